@@ -1,0 +1,52 @@
+#pragma once
+// Program-wide variables of the batch engine: the per-run tables rebuilt for
+// every video and the outcome of the last child process. One instance for the
+// whole process, reachable as engine().g_StreamInfo; tests replace it with
+// resetEngineState().
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "foundation/records.h"
+
+namespace ostrevin {
+
+// What the engine calls back into the main window for, installed by the main
+// window; no-ops until then, so the engine runs without a window.
+struct MainWindowHooks {
+  // Redraws the captioned frame of a folder box ("pic_VideosPath", "pic_TargetPath").
+  std::function<void(const QString& boxName, const QString& caption)> Draw_Box;
+  // Moves the progress bar: the current file's percentage and the total.
+  std::function<void(int& percentage, int& total)> Progress_Update;
+  // Shows the current file in the window's title line.
+  std::function<void(const QString& text)> Set_Title;
+};
+
+struct EngineState {
+  // Per-run data.
+  QStringList g_VideoFileNames;
+  QString g_ProbeOutput;
+  QString g_MkvmergeArgsText;  // the finished argument list, joined for the log
+  QStringList g_MkvmergeArgs;  // the finished argument list handed to mkvmerge
+  int g_FileIndex = 0;
+
+  // Outcome of the last console run.
+  int g_PipeCreated = 0;
+  int g_ProcessResult = 0;
+  int g_ExitCode = 0;  // the child's exit code (mkvmerge: 0 success, 1 warnings, 2 error)
+
+  // Per-file deletion flags reported by the process log.
+  bool g_SourceDeleted = false;
+  bool g_SundryDeleted = false;
+  bool g_AttachFilesDeleted = false;
+  bool g_AttachFolderDeleted = false;
+
+  MainWindowHooks hooks;
+};
+
+EngineState& engine();
+void resetEngineState();
+
+}  // namespace ostrevin

@@ -1,0 +1,340 @@
+#include "forms/startform.h"
+
+namespace ostrevin::forms {
+namespace {
+
+// Design geometry is given in layout pixels (15 twips each); the run-time
+// layout code replaces most of it.
+constexpr int kTw = 15;
+void place(Control* c, int l, int t, int w, int h) { c->move(l * kTw, t * kTw, w * kTw, h * kTw); }
+
+}  // namespace
+
+StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLiteral("Run a batch of files through MKVmerge")) {
+  const auto S = [](const char* s) { return QString::fromUtf8(s); };
+
+  // Directly on the window.
+  fram_WholeForm = addFrame(S("fram_WholeForm"), nullptr, QString());
+  fram_WholeForm->setBorderStyle(false);
+  btn_RunOstrevin = addButton(S("btn_RunOstrevin"), nullptr, S("Run Ostrevin"));
+  btn_Halt = addButton(S("btn_Halt"), nullptr, S("HALT"));
+  fram_HideMenu = addFrame(S("fram_HideMenu"), nullptr, QString());
+  fram_HideMenu->setBorderStyle(false);
+  fram_HideMenu->setVisible(false);
+  pic_QuitButton = addPicture(S("pic_QuitButton"), nullptr);
+  img_Quit = addImage(S("img_Quit"), pic_QuitButton);
+  btn_NOP = addButton(S("btn_NOP"), nullptr, QString());
+  pic_Eye = addPicture(S("pic_Eye"), nullptr);
+  Timer1 = addTimer(S("Timer1"), 500);
+
+  // Inside fram_WholeForm.
+  pic_ViewVidInfo = addPicture(S("pic_ViewVidInfo"), fram_WholeForm);
+  btn_ViewVidInfo = addButton(S("btn_ViewVidInfo"), pic_ViewVidInfo, S("View Video File Info"));
+  pic_ProcessFailed = addPicture(S("pic_ProcessFailed"), fram_WholeForm);
+  img_ProcessFailed = addImage(S("img_ProcessFailed"), pic_ProcessFailed);
+  pic_Title1 = addPicture(S("pic_Title1"), fram_WholeForm);
+  ulbl_Title1 = addUnicodeLabel(S("ulbl_Title1"), pic_Title1);
+  lbl_TestLabel = addLabel(S("lbl_TestLabel"), fram_WholeForm, QString());
+  lbl_TestLabel->setAutoSize(true);
+  chk_TestCheck = addCheckBox(S("chk_TestCheck"), fram_WholeForm, QString());
+  chk_BareTestCheck = addCheckBox(S("chk_BareTestCheck"), fram_WholeForm, QString());
+  lbl_ChapsFormatTST = addLabel(S("lbl_ChapsFormatTST"), fram_WholeForm, QString());
+  lbl_ChapsFormatTST->setAutoSize(true);
+  txt_VideosPath = addTextBox(S("txt_VideosPath"), fram_WholeForm, S("Text1"));
+
+  // Folder boxes.
+  pic_VideosPath = addPicture(S("pic_VideosPath"), fram_WholeForm);
+  ulbl_VideosPath = addUnicodeLabel(S("ulbl_VideosPath"), pic_VideosPath);
+  lbl_VideoPathFault = addLabel(S("lbl_VideoPathFault"), pic_VideosPath, S("NO VIDEO FILES FOUND!"));
+  pic_AudioPath = addPicture(S("pic_AudioPath"), fram_WholeForm);
+  ulbl_AudioPath = addUnicodeLabel(S("ulbl_AudioPath"), pic_AudioPath);
+  lbl_AudioPathFault = addLabel(S("lbl_AudioPathFault"), pic_AudioPath, S("Audio Path Not Set"));
+  lbl_AudipPathEmpty = addLabel(S("lbl_AudipPathEmpty"), pic_AudioPath, S("Empty"));
+  pic_SubsPath = addPicture(S("pic_SubsPath"), fram_WholeForm);
+  ulbl_SubsPath = addUnicodeLabel(S("ulbl_SubsPath"), pic_SubsPath);
+  lbl_SubsPathFault = addLabel(S("lbl_SubsPathFault"), pic_SubsPath, S("Subtitle Path Not Set"));
+  lbl_SubsPathEmpty = addLabel(S("lbl_SubsPathEmpty"), pic_SubsPath, S("Empty"));
+  pic_ChaptersPath = addPicture(S("pic_ChaptersPath"), fram_WholeForm);
+  ulbl_ChaptersPath = addUnicodeLabel(S("ulbl_ChaptersPath"), pic_ChaptersPath);
+  lbl_ChapsPathFault = addLabel(S("lbl_ChapsPathFault"), pic_ChaptersPath, S("Chapters Path Not Set"));
+  lbl_ChapsPathEmpty = addLabel(S("lbl_ChapsPathEmpty"), pic_ChaptersPath, S("Empty"));
+  pic_TargetPath = addPicture(S("pic_TargetPath"), fram_WholeForm);
+  ulbl_TargetPath = addUnicodeLabel(S("ulbl_TargetPath"), pic_TargetPath);
+  lbl_TargetPathFault = addLabel(S("lbl_TargetPathFault"), pic_TargetPath, S("Target Path Not Set"));
+  bar_ProgressFrontB = addShape(S("bar_ProgressFrontB"), pic_TargetPath);
+  bar_ProgressFrontB->setFilled(true);
+  bar_ProgressFrontB->setFillColor(colors::Highlight);
+  bar_ProgressFrontB->setBorderVisible(false);
+  shp_BorderBlocking = addShape(S("shp_BorderBlocking"), pic_TargetPath);
+  shp_BorderBlocking->setFilled(true);
+  shp_BorderBlocking->setBorderVisible(false);
+  lbl_ProgressFinished = addLabel(S("lbl_ProgressFinished"), pic_TargetPath, S("FINISHED"));
+  lbl_ProgressFinished->setFontBold(true);
+  lbl_ProgressFinished->setAutoSize(true);
+  pic_SourceMRU = addPicture(S("pic_SourceMRU"), fram_WholeForm);
+  img_SourceMRU = addImage(S("img_SourceMRU"), pic_SourceMRU);
+  pic_TargetMRU = addPicture(S("pic_TargetMRU"), fram_WholeForm);
+  img_TargetMRU = addImage(S("img_TargetMRU"), pic_TargetMRU);
+
+  // Audio frame.
+  fram_Audio = addFrame(S("fram_Audio"), fram_WholeForm, S(" Audio "));
+  chk_AddAudio = addCheckBox(S("chk_AddAudio"), fram_Audio, S("Add Audio Files"));
+  chk_UseAudioOpts = addCheckBox(S("chk_UseAudioOpts"), fram_Audio, S("Use Audio \".opt\" files"));
+  chk_ApplyDefaultAudioOpts = addCheckBox(S("chk_ApplyDefaultAudioOpts"), fram_Audio, S("Apply Default Audio Options"));
+  chk_AudioPath = addCheckBox(S("chk_AudioPath"), fram_Audio, S("Alternate Audio File Path"));
+  chk_StripOrigAudio = addCheckBox(S("chk_StripOrigAudio"), fram_Audio, S("Strip Existing Audio"));
+  chk_StripOrigAudioTitle = addCheckBox(S("chk_StripOrigAudioTitle"), fram_Audio, S("Strip Existing Audio Title"));
+  chk_EngAudioOnly = addCheckBox(S("chk_EngAudioOnly"), fram_Audio, S("Filter out NON-English Audio"));
+  chk_CustomAudioFilter = addCheckBox(S("chk_CustomAudioFilter"), fram_Audio, S("Apply custom Audio Filter (keep)"));
+  chk_AudioDelayAdjust = addCheckBox(S("chk_AudioDelayAdjust"), fram_Audio, S("Audio Delay Adjust"));
+  pic_AudioDelayValue = addPicture(S("pic_AudioDelayValue"), fram_Audio);
+  txt_AudioDelayValue = addTextBox(S("txt_AudioDelayValue"), pic_AudioDelayValue);
+  pic_AutoSetAudioOpts = addPicture(S("pic_AutoSetAudioOpts"), fram_Audio);
+  pic_AudioOptionFiles = addPicture(S("pic_AudioOptionFiles"), fram_Audio);
+  pic_CustomAudioFilter = addPicture(S("pic_CustomAudioFilter"), fram_Audio);
+  pic_EngAudioOnly = addPicture(S("pic_EngAudioOnly"), fram_Audio);
+  pic_AudioDelayAdjust = addPicture(S("pic_AudioDelayAdjust"), fram_Audio);
+  lin_AH = addLine(S("lin_AH"), fram_Audio);
+  lin_AV = addLine(S("lin_AV"), fram_Audio);
+
+  // Subtitles frame.
+  fram_Subs = addFrame(S("fram_Subs"), fram_WholeForm, S(" Subtitles "));
+  chk_AddSubs = addCheckBox(S("chk_AddSubs"), fram_Subs, S("Add Subtitles"));
+  chk_UseSubOpts = addCheckBox(S("chk_UseSubOpts"), fram_Subs, S("Use Subtitle \".opt\" files"));
+  chk_ApplyDefaultSubOpts = addCheckBox(S("chk_ApplyDefaultSubOpts"), fram_Subs, S("Apply Default Sub Options"));
+  chk_SubsPath = addCheckBox(S("chk_SubsPath"), fram_Subs, S("Alternate Subtitle File Path"));
+  chk_StripOrigSubs = addCheckBox(S("chk_StripOrigSubs"), fram_Subs, S("Strip Existing Subtitles"));
+  chk_StripOrigSubsTitle = addCheckBox(S("chk_StripOrigSubsTitle"), fram_Subs, S("Strip Existing Subtitles Title"));
+  chk_EngSubsOnly = addCheckBox(S("chk_EngSubsOnly"), fram_Subs, S("Filter out NON-English Subtitles"));
+  chk_CustomSubsFilter = addCheckBox(S("chk_CustomSubsFilter"), fram_Subs, S("Apply custom Subtitle Filter (keep)"));
+  chk_SubDefaults = addCheckBox(S("chk_SubDefaults"), fram_Subs, S("Set All Subtitles defaults to \"no\""));
+  chk_SubDefaults->setTag(S("no"));
+  chk_SubForces = addCheckBox(S("chk_SubForces"), fram_Subs, S("Set All Subtitles forces to \"no\""));
+  chk_SubForces->setTag(S("no"));
+  pic_AutoSetSubOpts = addPicture(S("pic_AutoSetSubOpts"), fram_Subs);
+  pic_UseSubOpts = addPicture(S("pic_UseSubOpts"), fram_Subs);
+  pic_CustomSubsFilter = addPicture(S("pic_CustomSubsFilter"), fram_Subs);
+  pic_EngSubsOnly = addPicture(S("pic_EngSubsOnly"), fram_Subs);
+  lin_SH = addLine(S("lin_SH"), fram_Subs);
+  lin_SV = addLine(S("lin_SV"), fram_Subs);
+
+  // Chapters frame.
+  fram_Chaps = addFrame(S("fram_Chaps"), fram_WholeForm, S(" Chapters "));
+  chk_ReplaceChapters = addCheckBox(S("chk_ReplaceChapters"), fram_Chaps, S("Replace With New Chapter File"));
+  chk_ConvertTXT = addCheckBox(S("chk_ConvertTXT"), fram_Chaps, S("Convert TXT to XML Chapters"));
+  pic_ChapsFormat = addPicture(S("pic_ChapsFormat"), fram_Chaps);
+  lbl_ChapsFormat = addLabel(S("lbl_ChapsFormat"), pic_ChapsFormat, S("HH:MM:SS.hh(h)"));
+  chk_ChaptersPath = addCheckBox(S("chk_ChaptersPath"), fram_Chaps, S("Alternate Chapters File Path"));
+  chk_StripChaps = addCheckBox(S("chk_StripChaps"), fram_Chaps, S("Strip Existing Chapters"));
+  pic_ConvertTXT = addPicture(S("pic_ConvertTXT"), fram_Chaps);
+  lin_CV = addLine(S("lin_CV"), fram_Chaps);
+  lin_CH = addLine(S("lin_CH"), fram_Chaps);
+
+  // Other Options frame.
+  fram_OtherOptions = addFrame(S("fram_OtherOptions"), fram_WholeForm, S(" Other Options "));
+  chk_DeleteVideoAP = addCheckBox(S("chk_DeleteVideoAP"), fram_OtherOptions, S("Delete Source Video After Processing"));
+  chk_RemoveAllTags = addCheckBox(S("chk_RemoveAllTags"), fram_OtherOptions, S("Remove All Original Tags"));
+  chk_RemoveAllAttachments =
+      addCheckBox(S("chk_RemoveAllAttachments"), fram_OtherOptions, S("Remove All Original Attachments"));
+  pic_FTBackground = addPicture(S("pic_FTBackground"), fram_OtherOptions);
+  chk_RemoveFileTitle = addCheckBox(S("chk_RemoveFileTitle"), fram_OtherOptions, S("Remove File Title"));
+  chk_CustomFileTitle = addCheckBox(S("chk_CustomFileTitle"), fram_OtherOptions, S("Set Custom File Title (empty)"));
+  chk_SetFileTitle = addCheckBox(S("chk_SetFileTitle"), fram_OtherOptions, S("Set File Title   "));
+  pic_SetFileTitleOptions = addPicture(S("pic_SetFileTitleOptions"), fram_OtherOptions);
+  opt_SetFileTitle = addOptionArray(S("opt_SetFileTitle"), pic_SetFileTitleOptions);
+  opt_SetFileTitle->add(1, S("If Empty  "));
+  opt_SetFileTitle->add(2, S("Always  "));
+  pic_VTBackground = addPicture(S("pic_VTBackground"), fram_OtherOptions);
+  chk_RemoveVideoTitle = addCheckBox(S("chk_RemoveVideoTitle"), fram_OtherOptions, S("Remove Video Title"));
+  chk_CustomVideoTitle = addCheckBox(S("chk_CustomVideoTitle"), fram_OtherOptions, S("Set Custom Video Title (empty)"));
+  chk_SetVideoTitle = addCheckBox(S("chk_SetVideoTitle"), fram_OtherOptions, S("Set Video Title   "));
+  pic_SetVideoTitleOptions = addPicture(S("pic_SetVideoTitleOptions"), fram_OtherOptions);
+  opt_SetVideoTitle = addOptionArray(S("opt_SetVideoTitle"), pic_SetVideoTitleOptions);
+  opt_SetVideoTitle->add(1, S("If Empty  "));
+  opt_SetVideoTitle->add(2, S("Always  "));
+  chk_SplitVideos = addCheckBox(S("chk_SplitVideos"), fram_OtherOptions, S("Split multiple video files (minutes)"));
+  pic_SplitVideosValue = addPicture(S("pic_SplitVideosValue"), fram_OtherOptions);
+  txt_SplitVideosValue = addTextBox(S("txt_SplitVideosValue"), pic_SplitVideosValue);
+  chk_VideoFrameRate = addCheckBox(S("chk_VideoFrameRate"), fram_OtherOptions, S("Set Video Frame Rate"));
+  pic_VideoFrameRate = addPicture(S("pic_VideoFrameRate"), fram_OtherOptions);
+  chk_VideoFormatOptions = addCheckBox(S("chk_VideoFormatOptions"), fram_OtherOptions, S("Use Video Format Options"));
+  pic_VideoFormatOptions = addPicture(S("pic_VideoFormatOptions"), fram_OtherOptions);
+  chk_AddAttachments = addCheckBox(S("chk_AddAttachments"), fram_OtherOptions, S("Add Attachments (path not set)"));
+  pic_AddAttachments = addPicture(S("pic_AddAttachments"), fram_OtherOptions);
+  pic_CustomFileTitle = addPicture(S("pic_CustomFileTitle"), fram_OtherOptions);
+  pic_CustomVideoTitle = addPicture(S("pic_CustomVideoTitle"), fram_OtherOptions);
+  pic_DeleteVideoAP = addPicture(S("pic_DeleteVideoAP"), fram_OtherOptions);
+
+  // Menu bar.
+  mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));
+  mnu_KeepTopmost = addMenu(S("mnu_KeepTopmost"), mnu_File, S("Keep this program topmost"));
+  mnu_none11 = addMenu(S("mnu_none11"), mnu_File, S("-"));
+  mnu_SaveNow = addMenu(S("mnu_SaveNow"), mnu_File, S("Save Settings Now"));
+  mnu_SaveOnQuit = addMenu(S("mnu_SaveOnQuit"), mnu_File, S("Save Settings on Exit"));
+  mnu_SaveOnQuit->setChecked(true);
+  mnu_none14 = addMenu(S("mnu_none14"), mnu_File, S("-"));
+  mnu_Quit = addMenu(S("mnu_Quit"), mnu_File, S("E&xit this program       Alt + F4"));
+
+  mnu_Process_Log = addMenu(S("mnu_Process_Log"), nullptr, S("&Process_Log v0"));
+  mnu_ViewLog = addMenu(S("mnu_ViewLog"), mnu_Process_Log, S(" View the Ostrevin log"));
+  mnu_AppendLogs = addMenu(S("mnu_AppendLogs"), mnu_Process_Log, S(" Append Ostrevin Log(s)"));
+  mnu_none1 = addMenu(S("mnu_none1"), mnu_Process_Log, S("-"));
+  mnu_VerbosityStatus = addMenu(S("mnu_VerbosityStatus"), mnu_Process_Log, S("Log Verbosity 0 - Log Process Overview only"));
+  mnu_Verbosity0 = addMenu(S("mnu_Verbosity0"), mnu_VerbosityStatus, S("0 - Log Process Overview Only"));
+  mnu_Verbosity1 = addMenu(S("mnu_Verbosity1"), mnu_VerbosityStatus, S("1 - Include Faults and Fails"));
+  mnu_Verbosity2 = addMenu(S("mnu_Verbosity2"), mnu_VerbosityStatus, S("2 - Include Added Files"));
+  mnu_Verbosity3 = addMenu(S("mnu_Verbosity3"), mnu_VerbosityStatus, S("3 - Include Active Checkboxes"));
+  mnu_Verbosity4 = addMenu(S("mnu_Verbosity4"), mnu_VerbosityStatus, S("4 - Include Menu Settings"));
+  mnu_Verbosity5 = addMenu(S("mnu_Verbosity5"), mnu_VerbosityStatus, S("5 - Include MKVMerge Reports"));
+  mnu_Verbosity6 = addMenu(S("mnu_Verbosity6"), mnu_VerbosityStatus, S("6 - Include ALL MKVMerge Results"));
+  mnu_Verbosity7 = addMenu(S("mnu_Verbosity7"), mnu_VerbosityStatus, S("7 - Include MKVMerge Command Line"));
+  mnu_Verbosity7->setVisible(false);
+  mnu_none7 = addMenu(S("mnu_none7"), mnu_Process_Log, S("-"));
+  mnu_ClearLog = addMenu(S("mnu_ClearLog"), mnu_Process_Log, S("Clear the Ostrevin log"));
+
+  mnu_Settings = addMenu(S("mnu_Settings"), nullptr, S("&Settings"));
+  mnu_DeleteAncillaryFiles = addMenu(S("mnu_DeleteAncillaryFiles"), mnu_Settings, S("Delete Source Video Ancillary Files"));
+  mnu_none10 = addMenu(S("mnu_none10"), mnu_Settings, S("-"));
+  mnu_AudioOptionsFile = addMenu(S("mnu_AudioOptionsFile"), mnu_Settings, S("Create/Edit Audio Options Files"));
+  mnu_SubtitleOptionsFile = addMenu(S("mnu_SubtitleOptionsFile"), mnu_Settings, S("Create/Edit Subtitle Options Files"));
+  mnu_none12 = addMenu(S("mnu_none12"), mnu_Settings, S("-"));
+  mnu_CustomAudioFilter = addMenu(S("mnu_CustomAudioFilter"), mnu_Settings, S("Choose &Audio Language(s) to Filter"));
+  mnu_CustomSubtitleFilter =
+      addMenu(S("mnu_CustomSubtitleFilter"), mnu_Settings, S("Choose &Subtitle Language(s) to Filter"));
+  mnu_none13 = addMenu(S("mnu_none13"), mnu_Settings, S("-"));
+  mnu_KeepEnglishTitledAudio = addMenu(S("mnu_KeepEnglishTitledAudio"), mnu_Settings, S("Keep English Titled Audio"));
+  mnu_KeepEnglishTitledSubs = addMenu(S("mnu_KeepEnglishTitledSubs"), mnu_Settings, S("Keep English Titled Subtitles"));
+  mnu_none15 = addMenu(S("mnu_none15"), mnu_Settings, S("-"));
+  mnu_CustomFileTitle = addMenu(S("mnu_CustomFileTitle"), mnu_Settings, S("Set Custom File Title"));
+  mnu_CustomVideoTitle = addMenu(S("mnu_CustomVideoTitle"), mnu_Settings, S("Set Custom Video Title"));
+  mnu_none4 = addMenu(S("mnu_none4"), mnu_Settings, S("-"));
+  mnu_Attachments = addMenu(S("mnu_Attachments"), mnu_Settings, S("Add Attachments"));
+  mnu_none5 = addMenu(S("mnu_none5"), mnu_Settings, S("-"));
+  mnu_VideoFrameRate = addMenu(S("mnu_VideoFrameRate"), mnu_Settings, S("Set Video Frame Rate"));
+  mnu_VideoFormatOptions = addMenu(S("mnu_VideoFormatOptions"), mnu_Settings, S("&Video Format Options"));
+  mnu_none6 = addMenu(S("mnu_none6"), mnu_Settings, S("-"));
+  mnu_ExecutablePaths = addMenu(S("mnu_ExecutablePaths"), mnu_Settings, S("Set &Executable Paths"));
+  mnu_none8 = addMenu(S("mnu_none8"), mnu_Settings, S("-"));
+  mnu_none8->setVisible(false);
+  mnu_ViewFaults = addMenu(S("mnu_ViewFaults"), mnu_Settings, S("View In-Process Faults"));
+  mnu_ViewFaults->setVisible(false);
+
+  mnu_HiThere1 = addMenu(S("mnu_HiThere1"), nullptr, S("&Help"));
+  mnu_Help = addMenu(S("mnu_Help"), mnu_HiThere1, S("&Help"));
+  mnu_none9 = addMenu(S("mnu_none9"), mnu_HiThere1, S("-"));
+  mnu_OSVersion = addMenu(S("mnu_OSVersion"), mnu_HiThere1, S("&OS Version"));
+  mnu_AboutProgram = addMenu(S("mnu_AboutProgram"), mnu_HiThere1, S("&About Ostrevin"));
+
+  // One-item pop-up menus.
+  const auto popup = [this](const char* name, const char* caption, MenuItem*& item) {
+    MenuItem* menu = addMenu(QString::fromUtf8(name), nullptr, QString::fromUtf8(name));
+    item = addMenu(QString::fromUtf8(name) + QLatin1Char('1'), menu, QString::fromUtf8(caption));
+    return menu;
+  };
+  mnu_PopupCAF = popup("mnu_PopupCAF", "Choose Audio Languages to Filter", mnu_PopupCAF1);
+  mnu_PopupCSF = popup("mnu_PopupCSF", "Choose Subtitle Languages to Filter", mnu_PopupCSF1);
+  mnu_PopupCFT = popup("mnu_PopupCFT", "Custom File Title", mnu_PopupCFT1);
+  mnu_PopupCVT = popup("mnu_PopupCVT", "Custom Video Title", mnu_PopupCVT1);
+  mnu_PopupSFR = popup("mnu_PopupSFR", "Set Video Frame Rate", mnu_PopupSFR1);
+  mnu_PopupVFO = popup("mnu_PopupVFO", "Video Format Options", mnu_PopupVFO1);
+  mnu_PopupACA = popup("mnu_PopupACA", "Add Attachments", mnu_PopupACA1);
+  mnu_PopupVideoBrowse = popup("mnu_PopupVideoBrowse", "Browse for Video Folder", mnu_PopupVideoBrowse1);
+  mnu_PopupAudioBrowse = popup("mnu_PopupAudioBrowse", "Browse for Audio Folder", mnu_PopupAudioBrowse1);
+  mnu_PopupSubsBrowse = popup("mnu_PopupSubsBrowse", "Browse for Subtitle Folder", mnu_PopupSubsBrowse1);
+  mnu_PopupChapsBrowse = popup("mnu_PopupChapsBrowse", "Browse for Chapters Folder", mnu_PopupChapsBrowse1);
+  mnu_PopupTargetBrowse = popup("mnu_PopupTargetBrowse", "Browse for Target Folder", mnu_PopupTargetBrowse1);
+  mnu_PopupAudioOptions = popup("mnu_PopupAudioOptions", "Create/Edit Audio Options Files", mnu_PopupAudioOptions1);
+  mnu_PopupSubsOptions = popup("mnu_PopupSubsOptions", "Create/Edit Subtitle Options Files", mnu_PopupSubsOptions1);
+  mnu_PopupAttachBrowseX = popup("mnu_PopupAttachBrowseX", "Browse for Attachments Folder", mnu_PopupAttachBrowseX1);
+
+  // A plain design placement; the run-time layout code replaces it.
+  move(0, 0, 900 * kTw, 640 * kTw);
+  setScaleSize(900 * kTw, 620 * kTw);
+  place(fram_WholeForm, 0, 0, 900, 620);
+  place(pic_Title1, 8, 4, 884, 22);
+  place(ulbl_Title1, 4, 2, 876, 18);
+  const QVector<PictureBox*> boxes{pic_VideosPath, pic_AudioPath, pic_SubsPath, pic_ChaptersPath, pic_TargetPath};
+  for (int i = 0; i < boxes.size(); ++i) {
+    place(boxes[i], 8, 30 + i * 36, 846, 32);
+    boxes[i]->setBorderStyle(true);
+  }
+  for (Label* l : {ulbl_VideosPath, ulbl_AudioPath, ulbl_SubsPath, ulbl_ChaptersPath, ulbl_TargetPath}) place(l, 6, 8, 600, 16);
+  for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault})
+    place(l, 620, 8, 180, 16);
+  place(lbl_AudipPathEmpty, 800, 8, 40, 16);
+  place(lbl_SubsPathEmpty, 800, 8, 40, 16);
+  place(lbl_ChapsPathEmpty, 800, 8, 40, 16);
+  place(bar_ProgressFrontB, -846, 1, 846, 28);
+  place(shp_BorderBlocking, 0, 0, 1, 32);
+  place(lbl_ProgressFinished, 380, 8, 80, 16);
+  place(pic_SourceMRU, 858, 30, 32, 32);
+  place(img_SourceMRU, 0, 0, 32, 32);
+  place(pic_TargetMRU, 858, 174, 32, 32);
+  place(img_TargetMRU, 0, 0, 32, 32);
+
+  const auto column = [](Frame* frame, const QVector<Control*>& rows, int left, int width) {
+    int top = 20;
+    for (Control* c : rows) {
+      place(c, left, top, width, 18);
+      top += 20;
+    }
+    Q_UNUSED(frame);
+  };
+  place(fram_Audio, 8, 214, 290, 226);
+  column(fram_Audio,
+         {chk_AddAudio, chk_UseAudioOpts, chk_ApplyDefaultAudioOpts, chk_AudioPath, chk_StripOrigAudio,
+          chk_StripOrigAudioTitle, chk_EngAudioOnly, chk_CustomAudioFilter, chk_AudioDelayAdjust},
+         10, 270);
+  place(chk_AudioDelayAdjust, 10, 180, 160, 18);
+  place(pic_AudioDelayValue, 180, 180, 70, 20);
+  place(txt_AudioDelayValue, 0, 0, 70, 20);
+  place(fram_Subs, 304, 214, 290, 226);
+  column(fram_Subs,
+         {chk_AddSubs, chk_UseSubOpts, chk_ApplyDefaultSubOpts, chk_SubsPath, chk_StripOrigSubs, chk_StripOrigSubsTitle,
+          chk_EngSubsOnly, chk_CustomSubsFilter, chk_SubDefaults, chk_SubForces},
+         10, 270);
+  place(fram_Chaps, 600, 214, 292, 226);
+  column(fram_Chaps, {chk_ReplaceChapters, chk_ConvertTXT, pic_ChapsFormat, chk_ChaptersPath, chk_StripChaps}, 10, 270);
+  place(lbl_ChapsFormat, 20, 0, 200, 18);
+  place(fram_OtherOptions, 8, 444, 884, 140);
+  column(fram_OtherOptions,
+         {chk_DeleteVideoAP, chk_RemoveAllTags, chk_RemoveAllAttachments, chk_SplitVideos, chk_VideoFrameRate,
+          chk_VideoFormatOptions},
+         10, 280);
+  place(pic_SplitVideosValue, 296, 80, 50, 20);
+  place(txt_SplitVideosValue, 0, 0, 50, 20);
+  column(fram_OtherOptions, {chk_RemoveFileTitle, chk_CustomFileTitle, chk_SetFileTitle, pic_SetFileTitleOptions}, 360,
+         250);
+  place(opt_SetFileTitle->item(1), 0, 0, 100, 18);
+  place(opt_SetFileTitle->item(2), 110, 0, 100, 18);
+  column(fram_OtherOptions,
+         {chk_RemoveVideoTitle, chk_CustomVideoTitle, chk_SetVideoTitle, pic_SetVideoTitleOptions, chk_AddAttachments},
+         620, 250);
+  place(opt_SetVideoTitle->item(1), 0, 0, 100, 18);
+  place(opt_SetVideoTitle->item(2), 110, 0, 100, 18);
+  place(pic_ViewVidInfo, 8, 590, 160, 26);
+  place(btn_ViewVidInfo, 0, 0, 160, 26);
+  place(pic_ProcessFailed, 180, 590, 26, 26);
+  place(img_ProcessFailed, 0, 0, 26, 26);
+  place(btn_RunOstrevin, 380, 590, 140, 28);
+  place(btn_Halt, 380, 615, 140, 28);
+  place(pic_QuitButton, 860, 590, 30, 28);
+  place(img_Quit, 0, 0, 30, 28);
+}
+
+QVector<MenuItem*> StartformModel::menuBar() const { return {mnu_File, mnu_Process_Log, mnu_Settings, mnu_HiThere1}; }
+
+QVector<MenuItem*> StartformModel::popupMenus() const {
+  return {mnu_PopupCAF,          mnu_PopupCSF,         mnu_PopupCFT,          mnu_PopupCVT,
+          mnu_PopupSFR,          mnu_PopupVFO,         mnu_PopupACA,          mnu_PopupVideoBrowse,
+          mnu_PopupAudioBrowse,  mnu_PopupSubsBrowse,  mnu_PopupChapsBrowse,  mnu_PopupTargetBrowse,
+          mnu_PopupAudioOptions, mnu_PopupSubsOptions, mnu_PopupAttachBrowseX};
+}
+
+MenuItem* StartformModel::verbosityItem(int level) const {
+  const MenuItem* items[] = {mnu_Verbosity0, mnu_Verbosity1, mnu_Verbosity2, mnu_Verbosity3,
+                             mnu_Verbosity4, mnu_Verbosity5, mnu_Verbosity6, mnu_Verbosity7};
+  return level >= 0 && level < 8 ? const_cast<MenuItem*>(items[level]) : nullptr;
+}
+
+}  // namespace ostrevin::forms

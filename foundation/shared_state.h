@@ -1,0 +1,89 @@
+#pragma once
+// Program-wide variables of the foundation: working folders, tool paths and
+// facts, run flags and options, layout state. One instance for the whole
+// process, reachable as foundation().g_VideosPath; empty, zero or false at
+// start and filled by the settings loader, the load step and the dialogs.
+// Tests replace it wholesale with resetFoundationState().
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "foundation/records.h"
+#include "foundation/string_builder.h"
+
+namespace ostrevin {
+
+struct FoundationState {
+  // Working folders, each ending with "/" once validated, or empty.
+  QString g_VideosPath;
+  QString g_AudioPath;
+  QString g_SubsPath;
+  QString g_ChaptersPath;
+  QString g_AttachmentsPath;
+  QString g_TargetPath;
+  // Set once at start.
+  QString g_AppFolder;     // the program folder, ending with "/"
+  QString g_IniPath;       // the settings file
+  QString g_SystemFolder;  // kept for the log; this platform has no system folder to search
+
+  // Tool paths and facts.
+  QString g_FFProbePath;
+  QString g_LocalMkvmergePath;
+  QString g_SystemMkvmergePath;
+  QString g_IniSystemMkvmergePath;
+  QString g_SystemMkvmergeVersion;
+  QString g_LocalMkvmergeVersion;
+  int g_OSBitness = 0;
+
+  // Run flags.
+  bool g_Busy = false;
+  bool g_Halt = false;
+  int g_LogVerbosity = 0;
+  bool g_FormReady = false;
+  bool g_Unloading = false;
+  bool g_IniMissing = false;
+  bool g_TimerFired = false;
+  bool g_KeepTopmost = false;
+  bool g_LanguagesLoaded = false;
+
+  // Run options mirrored from the menus and text fields.
+  bool g_SaveOnExit = false;
+  bool g_DeleteSundryFiles = false;
+  bool g_KeepEnglishTitledAudio = false;
+  bool g_KeepEnglishTitledSubs = false;
+  bool g_StripAudioTitles = false;
+  bool g_StripSubsTitles = false;
+  bool g_AddAttachments = false;
+  bool g_AttachTitledSubfolders = false;
+
+  // Language table and filter modes.
+  QVector<Text_Triple_Record> g_LanguageTable;
+  int g_AudioFilterMode = 0;  // 0 none, 1 drop all, 2 English or undetermined, 3 drop listed, 4 keep listed
+  int g_SubsFilterMode = 0;
+  Custom_Filter_Record g_AudioFilter;
+  Custom_Filter_Record g_SubsFilter;
+  Custom_Filter_Record g_CustomFilterEdit;
+
+  // Options-editor settings and viewer placements kept in the settings file.
+  OptEdit_Settings_Record g_AudioOptEditSettings;
+  OptEdit_Settings_Record g_SubsOptEditSettings;
+  OptEdit_Settings_Record g_OptEditSettings;
+  Window_Placement_Record g_ProcessLogWindow;
+  Window_Placement_Record g_VFIWindow;
+
+  // The three log buffers of a run.
+  clsStringBuilder g_RunLog;
+  clsStringBuilder g_FileMessages;
+  clsStringBuilder g_MkvmergeOutput;
+
+  // Layout units: twips per layout pixel. One layout pixel is 15 twips at every DPI here.
+  double g_TwipsPerPixelX = 15;
+  double g_TwipsPerPixelY = 15;
+  double g_DpiScale = 1;
+};
+
+FoundationState& foundation();
+void resetFoundationState();
+
+}  // namespace ostrevin

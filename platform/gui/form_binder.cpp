@@ -1,0 +1,496 @@
+#include "platform/gui/form_binder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace ostrevin::platform {
+
+using namespace ostrevin::forms;
+
+int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int pixelsToTwips(int pixels) { return pixels * 15; }
+
+QColor toQColor(quint32 value) {
+  if (value & 0x80000000u) {
+    const QPalette p = QApplication::palette();
+    switch (value & 0xFFu) {
+      case 0x05: return p.color(QPalette::Base);
+      case 0x08: return p.color(QPalette::Text);
+      case 0x0D: return p.color(QPalette::Highlight);
+      case 0x0E: return p.color(QPalette::HighlightedText);
+      case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
+      case 0x12: return p.color(QPalette::ButtonText);
+      case 0x0F: return p.color(QPalette::Button);
+      default: return p.color(QPalette::Window);
+    }
+  }
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+namespace {
+
+QFont fontFor(const Control* c) {
+  QFont f = QApplication::font();
+  if (!c->fontName().isEmpty()) f.setFamily(c->fontName());
+  f.setPointSizeF(c->fontSize() > 0 ? c->fontSize() : 10);
+  f.setBold(c->fontBold());
+  return f;
+}
+
+int vbButton(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int vbShift(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+QRect rectOf(const Control* c) {
+  return {twipsToPixels(c->left()), twipsToPixels(c->top()), twipsToPixels(c->width()), twipsToPixels(c->height())};
+}
+
+// Menu captions mark the access key with "&"; Qt does the same.
+QString menuText(const QString& caption) { return caption; }
+
+}  // namespace
+
+ContainerWidget::ContainerWidget(Form* form, Control* model, QWidget* parent)
+    : QWidget(parent), m_form(form), m_model(model) {}
+
+void ContainerWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (auto* frame = qobject_cast<Frame*>(m_model)) {
+    const QFontMetrics fm(font());
+    const int top = fm.height() / 2;
+    if (frame->borderStyle()) {
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawRect(0, top, width() - 1, height() - top - 1);
+    }
+    if (!frame->caption().isEmpty()) {
+      const QRect textRect(8, 0, fm.horizontalAdvance(frame->caption()), fm.height());
+      p.fillRect(textRect, palette().color(QPalette::Window));
+      p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+      p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, frame->caption());
+    }
+  } else if (auto* pic = qobject_cast<PictureBox*>(m_model); pic && pic->borderStyle()) {
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(0, 0, width() - 1, height() - 1);
+  }
+  // Lines and shapes, back to front.
+  QVector<Control*> drawn;
+  for (Control* c : m_form->childrenOf(m_model))
+    if ((c->kind() == ControlKind::Line || c->kind() == ControlKind::Shape) && c->visible()) drawn << c;
+  std::sort(drawn.begin(), drawn.end(), [](Control* a, Control* b) { return a->zOrder() < b->zOrder(); });
+  for (Control* c : drawn) {
+    if (auto* line = qobject_cast<Line*>(c)) {
+      p.setPen(QPen(toQColor(line->borderColor()), std::max(1, line->borderWidth())));
+      p.drawLine(twipsToPixels(line->x1()), twipsToPixels(line->y1()), twipsToPixels(line->x2()),
+                 twipsToPixels(line->y2()));
+    } else if (auto* shape = qobject_cast<Shape*>(c)) {
+      const QRect r = rectOf(shape);
+      if (shape->filled()) p.fillRect(r, toQColor(shape->fillColor()));
+      if (shape->borderVisible()) {
+        p.setPen(QPen(toQColor(shape->borderColor()), std::max(1, shape->borderWidth())));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+      }
+    }
+  }
+}
+
+FormBinder::FormBinder(Form& form, QWidget* root) : QObject(root), m_form(form), m_root(root) {
+  m_root->installEventFilter(this);
+  if (m_root->window() != m_root) m_root->window()->installEventFilter(this);
+  for (Control* c : form.controls()) createWidget(c);
+  for (Control* c : form.controls()) refresh(c);
+  connect(&form, &Form::controlAdded, this, [this](Control* c) {
+    createWidget(c);
+    refresh(c);
+  });
+  connect(&form, &Form::controlRemoved, this, [this](Control* c) { removeWidget(c); });
+}
+
+FormBinder::~FormBinder() = default;
+
+QWidget* FormBinder::parentWidgetFor(const Control* control) const {
+  if (!control->container()) return m_root;
+  QWidget* w = m_widgets.value(control->container(), nullptr).data();
+  return w ? w : m_root;
+}
+
+void FormBinder::createWidget(Control* control) {
+  QWidget* parent = parentWidgetFor(control);
+  QWidget* w = nullptr;
+  switch (control->kind()) {
+    case ControlKind::MenuItem:
+    case ControlKind::Timer:
+      return;
+    case ControlKind::Line:
+    case ControlKind::Shape:
+      connect(control, &Control::changed, this, [this, control] { repaintContainerOf(control); });
+      return;
+    case ControlKind::OptionButtonArray: {
+      auto* array = static_cast<OptionButtonArray*>(control);
+      for (OptionButton* item : array->items()) {
+        auto* radio = new QRadioButton(parent);
+        radio->setAutoExclusive(false);
+        connect(radio, &QRadioButton::clicked, item, [radio, item] {
+          {
+            const QSignalBlocker block(radio);
+            radio->setChecked(item->value());
+          }
+          item->setValue(true);
+        });
+        bind(item, radio);
+      }
+      return;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(parent);
+      box->setTristate(true);
+      auto* model = static_cast<CheckBox*>(control);
+      connect(box, &QCheckBox::clicked, model, [this, model] {
+        model->userToggle();
+        refresh(model);
+      });
+      w = box;
+      break;
+    }
+    case ControlKind::CommandButton: {
+      auto* button = new QPushButton(parent);
+      connect(button, &QPushButton::clicked, control, [control] { control->doClick(); });
+      w = button;
+      break;
+    }
+    case ControlKind::PictureBox:
+    case ControlKind::Frame:
+      w = new ContainerWidget(&m_form, control, parent);
+      break;
+    case ControlKind::Image:
+    case ControlKind::Label:
+    case ControlKind::UnicodeLabel: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      w = label;
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* edit = new QLineEdit(parent);
+      auto* model = static_cast<TextBox*>(control);
+      connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+      w = edit;
+      break;
+    }
+    case ControlKind::OptionButton:
+      return;  // created with its array
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      auto* model = static_cast<ListControl*>(control);
+      connect(combo, qOverload<int>(&QComboBox::activated), model, [model](int i) { model->setListIndex(i); });
+      w = combo;
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(parent);
+      auto* model = static_cast<ListControl*>(control);
+      connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
+      w = list;
+      break;
+    }
+    case ControlKind::ListView: {
+      auto* tree = new QTreeWidget(parent);
+      tree->setRootIsDecorated(false);
+      tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      auto* model = static_cast<ListControl*>(control);
+      connect(tree, &QTreeWidget::itemSelectionChanged, model, [tree, model] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) model->setSelected(i, tree->topLevelItem(i)->isSelected());
+      });
+      w = tree;
+      break;
+    }
+  }
+  if (w) bind(control, w);
+}
+
+void FormBinder::bind(Control* control, QWidget* widget) {
+  widget->setObjectName(control->index() >= 0 ? control->name() + QStringLiteral("(%1)").arg(control->index())
+                                                : control->name());
+  m_widgets.insert(control, widget);
+  m_controlOf.insert(widget, control);
+  widget->installEventFilter(this);
+  connect(control, &Control::changed, this, [this, control] { refresh(control); });
+  connect(control, &Control::focusRequested, widget, [widget] {
+    if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void FormBinder::removeWidget(Control* control) {
+  if (QWidget* w = m_widgets.take(control)) {
+    m_controlOf.remove(w);
+    w->deleteLater();
+    w->hide();
+  }
+  repaintContainerOf(control);
+}
+
+void FormBinder::repaintContainerOf(const Control* control) {
+  QWidget* w = control->container() ? m_widgets.value(control->container(), nullptr).data() : m_root;
+  if (w) w->update();
+}
+
+void FormBinder::refresh(Control* control) {
+  if (auto* array = qobject_cast<OptionButtonArray*>(control)) {
+    for (OptionButton* item : array->items()) refresh(item);
+    return;
+  }
+  QWidget* w = m_widgets.value(control, nullptr);
+  if (!w) return;
+  const QSignalBlocker block(w);
+  w->setGeometry(rectOf(control));
+  w->setEnabled(control->enabled());
+  w->setFont(fontFor(control));
+  QPalette pal = w->palette();
+  const QColor fore = toQColor(control->foreColor());
+  const QColor back = toQColor(control->backColor());
+  pal.setColor(QPalette::WindowText, fore);
+  pal.setColor(QPalette::ButtonText, fore);
+  pal.setColor(QPalette::Text, fore);
+  pal.setColor(QPalette::Window, back);
+  if (control->kind() == ControlKind::TextBox || control->kind() == ControlKind::ListBox ||
+      control->kind() == ControlKind::ComboBox || control->kind() == ControlKind::ListView)
+    pal.setColor(QPalette::Base, back);
+  w->setPalette(pal);
+
+  switch (control->kind()) {
+    case ControlKind::CheckBox: {
+      auto* box = static_cast<QCheckBox*>(w);
+      box->setText(control->caption());
+      const int v = static_cast<CheckBox*>(control)->value();
+      box->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+      box->setAutoFillBackground(true);
+      break;
+    }
+    case ControlKind::CommandButton:
+      static_cast<QPushButton*>(w)->setText(control->caption());
+      break;
+    case ControlKind::OptionButton: {
+      auto* radio = static_cast<QRadioButton*>(w);
+      radio->setText(control->caption());
+      radio->setChecked(static_cast<OptionButton*>(control)->value());
+      break;
+    }
+    case ControlKind::Label:
+    case ControlKind::UnicodeLabel: {
+      auto* label = static_cast<QLabel*>(w);
+      auto* model = static_cast<Label*>(control);
+      label->setText(control->caption());
+      label->setWordWrap(model->wordWrap());
+      label->setAlignment((model->alignment() == Label::AlignRight    ? Qt::AlignRight
+                           : model->alignment() == Label::AlignCenter ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft) |
+                          Qt::AlignTop);
+      label->setAutoFillBackground(model->backStyleOpaque());
+      break;
+    }
+    case ControlKind::Image: {
+      auto* label = static_cast<QLabel*>(w);
+      auto* model = static_cast<Image*>(control);
+      QPixmap pix(model->picture());
+      label->setScaledContents(model->stretch());
+      label->setPixmap(pix);
+      break;
+    }
+    case ControlKind::PictureBox: {
+      auto* model = static_cast<PictureBox*>(control);
+      w->setAutoFillBackground(true);
+      if (!model->picture().isEmpty()) {
+        QPalette p = w->palette();
+        p.setBrush(QPalette::Window, QPixmap(model->picture()));
+        w->setPalette(p);
+      }
+      w->update();
+      break;
+    }
+    case ControlKind::Frame:
+      w->setAutoFillBackground(true);
+      w->update();
+      break;
+    case ControlKind::TextBox: {
+      auto* edit = static_cast<QLineEdit*>(w);
+      auto* model = static_cast<TextBox*>(control);
+      if (edit->text() != model->text()) edit->setText(model->text());
+      edit->setMaxLength(model->maxLength() > 0 ? model->maxLength() : 32767);
+      edit->setReadOnly(model->locked());
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* combo = static_cast<QComboBox*>(w);
+      auto* model = static_cast<ListControl*>(control);
+      QStringList current;
+      for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+      if (current != model->list()) {
+        combo->clear();
+        combo->addItems(model->list());
+      }
+      combo->setCurrentIndex(model->listIndex());
+      if (combo->isEditable()) combo->setEditText(model->text());
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* list = static_cast<QListWidget*>(w);
+      auto* model = static_cast<ListControl*>(control);
+      QStringList current;
+      for (int i = 0; i < list->count(); ++i) current << list->item(i)->text();
+      if (current != model->list()) {
+        list->clear();
+        list->addItems(model->list());
+      }
+      list->setCurrentRow(model->listIndex());
+      break;
+    }
+    case ControlKind::ListView: {
+      auto* tree = static_cast<QTreeWidget*>(w);
+      auto* model = static_cast<ListControl*>(control);
+      tree->clear();
+      for (int i = 0; i < model->listCount(); ++i) {
+        auto* item = new QTreeWidgetItem(tree, QStringList{model->item(i), model->subItem(i, 1)});
+        item->setSelected(model->selected(i));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+
+  // Stacking among siblings follows the models' order.
+  if (QWidget* parent = w->parentWidget()) {
+    QVector<QPair<int, QWidget*>> siblings;
+    for (QObject* o : parent->children())
+      if (auto* sw = qobject_cast<QWidget*>(o))
+        if (Control* c = m_controlOf.value(sw, nullptr)) siblings.push_back({c->zOrder(), sw});
+    std::stable_sort(siblings.begin(), siblings.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& s : siblings) s.second->raise();
+  }
+  w->setVisible(control->visible());
+}
+
+bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      Control* c = m_controlOf.value(watched, nullptr);
+      if (!c) break;
+      auto* me = static_cast<QMouseEvent*>(event);
+      const int x = pixelsToTwips(static_cast<int>(me->position().x()));
+      const int y = pixelsToTwips(static_cast<int>(me->position().y()));
+      if (event->type() == QEvent::MouseButtonPress)
+        Q_EMIT c->mouseDown(vbButton(me->button()), vbShift(me->modifiers()), x, y);
+      else if (event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT c->mouseUp(vbButton(me->button()), vbShift(me->modifiers()), x, y);
+      else
+        Q_EMIT c->dblClick();
+      break;
+    }
+    case QEvent::KeyPress: {
+      // The window sees a key before its controls; the key is handled once, at
+      // the widget that has the focus (or the window when nothing has it).
+      QWidget* focus = QApplication::focusWidget();
+      if (focus ? watched != focus : watched != m_root->window()) break;
+      auto* ke = static_cast<QKeyEvent*>(event);
+      int key = ke->key();
+      Q_EMIT m_form.keyDown(&key, vbShift(ke->modifiers()));
+      if (key == 0) return true;
+      if (auto* box = qobject_cast<TextBox*>(m_controlOf.value(watched, nullptr))) {
+        const QString text = ke->text();
+        int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
+        if (ascii == 0) break;
+        const int answer = box->offerKey(ascii);
+        if (answer == 0) return true;
+        if (answer != ascii && answer >= 32) {
+          static_cast<QLineEdit*>(watched)->insert(QString(QChar(answer)));
+          box->setText(static_cast<QLineEdit*>(watched)->text());
+          return true;
+        }
+      }
+      break;
+    }
+    case QEvent::FocusOut:
+      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->lostFocus();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FormBinder::buildMenuBar(QMenuBar* bar, const QVector<MenuItem*>& topMenus) {
+  for (MenuItem* top : topMenus) {
+    QMenu* menu = bar->addMenu(menuText(top->caption()));
+    menu->setObjectName(top->name());
+    m_menus.insert(top, menu);
+    m_actions.insert(top, menu->menuAction());
+    addMenuItems(menu, top);
+    connect(top, &Control::changed, this, [this, top] { refreshAction(top); });
+    refreshAction(top);
+  }
+}
+
+void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
+  for (MenuItem* item : parentItem->items()) {
+    QAction* action = nullptr;
+    if (item->isSeparator()) {
+      action = menu->addSeparator();
+    } else if (!item->items().isEmpty()) {
+      QMenu* sub = menu->addMenu(menuText(item->caption()));
+      sub->setObjectName(item->name());
+      m_menus.insert(item, sub);
+      action = sub->menuAction();
+      addMenuItems(sub, item);
+    } else {
+      action = menu->addAction(menuText(item->caption()));
+      connect(action, &QAction::triggered, item, [this, item] {
+        refreshAction(item);
+        item->doClick();
+      });
+    }
+    action->setObjectName(item->name());
+    m_actions.insert(item, action);
+    connect(item, &Control::changed, this, [this, item] { refreshAction(item); });
+    refreshAction(item);
+  }
+}
+
+void FormBinder::refreshAction(MenuItem* item) {
+  QAction* action = m_actions.value(item, nullptr);
+  if (!action) return;
+  const QSignalBlocker block(action);
+  if (!item->isSeparator()) action->setText(menuText(item->caption()));
+  if (item->checked()) action->setCheckable(true);
+  action->setChecked(item->checked());
+  action->setEnabled(item->enabled());
+  action->setVisible(item->visible());
+}
+
+}  // namespace ostrevin::platform

@@ -1,0 +1,20 @@
+// Test main for the views: a QApplication on the offscreen platform, the real
+// measurer installed; seams are answered by the test doubles each test installs.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/gui/qt_measurer.h"
+#include "platform/text_measurer.h"
+#include "tests/support/test_environment.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  ostrevin::platform::QtMeasurer measurer;
+  ostrevin::platform::setMeasurer(&measurer);
+  ostrevin::test::prepareTestProcess();
+  const int rc = RUN_ALL_TESTS();
+  ostrevin::platform::setMeasurer(nullptr);
+  return rc;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Tiny media made at test time with ffmpeg's lavfi sources: a few seconds of
+// test picture and a sine tone, with the tags and extra streams a test asks for.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace ostrevin::test {
+
+struct AudioSpec {
+  QString language = QStringLiteral("eng");
+  QString title;
+  bool isDefault = true;
+  bool forced = false;
+  int frequency = 440;
+};
+
+struct SubtitleSpec {
+  QString srtPath;  // an .srt to mux in (see makeSrt)
+  QString language = QStringLiteral("eng");
+  QString title;
+  bool forced = false;
+};
+
+struct VideoSpec {
+  double seconds = 2;
+  int width = 160;
+  int height = 120;
+  int rate = 25;
+  QString title;                 // container title
+  QString videoTitle;            // the video stream's title
+  QVector<AudioSpec> audio{AudioSpec{}};
+  QVector<SubtitleSpec> subtitles;  // Matroska only
+  QStringList attachments;       // files attached (Matroska only), MIME type from the extension
+  QStringList extraArgs;         // further ffmpeg output options, before the output path
+};
+
+class Media {
+ public:
+  // True when ffmpeg can be run.
+  static bool available();
+  // Writes a video; the container follows the extension (.mp4, .mkv, .avi, ...).
+  // Returns false and fills error when ffmpeg fails.
+  static bool video(const QString& path, const VideoSpec& spec, QString* error = nullptr);
+  // Writes an audio-only file (.ac3, .aac, .mka, .mp3, ...) of the given length.
+  static bool audio(const QString& path, double seconds = 2, const QString& language = QString(),
+                    const QString& title = QString(), QString* error = nullptr);
+  // Writes a SubRip file with one cue per text, a second apart.
+  static bool srt(const QString& path, const QStringList& cues);
+  // Writes an OGM-style chapter text file: CHAPTER01=00:00:00.000 / CHAPTER01NAME=...
+  static bool chaptersText(const QString& path, const QVector<QPair<QString, QString>>& chapters);
+  // Writes a small PNG or JPEG picture (the extension decides).
+  static bool picture(const QString& path, int width = 64, int height = 64, QString* error = nullptr);
+  // Runs ffmpeg with the given arguments (after "-hide_banner -loglevel error -y").
+  static bool ffmpeg(const QStringList& args, QString* error = nullptr, int timeoutMs = 120000);
+};
+
+}  // namespace ostrevin::test

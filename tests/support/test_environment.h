@@ -1,0 +1,11 @@
+#pragma once
+// Sets up the process for tests: a private trash (XDG_DATA_HOME in a temporary
+// folder, so no test ever touches the user's trash), the headless seams and
+// measurer, and fresh shared state between tests.
+
+namespace ostrevin::test {
+
+// Called once by the test mains before any test runs.
+void prepareTestProcess();
+
+}  // namespace ostrevin::test
