@@ -8,6 +8,7 @@
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
 
 namespace ostrevin::test {
 namespace {
@@ -17,6 +18,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     resetFoundationState();
     resetEngineState();
+    resetMainWindowState();
     forms::resetWindows();
   }
 };
