@@ -64,6 +64,9 @@ struct FoundationState {
   Custom_Filter_Record g_AudioFilter;
   Custom_Filter_Record g_SubsFilter;
   Custom_Filter_Record g_CustomFilterEdit;
+  // Filter modes: the subtitle filter's keep flag (1 keep, 0 drop) as last set
+  // from the custom filter; the process log prints it.
+  int g_SubsFilterKeepCopy = 0;
 
   // Options-editor settings and viewer placements kept in the settings file.
   OptEdit_Settings_Record g_AudioOptEditSettings;
