@@ -7,6 +7,7 @@
 #include "mainwindow/view/startform_view.h"
 #include "platform/gui/qt_measurer.h"
 #include "platform/gui/qt_seams.h"
+#include "platform/gui/window_binder.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   ostrevin::platform::setSeams(&ostrevin::platform::qtSeams());
   ostrevin::platform::QtMeasurer measurer;
   ostrevin::platform::setMeasurer(&measurer);
+  ostrevin::platform::installQtWorkArea();
 
   ostrevin::foundation().g_AppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 

@@ -23,6 +23,7 @@ QString kindName(ControlKind kind) {
     case ControlKind::ComboBox: return QStringLiteral("combo box");
     case ControlKind::ListBox: return QStringLiteral("list box");
     case ControlKind::ListView: return QStringLiteral("list view");
+    case ControlKind::SizeGrip: return QStringLiteral("size grip");
   }
   return {};
 }
@@ -277,6 +278,11 @@ void ListControl::setListIndex(int index) {
   if (index >= 0 && kind() == ControlKind::ComboBox) setCaption(m_items[index]);
   notify();
   Q_EMIT click();
+}
+
+void ListControl::scrollToRow(int index) {
+  if (index < 0 || index >= m_items.size()) return;
+  Q_EMIT scrollRequested(index);
 }
 
 void ListControl::setText(const QString& text) {

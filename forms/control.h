@@ -43,6 +43,7 @@ enum class ControlKind {
   ComboBox,
   ListBox,
   ListView,
+  SizeGrip,  // the size grip in a resizable window's bottom-right corner
 };
 
 QString kindName(ControlKind kind);
@@ -414,9 +415,13 @@ class ListControl : public Control {
   // Extra per-item texts (list-view columns); column 0 is the item itself.
   QString subItem(int index, int column) const;
   void setSubItem(int index, int column, const QString& text);
+  // Scrolls the list so that the row is in view (a list box's "scroll to the
+  // end" is the last row). Nothing is stored: the view follows the request.
+  void scrollToRow(int index);
 
  Q_SIGNALS:
   void change();
+  void scrollRequested(int index);
 
  private:
   QStringList m_items;

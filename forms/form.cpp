@@ -89,6 +89,9 @@ ListControl* Form::addListBox(const QString& name, Control* container) {
 ListControl* Form::addListView(const QString& name, Control* container) {
   return adopt<ListControl>(ControlKind::ListView, name, container);
 }
+Control* Form::addSizeGrip(const QString& name, Control* container) {
+  return adopt<Control>(ControlKind::SizeGrip, name, container, QString());
+}
 
 void Form::removeControl(Control* control) {
   if (!control || !m_byName.contains(control->name())) return;

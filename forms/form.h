@@ -49,6 +49,8 @@ class Form : public QObject {
   ListControl* addComboBox(const QString& name, Control* container);
   ListControl* addListBox(const QString& name, Control* container);
   ListControl* addListView(const QString& name, Control* container);
+  // The size grip of a resizable window (its view drags the window's bottom-right corner).
+  Control* addSizeGrip(const QString& name, Control* container);
   // Removes a control created at run time (and everything it contains).
   void removeControl(Control* control);
 
@@ -80,6 +82,8 @@ class Form : public QObject {
   void setBackColor(quint32 c);
   bool keepOnTop() const { return m_keepOnTop; }
   void setKeepOnTop(bool on);
+  // Brings the window to the front of the others (its view raises it).
+  void bringToFront() { Q_EMIT broughtToFront(); }
 
   // Which control has the focus (as far as the program set it).
   Control* activeControl() const { return m_active; }
@@ -94,6 +98,7 @@ class Form : public QObject {
   // A key pressed while the window is active, before its controls see it.
   // keyCode is a Qt::Key value; the handler sets it to 0 to swallow it.
   void keyDown(int* keyCode, int shift);
+  void broughtToFront();
 
  private:
   friend class Control;

@@ -14,6 +14,15 @@
 
 namespace ostrevin {
 
+// The desktop work area in twips (Right and Bottom just past the last pixel).
+struct Work_Area_Twips {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool operator==(const Work_Area_Twips&) const = default;
+};
+
 struct FoundationState {
   // Working folders, each ending with "/" once validated, or empty.
   QString g_VideosPath;
@@ -84,6 +93,18 @@ struct FoundationState {
   double g_TwipsPerPixelX = 15;
   double g_TwipsPerPixelY = 15;
   double g_DpiScale = 1;
+
+  // Window helpers, file pickers and the working folders' validation.
+  bool g_FailIndicatorShown = false;  // the failure picture has flashed for the current video
+  Work_Area_Twips g_WorkAreaTwips;    // read once at start
+  int g_MinTrackWidth = 0;            // size limits of the resizable windows, pixels
+  int g_MinTrackHeight = 0;
+  int g_MaxTrackWidth = 0;
+  int g_MaxTrackHeight = 0;
+  QString g_BrowseStartPath;          // where the folder browser opens
+  QString g_OFNFileList;              // the open-file dialog's chosen name, as last read
+  QString g_OFNFolder;                // the open-file dialog's folder, as last read
+  int g_OFNHookFlag = 0;              // non-zero: the open-file dialog refuses names of missing files
 };
 
 FoundationState& foundation();

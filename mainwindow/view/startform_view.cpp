@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include "platform/gui/window_binder.h"
+
 namespace ostrevin::mainwindow {
 
 StartformView::StartformView(forms::StartformModel& model, QWidget* parent)
@@ -10,6 +12,7 @@ StartformView::StartformView(forms::StartformModel& model, QWidget* parent)
   setCentralWidget(m_client);
   m_binder = new platform::FormBinder(model, m_client);
   m_binder->buildMenuBar(menuBar(), model.menuBar());
+  new platform::WindowBinder(model, this);  // keep-on-top, bring to front, size limits
   connect(&model, &forms::Form::changed, this, &StartformView::syncFromModel);
   syncFromModel();
 }

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/shangle.h"
+
 namespace ostrevin::platform {
 
 using namespace ostrevin::forms;
@@ -215,9 +217,15 @@ void FormBinder::createWidget(Control* control) {
       auto* list = new QListWidget(parent);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
+      connect(model, &ListControl::scrollRequested, list, [list](int i) {
+        if (QListWidgetItem* item = list->item(i)) list->scrollToItem(item);
+      });
       w = list;
       break;
     }
+    case ControlKind::SizeGrip:
+      w = new Shangle(parent);
+      break;
     case ControlKind::ListView: {
       auto* tree = new QTreeWidget(parent);
       tree->setRootIsDecorated(false);

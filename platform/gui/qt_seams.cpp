@@ -14,7 +14,8 @@ namespace ostrevin::platform {
 int QtSeams::messageBox(const QString& prompt, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
-  box.setText(prompt);
+  // The program's texts end their lines with CR LF; show them as plain line breaks.
+  box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   box.setWindowTitle(title);
   switch (style & msg::IconMask) {
     case msg::Critical: box.setIcon(QMessageBox::Critical); break;

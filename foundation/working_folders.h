@@ -1,0 +1,43 @@
+#pragma once
+// The five working folders of the main window (video, audio, subtitles,
+// chapters, target): checking them against the file system and showing the
+// outcome in their folder boxes; folders and files taken from a drop; and the
+// numbered error boxes for a dropped path that cannot be used.
+
+#include <QString>
+
+class QMimeData;
+
+namespace ostrevin {
+
+// Checks one working folder or all five ("All", "VideosPath", "AudioPath",
+// "SubsPath", "ChaptersPath", "TargetPath"; any other text checks none) in the
+// order video, audio, subtitles, chapters, target. A folder that exists is
+// kept, ends with "/" and is shown in its path label; a missing one is cleared
+// and shown as unset. The target is also refused when it is the video folder.
+// Answers the outcome of the last folder checked (false when none was).
+bool Validate_Paths(const QString& which);
+
+// True when the two texts name the same folder: equal once each ends with "/",
+// or the same folder on disk by its canonical path. Empty texts never match.
+bool Same_Folder(const QString& a, const QString& b);
+
+// The folder of a drop: its first local file, cut to its folder when it is a
+// file, ending with "/". While a run is in progress the drop is refused (false,
+// folder left as it was); a drop without local files gives "" and false. The
+// caller checks that the folder exists.
+bool Get_Dropped_Folder(const QMimeData* data, QString& folder);
+
+// The first local file of a drop when it is an existing file; otherwise "" and false.
+bool Get_Dropped_File(const QMimeData* data, QString& file);
+
+// The title and text of a numbered error box ("" for a code the program does not raise).
+QString Error_Box_Title(int code);
+QString Error_Box_Text(int code);
+
+// Shows the numbered error box (codes 401 to 405 and 440) after bringing the
+// main window to the front, then sets code to 0. A code of 0 or less shows
+// nothing; so does a code the program does not raise.
+void Show_Error(int& code);
+
+}  // namespace ostrevin

@@ -1,0 +1,67 @@
+#include "platform/gui/window_binder.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/window_system.h"
+
+namespace ostrevin::platform {
+
+bool applyKeepOnTop(QWidget* window, bool onTop) {
+  if (!window) return false;
+  Qt::WindowFlags flags = window->windowFlags();
+  if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop) return false;
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (QWindow* handle = window->windowHandle()) {
+    // The native window exists: tell it in place rather than recreating it,
+    // which would hide it and could move it.
+    window->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    window->setWindowFlags(flags);
+  }
+  return true;
+}
+
+WindowBinder::WindowBinder(forms::Form& form, QWidget* window) : QObject(window), m_form(form), m_window(window) {
+  connect(&form, &forms::Form::changed, this, &WindowBinder::applyState);
+  connect(&form, &forms::Form::broughtToFront, this, [this] {
+    if (!m_window) return;
+    m_window->raise();
+    m_window->activateWindow();
+  });
+  connect(&sizeLimits(), &SizeLimitTable::limitsChanged, this, [this](const QObject* w) {
+    if (w == &m_form) applySizeLimits();
+  });
+  applyState();
+  applySizeLimits();
+}
+
+void WindowBinder::applyState() { applyKeepOnTop(m_window, m_form.keepOnTop()); }
+
+void WindowBinder::applySizeLimits() {
+  if (!m_window) return;
+  const std::optional<SizeLimits> limits = sizeLimits().limitsOf(&m_form);
+  if (limits) {
+    if (!m_own) m_own = OwnLimits{m_window->minimumSize(), m_window->maximumSize()};
+    m_window->setMinimumSize(std::max(0, limits->minWidth), std::max(0, limits->minHeight));
+    m_window->setMaximumSize(limits->maxWidth > 0 ? limits->maxWidth : QWIDGETSIZE_MAX,
+                             limits->maxHeight > 0 ? limits->maxHeight : QWIDGETSIZE_MAX);
+  } else if (m_own) {
+    m_window->setMinimumSize(m_own->minimum);
+    m_window->setMaximumSize(m_own->maximum);
+    m_own.reset();
+  }
+}
+
+void installQtWorkArea() {
+  setDesktopWorkAreaSource([]() -> PixelRect {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return PixelRect{0, 0, 1920, 1080};
+    const QRect r = screen->availableGeometry();
+    return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  });
+}
+
+}  // namespace ostrevin::platform

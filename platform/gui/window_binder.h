@@ -1,0 +1,43 @@
+#pragma once
+// Applies a window model's window-level state to its top-level widget: the
+// keep-on-top state (changed only when it changes, without moving or sizing
+// the window), bringing it to the front, and the size limits of a hooked
+// window (minimum and maximum size; unhooking restores the window's own).
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <optional>
+
+#include "forms/form.h"
+
+namespace ostrevin::platform {
+
+// Sets or clears Qt::WindowStaysOnTopHint on a top-level widget when it differs
+// from the wanted state; a shown window stays shown, where it is, at its size.
+// Returns true when the hint was changed.
+bool applyKeepOnTop(QWidget* window, bool onTop);
+
+class WindowBinder : public QObject {
+  Q_OBJECT
+ public:
+  WindowBinder(forms::Form& form, QWidget* window);
+
+ private:
+  void applyState();
+  void applySizeLimits();
+
+  forms::Form& m_form;
+  QPointer<QWidget> m_window;
+  struct OwnLimits {
+    QSize minimum;
+    QSize maximum;
+  };
+  std::optional<OwnLimits> m_own;  // the window's own limits while it is hooked
+};
+
+// Installs the primary screen's available geometry as the desktop work area.
+void installQtWorkArea();
+
+}  // namespace ostrevin::platform
