@@ -380,7 +380,7 @@ TEST_F(ConsoleRunnerFake, HaltEndsOnlyTheChildOfThisRun) {
   spec.argsFile = path(QStringLiteral("args.txt"));
   spec.lines = {QStringLiteral("Progress: 10%"), QStringLiteral("Progress: 20%")};
   spec.lineEnd = QStringLiteral("\r");
-  spec.delayMs = 100;
+  spec.delayMs = 300;
   spec.extraShell = QStringLiteral("exec '%1' 60").arg(waiter);
   const QString tool = fake(QStringLiteral("mkvmerge"), spec);
 
