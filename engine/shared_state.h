@@ -43,6 +43,10 @@ struct EngineState {
   bool g_AttachFilesDeleted = false;
   bool g_AttachFolderDeleted = false;
 
+  // Console runner, tool location and the message catalogue.
+  QString g_SysErrorText;      // the system's text for g_ProcessResult, set by messages 1 and 2
+  QString g_CurrentVideoFile;  // full path of the video being handled (merge loop)
+
   MainWindowHooks hooks;
 };
 

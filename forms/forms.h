@@ -3,12 +3,14 @@
 // live here, reachable the same way from everywhere: windows().Startform.chk_AddAudio.
 // Tests replace the whole set with resetWindows().
 
+#include "forms/frm_locations.h"
 #include "forms/startform.h"
 
 namespace ostrevin::forms {
 
 struct Forms {
   StartformModel Startform;
+  frm_LocationsModel frm_Locations;
 };
 
 Forms& windows();

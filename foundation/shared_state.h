@@ -45,6 +45,13 @@ struct FoundationState {
   QString g_LocalMkvmergeVersion;
   int g_OSBitness = 0;
 
+  // The local identification copy of mkvmerge, as the tool checks found it.
+  bool g_LocalMkvmergeFound = false;  // it exists (and, at start-up, answered the required version)
+  bool g_LocalMkvmergeOK = false;     // its last version probe fits the system's bitness
+
+  // The failure picture has been flashed for the current video.
+  bool g_FailIndicatorShown = false;
+
   // Run flags.
   bool g_Busy = false;
   bool g_Halt = false;

@@ -18,6 +18,7 @@ QString sleepFor(int ms) { return QStringLiteral("sleep %1\n").arg(ms / 1000.0, 
 
 bool FakeTools::write(const QString& path, const FakeToolSpec& spec) {
   QString script = QStringLiteral("#!/bin/sh\n");
+  if (!spec.pidFile.isEmpty()) script += QStringLiteral("echo $$ > %1\n").arg(shellQuote(spec.pidFile));
   if (!spec.argsFile.isEmpty())
     script += QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > %1\n").arg(shellQuote(spec.argsFile));
   const QString end = spec.lineEnd == QLatin1String("\r") ? QStringLiteral("\\r") : QStringLiteral("\\n");

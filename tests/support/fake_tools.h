@@ -13,6 +13,7 @@ struct FakeToolSpec {
   int exitCode = 0;
   QString lineEnd = QStringLiteral("\n");  // "\r" prints progress lines the way mkvmerge does
   QString argsFile;           // when set, each argument is written there on a line of its own
+  QString pidFile;            // when set, the script first writes its process id there
   bool executable = true;     // false leaves the script without its execute bit
   QString extraShell;         // further shell lines run before the exit (e.g. "touch \"$2\"")
 };

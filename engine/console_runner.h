@@ -1,0 +1,78 @@
+#pragma once
+// Runs mkvmerge and ffprobe and reads what they print.
+//
+// A child is started from an argument list (never through a shell), with
+// LC_ALL=C.UTF-8, standard input from the null device and standard error merged
+// into standard output. While it runs, the reader waits for output in short
+// slices and pumps pending events between them, so the window keeps answering
+// even while the child prints nothing, and a set foundation().g_Halt stops it:
+// only the child this run started is ended (terminate, then kill after a grace
+// period) and waited for.
+//
+// Output is decoded as UTF-8 and handed on in complete lines: LF, CR LF and a
+// lone CR (which ends mkvmerge's "Progress: NN%" lines) each end a line. A
+// character whose bytes arrive in two reads is decoded whole.
+//
+// The outcome of the last start is left in engine():
+//   g_PipeCreated   1 (the output channel is created as part of the start)
+//   g_ProcessResult -1 after a successful start, otherwise the system error
+//                   number (errno) of the failed start
+//   g_ExitCode      the child's exit code once it ended by itself; -1 when it
+//                   did not start, crashed or was halted
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ostrevin {
+
+// Runs one mkvmerge job. The arguments reach mkvmerge through a temporary UTF-8
+// JSON option file ("mkvmerge @file.json"), so no value, not even one that
+// begins with "@", is read as anything but itself; the file is removed when the
+// run ends. Each output line is handled on its own: a progress line moves the
+// progress bar (engine().hooks.Progress_Update with the percentage and a total
+// of 0); the other lines are appended to foundation().g_MkvmergeOutput when
+// Keep_Mkvmerge_Line says so. The output is never cleared here.
+void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder = {});
+
+// Runs a tool and appends everything it prints to output (not cleared first).
+// Each line is appended with CR LF as its end; a last line without an end is
+// appended as it came.
+void Run_And_Capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder = {});
+
+// As Run_And_Capture, but output is emptied once the child has started; after a
+// failed start it keeps its old text.
+void Run_And_Capture_Large(const QString& toolPath, const QStringList& args, QString& output,
+                           const QString& folder = {});
+
+// The output filter of a mkvmerge run: true when the line does not contain
+// "progress" in any letter case, does not contain the program folder (given
+// without its closing "/"; exact case; not tested when empty) and is longer than
+// 16 characters.
+bool Keep_Mkvmerge_Line(const QString& line, const QString& programFolder);
+
+// A progress line is one that contains "progress" in any letter case. Its
+// percentage is the number at the start of its text after the first 10
+// characters (blanks skipped, 0 when none stands there), rounded half to even
+// and held to the 16-bit range. False for any other line, and for a progress
+// line shorter than 10 characters (it carries no percentage).
+bool Progress_Percentage(const QString& line, int& percentage);
+
+// Cuts a stream of bytes into lines. LF, CR LF and a lone CR end a line, also
+// when a CR LF pair is split across two reads; each line is decoded from UTF-8
+// once its bytes are complete.
+class ConsoleLines {
+ public:
+  using Sink = std::function<void(const QString& line)>;
+  // Hands every line completed by these bytes to sink, without its end.
+  void feed(const QByteArray& bytes, const Sink& sink);
+  // Hands on the last line when the stream ended without a line end.
+  void finish(const Sink& sink);
+
+ private:
+  QByteArray m_pending;
+  bool m_afterCR = false;
+};
+
+}  // namespace ostrevin

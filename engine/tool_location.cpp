@@ -1,0 +1,193 @@
+#include "engine/tool_location.h"
+
+#include <QStandardPaths>
+
+#include "engine/console_runner.h"
+#include "engine/messages.h"
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/paths.h"
+#include "foundation/shared_state.h"
+
+namespace ostrevin {
+namespace {
+
+const QString kFFprobe = QStringLiteral("ffprobe");
+const QString kMkvmerge = QStringLiteral("mkvmerge");
+const QString kMkvtoolnixGui = QStringLiteral("mkvtoolnix-gui");
+const QString kRequiredLocalVersion = QStringLiteral("mkvmerge v19.0.0 ('Brave Captain')");
+
+// The executable of that name on PATH (read afresh at every call), or "".
+QString findOnPath(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+// ffprobe of the folder, else of PATH, else "".
+QString locateFFprobe(const QString& folder) {
+  if (File_Exists(folder + kFFprobe)) return folder + kFFprobe;
+  const QString onPath = findOnPath(kFFprobe);
+  return File_Exists(onPath) ? onPath : QString();
+}
+
+// Blanks trimmed from both ends (tabs and line ends stay).
+QString trimBlanks(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && text[start] == QLatin1Char(' ')) ++start;
+  while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(start, end - start);
+}
+
+// The checks after a -V probe shared by both mkvmerge probes: messages 1, 2, 3.
+bool probeStartedAndAnswered(const QString& answer) {
+  const EngineState& e = engine();
+  if (e.g_PipeCreated == 0) {
+    Error_Message(1);
+    return false;
+  }
+  if (e.g_ProcessResult != -1) {
+    Error_Message(2);
+    return false;
+  }
+  if (answer.isEmpty()) {
+    Error_Message(3);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Find_FFprobe(const QString& folder, QString& path) {
+  const QString found = locateFFprobe(folder);
+  if (found.isEmpty()) {
+    Error_Message(20);
+    return false;
+  }
+  QString answer;
+  Run_And_Capture_Large(found, {QStringLiteral("-version")}, answer);
+  path = found;
+  return true;
+}
+
+bool Check_Local_Mkvmerge(const QString& folder, QString& path) {
+  path.clear();
+  const QString candidate = folder + kMkvmerge;
+  if (!File_Exists(candidate)) return false;
+  QString answer;
+  Run_And_Capture_Large(candidate, {QStringLiteral("-V")}, answer);
+  if (!answer.contains(kRequiredLocalVersion, Qt::CaseSensitive)) return false;
+  path = candidate;
+  return true;
+}
+
+bool Locate_Mkvmerge(const QString& configuredPath, QString& path) {
+  if (File_Exists(configuredPath)) {
+    path = configuredPath;
+    return true;
+  }
+  forms::Label* choice = forms::windows().frm_Locations.lbl_MKVMerge_Choose;
+  QString installed;
+  if (Find_Mkvmerge_In_Registry(kMkvtoolnixGui, installed) && File_Exists(installed)) {
+    choice->setCaption(QStringLiteral("Read from Registry"));
+    path = installed;
+    return true;
+  }
+  const QString& local = foundation().g_LocalMkvmergePath;
+  if (local.isEmpty()) {
+    Error_Message(53);
+    return false;
+  }
+  choice->setCaption(QStringLiteral("Using Local mkvmerge"));
+  path = local;
+  return true;
+}
+
+bool Find_Mkvmerge_In_Registry(const QString& name, QString& path) {
+  Q_UNUSED(name);
+  QString installed = findOnPath(kMkvtoolnixGui);
+  if (installed.isEmpty() || !File_Exists(Get_Folder_Of(installed) + kMkvmerge)) {
+    const QString mkvmerge = findOnPath(kMkvmerge);
+    if (!mkvmerge.isEmpty()) installed = mkvmerge;
+  }
+  if (!installed.isEmpty()) path = installed;
+  path = Get_Folder_Of(path) + kMkvmerge;
+  if (File_Exists(path)) return true;
+  Error_Message(52);
+  return false;
+}
+
+bool Get_FFProbe_Version(QString& version) {
+  version.clear();
+  FoundationState& f = foundation();
+  const QString found = locateFFprobe(f.g_AppFolder);
+  if (found.isEmpty()) {
+    Error_Message(20);
+    return false;
+  }
+  if (f.g_FFProbePath.isEmpty()) f.g_FFProbePath = found;
+  QString answer;
+  Run_And_Capture_Large(found, {QStringLiteral("-version")}, answer);
+  const qsizetype marker = answer.indexOf(QLatin1String(" the ffmpeg developers"), 0, Qt::CaseInsensitive);
+  if (marker >= 0) version = trimBlanks(answer.left(marker));
+  return true;
+}
+
+bool Get_Local_MKVMerge_Version(QString& version) {
+  version.clear();
+  FoundationState& f = foundation();
+  if (f.g_LocalMkvmergePath.isEmpty()) f.g_LocalMkvmergePath = f.g_AppFolder + kMkvmerge;
+  f.g_LocalMkvmergeFound = File_Exists(f.g_LocalMkvmergePath);
+  if (!f.g_LocalMkvmergeFound) return false;
+  QString answer;
+  Run_And_Capture_Large(f.g_LocalMkvmergePath, {QStringLiteral("-V")}, answer);
+  version = answer;
+  f.g_LocalMkvmergeVersion = answer;
+  if (!probeStartedAndAnswered(answer)) return false;
+  if (Mkvmerge_Bitness(answer) > f.g_OSBitness) return false;
+  f.g_LocalMkvmergeOK = true;
+  return true;
+}
+
+bool Get_System_MKVMerge_Version(QString& version) {
+  version.clear();
+  FoundationState& f = foundation();
+  QString answer;
+  Run_And_Capture_Large(f.g_SystemMkvmergePath, {QStringLiteral("-V")}, answer);
+  version = answer;
+  f.g_SystemMkvmergeVersion = answer;
+  if (!probeStartedAndAnswered(answer)) return false;
+  if (Mkvmerge_Bitness(answer) > f.g_OSBitness) {
+    Error_Message(5);
+    return false;
+  }
+  return true;
+}
+
+bool Validate_Mkvmerge_Path(const QString& path, const QString& expectedName, int& code) {
+  code = 10;
+  if (path.isEmpty()) {
+    code = 4;
+    return false;
+  }
+  if (!File_Exists(path)) {
+    code = 2;
+    return false;
+  }
+  if (expectedName.isEmpty()) {
+    code = 3;
+    return true;
+  }
+  if (Get_File_Name(path).compare(expectedName, Qt::CaseInsensitive) != 0) {
+    code = 1;
+    return false;
+  }
+  code = 0;
+  return true;
+}
+
+int Mkvmerge_Bitness(const QString& answer) {
+  if (answer.contains(QLatin1String("64-bit")) || answer.contains(QLatin1String("64bit"))) return 64;
+  if (answer.contains(QLatin1String("32-bit")) || answer.contains(QLatin1String("32bit"))) return 32;
+  return 0;
+}
+
+}  // namespace ostrevin

@@ -1,0 +1,67 @@
+#pragma once
+// Finds the outside tools and asks them for their version and bitness.
+//
+// Tool names on this platform: "ffprobe", "mkvmerge", and "mkvtoolnix-gui"
+// for an installed MKVToolNix. ffprobe is taken from the program folder, else
+// from PATH. The mkvmerge for runs is the configured file, else the one of an
+// installed MKVToolNix found on PATH (the folder of mkvtoolnix-gui, else of
+// mkvmerge), else the accepted local copy. The local identification copy is
+// looked for in the program folder only and accepted only when it answers
+// "mkvmerge v19.0.0 ('Brave Captain')".
+//
+// Results are truth values; paths and versions come back through references.
+// Messages are raised through Error_Message.
+
+#include <QString>
+
+namespace ostrevin {
+
+// ffprobe of the folder, else of PATH: runs it once with -version, sets path
+// and answers true. Otherwise message 20, path unchanged, false.
+bool Find_FFprobe(const QString& folder, QString& path);
+
+// path = folder + "mkvmerge" when that file answers -V with the required
+// version text (exact case); otherwise path = "" and false. No message.
+bool Check_Local_Mkvmerge(const QString& folder, QString& path);
+
+// Chooses the mkvmerge for runs, first match wins: the configured file; the
+// installed MKVToolNix's mkvmerge (caption "Read from Registry"); message 53
+// when there is no accepted local copy; the local copy (caption "Using Local
+// mkvmerge"). The caption is that of frm_Locations.lbl_MKVMerge_Choose.
+bool Locate_Mkvmerge(const QString& configuredPath, QString& path);
+
+// The mkvmerge of an installed MKVToolNix: the folder of mkvtoolnix-gui on
+// PATH (when mkvmerge stands beside it), else the folder of mkvmerge on PATH,
+// followed by "mkvmerge". When neither is found, path's own folder is used (a
+// caller's empty text gives "mkvmerge" alone). path is written in every case.
+// True when that file exists; otherwise message 52 and false. The name is not
+// used.
+bool Find_Mkvmerge_In_Registry(const QString& name, QString& path);
+
+// version = ffprobe's -version answer up to " the ffmpeg developers" (any
+// letter case), trimmed of blanks; "" when that text is missing. Message 20
+// and false when no ffprobe is found. Fills g_FFProbePath when it is empty.
+bool Get_FFProbe_Version(QString& version);
+
+// Probes the local copy (g_LocalMkvmergePath, or the program folder's mkvmerge
+// when that is empty) with -V. Sets g_LocalMkvmergeFound; a missing file is a
+// silent false. Messages 1, 2, 3 for a failed start or an empty answer; a
+// bitness above the system's is a silent false; otherwise g_LocalMkvmergeOK is
+// set and the answer is true. version and g_LocalMkvmergeVersion get the answer.
+bool Get_Local_MKVMerge_Version(QString& version);
+
+// Probes g_SystemMkvmergePath with -V (no existence test first). Messages 1,
+// 2, 3 for a failed start or an empty answer, 5 for a 64-bit tool on a 32-bit
+// system; each of these answers false. version and g_SystemMkvmergeVersion get
+// the answer.
+bool Get_System_MKVMerge_Version(QString& version);
+
+// Checks a path typed or chosen for mkvmerge; code 4 empty path, 2 no such
+// file, 1 another file name than expected (compared without case), 0 the
+// expected name, 3 no expected name given. True for 0 and 3.
+bool Validate_Mkvmerge_Path(const QString& path, const QString& expectedName, int& code);
+
+// 64 for an answer naming "64-bit" or "64bit", else 32 for "32-bit" or "32bit", else 0.
+int Mkvmerge_Bitness(const QString& answer);
+
+}  // namespace ostrevin

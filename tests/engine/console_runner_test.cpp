@@ -1,0 +1,466 @@
+// The console runner with fake tools: starts and failed starts, the child's
+// environment, line handling, the option file of mkvmerge runs, halting, and a
+// window that keeps answering while a child prints nothing.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/types.h>
+
+#include "engine/console_runner.h"
+#include "engine/messages.h"
+#include "engine/shared_state.h"
+#include "foundation/shared_state.h"
+#include "tests/support/fake_seams.h"
+#include "tests/support/fake_tools.h"
+#include "tests/support/scoped_env.h"
+
+using namespace ostrevin;
+using ostrevin::test::FakeSeamsScope;
+using ostrevin::test::FakeTools;
+using ostrevin::test::FakeToolSpec;
+using ostrevin::test::ScopedEnv;
+
+namespace {
+
+QString readText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+qint64 readPid(const QString& path) { return readText(path).trimmed().toLongLong(); }
+
+bool processExists(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
+QString sysText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A copy of the system's sleep program under the given name, so a process of
+// that name can be made to wait.
+QString sleeperNamed(const QString& folder, const QString& name) {
+  const QString path = folder + QLatin1Char('/') + name;
+  QDir().mkpath(folder);
+  if (!QFile::copy(QStringLiteral("/bin/sleep"), path)) return {};
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+struct ProgressLog {
+  QVector<int> percentages;
+  QVector<int> totals;
+};
+
+void recordProgress(ProgressLog& log, bool haltOnFirst = false) {
+  engine().hooks.Progress_Update = [&log, haltOnFirst](int& percentage, int& total) {
+    log.percentages << percentage;
+    log.totals << total;
+    if (haltOnFirst) foundation().g_Halt = true;
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Pure parts: line cutting, the output filter and the progress rule.
+
+TEST(ConsoleLines, CutsAtEveryLineEndAndDecodesSplitCharactersWhole) {
+  struct Case {
+    const char* name;
+    QList<QByteArray> reads;
+    QStringList lines;
+  };
+  const QList<Case> cases = {
+      {"LF", {"one\ntwo\n"}, {"one", "two"}},
+      {"CR LF", {"one\r\ntwo\r\n"}, {"one", "two"}},
+      {"lone CR", {"Progress: 1%\rProgress: 2%\r"}, {"Progress: 1%", "Progress: 2%"}},
+      {"CR LF split over two reads", {"one\r", "\ntwo\n"}, {"one", "two"}},
+      {"CR then a new line's text", {"a\r", "b\n"}, {"a", "b"}},
+      {"empty lines stay", {"\n\r\n\r\r"}, {"", "", "", ""}},
+      {"line over three reads", {"ab", "cd", "ef\n"}, {"abcdef"}},
+      {"last line without an end", {"one\ntail"}, {"one", "tail"}},
+      {"UTF-8 split inside a character", {QByteArray("caf\xc3"), QByteArray("\xa9\n")}, {QString::fromUtf8("caf\xc3\xa9")}},
+      {"three-byte character over three reads",
+       {QByteArray("\xe2"), QByteArray("\x82"), QByteArray("\xac 5\n")},
+       {QString::fromUtf8("\xe2\x82\xac 5")}},
+  };
+  for (const Case& c : cases) {
+    ConsoleLines cutter;
+    QStringList got;
+    const ConsoleLines::Sink sink = [&got](const QString& line) { got << line; };
+    for (const QByteArray& r : c.reads) cutter.feed(r, sink);
+    cutter.finish(sink);
+    EXPECT_EQ(got, c.lines) << c.name;
+  }
+}
+
+TEST(ConsoleRunnerFilter, KeepsLongLinesWithoutProgressOrTheProgramFolder) {
+  struct Case {
+    QString line;
+    QString folder;
+    bool kept;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("0123456789abcdef"), {}, false},   // exactly 16 characters
+      {QStringLiteral("0123456789abcdefg"), {}, true},   // 17
+      {QStringLiteral("Progress: 45%"), {}, false},
+      {QStringLiteral("A long line that mentions PROGRESS somewhere"), {}, false},
+      {QStringLiteral("Reading /opt/Ostrevin/file.mkv now"), QStringLiteral("/opt/Ostrevin"), false},
+      {QStringLiteral("Reading /OPT/OSTREVIN/file.mkv now"), QStringLiteral("/opt/Ostrevin"), true},
+      {QStringLiteral("The file 'out.mkv' has been opened for writing."), QStringLiteral("/opt/Ostrevin"), true},
+      {QStringLiteral("The file 'out.mkv' has been opened for writing."), QString(), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keep_Mkvmerge_Line(c.line, c.folder), c.kept) << c.line.toStdString();
+}
+
+TEST(ConsoleRunnerProgress, ReadsThePercentageAfterTheFirstTenCharacters) {
+  struct Case {
+    QString line;
+    bool isProgress;
+    int percentage;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("Progress: 45%"), true, 45},
+      {QStringLiteral("Progress: 100%"), true, 100},
+      {QStringLiteral("progress:    7%"), true, 7},       // blanks skipped
+      {QStringLiteral("Progress: 12.5%"), true, 12},      // half to even
+      {QStringLiteral("Progress: 13.5%"), true, 14},
+      {QStringLiteral("Progress: n/a"), true, 0},         // no number
+      {QStringLiteral("Progress: "), true, 0},            // exactly 10 characters
+      {QStringLiteral("Progress:"), false, 0},            // too short to carry one
+      {QStringLiteral("Progress:45% done"), true, 5},     // strictly what follows the first 10 characters
+      {QStringLiteral("#GUI#progress 45%"), true, 0},
+      {QStringLiteral("Multiplexing took 2 seconds."), false, 0},
+  };
+  for (const Case& c : cases) {
+    int pct = -99;
+    EXPECT_EQ(Progress_Percentage(c.line, pct), c.isProgress) << c.line.toStdString();
+    if (c.isProgress) {
+      EXPECT_EQ(pct, c.percentage) << c.line.toStdString();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Starts that fail.
+
+class ConsoleRunnerFake : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+  QString fake(const QString& name, const FakeToolSpec& spec) {
+    const QString p = path(name);
+    EXPECT_TRUE(FakeTools::write(p, spec));
+    return p;
+  }
+};
+
+TEST_F(ConsoleRunnerFake, FailedStartsKeepTheOldTextAndGiveTheSystemError) {
+  FakeToolSpec noExec;
+  noExec.lines = {QStringLiteral("should never print")};
+  noExec.executable = false;
+  const QString notExecutable = fake(QStringLiteral("mkvmerge"), noExec);
+  QDir().mkpath(path(QStringLiteral("folder")));
+  struct Case {
+    const char* name;
+    QString tool;
+    int error;
+  };
+  const QList<Case> cases = {
+      {"missing file", path(QStringLiteral("nothing-here")), ENOENT},
+      {"not executable", notExecutable, EACCES},
+      {"a folder", path(QStringLiteral("folder")), EACCES},
+      {"a bare name is not looked up on PATH", QStringLiteral("sh"), ENOENT},
+      {"empty path", QString(), ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSeamsScope seams;
+    resetEngineState();
+    QString output = QStringLiteral("old text");
+    Run_And_Capture_Large(c.tool, {QStringLiteral("-V")}, output);
+    EXPECT_EQ(output, QStringLiteral("old text"));
+    EXPECT_EQ(engine().g_PipeCreated, 1);
+    EXPECT_EQ(engine().g_ProcessResult, c.error);
+    EXPECT_EQ(engine().g_ExitCode, -1);
+
+    output = QStringLiteral("kept");
+    Run_And_Capture(c.tool, {}, output);
+    EXPECT_EQ(output, QStringLiteral("kept"));
+
+    foundation().g_MkvmergeOutput.setStringData(QStringLiteral("earlier\r\n"));
+    Run_Mkvmerge_With_Progress(c.tool, {QStringLiteral("-o"), QStringLiteral("x.mkv")});
+    EXPECT_EQ(engine().g_ProcessResult, c.error);
+    EXPECT_EQ(foundation().g_MkvmergeOutput.ToString(), QStringLiteral("earlier\r\n"));
+
+    // The caller reports it with message 2, which carries the system's text.
+    Error_Message(2);
+    ASSERT_EQ(seams->count(QStringLiteral("messageBox")), 1);
+    EXPECT_EQ(seams->calls[0].text, QStringLiteral("The 'CreateProcess' function has failed with the Error:\r\n"
+                                                   "mkvmerge.exe ") +
+                                        sysText(c.error));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the child gets and what comes back.
+
+TEST_F(ConsoleRunnerFake, ChildGetsTheArgumentsAsGivenAndAUtf8LocaleNullInputAndMergedErrors) {
+  FakeToolSpec spec;
+  spec.argsFile = path(QStringLiteral("args.txt"));
+  spec.extraShell = QStringLiteral(
+      "echo \"LC_ALL=$LC_ALL\"\n"
+      "echo \"stdin=$(readlink /proc/self/fd/0)\"\n"
+      "echo \"on the error channel\" >&2\n"
+      "echo \"cwd=$(pwd)\"");
+  const QString tool = fake(QStringLiteral("ffprobe"), spec);
+  const QStringList args{QStringLiteral("-i"), QStringLiteral("My Movie (2020).mkv"), QStringLiteral("a;b|c&d"),
+                         QStringLiteral("$(touch pwned)"), QStringLiteral("quote\"d"), QString::fromUtf8("\xc3\xbcml\xc3\xa4ut"),
+                         QStringLiteral("@literal")};
+  const QString folder = path(QStringLiteral("work"));
+  QDir().mkpath(folder);
+  QString output;
+  Run_And_Capture(tool, args, output, folder);
+  EXPECT_EQ(engine().g_ProcessResult, -1);
+  EXPECT_EQ(engine().g_ExitCode, 0);
+  EXPECT_EQ(readText(spec.argsFile), args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+  EXPECT_EQ(output, QStringLiteral("LC_ALL=C.UTF-8\r\nstdin=/dev/null\r\non the error channel\r\ncwd=") + folder +
+                        QStringLiteral("\r\n"));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/pwned")));
+}
+
+TEST_F(ConsoleRunnerFake, SmallReaderAppendsWhileLargeReaderStartsAfresh) {
+  FakeToolSpec one;
+  one.lines = {QStringLiteral("first")};
+  FakeToolSpec two;
+  two.lines = {QStringLiteral("second"), QStringLiteral("third")};
+  two.extraShell = QStringLiteral("printf 'no end'");
+  const QString a = fake(QStringLiteral("a"), one);
+  const QString b = fake(QStringLiteral("b"), two);
+
+  QString output = QStringLiteral("before|");
+  Run_And_Capture(a, {}, output);
+  Run_And_Capture(b, {}, output);
+  EXPECT_EQ(output, QStringLiteral("before|first\r\nsecond\r\nthird\r\nno end"));
+
+  Run_And_Capture_Large(a, {}, output);
+  EXPECT_EQ(output, QStringLiteral("first\r\n"));
+}
+
+TEST_F(ConsoleRunnerFake, Utf8SplitAcrossReadsIsDecodedWhole) {
+  FakeToolSpec spec;
+  // The two bytes of "é" and of "è" arrive in separate reads.
+  spec.extraShell = QStringLiteral(
+      "printf 'Unicode name: caf\\303'\n"
+      "sleep 0.3\n"
+      "printf '\\251 cr\\303'\n"
+      "sleep 0.3\n"
+      "printf '\\250me br\\303\\273l\\303\\251e\\n'");
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+  const QString expected = QString::fromUtf8("Unicode name: caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65");
+
+  QString output;
+  Run_And_Capture(tool, {}, output);
+  EXPECT_EQ(output, expected + QStringLiteral("\r\n"));
+
+  Run_Mkvmerge_With_Progress(tool, {});
+  EXPECT_EQ(foundation().g_MkvmergeOutput.ToString(), expected + QStringLiteral("\r\n"));
+}
+
+TEST_F(ConsoleRunnerFake, MkvmergeExitCodeIsKept) {
+  for (int code : {0, 1, 2}) {
+    FakeToolSpec spec;
+    spec.lines = {QStringLiteral("mkvmerge v74.0.0 ('You Oughta Know') 64-bit")};
+    spec.exitCode = code;
+    const QString tool = fake(QStringLiteral("mkvmerge%1").arg(code), spec);
+    engine().g_ExitCode = 99;
+    Run_Mkvmerge_With_Progress(tool, {});
+    EXPECT_EQ(engine().g_ProcessResult, -1);
+    EXPECT_EQ(engine().g_ExitCode, code);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// mkvmerge runs: the option file and the handling of each line.
+
+TEST_F(ConsoleRunnerFake, MkvmergeGetsItsArgumentsThroughAnOptionFileThatIsRemovedAfterwards) {
+  FakeToolSpec spec;
+  spec.argsFile = path(QStringLiteral("args.txt"));
+  spec.extraShell = QStringLiteral("cp \"${1#@}\" '%1'").arg(path(QStringLiteral("copy.json")));
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+  const QStringList args{QStringLiteral("-o"),
+                         QStringLiteral("/t/My Film.mkv"),
+                         QStringLiteral("--title"),
+                         QStringLiteral("@not-an-option-file"),
+                         QStringLiteral("--track-name"),
+                         QStringLiteral("0:\"Quoted\" name"),
+                         QString::fromUtf8("--language\n0:\xc3\xa9"),
+                         QStringLiteral("/v/in.mp4")};
+  Run_Mkvmerge_With_Progress(tool, args);
+  EXPECT_EQ(engine().g_ProcessResult, -1);
+
+  const QStringList got = readText(spec.argsFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(got.size(), 1);
+  ASSERT_TRUE(got[0].startsWith(QLatin1Char('@')));
+  EXPECT_TRUE(got[0].endsWith(QLatin1String(".json")));
+  EXPECT_FALSE(QFile::exists(got[0].mid(1))) << "the option file outlived the run";
+
+  QFile copy(path(QStringLiteral("copy.json")));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  const QJsonDocument doc = QJsonDocument::fromJson(copy.readAll());
+  ASSERT_TRUE(doc.isArray());
+  QStringList written;
+  for (const QJsonValue& v : doc.array()) written << v.toString();
+  EXPECT_EQ(written, args);
+}
+
+TEST_F(ConsoleRunnerFake, UnwritableOptionFileIsAFailedStart) {
+  FakeToolSpec spec;
+  spec.argsFile = path(QStringLiteral("args.txt"));
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+  // A temporary folder that is a file: nothing can be written into it.
+  QFile notAFolder(path(QStringLiteral("tmp-is-a-file")));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  ScopedEnv tmp("TMPDIR", notAFolder.fileName().toUtf8());
+  Run_Mkvmerge_With_Progress(tool, {QStringLiteral("-V")});
+  EXPECT_NE(engine().g_ProcessResult, -1);
+  EXPECT_EQ(engine().g_ExitCode, -1);
+  EXPECT_FALSE(QFile::exists(spec.argsFile)) << "mkvmerge was started without its options";
+}
+
+TEST_F(ConsoleRunnerFake, EachLineOfAReadIsFilteredAndProgressIsReadFromItsOwnLine) {
+  FakeToolSpec spec;
+  // All of it in one write, so it arrives in one read.
+  spec.extraShell = QStringLiteral(
+      "printf 'mkvmerge v74.0.0 (fake) 64-bit\\nThe file has been opened for writing.\\nProgress: 45%%\\r"
+      "Progress: 60%%\\rshort line\\n/opt/Ostrevin/tool line here\\n/OPT/OSTREVIN/kept line here\\r\\n"
+      "Multiplexing took 3 seconds.\\n'");
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+  foundation().g_AppFolder = QStringLiteral("/opt/Ostrevin/");
+  ProgressLog progress;
+  recordProgress(progress);
+
+  Run_Mkvmerge_With_Progress(tool, {});
+  EXPECT_EQ(foundation().g_MkvmergeOutput.ToString(),
+            QStringLiteral("mkvmerge v74.0.0 (fake) 64-bit\r\nThe file has been opened for writing.\r\n"
+                           "/OPT/OSTREVIN/kept line here\r\nMultiplexing took 3 seconds.\r\n"));
+  EXPECT_EQ(progress.percentages, (QVector<int>{45, 60}));
+  EXPECT_EQ(progress.totals, (QVector<int>{0, 0}));
+
+  // Without a progress hook installed the run goes on the same way.
+  engine().hooks.Progress_Update = nullptr;
+  foundation().g_MkvmergeOutput.Clear();
+  Run_Mkvmerge_With_Progress(tool, {});
+  EXPECT_TRUE(foundation().g_MkvmergeOutput.ToString().endsWith(QLatin1String("Multiplexing took 3 seconds.\r\n")));
+}
+
+// ---------------------------------------------------------------------------
+// Halting and a child that prints nothing.
+
+TEST_F(ConsoleRunnerFake, HaltEndsOnlyTheChildOfThisRun) {
+  // A process of the same name that this run did not start.
+  const QString unrelatedTool = sleeperNamed(path(QStringLiteral("other")), QStringLiteral("mkvmerge"));
+  ASSERT_FALSE(unrelatedTool.isEmpty());
+  QProcess unrelated;
+  unrelated.start(unrelatedTool, {QStringLiteral("60")});
+  ASSERT_TRUE(unrelated.waitForStarted());
+  ASSERT_EQ(readText(QStringLiteral("/proc/%1/comm").arg(unrelated.processId())).trimmed(), QStringLiteral("mkvmerge"));
+
+  // The run's mkvmerge prints progress slowly, then waits as a process named mkvmerge.
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("mkvmerge"));
+  FakeToolSpec spec;
+  spec.pidFile = path(QStringLiteral("pid"));
+  spec.argsFile = path(QStringLiteral("args.txt"));
+  spec.lines = {QStringLiteral("Progress: 10%"), QStringLiteral("Progress: 20%")};
+  spec.lineEnd = QStringLiteral("\r");
+  spec.delayMs = 300;
+  spec.extraShell = QStringLiteral("exec '%1' 60").arg(waiter);
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+
+  ProgressLog progress;
+  recordProgress(progress, /*haltOnFirst=*/true);
+  Run_Mkvmerge_With_Progress(tool, {QStringLiteral("-o"), QStringLiteral("x.mkv")});
+
+  EXPECT_EQ(progress.percentages, (QVector<int>{10}));
+  EXPECT_TRUE(foundation().g_Halt) << "the halt flag stays for the batch loop";
+  EXPECT_EQ(engine().g_ProcessResult, -1);
+  EXPECT_EQ(engine().g_ExitCode, -1);
+  const qint64 child = readPid(spec.pidFile);
+  ASSERT_GT(child, 0);
+  EXPECT_FALSE(processExists(child)) << "the halted child still runs";
+  EXPECT_EQ(unrelated.state(), QProcess::Running) << "an unrelated mkvmerge was stopped";
+  const QString optionFile = readText(spec.argsFile).trimmed().mid(1);
+  EXPECT_FALSE(optionFile.isEmpty());
+  EXPECT_FALSE(QFile::exists(optionFile));
+
+  unrelated.kill();
+  unrelated.waitForFinished();
+}
+
+TEST_F(ConsoleRunnerFake, HaltKillsAChildThatIgnoresTheRequestToStop) {
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("mkvmerge"));
+  FakeToolSpec spec;
+  spec.pidFile = path(QStringLiteral("pid"));
+  // It ignores the request to stop before it prints anything.
+  spec.extraShell = QStringLiteral("trap '' TERM\nprintf 'Progress: 5%%\\r'\nexec '%1' 60").arg(waiter);
+  const QString tool = fake(QStringLiteral("mkvmerge"), spec);
+  ProgressLog progress;
+  recordProgress(progress, /*haltOnFirst=*/true);
+  Run_Mkvmerge_With_Progress(tool, {});
+  EXPECT_EQ(progress.percentages, (QVector<int>{5}));
+  EXPECT_EQ(engine().g_ExitCode, -1);
+  EXPECT_FALSE(processExists(readPid(spec.pidFile)));
+}
+
+TEST_F(ConsoleRunnerFake, TimersKeepFiringWhileAChildPrintsNothing) {
+  FakeToolSpec spec;
+  spec.delayMs = 600;
+  spec.lines = {QStringLiteral("done")};
+  const QString tool = fake(QStringLiteral("ffprobe"), spec);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  QString output;
+  Run_And_Capture(tool, {}, output);
+  timer.stop();
+  EXPECT_EQ(output, QStringLiteral("done\r\n"));
+  EXPECT_GE(ticks, 10) << "the event loop starved while the child was silent";
+}
+
+TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("silent"));
+  for (int reader = 0; reader < 3; ++reader) {
+    SCOPED_TRACE(reader);
+    foundation().g_Halt = false;
+    FakeToolSpec spec;
+    spec.pidFile = path(QStringLiteral("pid%1").arg(reader));
+    // Left alone it would wait a minute and end with exit code 0.
+    spec.extraShell = QStringLiteral("exec '%1' 60").arg(waiter);
+    const QString tool = fake(QStringLiteral("silent%1").arg(reader), spec);
+    // The halt arrives through the event loop, as a click on Halt does.
+    QTimer::singleShot(150, [] { foundation().g_Halt = true; });
+    QString output = QStringLiteral("old");
+    if (reader == 0) Run_And_Capture(tool, {}, output);
+    if (reader == 1) Run_And_Capture_Large(tool, {}, output);
+    if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+    EXPECT_TRUE(foundation().g_Halt);
+    EXPECT_EQ(engine().g_ExitCode, -1);
+    if (reader == 0) {
+      EXPECT_EQ(output, QStringLiteral("old"));
+    } else if (reader == 1) {
+      EXPECT_EQ(output, QString());  // emptied once the child had started
+    }
+    EXPECT_FALSE(processExists(readPid(spec.pidFile)));
+  }
+}
+
+}  // namespace
