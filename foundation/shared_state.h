@@ -49,9 +49,6 @@ struct FoundationState {
   bool g_LocalMkvmergeFound = false;  // it exists (and, at start-up, answered the required version)
   bool g_LocalMkvmergeOK = false;     // its last version probe fits the system's bitness
 
-  // The failure picture has been flashed for the current video.
-  bool g_FailIndicatorShown = false;
-
   // Run flags.
   bool g_Busy = false;
   bool g_Halt = false;
