@@ -4,8 +4,11 @@
 
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/run_lock.h"
+#include "mainwindow/startup_layout.h"
 #include "mainwindow/view/startform_view.h"
 #include "platform/gui/qt_measurer.h"
+#include "platform/gui/qt_screen_metrics.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
 
@@ -18,13 +21,22 @@ int main(int argc, char* argv[]) {
   ostrevin::platform::QtMeasurer measurer;
   ostrevin::platform::setMeasurer(&measurer);
   ostrevin::platform::installQtWorkArea();
+  ostrevin::platform::QtScreenMetrics metrics;
+  ostrevin::platform::setScreenMetrics(&metrics);
 
   ostrevin::foundation().g_AppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
+  // The layout share of the main window's start-up; the window then shows the
+  // laid-out model, and the engine's callbacks reach it.
+  ostrevin::mainwindow::Layout_Main_Window_At_Load();
+  ostrevin::mainwindow::Install_Engine_Hooks();
+  ostrevin::mainwindow::Install_Escape_Halt();
   ostrevin::mainwindow::StartformView window(ostrevin::forms::windows().Startform);
+  ostrevin::mainwindow::Size_Main_Window_At_First_Activation();
   window.show();
   const int rc = QApplication::exec();
   ostrevin::platform::setSeams(nullptr);
   ostrevin::platform::setMeasurer(nullptr);
+  ostrevin::platform::setScreenMetrics(nullptr);
   return rc;
 }

@@ -99,6 +99,9 @@ class Form : public QObject {
   // keyCode is a Qt::Key value; the handler sets it to 0 to swallow it.
   void keyDown(int* keyCode, int shift);
   void broughtToFront();
+  // A key released while the window is active, whichever of its controls has
+  // the focus (the window's key-up handling: Esc during a run, F12, Alt+F4).
+  void keyUp(int* keyCode, int shift);
 
  private:
   friend class Control;

@@ -247,79 +247,138 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   mnu_PopupSubsOptions = popup("mnu_PopupSubsOptions", "Create/Edit Subtitle Options Files", mnu_PopupSubsOptions1);
   mnu_PopupAttachBrowseX = popup("mnu_PopupAttachBrowseX", "Browse for Attachments Folder", mnu_PopupAttachBrowseX1);
 
-  // A plain design placement; the run-time layout code replaces it.
-  move(0, 0, 900 * kTw, 640 * kTw);
-  setScaleSize(900 * kTw, 620 * kTw);
-  place(fram_WholeForm, 0, 0, 900, 620);
-  place(pic_Title1, 8, 4, 884, 22);
-  place(ulbl_Title1, 4, 2, 876, 18);
+  // The design placement: roughly where the run-time layout puts everything, so
+  // the window reads sensibly before (and wherever) the layout code runs. The
+  // option rows stand top to bottom in the order the layout lays them out, at
+  // the designed left edge (48 twips; chk_AddAudio 35) and height (204 twips;
+  // chk_StripOrigAudio 210). Geometry in layout pixels unless noted.
+  move(0, 0, 800 * kTw, 545 * kTw);
+  setScaleSize(800 * kTw, 523 * kTw);
+  place(fram_WholeForm, 0, 0, 800, 620);
+
+  // Buttons and pictures along the top edge.
+  place(pic_ViewVidInfo, 8, 6, 180, 26);
+  place(btn_ViewVidInfo, 0, 0, 180, 26);
+  place(pic_ProcessFailed, 196, 0, 60, 26);
+  place(img_ProcessFailed, 0, 0, 120, 26);
+  place(btn_RunOstrevin, 380, 0, 110, 38);
+  place(btn_Halt, 380, 25, 110, 38);
+  place(pic_QuitButton, 652, 0, 76, 38);
+  place(img_Quit, 0, 0, 152, 38);
+
+  // Option rows: a designed left edge and height, tops on a 16-pixel pitch.
+  const auto row = [](Control* c, int topPx, int widthPx, int leftTwips = 48, int heightTwips = 204) {
+    c->move(leftTwips, topPx * kTw, widthPx * kTw, heightTwips);
+  };
+  place(fram_Audio, 7, 44, 250, 188);
+  row(chk_StripOrigAudio, 16, 180, 48, 210);
+  row(chk_StripOrigAudioTitle, 32, 200);
+  row(chk_CustomAudioFilter, 48, 230);
+  row(chk_EngAudioOnly, 64, 220);
+  row(chk_AudioDelayAdjust, 88, 150);
+  place(pic_AudioDelayValue, 156, 86, 56, 18);
+  place(txt_AudioDelayValue, 2, 1, 52, 16);
+  row(chk_AddAudio, 112, 140, 35);
+  row(chk_UseAudioOpts, 128, 180);
+  row(chk_ApplyDefaultAudioOpts, 144, 210, 48 + 11 * kTw);
+  row(chk_AudioPath, 169, 200);
+  lin_AV->setPoints(48 + 7 * kTw, 128 * kTw, 48 + 7 * kTw, 151 * kTw);
+  lin_AH->setPoints(48 + 7 * kTw, 151 * kTw, 48 + 11 * kTw, 151 * kTw);
+
+  place(fram_Subs, 272, 44, 250, 188);
+  row(chk_StripOrigSubs, 16, 190);
+  row(chk_StripOrigSubsTitle, 32, 210);
+  row(chk_CustomSubsFilter, 48, 240);
+  row(chk_EngSubsOnly, 64, 230);
+  row(chk_SubDefaults, 80, 240);
+  row(chk_SubForces, 96, 230);
+  row(chk_AddSubs, 112, 120);
+  row(chk_UseSubOpts, 128, 190);
+  row(chk_ApplyDefaultSubOpts, 144, 200, 48 + 11 * kTw);
+  row(chk_SubsPath, 169, 210);
+  lin_SV->setPoints(48 + 7 * kTw, 128 * kTw, 48 + 7 * kTw, 151 * kTw);
+  lin_SH->setPoints(48 + 7 * kTw, 151 * kTw, 48 + 11 * kTw, 151 * kTw);
+
+  place(fram_Chaps, 537, 44, 250, 188);
+  row(chk_StripChaps, 16, 180);
+  row(chk_ReplaceChapters, 32, 220);
+  row(chk_ConvertTXT, 48, 210);
+  place(pic_ConvertTXT, 3, 48, 210, 14);
+  pic_ConvertTXT->sendToBack();
+  place(pic_ChapsFormat, 34, 68, 120, 16);
+  place(lbl_ChapsFormat, 0, 0, 120, 16);
+  row(chk_ChaptersPath, 169, 210);
+  lin_CV->setPoints(48 + 7 * kTw, 48 * kTw, 48 + 7 * kTw, 76 * kTw);
+  lin_CH->setPoints(48 + 7 * kTw, 76 * kTw, 34 * kTw, 76 * kTw);
+  lin_CV->setBorderColor(0x808080);
+  lin_CH->setBorderColor(0x808080);
+
+  // The title strip below the option frames.
+  place(pic_Title1, 7, 237, 780, 24);
+  place(ulbl_Title1, 4, 4, 770, 16);
+
+  // The Other Options frame on the right, the folder boxes on its left.
+  place(fram_OtherOptions, 452, 266, 335, 243);
+  const auto optionRow = [](Control* c, int topPx, int widthPx) { place(c, 4, topPx, widthPx, 14); };
+  optionRow(chk_DeleteVideoAP, 18, 250);
+  place(pic_DeleteVideoAP, 4, 18, 270, 14);
+  optionRow(chk_VideoFrameRate, 36, 160);
+  optionRow(chk_VideoFormatOptions, 54, 190);
+  optionRow(chk_RemoveFileTitle, 72, 140);
+  optionRow(chk_CustomFileTitle, 88, 220);
+  optionRow(chk_SetFileTitle, 104, 130);
+  place(pic_SetFileTitleOptions, 134, 104, 170, 14);
+  place(opt_SetFileTitle->item(1), 0, 0, 90, 14);
+  place(opt_SetFileTitle->item(2), 90, 0, 80, 14);
+  optionRow(chk_RemoveVideoTitle, 122, 150);
+  optionRow(chk_CustomVideoTitle, 138, 230);
+  optionRow(chk_SetVideoTitle, 154, 130);
+  place(pic_SetVideoTitleOptions, 134, 154, 170, 14);
+  place(opt_SetVideoTitle->item(1), 0, 0, 90, 14);
+  place(opt_SetVideoTitle->item(2), 90, 0, 80, 14);
+  place(pic_FTBackground, 2, 72, 3, 46);
+  place(pic_VTBackground, 2, 122, 3, 46);
+  optionRow(chk_RemoveAllTags, 172, 190);
+  optionRow(chk_RemoveAllAttachments, 190, 230);
+  optionRow(chk_AddAttachments, 206, 230);
+  optionRow(chk_SplitVideos, 224, 250);
+  place(pic_SplitVideosValue, 256, 222, 40, 18);
+  place(txt_SplitVideosValue, 3, 1, 36, 16);
+  // Hot-spot pictures lie behind their check boxes.
+  for (PictureBox* pic : {pic_VideoFrameRate, pic_VideoFormatOptions, pic_CustomFileTitle, pic_CustomVideoTitle,
+                          pic_AddAttachments}) {
+    pic->move(0, 0, 0, 0);
+    pic->sendToBack();
+  }
+  pic_DeleteVideoAP->sendToBack();
+  pic_FTBackground->setBackColor(0x80C0FF);
+  pic_VTBackground->setBackColor(0x8080FF);
+
+  // Folder boxes: one pitch (41.6 px) apart below the video box.
   const QVector<PictureBox*> boxes{pic_VideosPath, pic_AudioPath, pic_SubsPath, pic_ChaptersPath, pic_TargetPath};
   for (int i = 0; i < boxes.size(); ++i) {
-    place(boxes[i], 8, 30 + i * 36, 846, 32);
+    boxes[i]->move(11 * kTw, 279 * kTw + i * 624, 431 * kTw, 22 * kTw);
     boxes[i]->setBorderStyle(true);
   }
-  for (Label* l : {ulbl_VideosPath, ulbl_AudioPath, ulbl_SubsPath, ulbl_ChaptersPath, ulbl_TargetPath}) place(l, 6, 8, 600, 16);
+  for (Label* l : {ulbl_VideosPath, ulbl_AudioPath, ulbl_SubsPath, ulbl_ChaptersPath, ulbl_TargetPath})
+    place(l, 4, 3, 400, 16);
   for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault})
-    place(l, 620, 8, 180, 16);
-  place(lbl_AudipPathEmpty, 800, 8, 40, 16);
-  place(lbl_SubsPathEmpty, 800, 8, 40, 16);
-  place(lbl_ChapsPathEmpty, 800, 8, 40, 16);
-  place(bar_ProgressFrontB, -846, 1, 846, 28);
-  place(shp_BorderBlocking, 0, 0, 1, 32);
-  place(lbl_ProgressFinished, 380, 8, 80, 16);
-  place(pic_SourceMRU, 858, 30, 32, 32);
-  place(img_SourceMRU, 0, 0, 32, 32);
-  place(pic_TargetMRU, 858, 174, 32, 32);
-  place(img_TargetMRU, 0, 0, 32, 32);
-
-  const auto column = [](Frame* frame, const QVector<Control*>& rows, int left, int width) {
-    int top = 20;
-    for (Control* c : rows) {
-      place(c, left, top, width, 18);
-      top += 20;
-    }
-    Q_UNUSED(frame);
-  };
-  place(fram_Audio, 8, 214, 290, 226);
-  column(fram_Audio,
-         {chk_AddAudio, chk_UseAudioOpts, chk_ApplyDefaultAudioOpts, chk_AudioPath, chk_StripOrigAudio,
-          chk_StripOrigAudioTitle, chk_EngAudioOnly, chk_CustomAudioFilter, chk_AudioDelayAdjust},
-         10, 270);
-  place(chk_AudioDelayAdjust, 10, 180, 160, 18);
-  place(pic_AudioDelayValue, 180, 180, 70, 20);
-  place(txt_AudioDelayValue, 0, 0, 70, 20);
-  place(fram_Subs, 304, 214, 290, 226);
-  column(fram_Subs,
-         {chk_AddSubs, chk_UseSubOpts, chk_ApplyDefaultSubOpts, chk_SubsPath, chk_StripOrigSubs, chk_StripOrigSubsTitle,
-          chk_EngSubsOnly, chk_CustomSubsFilter, chk_SubDefaults, chk_SubForces},
-         10, 270);
-  place(fram_Chaps, 600, 214, 292, 226);
-  column(fram_Chaps, {chk_ReplaceChapters, chk_ConvertTXT, pic_ChapsFormat, chk_ChaptersPath, chk_StripChaps}, 10, 270);
-  place(lbl_ChapsFormat, 20, 0, 200, 18);
-  place(fram_OtherOptions, 8, 444, 884, 140);
-  column(fram_OtherOptions,
-         {chk_DeleteVideoAP, chk_RemoveAllTags, chk_RemoveAllAttachments, chk_SplitVideos, chk_VideoFrameRate,
-          chk_VideoFormatOptions},
-         10, 280);
-  place(pic_SplitVideosValue, 296, 80, 50, 20);
-  place(txt_SplitVideosValue, 0, 0, 50, 20);
-  column(fram_OtherOptions, {chk_RemoveFileTitle, chk_CustomFileTitle, chk_SetFileTitle, pic_SetFileTitleOptions}, 360,
-         250);
-  place(opt_SetFileTitle->item(1), 0, 0, 100, 18);
-  place(opt_SetFileTitle->item(2), 110, 0, 100, 18);
-  column(fram_OtherOptions,
-         {chk_RemoveVideoTitle, chk_CustomVideoTitle, chk_SetVideoTitle, pic_SetVideoTitleOptions, chk_AddAttachments},
-         620, 250);
-  place(opt_SetVideoTitle->item(1), 0, 0, 100, 18);
-  place(opt_SetVideoTitle->item(2), 110, 0, 100, 18);
-  place(pic_ViewVidInfo, 8, 590, 160, 26);
-  place(btn_ViewVidInfo, 0, 0, 160, 26);
-  place(pic_ProcessFailed, 180, 590, 26, 26);
-  place(img_ProcessFailed, 0, 0, 26, 26);
-  place(btn_RunOstrevin, 380, 590, 140, 28);
-  place(btn_Halt, 380, 615, 140, 28);
-  place(pic_QuitButton, 860, 590, 30, 28);
-  place(img_Quit, 0, 0, 30, 28);
+    place(l, 0, 4, 421, 18);
+  for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault})
+    l->setAlignment(Label::AlignCenter);
+  place(lbl_AudipPathEmpty, 360, 3, 40, 16);
+  place(lbl_SubsPathEmpty, 360, 3, 40, 16);
+  place(lbl_ChapsPathEmpty, 360, 3, 40, 16);
+  place(bar_ProgressFrontB, -406, 1, 406, 18);
+  place(shp_BorderBlocking, 0, 0, 1, 22);
+  shp_BorderBlocking->setFillColor(colors::ButtonFace);
+  place(lbl_ProgressFinished, 180, 3, 70, 16);
+  place(pic_SourceMRU, 418, 280, 24, 20);
+  place(img_SourceMRU, 0, 0, 48, 20);
+  place(pic_TargetMRU, 418, 280 + 624 / kTw * 4, 24, 20);
+  place(img_TargetMRU, 0, 0, 48, 20);
+  fram_Audio->setForeColor(0xFF0000);
+  fram_Subs->setForeColor(0x008000);
 }
 
 QVector<MenuItem*> StartformModel::menuBar() const { return {mnu_File, mnu_Process_Log, mnu_Settings, mnu_HiThere1}; }

@@ -5,6 +5,11 @@
 
 #include <memory>
 
+namespace ostrevin::forms {
+class Label;
+class Shape;
+}  // namespace ostrevin::forms
+
 namespace ostrevin {
 
 struct MainWindowState {
@@ -16,6 +21,24 @@ struct MainWindowState {
   int g_HideMenuOffsetA = 0;      // twips
   int g_HideMenuOffsetB = 0;      // twips
   int g_ProgressBarTravel = 0;    // twips
+
+  // Captioned frames of the folder boxes and start-up sizing.
+  // The caption labels and frame shapes around the five folder boxes, created
+  // at start as controls of the main window (which owns them); the batch loops
+  // redraw the video and target ones.
+  forms::Label* g_VideosPathLabel = nullptr;
+  forms::Label* g_AudioPathLabel = nullptr;
+  forms::Label* g_SubsPathLabel = nullptr;
+  forms::Label* g_ChaptersPathLabel = nullptr;
+  forms::Label* g_TargetPathLabel = nullptr;
+  forms::Shape* g_VideosPathBox = nullptr;
+  forms::Shape* g_AudioPathBox = nullptr;
+  forms::Shape* g_SubsPathBox = nullptr;
+  forms::Shape* g_ChaptersPathBox = nullptr;
+  forms::Shape* g_TargetPathBox = nullptr;
+  // The window's fixed outer size in twips, fixed at the first activation.
+  int g_FormWidth = 0;
+  int g_FormHeight = 0;
 };
 
 MainWindowState& mainwin();

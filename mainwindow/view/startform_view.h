@@ -1,5 +1,9 @@
 #pragma once
-// The main window's view: a Qt window bound to the Startform model.
+// The main window's view: a Qt window bound to the Startform model. The
+// window takes the model's outer size (menu bar and client area), hides its
+// menu bar while all four top menus are hidden (the client area then grows
+// upward by the bar's height) and draws the progress caption so that it stays
+// readable over the progress bar.
 
 #include <QMainWindow>
 #include <memory>
@@ -19,8 +23,13 @@ class StartformView : public QMainWindow {
   platform::FormBinder& binder() const { return *m_binder; }
   QWidget* clientArea() const { return m_client; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void syncFromModel();
+  void syncMenuBar();
+  void paintProgressCaption(QWidget* label);
 
   forms::StartformModel& m_model;
   QWidget* m_client;

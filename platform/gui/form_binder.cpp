@@ -28,6 +28,10 @@ using namespace ostrevin::forms;
 int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 int pixelsToTwips(int pixels) { return pixels * 15; }
 
+QRect pixelRect(const Control* c) {
+  return {twipsToPixels(c->left()), twipsToPixels(c->top()), twipsToPixels(c->width()), twipsToPixels(c->height())};
+}
+
 QColor toQColor(quint32 value) {
   if (value & 0x80000000u) {
     const QPalette p = QApplication::palette();
@@ -69,10 +73,6 @@ int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-QRect rectOf(const Control* c) {
-  return {twipsToPixels(c->left()), twipsToPixels(c->top()), twipsToPixels(c->width()), twipsToPixels(c->height())};
-}
-
 // Menu captions mark the access key with "&"; Qt does the same.
 QString menuText(const QString& caption) { return caption; }
 
@@ -96,9 +96,6 @@ void ContainerWidget::paintEvent(QPaintEvent*) {
       p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
       p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, frame->caption());
     }
-  } else if (auto* pic = qobject_cast<PictureBox*>(m_model); pic && pic->borderStyle()) {
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(0, 0, width() - 1, height() - 1);
   }
   // Lines and shapes, back to front.
   QVector<Control*> drawn;
@@ -111,13 +108,19 @@ void ContainerWidget::paintEvent(QPaintEvent*) {
       p.drawLine(twipsToPixels(line->x1()), twipsToPixels(line->y1()), twipsToPixels(line->x2()),
                  twipsToPixels(line->y2()));
     } else if (auto* shape = qobject_cast<Shape*>(c)) {
-      const QRect r = rectOf(shape);
+      const QRect r = pixelRect(shape);
       if (shape->filled()) p.fillRect(r, toQColor(shape->fillColor()));
       if (shape->borderVisible()) {
         p.setPen(QPen(toQColor(shape->borderColor()), std::max(1, shape->borderWidth())));
         p.drawRect(r.adjusted(0, 0, -1, -1));
       }
     }
+  }
+  // A picture box's border lies outside its drawing area: nothing inside covers it.
+  if (auto* pic = qobject_cast<PictureBox*>(m_model); pic && pic->borderStyle()) {
+    p.setClipping(false);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(0, 0, width() - 1, height() - 1);
   }
 }
 
@@ -171,6 +174,8 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(parent);
       box->setTristate(true);
+      // A check box's back colour fills its whole rectangle (buttons paint on the Button role by default).
+      box->setBackgroundRole(QPalette::Window);
       auto* model = static_cast<CheckBox*>(control);
       connect(box, &QCheckBox::clicked, model, [this, model] {
         model->userToggle();
@@ -275,7 +280,7 @@ void FormBinder::refresh(Control* control) {
   QWidget* w = m_widgets.value(control, nullptr);
   if (!w) return;
   const QSignalBlocker block(w);
-  w->setGeometry(rectOf(control));
+  w->setGeometry(pixelRect(control));
   w->setEnabled(control->enabled());
   w->setFont(fontFor(control));
   QPalette pal = w->palette();
@@ -442,6 +447,17 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
       }
+      break;
+    }
+    case QEvent::KeyRelease: {
+      // Key-up reaches the window once, at the widget that has the focus (or
+      // the window itself when nothing has it); auto-repeat releases are not keys let go.
+      QWidget* focus = QApplication::focusWidget();
+      if (focus ? watched != focus : watched != m_root->window()) break;
+      auto* ke = static_cast<QKeyEvent*>(event);
+      if (ke->isAutoRepeat()) break;
+      int key = ke->key();
+      Q_EMIT m_form.keyUp(&key, vbShift(ke->modifiers()));
       break;
     }
     case QEvent::FocusOut:

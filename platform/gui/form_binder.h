@@ -23,6 +23,9 @@ namespace ostrevin::platform {
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 
+// A control's rectangle in its container, in Qt pixels (the same rounding step).
+QRect pixelRect(const forms::Control* control);
+
 // A window-system colour value (&H00BBGGRR& or a system colour) as a QColor.
 QColor toQColor(quint32 value);
 

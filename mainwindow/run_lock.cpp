@@ -1,0 +1,62 @@
+#include "mainwindow/run_lock.h"
+
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/twips.h"
+
+namespace ostrevin::mainwindow {
+
+void Lock_UI_For_Run() {
+  forms::StartformModel& f = forms::windows().Startform;
+  f.fram_WholeForm->setEnabled(false);
+  f.fram_Subs->setVisible(false);
+  Pump_Messages();
+  for (forms::MenuItem* menu : {f.mnu_File, f.mnu_Process_Log, f.mnu_Settings, f.mnu_HiThere1}) menu->setVisible(false);
+  f.fram_HideMenu->setTop(0);
+  f.fram_WholeForm->setTop(f.fram_WholeForm->top() + mainwin().g_MenuBarShift);
+  f.fram_Subs->setVisible(true);
+  Pump_Messages();
+}
+
+void Unlock_UI_After_Run() {
+  forms::StartformModel& f = forms::windows().Startform;
+  f.btn_Halt->setVisible(false);
+  Pump_Messages();
+  for (forms::MenuItem* menu : {f.mnu_File, f.mnu_Process_Log, f.mnu_Settings, f.mnu_HiThere1}) menu->setVisible(true);
+  f.fram_WholeForm->setTop(f.fram_WholeForm->top() - mainwin().g_MenuBarShift);
+  f.fram_WholeForm->setEnabled(true);
+  Pump_Messages();
+}
+
+RunUiLock::RunUiLock() {
+  Lock_UI_For_Run();
+  m_locked = true;
+}
+
+RunUiLock::~RunUiLock() { unlock(); }
+
+void RunUiLock::unlock() {
+  if (!m_locked) return;
+  m_locked = false;
+  Unlock_UI_After_Run();
+}
+
+bool Halt_On_Escape(int keyCode, int shift) {
+  FoundationState& fs = foundation();
+  if (!fs.g_Busy || keyCode != Qt::Key_Escape || (shift & 7) != 0) return false;
+  if (!fs.g_Halt) {
+    fs.g_Halt = true;
+    forms::windows().Startform.btn_Halt->setCaption(QStringLiteral("HALTING"));
+  }
+  return true;
+}
+
+QMetaObject::Connection Install_Escape_Halt() {
+  forms::StartformModel& f = forms::windows().Startform;
+  return QObject::connect(&f, &forms::Form::keyUp, &f, [](int* keyCode, int shift) {
+    if (keyCode) Halt_On_Escape(*keyCode, shift);
+  });
+}
+
+}  // namespace ostrevin::mainwindow

@@ -1,0 +1,47 @@
+#pragma once
+// The interface lock of a batch run. While a run is in progress the main
+// window takes no changes to options, folders or menus, yet stays where it is
+// and answers the Halt button and the Esc key: the frame holding every option
+// and folder box is disabled and the menus are hidden, and the frame moves
+// down by the menu bar's height so that nothing jumps on the screen.
+
+#include <QObject>
+
+namespace ostrevin::mainwindow {
+
+// Disables fram_WholeForm, hides the four top menus (the menu bar goes), puts
+// fram_HideMenu at the top of the client area and moves fram_WholeForm down by
+// g_MenuBarShift.
+void Lock_UI_For_Run();
+// Hides the Halt button, shows the menus again, moves fram_WholeForm back up
+// and enables it. fram_HideMenu stays where the lock put it.
+void Unlock_UI_After_Run();
+
+// Holds the lock for the length of a run and unlocks on every way out of it:
+// an explicit unlock() at the normal place, else the destructor (an early
+// return, an exception), so the window can never stay locked.
+class RunUiLock {
+ public:
+  RunUiLock();
+  ~RunUiLock();
+  RunUiLock(const RunUiLock&) = delete;
+  RunUiLock& operator=(const RunUiLock&) = delete;
+  // Unlocks now; later calls and the destructor do nothing more.
+  void unlock();
+  bool locked() const { return m_locked; }
+
+ private:
+  bool m_locked = false;
+};
+
+// The main window's key-up handling during a run: Esc with no Shift, Ctrl or
+// Alt asks for a halt (g_Halt, and the Halt button reads "HALTING") once.
+// keyCode is a Qt::Key value, shift 1 Shift, 2 Ctrl, 4 Alt. Returns whether
+// the key was a halt request.
+bool Halt_On_Escape(int keyCode, int shift);
+
+// Connects Halt_On_Escape to the main window's key-up event; the connection
+// lives as long as the window model.
+QMetaObject::Connection Install_Escape_Halt();
+
+}  // namespace ostrevin::mainwindow

@@ -1,0 +1,109 @@
+#include "mainwindow/startup_layout.h"
+
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "mainwindow/captioned_frames.h"
+#include "mainwindow/icon_images.h"
+#include "mainwindow/progress_bar.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup_sizing.h"
+#include "mainwindow/twips.h"
+#include "platform/screen_metrics.h"
+
+namespace ostrevin::mainwindow {
+
+void Layout_Main_Window_At_Load() {
+  forms::StartformModel& f = forms::windows().Startform;
+  FoundationState& fs = foundation();
+  MainWindowState& m = mainwin();
+
+  // Screen units. Twips per layout pixel = DPI/96 × 1440/DPI: the resolution
+  // cancels out, one layout pixel is 15 twips at every DPI.
+  const int dpi = Get_Screen_Metrics();
+  fs.g_DpiScale = dpi > 0 ? dpi / 96.0 : 1.0;
+  fs.g_TwipsPerPixelX = 1440.0 / 96.0;
+  fs.g_TwipsPerPixelY = 1440.0 / 96.0;
+  // The menu bar's height in the window's own units (layout pixels), so that
+  // the run's lock can move the contents down by exactly what the bar gave up.
+  m.g_MenuBarShift = roundTwips(platform::screenMetrics().menuBarHeight() * fs.g_TwipsPerPixelY);
+
+  Hide_Test_Controls();
+
+  // The cover over the menu bar during a run.
+  f.fram_HideMenu->setEnabled(false);
+  f.fram_HideMenu->setWidth(f.fram_WholeForm->width());
+  f.fram_HideMenu->setHeight(m.g_MenuBarShift);
+  f.fram_HideMenu->setLeft(0);
+  f.fram_HideMenu->sendToBack();
+
+  // MERGE(issue 13): fill g_RowPitchTable (entries 6..22) and call Clamp_Font_Size() here.
+
+  f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
+  Initialize_PicPositions();
+
+  // MERGE(issue 13): Create_Path_Labels() (mainwindow/layout_path_boxes.h) stands here; it
+  // creates the frame controls and draws the frames with the two calls below (its steps 2
+  // and 7) and parks the optional boxes until they are arranged; it takes all three over.
+  Create_Path_Frame_Controls();
+  Draw_Path_Frames();
+  for (forms::PictureBox* optional : {f.pic_AudioPath, f.pic_SubsPath, f.pic_ChaptersPath}) optional->setLeft(-20000);
+  Pump_Messages();
+  Pump_Messages();
+
+  // MERGE(issue 13): Arrange_Path_Boxes() (mainwindow/layout_path_boxes.h) stands here; it
+  // stacks the boxes and ends with Redraw_Path_Boxes(), which it takes over.
+  Redraw_Path_Boxes();
+  Pump_Messages();
+
+  Progress_Reset();
+  Load_Icon_Images();
+
+  // The Run button centred between the video-information picture and the quit
+  // picture; the Halt button 25 px below it, hidden until a run.
+  const double gap = (f.pic_QuitButton->left() - (f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width()) -
+                      f.btn_RunOstrevin->width()) /
+                     2.0;
+  f.btn_RunOstrevin->setLeft(f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width() + roundHalfEven(gap));
+  f.btn_Halt->setTop(roundTwips(f.btn_RunOstrevin->top() + pxY(25)));
+  f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
+  f.btn_Halt->setVisible(false);
+
+  m.g_ProgressBarTravel = f.pic_TargetPath->width() - f.pic_TargetMRU->width();
+
+  Apply_Back_Colors();
+
+  // The measuring label takes the font and caption of the video-information
+  // button before the buttons are sized for good.
+  f.lbl_TestLabel->setFontName(f.btn_ViewVidInfo->fontName());
+  f.lbl_TestLabel->setFontSize(f.btn_ViewVidInfo->fontSize());
+  f.lbl_TestLabel->setCaption(f.btn_ViewVidInfo->caption());
+  Size_Label_To_Caption(*f.lbl_TestLabel);
+  f.pic_ViewVidInfo->setWidth(1700);
+  f.btn_ViewVidInfo->setWidth(1800);
+  f.pic_ProcessFailed->setVisible(false);
+
+  Layout_Buttons_And_Frames();
+}
+
+void Size_Main_Window_At_First_Activation() {
+  forms::StartformModel& f = forms::windows().Startform;
+  MainWindowState& m = mainwin();
+  f.pic_ViewVidInfo->setTop(roundTwips((f.btn_RunOstrevin->height() - f.pic_ViewVidInfo->height()) / 2.0));
+  f.fram_WholeForm->setWidth(roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + pxX(4)));
+  m.g_FormHeight = roundTwips(f.fram_OtherOptions->top() + f.fram_OtherOptions->height() + pxY(5) + m.g_MenuBarShift +
+                              m.g_CaptionShift + f.fram_Audio->left());
+  m.g_FormWidth = roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + f.fram_Audio->left() + pxX(5));
+  f.move(f.left(), f.top(), m.g_FormWidth, m.g_FormHeight);
+  f.setScaleSize(m.g_FormWidth, m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  f.btn_RunOstrevin->setLeft(f.fram_Subs->left() + f.fram_Subs->width() - f.btn_RunOstrevin->width());
+}
+
+void Install_Engine_Hooks() {
+  MainWindowHooks& hooks = engine().hooks;
+  hooks.Draw_Box = [](const QString& boxName, const QString& caption) { Draw_Path_Frame(boxName, caption); };
+  hooks.Progress_Update = [](int& percentage, int& total) { Progress_Update(percentage, total); };
+  hooks.Set_Title = [](const QString& text) { forms::windows().Startform.ulbl_Title1->setCaption(text); };
+}
+
+}  // namespace ostrevin::mainwindow

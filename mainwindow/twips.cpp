@@ -1,0 +1,34 @@
+#include "mainwindow/twips.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "foundation/shared_state.h"
+
+namespace ostrevin::mainwindow {
+
+double pxX(double n) { return n * foundation().g_TwipsPerPixelX; }
+double pxY(double n) { return n * foundation().g_TwipsPerPixelY; }
+
+int roundHalfEven(double value) {
+  double r = std::round(value);
+  if (std::fabs(value - std::trunc(value)) == 0.5) r = 2.0 * std::round(value / 2.0);
+  return static_cast<int>(r);
+}
+
+platform::FontSpec fontOf(const forms::Control& control) {
+  return platform::FontSpec{control.fontName(), control.fontSize(), control.fontBold()};
+}
+
+void Size_Label_To_Caption(forms::Label& label) {
+  const platform::FontSpec font = fontOf(label);
+  platform::TextMeasurer& m = platform::measurer();
+  label.setWidth(roundTwips(pxX(m.textWidth(label.caption(), font))));
+  label.setHeight(roundTwips(pxY(m.textHeight(font))));
+}
+
+void Pump_Messages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace ostrevin::mainwindow

@@ -1,0 +1,131 @@
+// Draws the program's own button images into resources/images/. Each image is
+// a strip of two looks side by side: the left half at rest, the right half
+// pressed (or, for the failure indicator, its flash). Run once by hand when an
+// image changes; the PNG files are checked in.
+//
+//   g++ -std=c++20 -fPIC scripts/draw_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_images
+//   QT_QPA_PLATFORM=offscreen /tmp/draw_images resources/images
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
+
+namespace {
+
+QImage strip(int lookWidth, int height) {
+  QImage image(2 * lookWidth, height, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+// The quit picture: a round-cornered red button with a power sign and "QUIT".
+void drawQuitLook(QPainter& p, const QRectF& r, bool pressed) {
+  const QRectF body = r.adjusted(6, 6, -6, -6).translated(pressed ? 2 : 0, pressed ? 3 : 0);
+  if (!pressed) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRoundedRect(body.translated(3, 4), 22, 22);
+  }
+  QLinearGradient fill(body.topLeft(), body.bottomLeft());
+  fill.setColorAt(0, pressed ? QColor(150, 20, 20) : QColor(235, 80, 70));
+  fill.setColorAt(1, pressed ? QColor(110, 10, 10) : QColor(170, 25, 25));
+  p.setBrush(fill);
+  p.setPen(QPen(QColor(90, 0, 0), 3));
+  p.drawRoundedRect(body, 22, 22);
+
+  // Power sign: an open ring with a bar through its gap.
+  const QPointF centre(body.left() + body.height() * 0.62, body.center().y());
+  const double radius = body.height() * 0.26;
+  QPen white(QColor(255, 255, 255), 8, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(white);
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 120 * 16, 300 * 16);
+  p.drawLine(QPointF(centre.x(), centre.y() - radius - 6), QPointF(centre.x(), centre.y() - 2));
+
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(static_cast<int>(body.height() * 0.42));
+  p.setFont(font);
+  p.setPen(QColor(255, 255, 255));
+  const QRectF text(centre.x() + radius + 10, body.top(), body.right() - (centre.x() + radius + 10) - 8, body.height());
+  p.drawText(text, Qt::AlignCenter, QStringLiteral("QUIT"));
+}
+
+// The failure indicator: a warning triangle and "FAILED"; the flash inverts it.
+void drawFailedLook(QPainter& p, const QRectF& r, bool flash) {
+  const QColor red(200, 20, 20);
+  const QColor pale(255, 236, 200);
+  const QRectF body = r.adjusted(3, 3, -3, -3);
+  p.setPen(QPen(red, 4));
+  p.setBrush(flash ? red : pale);
+  p.drawRoundedRect(body, 10, 10);
+
+  const double h = body.height() * 0.62;
+  const QPointF top(body.left() + 12 + h * 0.58, body.center().y() - h / 2);
+  QPainterPath triangle;
+  triangle.moveTo(top);
+  triangle.lineTo(top.x() + h * 0.58, top.y() + h);
+  triangle.lineTo(top.x() - h * 0.58, top.y() + h);
+  triangle.closeSubpath();
+  p.setPen(QPen(flash ? pale : red, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(flash ? red : QColor(255, 210, 0));
+  p.drawPath(triangle);
+  p.setPen(QPen(flash ? pale : QColor(40, 0, 0), 6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(top.x(), top.y() + h * 0.3), QPointF(top.x(), top.y() + h * 0.68));
+  p.drawPoint(QPointF(top.x(), top.y() + h * 0.85));
+
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(static_cast<int>(body.height() * 0.42));
+  p.setFont(font);
+  p.setPen(flash ? pale : red);
+  const QRectF text(top.x() + h * 0.58 + 6, body.top(), body.right() - (top.x() + h * 0.58 + 6) - 6, body.height());
+  p.drawText(text, Qt::AlignCenter, QStringLiteral("FAILED"));
+}
+
+// The recent-folders arrow: a downward chevron on a raised or sunken key.
+void drawArrowLook(QPainter& p, const QRectF& r, bool pressed) {
+  const QRectF body = r.adjusted(1, 1, -1, -1);
+  QLinearGradient fill(body.topLeft(), body.bottomLeft());
+  fill.setColorAt(0, pressed ? QColor(170, 180, 200) : QColor(245, 247, 252));
+  fill.setColorAt(1, pressed ? QColor(205, 212, 228) : QColor(200, 208, 225));
+  p.setPen(QPen(QColor(90, 100, 125), 2));
+  p.setBrush(fill);
+  p.drawRoundedRect(body, 5, 5);
+  const QPointF centre = body.center() + QPointF(pressed ? 1 : 0, pressed ? 2 : 0);
+  const double w = body.width() * 0.28;
+  QPainterPath chevron;
+  chevron.moveTo(centre.x() - w, centre.y() - w * 0.45);
+  chevron.lineTo(centre.x(), centre.y() + w * 0.55);
+  chevron.lineTo(centre.x() + w, centre.y() - w * 0.45);
+  p.setPen(QPen(QColor(30, 45, 90), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(chevron);
+}
+
+template <typename Draw>
+bool save(const QString& path, int lookWidth, int height, Draw draw) {
+  QImage image = strip(lookWidth, height);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  draw(p, QRectF(0, 0, lookWidth, height), false);
+  draw(p, QRectF(lookWidth, 0, lookWidth, height), true);
+  p.end();
+  return image.save(path, "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/images");
+  bool ok = save(dir + QStringLiteral("/quit.png"), 216, 108, drawQuitLook);
+  ok = save(dir + QStringLiteral("/process_failed.png"), 240, 88, drawFailedLook) && ok;
+  ok = save(dir + QStringLiteral("/mru.png"), 48, 40, drawArrowLook) && ok;
+  std::printf("%s\n", ok ? "images written" : "an image could not be written");
+  return ok ? 0 : 1;
+}
