@@ -81,6 +81,10 @@ struct FoundationState {
   double g_TwipsPerPixelX = 15;
   double g_TwipsPerPixelY = 15;
   double g_DpiScale = 1;
+
+  // Path and folder helpers (foundation/paths.h).
+  Folder_Count_Record g_FolderCounts;  // written and read only by Folder_Has_Content
+  QString g_ExeBaseName;               // the program file's name without its extension, set by Get_Exe_Base_Name
 };
 
 FoundationState& foundation();
