@@ -15,6 +15,7 @@
 
 #include "engine/shared_state.h"
 #include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
 #include "foundation/text_helpers.h"
 
 namespace ostrevin {
@@ -29,16 +30,6 @@ constexpr qint64 kReadSize = 10240;
 constexpr qint64 kLargeReadSize = 30720;
 
 const QString kProgress = QStringLiteral("progress");
-
-// The errno whose system text ends the given start-failure text ("execvp: No
-// such file or directory"), or EIO when none matches.
-int errnoFromStartError(const QString& text) {
-  const qsizetype colon = text.lastIndexOf(QLatin1String(": "));
-  const QString tail = colon < 0 ? text : text.mid(colon + 2);
-  for (int e = 1; e < 256; ++e)
-    if (QString::fromLocal8Bit(std::strerror(e)) == tail) return e;
-  return EIO;
-}
 
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
 bool startChild(QProcess& process, const QString& toolPath, const QStringList& args, const QString& folder) {
@@ -60,7 +51,8 @@ bool startChild(QProcess& process, const QString& toolPath, const QStringList& a
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   process.start(QIODevice::ReadOnly);
   if (!process.waitForStarted()) {
-    e.g_ProcessResult = errnoFromStartError(process.errorString());
+    const int error = Process_Start_Error_Number(process);
+    e.g_ProcessResult = error != 0 ? error : EIO;
     return false;
   }
   e.g_ProcessResult = -1;

@@ -1,17 +1,14 @@
 #include "engine/messages.h"
 
-#include <cstring>
-
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
 #include "platform/seams.h"
 
 namespace ostrevin {
 namespace {
 
-// The system's text for an error number of a failed start.
-QString systemErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 struct Message {
   int icon = 0;
@@ -144,7 +141,7 @@ bool lookup(int code, const QString& p1, Message& m) {
 
 int Error_Message(int code, const QString& p1, const QString& p2) {
   if (code == 1 || code == 2) {
-    QString text = systemErrorText(engine().g_ProcessResult);
+    QString text = GetSystemErrorMessageText(engine().g_ProcessResult);
     if (text.startsWith(QLatin1String("%1 "))) text.remove(0, 3);
     engine().g_SysErrorText = text;
   }

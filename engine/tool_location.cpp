@@ -8,6 +8,7 @@
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
 
 namespace ostrevin {
 namespace {
@@ -103,7 +104,9 @@ bool Locate_Mkvmerge(const QString& configuredPath, QString& path) {
 
 bool Find_Mkvmerge_In_Registry(const QString& name, QString& path) {
   Q_UNUSED(name);
-  QString installed = findOnPath(kMkvtoolnixGui);
+  // The installed MKVToolNix; when its folder holds no mkvmerge, the mkvmerge on PATH.
+  QString installed;
+  Reg_FindStringValue(QString::fromUtf16(kMkvToolNixGuiKey), QString(), installed);
   if (installed.isEmpty() || !File_Exists(Get_Folder_Of(installed) + kMkvmerge)) {
     const QString mkvmerge = findOnPath(kMkvmerge);
     if (!mkvmerge.isEmpty()) installed = mkvmerge;

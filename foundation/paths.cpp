@@ -1,7 +1,13 @@
 #include "foundation/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
+
+#include "foundation/shared_state.h"
 
 namespace ostrevin {
 
@@ -17,6 +23,16 @@ bool Folder_Exists(const QString& path) {
 }
 
 bool Folder_Path_Exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool Folder_Has_Content(const QString& folder) {
+  Folder_Count_Record& counts = foundation().g_FolderCounts;
+  counts = Folder_Count_Record{};
+  if (!Folder_Path_Exists(folder)) return false;
+  const QDir dir(folder);
+  counts.Sub_Folders = static_cast<int>(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size());
+  counts.Files = static_cast<int>(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+  return counts.Sub_Folders + counts.Files > 0;
+}
 
 bool Path_To_Folder(QString& path) {
   if (!File_Exists(path)) return false;
@@ -49,12 +65,13 @@ QString Get_Base_Name(const QString& path) {
   return dot < 0 ? name : name.left(dot);
 }
 
-void Split_Name_Ext(QStringList& parts) {
+bool Split_Name_Ext(QStringList& parts) {
   while (parts.size() < 3) parts.append(QString());
   const qsizetype dot = parts[0].lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return;
+  if (dot < 0) return true;
   parts[1] = parts[0].left(dot);
   parts[2] = parts[0].mid(dot + 1);
+  return true;
 }
 
 QString Get_Extension(const QString& name) {
@@ -66,6 +83,147 @@ QString Get_Extension(const QString& name) {
 QString Strip_Nulls(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(0));
   return nul < 0 ? text : text.left(nul);
+}
+
+void Get_Exe_Base_Name() {
+  foundation().g_ExeBaseName = Get_Base_Name(Strip_Nulls(QCoreApplication::applicationFilePath()));
+}
+
+// ---- Wildcard masks -----------------------------------------------------
+
+std::u32string File_Spec_List::fold(const QString& text) {
+  std::u32string out;
+  out.reserve(static_cast<size_t>(text.size()));
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    char32_t c = text.at(i).unicode();
+    if (c < 0x80) {
+      if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    } else {
+      if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
+        ++i;
+      }
+      c = QChar::toCaseFolded(c);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+File_Spec_List::File_Spec_List(const QString& masks) {
+  const auto pieces = masks.split(QLatin1Char(';'));
+  for (const QString& piece : pieces) {
+    qsizetype start = 0;
+    while (start < piece.size() && piece.at(start) == QLatin1Char(' ')) ++start;
+    if (start == piece.size()) continue;
+    Mask mask;
+    mask.text = fold(piece.mid(start));
+    const auto wildcards = std::count_if(mask.text.begin(), mask.text.end(),
+                                         [](char32_t c) { return c == U'*' || c == U'?'; });
+    if (mask.text == U"*.*") {
+      mask.kind = Mask::Everything;
+      mask.text.clear();
+    } else if (wildcards == 0) {
+      mask.kind = Mask::Exact;
+    } else if (wildcards == 1 && mask.text.front() == U'*') {
+      mask.kind = Mask::Suffix;
+      mask.text.erase(0, 1);
+    }
+    const bool known = std::any_of(m_masks.cbegin(), m_masks.cend(), [&](const Mask& m) {
+      return m.kind == mask.kind && m.text == mask.text;
+    });
+    if (!known) m_masks.append(mask);
+  }
+}
+
+bool File_Spec_List::globMatch(const std::u32string& name, const std::u32string& mask) {
+  // "*" takes any run of characters; on a mismatch the last "*" takes one more.
+  size_t n = 0, m = 0;
+  size_t starMask = std::u32string::npos, starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == U'*') {
+      starMask = m++;
+      starName = n;
+    } else if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
+      ++m;
+      ++n;
+    } else if (starMask != std::u32string::npos) {
+      m = starMask + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == U'*') ++m;
+  return m == mask.size();
+}
+
+bool File_Spec_List::matches(const QString& name) const {
+  if (m_masks.isEmpty()) return false;
+  const std::u32string folded = fold(name);
+  for (const Mask& mask : m_masks) {
+    switch (mask.kind) {
+      case Mask::Everything:
+        return true;
+      case Mask::Exact:
+        if (folded == mask.text) return true;
+        break;
+      case Mask::Suffix:
+        if (folded.size() >= mask.text.size() &&
+            folded.compare(folded.size() - mask.text.size(), mask.text.size(), mask.text) == 0)
+          return true;
+        break;
+      case Mask::Pattern:
+        if (globMatch(folded, mask.text)) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+bool Matches_File_Specs(const QString& name, const QString& masks) {
+  if (name.isEmpty() || masks.isEmpty()) return false;
+  return File_Spec_List(masks).matches(name);
+}
+
+bool Path_Matches_Spec(const QString& name, const QString& spec) { return File_Spec_List(spec).matches(name); }
+
+// ---- Folder listing -----------------------------------------------------
+
+namespace {
+constexpr qint64 kPumpEveryMs = 10;
+}
+
+bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
+  names = QStringList{QString()};
+  QCoreApplication::processEvents();
+  if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
+  const File_Spec_List specs(masks);
+  if (specs.isEmpty()) return false;
+
+  // Events are let through every few milliseconds rather than at every entry:
+  // the window answers just as well, and a pass costs a system call.
+  QStringList found;
+  QElapsedTimer sincePump;
+  sincePump.start();
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QString name = it.fileName();
+    if (specs.matches(name)) found.append(name);
+    if (sincePump.elapsed() >= kPumpEveryMs) {
+      QCoreApplication::processEvents();
+      sincePump.restart();
+    }
+  }
+  if (found.isEmpty()) return false;
+  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  names = found;
+  return true;
 }
 
 }  // namespace ostrevin

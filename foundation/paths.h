@@ -8,8 +8,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <string>
 
 namespace ostrevin {
+
+// ---- Existence ----------------------------------------------------------
 
 // An existing file (not a folder); false for a path that is not absolute.
 bool File_Exists(const QString& path);
@@ -17,8 +21,13 @@ bool File_Exists(const QString& path);
 bool Folder_Exists(const QString& path);
 // An existing folder, tested unchanged (no absolute-path rule); false for "".
 bool Folder_Path_Exists(const QString& path);
-// The folder holds at least one file or sub-folder; false for a missing folder.
+// The folder holds at least one file or sub-folder (hidden ones count). Stores
+// both counts in foundation().g_FolderCounts; a missing folder counts 0 and 0
+// and answers false.
 bool Folder_Has_Content(const QString& folder);
+
+// ---- Splitting ----------------------------------------------------------
+
 // When the path is an existing file it becomes its folder (ending with "/") and the answer is true.
 bool Path_To_Folder(QString& path);
 // The path itself when it is a folder, the folder of an existing file, or "".
@@ -27,11 +36,87 @@ QString Get_Folder_Of(const QString& path);
 QString Get_File_Name(const QString& path);
 // The file name without its last "." and what follows; the whole name when it has no ".".
 QString Get_Base_Name(const QString& path);
-// Fills parts[1] and parts[2] with the text before and after the last "." of parts[0].
-void Split_Name_Ext(QStringList& parts);
+// Fills parts[1] and parts[2] with the text before and after the last "." of
+// parts[0] (folders included); leaves them alone when there is no ".". Always true.
+bool Split_Name_Ext(QStringList& parts);
 // The text after the last ".", without the dot; "" when there is none.
 QString Get_Extension(const QString& name);
 // The text before the first NUL character.
 QString Strip_Nulls(const QString& text);
+// Sets foundation().g_ExeBaseName to the running program's file name without
+// its extension (the whole name when it has none).
+void Get_Exe_Base_Name();
+
+// ---- Wildcard masks -----------------------------------------------------
+//
+// Our own matcher. A mask list is split at ";", leading blanks of each mask
+// are skipped and empty masks are dropped. In a mask only "*" (any run of
+// characters, also none) and "?" (exactly one character) are wildcards; every
+// other character, brackets included, stands for itself. Letters match
+// without regard to case. A mask that is exactly "*.*" matches every name,
+// also one without a ".".
+
+// A mask list prepared once and matched against many names.
+class File_Spec_List {
+ public:
+  explicit File_Spec_List(const QString& masks);
+  // The name matches at least one mask.
+  bool matches(const QString& name) const;
+  // The list holds no mask at all.
+  bool isEmpty() const { return m_masks.isEmpty(); }
+
+ private:
+  struct Mask {
+    enum Kind { Everything, Suffix, Exact, Pattern } kind = Pattern;
+    std::u32string text;  // case-folded; for Suffix the text after the leading "*"
+  };
+  static std::u32string fold(const QString& text);
+  static bool globMatch(const std::u32string& name, const std::u32string& mask);
+  QVector<Mask> m_masks;
+};
+
+// The name matches one of the ";"-separated masks; false when either text is "".
+bool Matches_File_Specs(const QString& name, const QString& masks);
+// The name matches the mask or one of the masks of a ";"-separated list.
+bool Path_Matches_Spec(const QString& name, const QString& spec);
+
+// ---- Folder listing -----------------------------------------------------
+
+// Lists the files (not folders; hidden files included) of the folder whose
+// names match the mask list, in their own case, sorted by name without regard
+// to case. names is always rebuilt: with the names found, or as one element ""
+// when none matched. An empty or relative folder lists nothing; so does a
+// folder that cannot be read. Pending events are processed before the search
+// and while it runs, so the window answers while a large folder is listed.
+// The answer is true when at least one file matched.
+bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
+
+// ---- Trash --------------------------------------------------------------
+//
+// Nothing the user owns is deleted for good: these move files and folders to
+// the freedesktop trash and report when that could not be done; the item then
+// stays where it was. errorText (optional) receives one line per failure.
+
+// Moves the file or folder to the trash. Makes the trash folders first, and
+// checks afterwards that the item is in the trash with its .trashinfo. Answers
+// false (with errorText) when the path is not absolute, does not exist, or
+// could not be put in the trash.
+bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
+// Moves to the trash every file (never a folder) directly in folder whose name
+// is prefix, taken literally and compared exactly, followed by a text that
+// mask matches (see the matcher above). So a prefix holding "*", "?" or "["
+// catches only names that really begin with it. Answers true when every
+// matching file went to the trash, also when none matched; trashed
+// (optional) receives the original paths of the files moved. An empty folder
+// or prefix does nothing and answers false.
+bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
+                                   QStringList* trashed = nullptr, QString* errorText = nullptr);
+// Moves the file to the trash when it exists. Answers true when no file is left
+// at the path (it was missing or went to the trash), false when it stayed.
+bool Delete_File_If_Exists(const QString& path, QString* errorText = nullptr);
+
+// The user's home trash folder: the data folder (XDG_DATA_HOME, else
+// ~/.local/share) followed by "/Trash".
+QString Home_Trash_Folder();
 
 }  // namespace ostrevin

@@ -58,4 +58,12 @@ struct Window_Placement_Record {
   bool operator==(const Window_Placement_Record&) const = default;
 };
 
+// The numbers of sub-folders and files of the last folder that
+// Folder_Has_Content examined.
+struct Folder_Count_Record {
+  int Sub_Folders = 0;
+  int Files = 0;
+  bool operator==(const Folder_Count_Record&) const = default;
+};
+
 }  // namespace ostrevin

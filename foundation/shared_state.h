@@ -109,6 +109,10 @@ struct FoundationState {
   QString g_OFNFileList;              // the open-file dialog's chosen name, as last read
   QString g_OFNFolder;                // the open-file dialog's folder, as last read
   int g_OFNHookFlag = 0;              // non-zero: the open-file dialog refuses names of missing files
+
+  // Path and folder helpers (foundation/paths.h).
+  Folder_Count_Record g_FolderCounts;  // written and read only by Folder_Has_Content
+  QString g_ExeBaseName;               // the program file's name without its extension, set by Get_Exe_Base_Name
 };
 
 FoundationState& foundation();

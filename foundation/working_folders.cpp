@@ -14,10 +14,6 @@ namespace ostrevin {
 namespace {
 
 // The folder holds at least one file or sub-folder (hidden ones count too).
-bool holdsAnything(const QString& folder) {
-  return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
-}
-
 QString withSlash(const QString& path) {
   return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
@@ -29,7 +25,7 @@ bool validateCompanionFolder(QString& folder, forms::Label* pathLabel, forms::La
     faultLabel->setCaption(QString());
     folder = withSlash(folder);
     pathLabel->setCaption(folder);
-    emptyLabel->setVisible(!holdsAnything(folder));
+    emptyLabel->setVisible(!Folder_Has_Content(folder));
     return true;
   }
   folder.clear();

@@ -1,0 +1,99 @@
+// Listing a large video folder by the video mask list: a folder of 20,000
+// files (videos and their sundry files), listed with Get_Folder_Files. Run by
+// hand: build/bench/folder_listing_bench. The time per iteration is the time
+// of one listing (the goal is well under 50 ms).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "foundation/paths.h"
+
+using namespace ostrevin;
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+// The video extension list the Run button and the batch loops use (42 masks).
+const QString kVideoMasks = QStringLiteral(
+    "*.flv;*.h264;*.m2ts;*.ts;*.mts;*.mpg;*.mkv;*.avi;*.mp4;*.m4v;*.ogv;*.mov;*.m2v;*.webm;*.vob;*.264;*.avc;"
+    "*.x264;*.265;*.hevc;*.h265;*.x265;*.ivf;*.mpeg;*.mpv;*.evo;*.evob;*.vob;*.m1v;*.m2v;*.mpv;*.mpls;*.mkv;"
+    "*.mk3d;*.webm;*.webmv;*.ogv;*.rm;*.rmvb;*.rv;*.vc1;*.webmv");
+
+// Forty different masks, a few of them with "?" and a "*" inside.
+QString fortyMasks() {
+  QStringList masks;
+  for (const char* ext : {"flv", "h264", "m2ts", "ts", "mts", "mpg", "mkv", "avi", "mp4", "m4v", "ogv", "mov",
+                          "m2v", "webm", "vob", "264", "avc", "x264", "265", "hevc", "h265", "x265", "ivf", "mpeg",
+                          "mpv", "evo", "evob", "m1v", "mpls", "mk3d", "webmv", "rm", "rmvb", "rv", "vc1"})
+    masks << QStringLiteral("*.") + QString::fromLatin1(ext);
+  masks << QStringLiteral("*.m?v") << QStringLiteral("video*.mp?") << QStringLiteral("*[sample]*.mkv")
+        << QStringLiteral("clip ??.*") << QStringLiteral("*_Track*.mka");
+  return masks.join(QLatin1Char(';'));
+}
+
+// The folder, made once: a fifth of the files are videos, the rest their
+// sundry files (subtitles, audio, chapters, pictures).
+const QString& bigFolder() {
+  static QTemporaryDir dir;
+  static const QString folder = [] {
+    const char* extensions[] = {"mkv", "srt", "ac3", "xml", "jpg", "MP4", "ass", "txt", "dts", "m2ts"};
+    for (int i = 0; i < kFiles; ++i) {
+      const QString name = QStringLiteral("%1/Some Show S%2E%3 [1080p]_Track%4.%5")
+                               .arg(dir.path())
+                               .arg(i / 100, 2, 10, QLatin1Char('0'))
+                               .arg(i % 100, 2, 10, QLatin1Char('0'))
+                               .arg(i % 7)
+                               .arg(QString::fromLatin1(extensions[i % 10]));
+      QFile f(name);
+      if (!f.open(QIODevice::WriteOnly)) qFatal("cannot make %s", qPrintable(name));
+    }
+    return dir.path() + QLatin1Char('/');
+  }();
+  return folder;
+}
+
+void listBy(benchmark::State& state, const QString& masks) {
+  const QString& folder = bigFolder();
+  QStringList names;
+  qsizetype found = 0;
+  for (auto _ : state) {
+    Get_Folder_Files(folder, masks, names);
+    found = names.size();
+    benchmark::DoNotOptimize(names);
+  }
+  state.counters["files"] = kFiles;
+  state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_ListFolder_VideoMasks(benchmark::State& state) { listBy(state, kVideoMasks); }
+void BM_ListFolder_FortyMasks(benchmark::State& state) { listBy(state, fortyMasks()); }
+
+// The matching alone: 20,000 names in memory against the forty masks.
+void BM_MatchOnly_FortyMasks(benchmark::State& state) {
+  const QStringList names = QDir(bigFolder()).entryList(QDir::Files);
+  const File_Spec_List specs(fortyMasks());
+  for (auto _ : state) {
+    int hits = 0;
+    for (const QString& name : names) hits += specs.matches(name) ? 1 : 0;
+    benchmark::DoNotOptimize(hits);
+  }
+}
+
+BENCHMARK(BM_ListFolder_VideoMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolder_FortyMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchOnly_FortyMasks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // An application object, so the listing pumps events as it does in the program.
+  QCoreApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

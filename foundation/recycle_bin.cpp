@@ -1,0 +1,169 @@
+// Moving files and folders to the freedesktop trash (declared in paths.h).
+//
+// QFile::moveToTrash does the move and writes the .trashinfo, but on its own
+// it is not safe enough (Qt 6.4): when the data folder (XDG_DATA_HOME) does
+// not exist yet, it cannot make the trash and then "trashes" into files/ and
+// info/ below the current folder while answering success; and while it cannot
+// write the .trashinfo file it tries again for ever. So the trash folders are
+// made and tested first, and afterwards the item is looked for where it must
+// be; an item found anywhere else is put back and the failure reported.
+// Nothing is ever deleted for good.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <unistd.h>
+
+#include "foundation/paths.h"
+
+namespace ostrevin {
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+void addError(QString* errorText, const QString& path, const QString& reason) {
+  if (!errorText) return;
+  if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
+  errorText->append(QStringLiteral("Could not move \"%1\" to the trash: %2").arg(path, reason));
+}
+
+// Makes the folder (and what is missing above it) when it is not there;
+// folders made here are readable by their owner only, as the trash asks.
+bool makeFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return true;
+  if (info.exists() || info.isSymLink()) return false;  // something else is in the way
+  if (!QDir().mkpath(folder)) return false;
+  QFile::setPermissions(folder, kOwnerOnly);
+  return QFileInfo(folder).isDir();
+}
+
+// A file can be made in the folder. QFile::moveToTrash (Qt 6.4) retries for
+// ever while it cannot make the .trashinfo file, so this is asked first.
+bool canWriteIn(const QString& folder) {
+  QFile probe(folder + QStringLiteral("/.ostrevin-probe-") + QString::number(::getpid()));
+  if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  probe.close();
+  probe.remove();
+  return true;
+}
+
+bool exists(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+QString canonical(const QString& path) {
+  const QString c = QFileInfo(path).canonicalFilePath();
+  return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
+}
+
+// The trash folder the item at inTrash (".../files/<name>") belongs to, when
+// that is a trash the item may go to: the home trash, or for an item from
+// another volume that volume's own trash ("$top/.Trash/$uid" or "$top/.Trash-$uid").
+bool isProperTrash(const QString& trashRoot, const QString& source) {
+  const QString root = canonical(trashRoot);
+  if (root == canonical(Home_Trash_Folder())) return true;
+  const QStorageInfo volume(QFileInfo(source).absolutePath());
+  if (!volume.isValid()) return false;
+  const QString top = canonical(volume.rootPath());
+  const QString uid = QString::number(::getuid());
+  const QString base = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
+  return root == base + QStringLiteral(".Trash-") + uid || root == base + QStringLiteral(".Trash/") + uid;
+}
+
+}  // namespace
+
+QString Home_Trash_Folder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
+  QString path = pathIn;
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
+    addError(errorText, pathIn, QStringLiteral("the path is not absolute"));
+    return false;
+  }
+  if (!exists(path)) {
+    addError(errorText, path, QStringLiteral("it does not exist"));
+    return false;
+  }
+
+  const QString trash = Home_Trash_Folder();
+  const QString data = QFileInfo(trash).absolutePath();
+  if (!makeFolder(data) || !makeFolder(trash) || !makeFolder(trash + QStringLiteral("/files")) ||
+      !makeFolder(trash + QStringLiteral("/info"))) {
+    addError(errorText, path, QStringLiteral("the trash folder \"%1\" cannot be made").arg(trash));
+    return false;
+  }
+  if (!canWriteIn(trash + QStringLiteral("/info"))) {
+    addError(errorText, path, QStringLiteral("the trash folder \"%1\" cannot be written").arg(trash));
+    return false;
+  }
+
+  QFile file(path);
+  if (!file.moveToTrash()) {
+    if (!exists(path)) {
+      addError(errorText, path, QStringLiteral("the move failed and the file is no longer there"));
+    } else {
+      const QString why = file.errorString();
+      addError(errorText, path, why.isEmpty() ? QStringLiteral("the move was refused") : why);
+    }
+    return false;
+  }
+
+  // Where did it go? file.fileName() is now the item's place in the trash.
+  const QFileInfo moved(file.fileName());
+  const QString inTrash = moved.absoluteFilePath();
+  const QString filesFolder = moved.absolutePath();
+  const QString trashRoot = QFileInfo(filesFolder).absolutePath();
+  const QString infoFile = trashRoot + QStringLiteral("/info/") + moved.fileName() + QStringLiteral(".trashinfo");
+  const bool inPlace = QFileInfo(filesFolder).fileName() == QStringLiteral("files") && exists(inTrash) &&
+                       QFileInfo(infoFile).isFile() && isProperTrash(trashRoot, path) && !exists(path);
+  if (inPlace) return true;
+
+  // Not in a trash: put it back where it was and drop the stray .trashinfo.
+  if (exists(inTrash) && !exists(path) && QFile::rename(inTrash, path)) {
+    if (QFileInfo(infoFile).isFile()) QFile::remove(infoFile);
+    addError(errorText, path, QStringLiteral("the trash did not take it; it was left in place"));
+  } else if (exists(path)) {
+    addError(errorText, path, QStringLiteral("the trash did not take it; it was left in place"));
+  } else {
+    addError(errorText, path, QStringLiteral("it was moved to \"%1\", which is not the trash").arg(inTrash));
+  }
+  return false;
+}
+
+bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
+                                   QStringList* trashed, QString* errorText) {
+  if (folder.isEmpty() || prefix.isEmpty()) {
+    addError(errorText, folder + prefix + mask, QStringLiteral("no folder or name to match"));
+    return false;
+  }
+  const File_Spec_List spec(mask);
+  const QDir dir(folder);
+  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  bool allMoved = true;
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    if (!name.startsWith(prefix, Qt::CaseSensitive)) continue;
+    if (!spec.matches(name.mid(prefix.size()))) continue;
+    if (Delete_To_RecycleBin(entry.absoluteFilePath(), errorText)) {
+      if (trashed) trashed->append(entry.absoluteFilePath());
+    } else {
+      allMoved = false;
+    }
+  }
+  return allMoved;
+}
+
+bool Delete_File_If_Exists(const QString& path, QString* errorText) {
+  if (!File_Exists(path)) return true;
+  return Delete_To_RecycleBin(path, errorText);
+}
+
+}  // namespace ostrevin

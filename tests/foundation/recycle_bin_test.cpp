@@ -1,0 +1,278 @@
+// Moving files to the trash: the trash is a temporary XDG_DATA_HOME of the
+// test's own, and the current folder is an empty temporary folder, so a file
+// that went anywhere but the trash is seen.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "foundation/paths.h"
+#include "tests/support/fake_seams.h"
+
+using namespace ostrevin;
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+void write(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(content);
+}
+
+QByteArray read(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
+}
+
+// Every file (not folder) below root, as paths relative to it, sorted.
+QStringList filesBelow(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+class Trash : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    root = m_tmp.path();
+    data = root + U("/home/.local/share");  // does not exist yet
+    work = root + U("/work");
+    cwd = root + U("/cwd");
+    QDir().mkpath(work);
+    QDir().mkpath(cwd);
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(cwd);
+  }
+  void TearDown() override {
+    QDir::setCurrent(m_oldCwd);
+    qputenv("XDG_DATA_HOME", m_oldData);
+  }
+  QString trashFiles() const { return data + U("/Trash/files/"); }
+  QString trashInfo() const { return data + U("/Trash/info/"); }
+  // Makes the trash unusable: a plain file stands where the given trash folder must be.
+  void blockTrash(const QString& relative) {
+    const QString path = data + U("/") + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    write(path, "in the way");
+  }
+
+  QTemporaryDir m_tmp;
+  QString root, data, work, cwd;
+  QByteArray m_oldData;
+  QString m_oldCwd;
+};
+
+TEST_F(Trash, FileLandsInTheTrashWhenTheDataFolderDoesNotExistYet) {
+  ASSERT_FALSE(QFileInfo::exists(data));
+  const QString file = work + U("/Movie [1080p].mkv");
+  write(file, "video bytes");
+  QString error;
+  EXPECT_TRUE(Delete_To_RecycleBin(file, &error));
+  EXPECT_EQ(error, QString());
+  EXPECT_FALSE(QFileInfo::exists(file));
+  // In Trash/files with its .trashinfo, and nowhere else (not below the current folder).
+  EXPECT_EQ(filesBelow(root), (QStringList{U("home/.local/share/Trash/files/Movie [1080p].mkv"),
+                                           U("home/.local/share/Trash/info/Movie [1080p].mkv.trashinfo")}));
+  EXPECT_EQ(read(trashFiles() + U("Movie [1080p].mkv")), QByteArray("video bytes"));
+  const QByteArray info = read(trashInfo() + U("Movie [1080p].mkv.trashinfo"));
+  EXPECT_TRUE(info.startsWith("[Trash Info]\n")) << info.toStdString();
+  QString pathLine;
+  for (const QByteArray& line : info.split('\n'))
+    if (line.startsWith("Path=")) pathLine = QUrl::fromPercentEncoding(line.mid(5));
+  EXPECT_EQ(pathLine, file) << info.toStdString();
+  EXPECT_TRUE(info.contains("\nDeletionDate=")) << info.toStdString();
+  // The trash is the user's own.
+  const auto perms = QFileInfo(data + U("/Trash")).permissions();
+  EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner) && perms.testFlag(QFileDevice::WriteOwner));
+  EXPECT_FALSE(perms.testAnyFlags(QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup));
+}
+
+TEST_F(Trash, TheSameNameTwiceKeepsBoth) {
+  const QString file = work + U("/a.mkv");
+  write(file, "first");
+  ASSERT_TRUE(Delete_To_RecycleBin(file));
+  write(file, "second");
+  ASSERT_TRUE(Delete_To_RecycleBin(file));
+  const QStringList inTrash = QDir(trashFiles()).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_EQ(inTrash.size(), 2);
+  QList<QByteArray> contents{read(trashFiles() + inTrash[0]), read(trashFiles() + inTrash[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (QList<QByteArray>{"first", "second"}));
+  EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Trash, AFolderGoesWithItsContents) {
+  const QString folder = work + U("/Movie_Attachments");
+  QDir().mkpath(folder);
+  write(folder + U("/font.ttf"), "font");
+  EXPECT_TRUE(Delete_To_RecycleBin(folder + U("/")));
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_EQ(read(trashFiles() + U("Movie_Attachments/font.ttf")), QByteArray("font"));
+  EXPECT_TRUE(QFileInfo(trashInfo() + U("Movie_Attachments.trashinfo")).isFile());
+}
+
+TEST_F(Trash, AFileThatCannotBeTrashedStaysAndTheFailureIsReported) {
+  for (const char* blocker : {"Trash", "Trash/files", "Trash/info"}) {
+    SCOPED_TRACE(blocker);
+    QDir(data).removeRecursively();
+    blockTrash(U(blocker));
+    const QString file = work + U("/keep me.mkv");
+    write(file, "precious");
+    const QStringList before = filesBelow(root);
+    test::FakeSeamsScope seams;
+    QString error;
+    EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_TRUE(error.contains(U("trash"))) << error.toStdString();
+    EXPECT_EQ(read(file), QByteArray("precious"));
+    EXPECT_EQ(filesBelow(root), before);  // nothing moved, nothing made below the current folder
+    EXPECT_EQ(seams->count(U("messageBox")), 0);
+  }
+}
+
+TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
+  // Trash/info or Trash/files is a folder where nothing can be made (a link
+  // into /proc): the file stays, and the call returns.
+  for (const char* blocked : {"info", "files"}) {
+    SCOPED_TRACE(blocked);
+    QDir(data).removeRecursively();
+    QDir().mkpath(data + U("/Trash/files"));
+    QDir().mkpath(data + U("/Trash/info"));
+    const QString link = data + U("/Trash/") + U(blocked);
+    QDir(link).removeRecursively();
+    ASSERT_TRUE(QFile::link(U("/proc/self"), link));
+    const QString file = work + U("/keep me.mkv");
+    write(file, "precious");
+    QString error;
+    EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_EQ(read(file), QByteArray("precious"));
+    EXPECT_EQ(filesBelow(data), QStringList());
+  }
+}
+
+TEST_F(Trash, MissingOrRelativePathsAreReportedWithoutABox) {
+  test::FakeSeamsScope seams;
+  write(cwd + U("/here.mkv"), "x");
+  struct Case {
+    QString path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {work + U("/missing.mkv"), "does not exist"},
+      {U("here.mkv"), "not absolute"},
+      {QString(), "not absolute"},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    EXPECT_FALSE(Delete_To_RecycleBin(c.path, &error)) << c.path.toStdString();
+    EXPECT_TRUE(error.contains(U(c.reason))) << error.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(cwd + U("/here.mkv")));
+  EXPECT_EQ(seams->count(U("messageBox")), 0);
+}
+
+TEST_F(Trash, DeleteFileIfExists) {
+  const QString file = work + U("/out.mkv");
+  QString error;
+  EXPECT_TRUE(Delete_File_If_Exists(file, &error));  // nothing there: nothing to do
+  EXPECT_EQ(error, QString());
+  write(file, "partial");
+  EXPECT_TRUE(Delete_File_If_Exists(file, &error));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(read(trashFiles() + U("out.mkv")), QByteArray("partial"));
+
+  QDir(data).removeRecursively();
+  blockTrash(U("Trash"));
+  write(file, "partial again");
+  EXPECT_FALSE(Delete_File_If_Exists(file, &error));
+  EXPECT_TRUE(error.contains(file)) << error.toStdString();
+  EXPECT_EQ(read(file), QByteArray("partial again"));
+}
+
+// The sundry files of a video: folder, the literal prefix base + "_Track", mask "*.*".
+TEST_F(Trash, PatternDeleteTakesTheLiteralPrefixAndFilesOnly) {
+  const QStringList files = {
+      U("Movie [1080p].mkv"),         U("Movie [1080p]_Track1.ac3"), U("Movie [1080p]_Track2_eng.srt"),
+      U("Movie [1080p]_Tracks"),      U("Movie 1_Track1.ac3"),       U("Movie p_Track1.ac3"),
+      U("movie [1080p]_Track3.ac3"),  U("Movie *_Track1.ac3"),       U("Movie X_Track1.ac3"),
+      U("Movie ?_Track1.ac3"),        U("Movie Y_Track1.ac3"),       U("Other_Track1.ac3"),
+  };
+  struct Case {
+    const char* prefix;
+    QStringList trashed;
+  };
+  const Case cases[] = {
+      {"Movie [1080p]_Track",
+       {U("Movie [1080p]_Track1.ac3"), U("Movie [1080p]_Track2_eng.srt"), U("Movie [1080p]_Tracks")}},
+      {"Movie *_Track", {U("Movie *_Track1.ac3")}},
+      {"Movie ?_Track", {U("Movie ?_Track1.ac3")}},
+      {"Nothing_Track", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    QDir(work).removeRecursively();
+    QDir(data).removeRecursively();
+    QDir().mkpath(work);
+    for (const QString& f : files) write(work + U("/") + f, f.toUtf8());
+    QDir(work).mkdir(QString::fromUtf8(c.prefix) + U("9.dir"));  // a matching folder stays
+
+    QStringList trashed;
+    QString error;
+    EXPECT_TRUE(Delete_Matching_To_RecycleBin(work + U("/"), U(c.prefix), U("*.*"), &trashed, &error));
+    EXPECT_EQ(error, QString());
+    QStringList expectedPaths;
+    for (const QString& f : c.trashed) expectedPaths << QDir(work).filePath(f);
+    trashed.sort();
+    expectedPaths.sort();
+    EXPECT_EQ(trashed, expectedPaths);
+
+    QStringList left = files;
+    for (const QString& f : c.trashed) left.removeOne(f);
+    left.sort();
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    EXPECT_TRUE(QFileInfo(work + U("/") + U(c.prefix) + U("9.dir")).isDir());
+    QStringList inTrash = QFileInfo::exists(trashFiles()) ? QDir(trashFiles()).entryList(QDir::Files) : QStringList();
+    QStringList expected = c.trashed;
+    inTrash.sort();
+    expected.sort();
+    EXPECT_EQ(inTrash, expected);
+    for (const QString& f : c.trashed) EXPECT_EQ(read(trashFiles() + f), f.toUtf8());
+  }
+}
+
+TEST_F(Trash, PatternDeleteReportsFilesThatStayed) {
+  write(work + U("/m_Track1.ac3"), "1");
+  write(work + U("/m_Track2.ac3"), "2");
+  blockTrash(U("Trash"));
+  QStringList trashed;
+  QString error;
+  EXPECT_FALSE(Delete_Matching_To_RecycleBin(work, U("m_Track"), U("*.*"), &trashed, &error));
+  EXPECT_TRUE(trashed.isEmpty());
+  EXPECT_TRUE(error.contains(work + U("/m_Track1.ac3"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(work + U("/m_Track2.ac3"))) << error.toStdString();
+  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Trash, PatternDeleteNeedsAFolderAndAPrefix) {
+  write(work + U("/a.mkv"), "a");
+  QString error;
+  EXPECT_FALSE(Delete_Matching_To_RecycleBin(work, QString(), U("*.*"), nullptr, &error));
+  EXPECT_FALSE(Delete_Matching_To_RecycleBin(QString(), U("a"), U("*.*"), nullptr, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(work + U("/a.mkv")));
+}
+
+}  // namespace
