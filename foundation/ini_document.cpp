@@ -26,48 +26,6 @@ QString trimBlanks(QStringView text) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-enum class Kind { Blank, Comment, Section, Key, Other };
-
-struct Parsed {
-  Kind kind = Kind::Other;
-  QString name;               // trimmed section or key name
-  qsizetype valueStart = 0;   // key lines: the value, without the blanks around it
-  qsizetype valueEnd = 0;
-};
-
-Parsed classify(const QString& t) {
-  Parsed p;
-  qsizetype b = 0, e = t.size();
-  while (b < e && isBlank(t[b])) ++b;
-  while (e > b && isBlank(t[e - 1])) --e;
-  if (b == e) {
-    p.kind = Kind::Blank;
-    return p;
-  }
-  if (t[b] == u';') {
-    p.kind = Kind::Comment;
-    return p;
-  }
-  if (t[b] == u'[') {
-    const qsizetype close = t.indexOf(u']', b + 1);
-    if (close >= 0 && close < e) {
-      p.kind = Kind::Section;
-      p.name = trimBlanks(QStringView(t).mid(b + 1, close - b - 1));
-      return p;
-    }
-  }
-  const qsizetype eq = t.indexOf(u'=', b);
-  if (eq < 0 || eq >= e) return p;
-  p.name = trimBlanks(QStringView(t).mid(b, eq - b));
-  if (p.name.isEmpty()) return p;
-  p.kind = Kind::Key;
-  qsizetype vs = eq + 1;
-  while (vs < e && isBlank(t[vs])) ++vs;
-  p.valueStart = vs;
-  p.valueEnd = e;
-  return p;
-}
-
 // Cut to the first kMaxValueLength characters, never inside a surrogate pair.
 QString capped(QString value) {
   qsizetype units = 0;
@@ -112,6 +70,43 @@ QString Decode_Ini_Line(const QByteArray& bytes) {
   return text;
 }
 
+IniDocument::Line IniDocument::makeLine(QByteArray raw, QString text, bool changed) {
+  Line l;
+  l.raw = std::move(raw);
+  l.text = std::move(text);
+  l.changed = changed;
+  const QString& t = l.text;
+  qsizetype b = 0, e = t.size();
+  while (b < e && isBlank(t[b])) ++b;
+  while (e > b && isBlank(t[e - 1])) --e;
+  if (b == e) {
+    l.kind = Kind::Blank;
+    return l;
+  }
+  if (t[b] == u';') {
+    l.kind = Kind::Comment;
+    return l;
+  }
+  if (t[b] == u'[') {
+    const qsizetype close = t.indexOf(u']', b + 1);
+    if (close >= 0 && close < e) {
+      l.kind = Kind::Section;
+      l.name = trimBlanks(QStringView(t).mid(b + 1, close - b - 1));
+      return l;
+    }
+  }
+  const qsizetype eq = t.indexOf(u'=', b);
+  if (eq < 0 || eq >= e) return l;
+  l.name = trimBlanks(QStringView(t).mid(b, eq - b));
+  if (l.name.isEmpty()) return l;
+  l.kind = Kind::Key;
+  qsizetype vs = eq + 1;
+  while (vs < e && isBlank(t[vs])) ++vs;
+  l.valueStart = vs;
+  l.valueEnd = e;
+  return l;
+}
+
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
   IniDocument doc;
   qsizetype pos = 0;
@@ -124,10 +119,9 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     const qsizetype next = end < 0 ? bytes.size() : end + 1;
     if (end < 0) end = bytes.size();
     if (end > pos && bytes[end - 1] == '\r') --end;
-    Line line;
-    line.raw = bytes.mid(pos, end - pos);
-    line.text = Decode_Ini_Line(line.raw);
-    doc.m_lines.append(std::move(line));
+    QByteArray raw = bytes.mid(pos, end - pos);
+    QString text = Decode_Ini_Line(raw);
+    doc.m_lines.append(makeLine(std::move(raw), std::move(text), false));
     pos = next;
   }
   return doc;
@@ -154,16 +148,14 @@ std::optional<IniDocument> IniDocument::load(const QString& path, QString* error
 int IniDocument::findSection(const QString& section) const {
   const QString name = trimBlanks(section);
   if (name.isEmpty()) return -1;
-  for (int i = 0; i < m_lines.size(); ++i) {
-    const Parsed p = classify(m_lines[i].text);
-    if (p.kind == Kind::Section && sameName(p.name, name)) return i;
-  }
+  for (int i = 0; i < m_lines.size(); ++i)
+    if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, name)) return i;
   return -1;
 }
 
 int IniDocument::sectionEnd(int header) const {
   for (int i = header + 1; i < m_lines.size(); ++i)
-    if (classify(m_lines[i].text).kind == Kind::Section) return i;
+    if (m_lines[i].kind == Kind::Section) return i;
   return static_cast<int>(m_lines.size());
 }
 
@@ -171,10 +163,8 @@ int IniDocument::findKey(int header, const QString& key) const {
   const QString name = trimBlanks(key);
   if (name.isEmpty()) return -1;
   const int end = sectionEnd(header);
-  for (int i = header + 1; i < end; ++i) {
-    const Parsed p = classify(m_lines[i].text);
-    if (p.kind == Kind::Key && sameName(p.name, name)) return i;
-  }
+  for (int i = header + 1; i < end; ++i)
+    if (m_lines[i].kind == Kind::Key && sameName(m_lines[i].name, name)) return i;
   return -1;
 }
 
@@ -183,9 +173,8 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
   if (header < 0) return std::nullopt;
   const int line = findKey(header, key);
   if (line < 0) return std::nullopt;
-  const QString& text = m_lines[line].text;
-  const Parsed p = classify(text);
-  return readRules(text.mid(p.valueStart, p.valueEnd - p.valueStart));
+  const Line& l = m_lines[line];
+  return readRules(l.text.mid(l.valueStart, l.valueEnd - l.valueStart));
 }
 
 QString IniDocument::read(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -210,19 +199,17 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 
   const int header = findSection(sectionName);
   if (header < 0) {
-    m_lines.append(Line{{}, QLatin1Char('[') + section + QLatin1Char(']'), true});
-    m_lines.append(Line{{}, key + QLatin1Char('=') + value, true});
+    m_lines.append(makeLine({}, QLatin1Char('[') + section + QLatin1Char(']'), true));
+    m_lines.append(makeLine({}, key + QLatin1Char('=') + value, true));
     m_modified = true;
     return true;
   }
   const int line = findKey(header, keyName);
   if (line >= 0) {
     Line& l = m_lines[line];
-    const Parsed p = classify(l.text);
-    const QString text = l.text.left(p.valueStart) + value + l.text.mid(p.valueEnd);
+    QString text = l.text.left(l.valueStart) + value + l.text.mid(l.valueEnd);
     if (text != l.text) {
-      l.text = text;
-      l.changed = true;
+      l = makeLine({}, std::move(text), true);
       m_modified = true;
     }
     return true;
@@ -231,10 +218,10 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
   int at = header + 1;
   const int end = sectionEnd(header);
   for (int i = header + 1; i < end; ++i) {
-    const Kind kind = classify(m_lines[i].text).kind;
+    const Kind kind = m_lines[i].kind;
     if (kind != Kind::Blank && kind != Kind::Comment) at = i + 1;
   }
-  m_lines.insert(at, Line{{}, key + QLatin1Char('=') + value, true});
+  m_lines.insert(at, makeLine({}, key + QLatin1Char('=') + value, true));
   m_modified = true;
   return true;
 }
@@ -253,10 +240,8 @@ bool IniDocument::hasSection(const QString& section) const { return findSection(
 
 QStringList IniDocument::sectionNames() const {
   QStringList names;
-  for (const Line& line : m_lines) {
-    const Parsed p = classify(line.text);
-    if (p.kind == Kind::Section) names.append(p.name);
-  }
+  for (const Line& line : m_lines)
+    if (line.kind == Kind::Section) names.append(line.name);
   return names;
 }
 
@@ -265,10 +250,8 @@ QStringList IniDocument::keyNames(const QString& section) const {
   const int header = findSection(section);
   if (header < 0) return names;
   const int end = sectionEnd(header);
-  for (int i = header + 1; i < end; ++i) {
-    const Parsed p = classify(m_lines[i].text);
-    if (p.kind == Kind::Key) names.append(p.name);
-  }
+  for (int i = header + 1; i < end; ++i)
+    if (m_lines[i].kind == Kind::Key) names.append(m_lines[i].name);
   return names;
 }
 

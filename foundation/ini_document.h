@@ -76,11 +76,18 @@ class IniDocument {
   bool isModified() const { return m_modified; }
 
  private:
+  enum class Kind : quint8 { Blank, Comment, Section, Key, Other };
   struct Line {
     QByteArray raw;   // the bytes as read, without the line ending (when !changed)
     QString text;     // the decoded text
     bool changed = false;
+    // What the text is, worked out once per text.
+    Kind kind = Kind::Other;
+    QString name;               // the section or key name, without the blanks around it
+    qsizetype valueStart = 0;   // key lines: where the value is, without the blanks around it
+    qsizetype valueEnd = 0;
   };
+  static Line makeLine(QByteArray raw, QString text, bool changed);
   int findSection(const QString& section) const;  // index of the header line, -1 when none
   int sectionEnd(int header) const;               // index of the next header line, or the line count
   int findKey(int header, const QString& key) const;
