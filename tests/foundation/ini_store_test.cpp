@@ -182,6 +182,8 @@ TEST(IniRead, LineDecoding) {
       {"\xC3\xA9\xE9", u("Ã©é")},                   // one bad byte turns the whole line
       {"\xED\xA0\x80", u("í\u00A0€")},              // an encoded surrogate is not UTF-8
       {"\xC0\xAF", u("À¯")},                        // nor is an overlong form
+      {"caf\xC3", u("cafÃ")},                      // nor a sequence cut off at the line end
+      {"\xEF\xBB\xBFx", QChar(0xFEFF) + u("x")},      // a mark inside the file is kept as a character
   };
   for (const Case& c : cases) EXPECT_EQ(Decode_Ini_Line(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
