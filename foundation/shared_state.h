@@ -93,6 +93,9 @@ struct FoundationState {
   clsStringBuilder g_FileMessages;
   clsStringBuilder g_MkvmergeOutput;
 
+  // Settings file store: the reason of the last write that could not be saved ("" after a good one).
+  QString g_IniLastError;
+
   // Layout units: twips per layout pixel. One layout pixel is 15 twips at every DPI here.
   double g_TwipsPerPixelX = 15;
   double g_TwipsPerPixelY = 15;
