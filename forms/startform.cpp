@@ -38,7 +38,7 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   lbl_TestLabel->setAutoSize(true);
   chk_TestCheck = addCheckBox(S("chk_TestCheck"), fram_WholeForm, QString());
   chk_BareTestCheck = addCheckBox(S("chk_BareTestCheck"), fram_WholeForm, QString());
-  lbl_ChapsFormatTST = addLabel(S("lbl_ChapsFormatTST"), fram_WholeForm, QString());
+  lbl_ChapsFormatTST = addLabel(S("lbl_ChapsFormatTST"), fram_WholeForm, S("Con"));
   lbl_ChapsFormatTST->setAutoSize(true);
   txt_VideosPath = addTextBox(S("txt_VideosPath"), fram_WholeForm, S("Text1"));
 
@@ -88,6 +88,7 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   chk_CustomAudioFilter = addCheckBox(S("chk_CustomAudioFilter"), fram_Audio, S("Apply custom Audio Filter (keep)"));
   chk_AudioDelayAdjust = addCheckBox(S("chk_AudioDelayAdjust"), fram_Audio, S("Audio Delay Adjust"));
   pic_AudioDelayValue = addPicture(S("pic_AudioDelayValue"), fram_Audio);
+  pic_AudioDelayValue->setBorderStyle(true);
   txt_AudioDelayValue = addTextBox(S("txt_AudioDelayValue"), pic_AudioDelayValue);
   pic_AutoSetAudioOpts = addPicture(S("pic_AutoSetAudioOpts"), fram_Audio);
   pic_AudioOptionFiles = addPicture(S("pic_AudioOptionFiles"), fram_Audio);
@@ -130,40 +131,59 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   lin_CV = addLine(S("lin_CV"), fram_Chaps);
   lin_CH = addLine(S("lin_CH"), fram_Chaps);
 
-  // Other Options frame.
+  // Other Options frame. A picture that holds a check box (at its top-left
+  // corner) or lies behind one is created before the box.
   fram_OtherOptions = addFrame(S("fram_OtherOptions"), fram_WholeForm, S(" Other Options "));
+  pic_DeleteVideoAP = addPicture(S("pic_DeleteVideoAP"), fram_OtherOptions);
   chk_DeleteVideoAP = addCheckBox(S("chk_DeleteVideoAP"), fram_OtherOptions, S("Delete Source Video After Processing"));
   chk_RemoveAllTags = addCheckBox(S("chk_RemoveAllTags"), fram_OtherOptions, S("Remove All Original Tags"));
   chk_RemoveAllAttachments =
       addCheckBox(S("chk_RemoveAllAttachments"), fram_OtherOptions, S("Remove All Original Attachments"));
   pic_FTBackground = addPicture(S("pic_FTBackground"), fram_OtherOptions);
-  chk_RemoveFileTitle = addCheckBox(S("chk_RemoveFileTitle"), fram_OtherOptions, S("Remove File Title"));
-  chk_CustomFileTitle = addCheckBox(S("chk_CustomFileTitle"), fram_OtherOptions, S("Set Custom File Title (empty)"));
+  pic_RemoveFileTitle = addPicture(S("pic_RemoveFileTitle"), fram_OtherOptions);
+  chk_RemoveFileTitle = addCheckBox(S("chk_RemoveFileTitle"), pic_RemoveFileTitle, S("Remove File Title"));
+  pic_CustomFileTitle = addPicture(S("pic_CustomFileTitle"), fram_OtherOptions);
+  chk_CustomFileTitle = addCheckBox(S("chk_CustomFileTitle"), pic_CustomFileTitle, S("Set Custom File Title (empty)"));
   chk_SetFileTitle = addCheckBox(S("chk_SetFileTitle"), fram_OtherOptions, S("Set File Title   "));
+  chk_SetFileTitle->setBackColor(0x0080C0FF);
   pic_SetFileTitleOptions = addPicture(S("pic_SetFileTitleOptions"), fram_OtherOptions);
   opt_SetFileTitle = addOptionArray(S("opt_SetFileTitle"), pic_SetFileTitleOptions);
   opt_SetFileTitle->add(1, S("If Empty  "));
   opt_SetFileTitle->add(2, S("Always  "));
   pic_VTBackground = addPicture(S("pic_VTBackground"), fram_OtherOptions);
-  chk_RemoveVideoTitle = addCheckBox(S("chk_RemoveVideoTitle"), fram_OtherOptions, S("Remove Video Title"));
-  chk_CustomVideoTitle = addCheckBox(S("chk_CustomVideoTitle"), fram_OtherOptions, S("Set Custom Video Title (empty)"));
+  pic_RemoveVideoTitle = addPicture(S("pic_RemoveVideoTitle"), fram_OtherOptions);
+  pic_RemoveVideoTitle->setBackColor(0x008080FF);
+  chk_RemoveVideoTitle = addCheckBox(S("chk_RemoveVideoTitle"), pic_RemoveVideoTitle, S("Remove Video Title"));
+  pic_CustomVideoTitle = addPicture(S("pic_CustomVideoTitle"), fram_OtherOptions);
+  chk_CustomVideoTitle =
+      addCheckBox(S("chk_CustomVideoTitle"), pic_CustomVideoTitle, S("Set Custom Video Title (empty)"));
   chk_SetVideoTitle = addCheckBox(S("chk_SetVideoTitle"), fram_OtherOptions, S("Set Video Title   "));
+  chk_SetVideoTitle->setBackColor(0x008080FF);
   pic_SetVideoTitleOptions = addPicture(S("pic_SetVideoTitleOptions"), fram_OtherOptions);
   opt_SetVideoTitle = addOptionArray(S("opt_SetVideoTitle"), pic_SetVideoTitleOptions);
   opt_SetVideoTitle->add(1, S("If Empty  "));
   opt_SetVideoTitle->add(2, S("Always  "));
   chk_SplitVideos = addCheckBox(S("chk_SplitVideos"), fram_OtherOptions, S("Split multiple video files (minutes)"));
   pic_SplitVideosValue = addPicture(S("pic_SplitVideosValue"), fram_OtherOptions);
+  pic_SplitVideosValue->setBorderStyle(true);
   txt_SplitVideosValue = addTextBox(S("txt_SplitVideosValue"), pic_SplitVideosValue);
-  chk_VideoFrameRate = addCheckBox(S("chk_VideoFrameRate"), fram_OtherOptions, S("Set Video Frame Rate"));
   pic_VideoFrameRate = addPicture(S("pic_VideoFrameRate"), fram_OtherOptions);
-  chk_VideoFormatOptions = addCheckBox(S("chk_VideoFormatOptions"), fram_OtherOptions, S("Use Video Format Options"));
+  chk_VideoFrameRate = addCheckBox(S("chk_VideoFrameRate"), pic_VideoFrameRate, S("Set Video Frame Rate"));
   pic_VideoFormatOptions = addPicture(S("pic_VideoFormatOptions"), fram_OtherOptions);
-  chk_AddAttachments = addCheckBox(S("chk_AddAttachments"), fram_OtherOptions, S("Add Attachments (path not set)"));
+  chk_VideoFormatOptions =
+      addCheckBox(S("chk_VideoFormatOptions"), pic_VideoFormatOptions, S("Use Video Format Options"));
   pic_AddAttachments = addPicture(S("pic_AddAttachments"), fram_OtherOptions);
-  pic_CustomFileTitle = addPicture(S("pic_CustomFileTitle"), fram_OtherOptions);
-  pic_CustomVideoTitle = addPicture(S("pic_CustomVideoTitle"), fram_OtherOptions);
-  pic_DeleteVideoAP = addPicture(S("pic_DeleteVideoAP"), fram_OtherOptions);
+  chk_AddAttachments = addCheckBox(S("chk_AddAttachments"), pic_AddAttachments, S("Add Attachments (path not set)"));
+  chk_RemoveUnicode = addCheckBox(S("chk_RemoveUnicode"), fram_OtherOptions, QString());
+  chk_RemoveUnicode->setVisible(false);
+
+  // Measuring text box and the hidden test replica of the video box.
+  txt_TestText = addTextBox(S("txt_TestText"), fram_WholeForm);
+  pic_VideosPathStuff = addPicture(S("pic_VideosPathStuff"), fram_WholeForm);
+  pic_VideosPathStuff->setVisible(false);
+  pic_VideosPathTEST = addPicture(S("pic_VideosPathTEST"), pic_VideosPathStuff);
+  UniLabel1 = addUnicodeLabel(S("UniLabel1"), pic_VideosPathTEST);
+  Label3 = addLabel(S("Label3"), pic_VideosPathTEST, S("Label3"));
 
   // Menu bar.
   mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));
@@ -272,46 +292,51 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   place(pic_TargetMRU, 858, 174, 32, 32);
   place(img_TargetMRU, 0, 0, 32, 32);
 
-  const auto column = [](Frame* frame, const QVector<Control*>& rows, int left, int width) {
-    int top = 20;
+  // The option frames. As designed, the check boxes of the Audio, Subtitles
+  // and Chapters frames stand at Left 48 twips (chk_AddAudio at 35) and are
+  // 204 twips high (chk_StripOrigAudio 210); the Other Options boxes are 204
+  // twips high too, each at the top-left corner of its option picture when it
+  // has one. The start-up layout sets the widths and tops.
+  const auto column = [](const QVector<Control*>& rows, int left, int height) {
+    int top = 300;
     for (Control* c : rows) {
-      place(c, left, top, width, 18);
-      top += 20;
+      c->move(left, top, 3600, height);
+      top += 300;
     }
-    Q_UNUSED(frame);
   };
+  chk_TestCheck->setWidth(364);
+  chk_BareTestCheck->setWidth(175);
   place(fram_Audio, 8, 214, 290, 226);
-  column(fram_Audio,
-         {chk_AddAudio, chk_UseAudioOpts, chk_ApplyDefaultAudioOpts, chk_AudioPath, chk_StripOrigAudio,
-          chk_StripOrigAudioTitle, chk_EngAudioOnly, chk_CustomAudioFilter, chk_AudioDelayAdjust},
-         10, 270);
-  place(chk_AudioDelayAdjust, 10, 180, 160, 18);
-  place(pic_AudioDelayValue, 180, 180, 70, 20);
+  column({chk_StripOrigAudio, chk_StripOrigAudioTitle, chk_CustomAudioFilter, chk_EngAudioOnly, chk_AudioDelayAdjust,
+          chk_AddAudio, chk_UseAudioOpts, chk_ApplyDefaultAudioOpts, chk_AudioPath},
+         48, 204);
+  chk_StripOrigAudio->setHeight(210);
+  chk_AddAudio->setLeft(35);
+  place(pic_AudioDelayValue, 180, 120, 70, 20);
   place(txt_AudioDelayValue, 0, 0, 70, 20);
   place(fram_Subs, 304, 214, 290, 226);
-  column(fram_Subs,
-         {chk_AddSubs, chk_UseSubOpts, chk_ApplyDefaultSubOpts, chk_SubsPath, chk_StripOrigSubs, chk_StripOrigSubsTitle,
-          chk_EngSubsOnly, chk_CustomSubsFilter, chk_SubDefaults, chk_SubForces},
-         10, 270);
+  column({chk_StripOrigSubs, chk_StripOrigSubsTitle, chk_CustomSubsFilter, chk_EngSubsOnly, chk_SubDefaults,
+          chk_SubForces, chk_AddSubs, chk_UseSubOpts, chk_ApplyDefaultSubOpts, chk_SubsPath},
+         48, 204);
   place(fram_Chaps, 600, 214, 292, 226);
-  column(fram_Chaps, {chk_ReplaceChapters, chk_ConvertTXT, pic_ChapsFormat, chk_ChaptersPath, chk_StripChaps}, 10, 270);
-  place(lbl_ChapsFormat, 20, 0, 200, 18);
+  column({chk_StripChaps, chk_ReplaceChapters, chk_ConvertTXT, pic_ChapsFormat, chk_ChaptersPath}, 48, 204);
+  place(lbl_ChapsFormat, 0, 0, 200, 14);
   place(fram_OtherOptions, 8, 444, 884, 140);
-  column(fram_OtherOptions,
-         {chk_DeleteVideoAP, chk_RemoveAllTags, chk_RemoveAllAttachments, chk_SplitVideos, chk_VideoFrameRate,
-          chk_VideoFormatOptions},
-         10, 280);
-  place(pic_SplitVideosValue, 296, 80, 50, 20);
+  column({pic_DeleteVideoAP, pic_VideoFrameRate, pic_VideoFormatOptions, pic_RemoveFileTitle, pic_CustomFileTitle,
+          pic_SetFileTitleOptions, pic_RemoveVideoTitle, pic_CustomVideoTitle, pic_SetVideoTitleOptions,
+          pic_AddAttachments, pic_SplitVideosValue},
+         60, 204);
+  column({chk_DeleteVideoAP, chk_SetFileTitle, chk_SetVideoTitle, chk_RemoveAllTags, chk_RemoveAllAttachments,
+          chk_SplitVideos, chk_RemoveUnicode},
+         60, 204);
+  for (CheckBox* c : {chk_VideoFrameRate, chk_VideoFormatOptions, chk_RemoveFileTitle, chk_CustomFileTitle,
+                      chk_RemoveVideoTitle, chk_CustomVideoTitle, chk_AddAttachments})
+    c->move(0, 0, 3600, 204);
+  for (OptionButtonArray* group : {opt_SetFileTitle, opt_SetVideoTitle}) {
+    group->item(1)->move(0, 0, 1200, 204);
+    group->item(2)->move(1200, 0, 1200, 204);
+  }
   place(txt_SplitVideosValue, 0, 0, 50, 20);
-  column(fram_OtherOptions, {chk_RemoveFileTitle, chk_CustomFileTitle, chk_SetFileTitle, pic_SetFileTitleOptions}, 360,
-         250);
-  place(opt_SetFileTitle->item(1), 0, 0, 100, 18);
-  place(opt_SetFileTitle->item(2), 110, 0, 100, 18);
-  column(fram_OtherOptions,
-         {chk_RemoveVideoTitle, chk_CustomVideoTitle, chk_SetVideoTitle, pic_SetVideoTitleOptions, chk_AddAttachments},
-         620, 250);
-  place(opt_SetVideoTitle->item(1), 0, 0, 100, 18);
-  place(opt_SetVideoTitle->item(2), 110, 0, 100, 18);
   place(pic_ViewVidInfo, 8, 590, 160, 26);
   place(btn_ViewVidInfo, 0, 0, 160, 26);
   place(pic_ProcessFailed, 180, 590, 26, 26);
