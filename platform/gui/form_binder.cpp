@@ -67,8 +67,12 @@ int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
+// The edges are rounded, not the sizes: controls that touch or line up in
+// twips touch or line up on screen.
 QRect rectOf(const Control* c) {
-  return {twipsToPixels(c->left()), twipsToPixels(c->top()), twipsToPixels(c->width()), twipsToPixels(c->height())};
+  const int left = twipsToPixels(c->left());
+  const int top = twipsToPixels(c->top());
+  return {left, top, twipsToPixels(c->left() + c->width()) - left, twipsToPixels(c->top() + c->height()) - top};
 }
 
 // Menu captions mark the access key with "&"; Qt does the same.
