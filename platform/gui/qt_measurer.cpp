@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <algorithm>
 
 namespace ostrevin::platform {
 namespace {
@@ -45,15 +44,16 @@ int QtMeasurer::checkBoxIndicatorWidth(const FontSpec&) {
 }
 
 // A line edit draws its text inside its frame, 2 pixels in from each side,
-// with one more pixel for the cursor and room for the font's side bearings.
-int QtMeasurer::textBoxPadding(const FontSpec& font) {
+// and scrolls it once the cursor after the last character would leave that
+// room: one pixel for the cursor and one for the fraction the whole-pixel text
+// width drops.
+int QtMeasurer::textBoxPadding(const FontSpec&) {
   QStyle* style = QApplication::style();
-  const QFontMetrics fm(fontOf(font));
   QStyleOptionFrame option;
   option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, nullptr);
   option.rect = QRect(0, 0, 200, 40);
   const int frame = option.rect.width() - style->subElementRect(QStyle::SE_LineEditContents, &option, nullptr).width();
-  return frame + 2 * 2 + 1 + std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing()) + 1;
+  return frame + 2 * 2 + 1 + 1;
 }
 
 }  // namespace ostrevin::platform
