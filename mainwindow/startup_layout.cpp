@@ -5,6 +5,8 @@
 #include "foundation/shared_state.h"
 #include "mainwindow/captioned_frames.h"
 #include "mainwindow/icon_images.h"
+#include "mainwindow/layout_frames.h"
+#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_sizing.h"
@@ -37,23 +39,16 @@ void Layout_Main_Window_At_Load() {
   f.fram_HideMenu->setLeft(0);
   f.fram_HideMenu->sendToBack();
 
-  // MERGE(issue 13): fill g_RowPitchTable (entries 6..22) and call Clamp_Font_Size() here.
+  Clamp_Font_Size();
 
   f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
   Initialize_PicPositions();
 
-  // MERGE(issue 13): Create_Path_Labels() (mainwindow/layout_path_boxes.h) stands here; it
-  // creates the frame controls and draws the frames with the two calls below (its steps 2
-  // and 7) and parks the optional boxes until they are arranged; it takes all three over.
-  Create_Path_Frame_Controls();
-  Draw_Path_Frames();
-  for (forms::PictureBox* optional : {f.pic_AudioPath, f.pic_SubsPath, f.pic_ChaptersPath}) optional->setLeft(-20000);
+  Create_Path_Labels();
   Pump_Messages();
   Pump_Messages();
 
-  // MERGE(issue 13): Arrange_Path_Boxes() (mainwindow/layout_path_boxes.h) stands here; it
-  // stacks the boxes and ends with Redraw_Path_Boxes(), which it takes over.
-  Redraw_Path_Boxes();
+  Arrange_Path_Boxes();
   Pump_Messages();
 
   Progress_Reset();
