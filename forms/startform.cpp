@@ -343,34 +343,33 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   // The Other Options frame on the right, the folder boxes on its left.
   place(fram_OtherOptions, 452, 266, 335, 243);
   const auto optionRow = [](Control* c, int topPx, int widthPx) { place(c, 4, topPx, widthPx, 14); };
+  // A box at the top-left corner of its option picture, which fills the row.
+  const auto inPicture = [&optionRow](PictureBox* pic, CheckBox* box, int topPx, int widthPx) {
+    optionRow(pic, topPx, widthPx);
+    place(box, 0, 0, widthPx, 14);
+  };
+  // The set-title box of a title group, with the two option buttons beside it.
+  const auto setTitleRow = [&optionRow](CheckBox* box, PictureBox* options, OptionButtonArray* group, int topPx) {
+    optionRow(box, topPx, 130);
+    place(options, 134, topPx, 170, 14);
+    place(group->item(1), 0, 0, 90, 14);
+    place(group->item(2), 90, 0, 80, 14);
+  };
   optionRow(chk_DeleteVideoAP, 18, 250);
   place(pic_DeleteVideoAP, 4, 18, 270, 14);
-  optionRow(pic_VideoFrameRate, 36, 160);
-  place(chk_VideoFrameRate, 0, 0, 160, 14);
-  optionRow(pic_VideoFormatOptions, 54, 190);
-  place(chk_VideoFormatOptions, 0, 0, 190, 14);
-  optionRow(pic_RemoveFileTitle, 72, 140);
-  place(chk_RemoveFileTitle, 0, 0, 140, 14);
-  optionRow(pic_CustomFileTitle, 88, 220);
-  place(chk_CustomFileTitle, 0, 0, 220, 14);
-  optionRow(chk_SetFileTitle, 104, 130);
-  place(pic_SetFileTitleOptions, 134, 104, 170, 14);
-  place(opt_SetFileTitle->item(1), 0, 0, 90, 14);
-  place(opt_SetFileTitle->item(2), 90, 0, 80, 14);
-  optionRow(pic_RemoveVideoTitle, 122, 150);
-  place(chk_RemoveVideoTitle, 0, 0, 150, 14);
-  optionRow(pic_CustomVideoTitle, 138, 230);
-  place(chk_CustomVideoTitle, 0, 0, 230, 14);
-  optionRow(chk_SetVideoTitle, 154, 130);
-  place(pic_SetVideoTitleOptions, 134, 154, 170, 14);
-  place(opt_SetVideoTitle->item(1), 0, 0, 90, 14);
-  place(opt_SetVideoTitle->item(2), 90, 0, 80, 14);
+  inPicture(pic_VideoFrameRate, chk_VideoFrameRate, 36, 160);
+  inPicture(pic_VideoFormatOptions, chk_VideoFormatOptions, 54, 190);
+  inPicture(pic_RemoveFileTitle, chk_RemoveFileTitle, 72, 140);
+  inPicture(pic_CustomFileTitle, chk_CustomFileTitle, 88, 220);
+  setTitleRow(chk_SetFileTitle, pic_SetFileTitleOptions, opt_SetFileTitle, 104);
+  inPicture(pic_RemoveVideoTitle, chk_RemoveVideoTitle, 122, 150);
+  inPicture(pic_CustomVideoTitle, chk_CustomVideoTitle, 138, 230);
+  setTitleRow(chk_SetVideoTitle, pic_SetVideoTitleOptions, opt_SetVideoTitle, 154);
   place(pic_FTBackground, 2, 72, 3, 46);
   place(pic_VTBackground, 2, 122, 3, 46);
   optionRow(chk_RemoveAllTags, 172, 190);
   optionRow(chk_RemoveAllAttachments, 190, 230);
-  optionRow(pic_AddAttachments, 206, 230);
-  place(chk_AddAttachments, 0, 0, 230, 14);
+  inPicture(pic_AddAttachments, chk_AddAttachments, 206, 230);
   optionRow(chk_SplitVideos, 224, 250);
   place(pic_SplitVideosValue, 256, 222, 40, 18);
   place(txt_SplitVideosValue, 3, 1, 36, 16);

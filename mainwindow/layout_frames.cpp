@@ -8,13 +8,6 @@
 namespace ostrevin::mainwindow {
 
 using namespace ostrevin::forms;
-using layout::bareGlyph;
-using layout::fitHeightToCaption;
-using layout::glyphAllowance;
-using layout::measureWidth;
-using layout::pxX;
-using layout::pxY;
-using layout::roundTwips;
 
 namespace {
 
@@ -22,19 +15,18 @@ namespace {
 // edge of the rows that count for the frame width, both in whole twips.
 struct Rows {
   Label& measuring;
-  float pitch;  // P in twips
-  int glyph;    // G in twips
+  double pitch;  // P in twips
+  int glyph;     // G in twips
   int rowTop;
   int widest = 0;
 };
 
 struct RowSpec {
-  QString text;           // the text measured; a null text measures the caption
-  float extra = 0;        // twips added to G + W
+  QString text;            // the text measured; a null text measures the caption
+  double extra = 0;        // twips added to G + W
   const int* left = nullptr;
   bool pitchHigh = false;  // the row's height is P
-  float step = 0;          // twips to the next row top
-  bool counts = true;      // counts for the frame width
+  double step = 0;         // twips to the next row top
   bool toFront = false;    // brought to the front within the row
 };
 
@@ -43,16 +35,29 @@ void layRow(Rows& rows, CheckBox& box, const RowSpec& spec) {
   box.setFontSize(mainwin().g_FontSize);
   const int w = measureWidth(rows.measuring, spec.text.isNull() ? box.caption() : spec.text);
   if (spec.left) box.setLeft(*spec.left);
-  box.setWidth(roundTwips(static_cast<float>(rows.glyph) + static_cast<float>(w) + spec.extra));
+  box.setWidth(roundTwips(rows.glyph + w + spec.extra));
   if (spec.pitchHigh) box.setHeight(roundTwips(rows.pitch));
   fitHeightToCaption(box);
   box.setTop(rows.rowTop);
-  rows.rowTop = roundTwips(spec.step + static_cast<float>(rows.rowTop));
+  rows.rowTop = roundTwips(spec.step + rows.rowTop);
   if (spec.toFront) box.bringToFront();
 }
 
 void countWidth(Rows& rows, const CheckBox& box) {
   if (box.left() + box.width() > rows.widest) rows.widest = roundTwips(box.left() + box.width());
+}
+
+// The last two rows of the Audio and Subtitles frames: the apply-default box,
+// indented under the use-options box, P high and followed by 25 px; then the
+// alternate-folder box, which does not count for the frame width.
+void layClosingRows(Rows& rows, CheckBox& applyDefault, int indent, CheckBox& folder) {
+  RowSpec spec;
+  spec.left = &indent;
+  spec.pitchHigh = true;
+  spec.step = pxY(25);
+  layRow(rows, applyDefault, spec);
+  countWidth(rows, applyDefault);
+  layRow(rows, folder, RowSpec{});
 }
 
 // A backing picture takes its check box's rectangle and back colour and loses
@@ -74,7 +79,7 @@ void Clamp_Font_Size() {
   if (m.g_FontSize > 20) m.g_FontSize = 20;
   m.g_RowPitch = m.g_RowPitchTable[static_cast<size_t>(m.g_FontSize)];
   // A pitch lower than one caption line would cut the captions of the rows.
-  platform::FontSpec font = layout::fontOf(*forms::windows().Startform.fram_Audio);
+  platform::FontSpec font = fontOf(*forms::windows().Startform.fram_Audio);
   font.pointSize = m.g_FontSize;
   const int line = platform::measurer().textHeight(font);
   if (line > m.g_RowPitch) m.g_RowPitch = line;
@@ -83,7 +88,7 @@ void Clamp_Font_Size() {
 void Layout_Audio_Frame() {
   StartformModel& f = windows().Startform;
   const int fontSize = mainwin().g_FontSize;
-  const float pitch = static_cast<float>(mainwin().g_RowPitch) * pxY(1);
+  const double pitch = mainwin().g_RowPitch * pxY(1);
 
   f.lbl_TestLabel->setFontSize(fontSize);
   f.lbl_TestLabel->setFontName(f.fram_Audio->fontName());
@@ -108,18 +113,18 @@ void Layout_Audio_Frame() {
   // Row 5: the delay box, two pitches high a step, with its value box beside it.
   spec = plain;
   spec.pitchHigh = true;
-  spec.step = static_cast<float>(2 * mainwin().g_RowPitch) * pxY(1);
+  spec.step = 2 * mainwin().g_RowPitch * pxY(1);
   spec.toFront = true;
   layRow(rows, *f.chk_AudioDelayAdjust, spec);
   {
     TextBox& txt = *f.txt_AudioDelayValue;
     txt.setFontSize(fontSize);
     const int w = measureWidth(*f.lbl_TestLabel, QStringLiteral("000000"));
-    const int padding = roundTwips(pxX(static_cast<float>(platform::measurer().textBoxPadding(layout::fontOf(txt)))));
+    const int padding = roundTwips(pxX(platform::measurer().textBoxPadding(fontOf(txt))));
     txt.setLeft(roundTwips(pxX(3)));
     txt.setWidth(w + padding);
-    f.pic_AudioDelayValue->setWidth(roundTwips(static_cast<float>(txt.width()) + pxX(4)));
-    f.pic_AudioDelayValue->setHeight(roundTwips(static_cast<float>(txt.height()) + pxY(2)));
+    f.pic_AudioDelayValue->setWidth(roundTwips(txt.width() + pxX(4)));
+    f.pic_AudioDelayValue->setHeight(roundTwips(txt.height() + pxY(2)));
   }
   countWidth(rows, *f.chk_AudioDelayAdjust);
 
@@ -131,15 +136,8 @@ void Layout_Audio_Frame() {
   spec.toFront = false;
   layRow(rows, *f.chk_UseAudioOpts, spec);
   countWidth(rows, *f.chk_UseAudioOpts);
-  const int indent = roundTwips(static_cast<float>(f.chk_UseAudioOpts->left()) + pxX(11));
-  spec.left = &indent;
-  spec.step = pxY(25);
-  layRow(rows, *f.chk_ApplyDefaultAudioOpts, spec);
-  countWidth(rows, *f.chk_ApplyDefaultAudioOpts);
-  spec = plain;
-  spec.step = 0;
-  spec.counts = false;
-  layRow(rows, *f.chk_AudioPath, spec);
+  layClosingRows(rows, *f.chk_ApplyDefaultAudioOpts, roundTwips(f.chk_UseAudioOpts->left() + pxX(11)),
+                 *f.chk_AudioPath);
 
   // The backing pictures, each followed by its box in front.
   placeBacking(*f.pic_CustomAudioFilter, *f.chk_CustomAudioFilter);
@@ -150,26 +148,26 @@ void Layout_Audio_Frame() {
   {
     TextBox& txt = *f.txt_AudioDelayValue;
     PictureBox& value = *f.pic_AudioDelayValue;
-    value.setLeft(roundTwips(static_cast<float>(f.chk_AudioDelayAdjust->left() + f.chk_AudioDelayAdjust->width()) +
+    value.setLeft(roundTwips(f.chk_AudioDelayAdjust->left() + f.chk_AudioDelayAdjust->width() +
                              pxX(1)));
     txt.setLeft(roundTwips(pxX(2)));
     txt.setHeight(roundTwips(pitch));
-    value.setHeight(roundTwips(static_cast<float>(txt.height()) + pxY(4)));
-    txt.setTop(roundTwips(static_cast<float>(f.pic_AudioDelayAdjust->height() - txt.height()) / 2.0f + pxY(1)));
+    value.setHeight(roundTwips(txt.height() + pxY(4)));
+    txt.setTop(roundTwips((f.pic_AudioDelayAdjust->height() - txt.height()) / 2.0 + pxY(1)));
   }
   f.chk_AudioDelayAdjust->bringToFront();
   placeBacking(*f.pic_AudioOptionFiles, *f.chk_UseAudioOpts);
   placeBacking(*f.pic_AutoSetAudioOpts, *f.chk_ApplyDefaultAudioOpts);
   f.chk_ApplyDefaultAudioOpts->bringToFront();
 
-  const float engEdge = static_cast<float>(f.pic_EngAudioOnly->width()) + pxX(4);
-  if (engEdge > static_cast<float>(rows.widest)) rows.widest = roundTwips(engEdge);
+  const double engEdge = f.pic_EngAudioOnly->width() + pxX(4);
+  if (engEdge > rows.widest) rows.widest = roundTwips(engEdge);
 
-  f.fram_Audio->setWidth(roundTwips(static_cast<float>(rows.widest) + pxX(4)));
+  f.fram_Audio->setWidth(roundTwips(rows.widest + pxX(4)));
   f.fram_Audio->setLeft(roundTwips(pxX(7)));
   // Rows the width rule leaves out (the alternate-folder row, the delay value
   // box) must not end outside the frame either.
-  layout::widenToFit(*f.fram_Audio, roundTwips(pxX(4)));
+  widenToFit(*f.fram_Audio, roundTwips(pxX(4)));
 
   f.chk_UseAudioOpts->bringToFront();
   f.chk_StripOrigAudioTitle->bringToFront();
@@ -179,7 +177,7 @@ void Layout_Audio_Frame() {
 void Layout_Subtitle_Frame() {
   StartformModel& f = windows().Startform;
   const int fontSize = mainwin().g_FontSize;
-  const float pitch = static_cast<float>(mainwin().g_RowPitch) * pxY(1);
+  const double pitch = mainwin().g_RowPitch * pxY(1);
 
   Rows rows{*f.lbl_TestLabel, pitch, glyphAllowance(), roundTwips(pitch)};
   f.fram_Subs->setFontSize(fontSize);
@@ -200,17 +198,7 @@ void Layout_Subtitle_Frame() {
     layRow(rows, *box, plain);
     countWidth(rows, *box);
   }
-  const int indent = f.chk_UseSubOpts->left() + bareGlyph();
-  spec = plain;
-  spec.left = &indent;
-  spec.pitchHigh = true;
-  spec.step = pxY(25);
-  layRow(rows, *f.chk_ApplyDefaultSubOpts, spec);
-  countWidth(rows, *f.chk_ApplyDefaultSubOpts);
-  spec = plain;
-  spec.step = 0;
-  spec.counts = false;
-  layRow(rows, *f.chk_SubsPath, spec);
+  layClosingRows(rows, *f.chk_ApplyDefaultSubOpts, f.chk_UseSubOpts->left() + bareGlyph(), *f.chk_SubsPath);
 
   placeBacking(*f.pic_CustomSubsFilter, *f.chk_CustomSubsFilter);
   f.chk_CustomSubsFilter->bringToFront();
@@ -225,15 +213,14 @@ void Layout_Subtitle_Frame() {
   Line& sv = *f.lin_SV;
   Line& sh = *f.lin_SH;
   const int svY1 = f.chk_UseSubOpts->top();
-  const int svY2 = roundTwips(static_cast<float>(f.chk_ApplyDefaultSubOpts->top()) +
-                              static_cast<float>(f.chk_ApplyDefaultSubOpts->height()) / 2.0f);
-  const int svX = roundTwips(static_cast<float>(f.chk_UseSubOpts->left()) + static_cast<float>(bare) / 2.0f);
+  const int svY2 = roundTwips(f.chk_ApplyDefaultSubOpts->top() + f.chk_ApplyDefaultSubOpts->height() / 2.0);
+  const int svX = roundTwips(f.chk_UseSubOpts->left() + bare / 2.0);
   sv.setPoints(svX, svY1, svX, svY2);
   sh.setPoints(sv.x1(), sv.y2(), f.chk_ApplyDefaultSubOpts->left(), sv.y2());
 
   f.chk_ApplyDefaultSubOpts->bringToFront();
-  f.fram_Subs->setWidth(roundTwips(static_cast<float>(rows.widest) + pxX(4)));
-  layout::widenToFit(*f.fram_Subs, roundTwips(pxX(4)));
+  f.fram_Subs->setWidth(roundTwips(rows.widest + pxX(4)));
+  widenToFit(*f.fram_Subs, roundTwips(pxX(4)));
 
   // The Audio rows take the tops of their Subtitles counterparts, so that the
   // two frames read as one table.
@@ -246,16 +233,14 @@ void Layout_Subtitle_Frame() {
   f.chk_ApplyDefaultAudioOpts->setTop(f.chk_ApplyDefaultSubOpts->top());
   f.chk_ApplyDefaultAudioOpts->setLeft(f.chk_ApplyDefaultSubOpts->left());
   f.chk_AudioPath->setTop(f.chk_SubsPath->top());
-  f.chk_AudioDelayAdjust->setTop(roundTwips(static_cast<float>(f.chk_SubDefaults->top()) +
-                                            static_cast<float>(f.chk_SubDefaults->height()) / 2.0f));
-  f.pic_AudioDelayValue->setTop(roundTwips(static_cast<float>(f.chk_AudioDelayAdjust->top()) - pxY(2)));
+  f.chk_AudioDelayAdjust->setTop(roundTwips(f.chk_SubDefaults->top() + f.chk_SubDefaults->height() / 2.0));
+  f.pic_AudioDelayValue->setTop(roundTwips(f.chk_AudioDelayAdjust->top() - pxY(2)));
   // The apply-default box may now stand further right than the Audio width rule saw.
-  layout::widenToFit(*f.fram_Audio, roundTwips(pxX(4)));
+  widenToFit(*f.fram_Audio, roundTwips(pxX(4)));
 
   // The Audio connector repeats the Subtitles one; both ends of its vertical
   // line take the x where the horizontal line starts.
-  const int avY2 = roundTwips(static_cast<float>(f.chk_ApplyDefaultAudioOpts->top()) +
-                              static_cast<float>(f.chk_ApplyDefaultAudioOpts->height()) / 2.0f);
+  const int avY2 = roundTwips(f.chk_ApplyDefaultAudioOpts->top() + f.chk_ApplyDefaultAudioOpts->height() / 2.0);
   f.lin_AV->setPoints(sv.x1(), f.chk_UseAudioOpts->top(), sv.x1(), avY2);
   f.lin_AH->setPoints(sv.x1(), sv.y2(), f.chk_ApplyDefaultSubOpts->left(), sv.y2());
 
@@ -266,7 +251,7 @@ void Layout_Subtitle_Frame() {
 void Layout_Chapters_Frame() {
   StartformModel& f = windows().Startform;
   const int fontSize = mainwin().g_FontSize;
-  const float pitch = static_cast<float>(mainwin().g_RowPitch) * pxY(1);
+  const double pitch = mainwin().g_RowPitch * pxY(1);
   Label& measuring = *f.lbl_TestLabel;
 
   measuring.setFontName(f.chk_StripChaps->fontName());
@@ -280,46 +265,39 @@ void Layout_Chapters_Frame() {
   const auto row = [&](CheckBox& box, int top) {
     box.setFontSize(fontSize);
     const int w = measureWidth(measuring, box.caption());
-    box.setWidth(roundTwips(static_cast<float>(glyph + w) + pxX(4)));
+    box.setWidth(roundTwips(glyph + w + pxX(4)));
     fitHeightToCaption(box);
     box.setTop(top);
   };
   row(*f.chk_StripChaps, rowTop);
-  rowTop = roundTwips(static_cast<float>(rowTop) + pitch);
+  rowTop = roundTwips(rowTop + pitch);
   row(*f.chk_ReplaceChapters, rowTop);
-  rowTop = roundTwips(static_cast<float>(rowTop) + pitch);
+  rowTop = roundTwips(rowTop + pitch);
   row(*f.chk_ConvertTXT, rowTop);
-  const int convertTop = rowTop;
-  rowTop = roundTwips(static_cast<float>(rowTop) +
-                      static_cast<float>(mainwin().g_RowPitch) * 1.25f * pxY(1));
+  rowTop = roundTwips(rowTop + mainwin().g_RowPitch * 1.25 * pxY(1));
 
   // The backing picture of the conversion box, on the box's rectangle.
   PictureBox& convert = *f.pic_ConvertTXT;
-  convert.setLeft(f.chk_ConvertTXT->left());
-  convert.setTop(convertTop);
-  convert.setHeight(f.chk_ConvertTXT->height());
-  convert.setWidth(f.chk_ConvertTXT->width());
-  convert.setBackColor(f.chk_ConvertTXT->backColor());
-  convert.setBorderStyle(false);
+  placeBacking(convert, *f.chk_ConvertTXT);
 
   // The chapter-format label in its picture, indented under the conversion box's caption.
   Label& format = *f.lbl_ChapsFormat;
   PictureBox& formatPic = *f.pic_ChapsFormat;
   format.setFontSize(fontSize);
   const int w = measureWidth(measuring, format.caption());
-  format.setWidth(roundTwips(static_cast<float>(glyph + w) + pxX(4)));
+  format.setWidth(roundTwips(glyph + w + pxX(4)));
   format.setHeight(measuring.height());
   format.setTop(0);
-  formatPic.setWidth(roundTwips(static_cast<float>(format.width()) + pxX(4)));
+  formatPic.setWidth(roundTwips(format.width() + pxX(4)));
   formatPic.setHeight(format.height());
   f.lbl_ChapsFormatTST->setFontSize(fontSize);
   formatPic.setLeft(bare + measureWidth(measuring, f.lbl_ChapsFormatTST->caption()));
   formatPic.setTop(rowTop);
 
   // The L from the conversion box's glyph down to the middle of the format row.
-  const int cvX = roundTwips(static_cast<float>(convert.left()) + static_cast<float>(bare) / 2.0f);
+  const int cvX = roundTwips(convert.left() + bare / 2.0);
   const int cvY2 =
-      roundTwips(static_cast<float>(formatPic.top()) + static_cast<float>(formatPic.height()) / 2.0f);
+      roundTwips(formatPic.top() + formatPic.height() / 2.0);
   f.lin_CV->setPoints(cvX, convert.top(), cvX, cvY2);
   f.lin_CH->setPoints(cvX, cvY2, formatPic.left(), cvY2);
 
@@ -328,16 +306,16 @@ void Layout_Chapters_Frame() {
 
   const int widest = roundTwips(f.chk_ReplaceChapters->left() + f.chk_ReplaceChapters->width());
   f.chk_ConvertTXT->bringToFront();
-  f.fram_Chaps->setWidth(roundTwips(static_cast<float>(widest) + pxX(10)));
+  f.fram_Chaps->setWidth(roundTwips(widest + pxX(10)));
   // The width rule counts one row only; no other row may end outside the frame.
-  layout::widenToFit(*f.fram_Chaps, roundTwips(pxX(10)));
+  widenToFit(*f.fram_Chaps, roundTwips(pxX(10)));
 }
 
 void Layout_Other_Options_Frame() {
   StartformModel& f = windows().Startform;
   const int fontSize = mainwin().g_FontSize;
   const int rowPitch = mainwin().g_RowPitch;
-  const float pitch = static_cast<float>(rowPitch) * pxY(1);
+  const double pitch = rowPitch * pxY(1);
   Label& measuring = *f.lbl_TestLabel;
 
   measuring.setFontName(f.chk_RemoveUnicode->fontName());
@@ -348,28 +326,28 @@ void Layout_Other_Options_Frame() {
   f.fram_OtherOptions->setFontSize(fontSize);
   const int glyph = glyphAllowance();
   const int left4 = roundTwips(pxX(4));
-  const float g = static_cast<float>(glyph);
+  const double g = glyph;
 
   const auto measure = [&](Control& box) {
     box.setFontSize(fontSize);
     fitHeightToCaption(box);
-    return static_cast<float>(measureWidth(measuring, box.caption()));
+    return measureWidth(measuring, box.caption());
   };
-  const auto advance = [&](float step) { rowTop = roundTwips(static_cast<float>(rowTop) + step); };
+  const auto advance = [&](double step) { rowTop = roundTwips(rowTop + step); };
   // A box in its option picture: the picture stands in the frame at Left 4 px
   // with the box's height; the box stays at the picture's corner.
-  const auto inPicture = [&](CheckBox& box, PictureBox& pic, float boxWidth, float picWidthOverBox, int top) {
+  const auto inPicture = [&](CheckBox& box, PictureBox& pic, double boxWidth, double picWidthOverBox, int top) {
     box.setWidth(roundTwips(boxWidth));
     pic.setLeft(left4);
     pic.setHeight(box.height());
-    pic.setWidth(roundTwips(picWidthOverBox + static_cast<float>(box.width())));
+    pic.setWidth(roundTwips(picWidthOverBox + box.width()));
     pic.setTop(top);
   };
 
   // A: delete the source, with its backing picture one glyph wider.
   {
     CheckBox& box = *f.chk_DeleteVideoAP;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setLeft(left4);
     box.setWidth(roundTwips(g + w));
     box.setTop(rowTop);
@@ -384,21 +362,21 @@ void Layout_Other_Options_Frame() {
   // B and C: frame rate and video format options.
   {
     CheckBox& box = *f.chk_VideoFrameRate;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setTop(0);
     inPicture(box, *f.pic_VideoFrameRate, g + w, g, rowTop);
     advance(pitch + pxY(2));
   }
   {
     CheckBox& box = *f.chk_VideoFormatOptions;
-    const float w = measure(box);
+    const double w = measure(box);
     inPicture(box, *f.pic_VideoFormatOptions, g + w, g, rowTop);
     advance(pitch + pxY(2));
   }
   // D to F: the file-title group.
   {
     CheckBox& box = *f.chk_RemoveFileTitle;
-    const float w = measure(box);
+    const double w = measure(box);
     inPicture(box, *f.pic_RemoveFileTitle, w + g + pxX(4), 0, rowTop);
     f.pic_RemoveFileTitle->setBackColor(box.backColor());
     advance(pitch);
@@ -406,13 +384,13 @@ void Layout_Other_Options_Frame() {
   {
     CheckBox& box = *f.chk_CustomFileTitle;
     if (!foundation().g_CustomFileTitle.isEmpty()) box.setCaption(QStringLiteral("Set Custom File Title (NOT empty)"));
-    const float w = measure(box);
+    const double w = measure(box);
     inPicture(box, *f.pic_CustomFileTitle, w + g + pxX(4), g, rowTop);
     advance(pitch);
   }
   {
     CheckBox& box = *f.chk_SetFileTitle;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setLeft(left4);
     box.setWidth(roundTwips(g + w + pxX(2)));
     box.setBackColor(0x0080C0FF);
@@ -432,21 +410,21 @@ void Layout_Other_Options_Frame() {
   // G to I: the video-title group, 2 px below the file-title group.
   {
     CheckBox& box = *f.chk_RemoveVideoTitle;
-    const float w = measure(box);
-    inPicture(box, *f.pic_RemoveVideoTitle, w + g + pxX(4), 0, roundTwips(static_cast<float>(rowTop) + pxY(2)));
+    const double w = measure(box);
+    inPicture(box, *f.pic_RemoveVideoTitle, w + g + pxX(4), 0, roundTwips(rowTop + pxY(2)));
     advance(pitch + pxY(2));
   }
   {
     CheckBox& box = *f.chk_CustomVideoTitle;
     if (!foundation().g_CustomVideoTitle.isEmpty())
       box.setCaption(QStringLiteral("Set Custom Video Title (NOT empty)"));
-    const float w = measure(box);
+    const double w = measure(box);
     inPicture(box, *f.pic_CustomVideoTitle, w + g + pxX(4), 0, rowTop);
     advance(pitch);
   }
   {
     CheckBox& box = *f.chk_SetVideoTitle;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setLeft(left4);
     box.setWidth(roundTwips(g + w));
     box.setTop(rowTop);
@@ -474,15 +452,15 @@ void Layout_Other_Options_Frame() {
   // J to L.
   {
     CheckBox& box = *f.chk_RemoveAllTags;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setWidth(roundTwips(w + g + pxX(4)));
     box.setLeft(left4);
-    box.setTop(roundTwips(static_cast<float>(rowTop) + pxY(2)));
+    box.setTop(roundTwips(rowTop + pxY(2)));
     advance(pitch + pxY(2));
   }
   {
     CheckBox& box = *f.chk_RemoveAllAttachments;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setWidth(roundTwips(w + g + pxX(4)));
     box.setLeft(left4);
     box.setTop(rowTop);
@@ -490,14 +468,14 @@ void Layout_Other_Options_Frame() {
   }
   {
     CheckBox& box = *f.chk_AddAttachments;
-    const float w = measure(box);
+    const double w = measure(box);
     inPicture(box, *f.pic_AddAttachments, w + g + pxX(4), g, rowTop);
     advance(pitch);
   }
   // M: split into parts of some minutes, centred on its value box.
   {
     CheckBox& box = *f.chk_SplitVideos;
-    const float w = measure(box);
+    const double w = measure(box);
     box.setWidth(roundTwips(g + w));
     box.setLeft(left4);
     box.setTop(rowTop);
@@ -505,25 +483,25 @@ void Layout_Other_Options_Frame() {
     PictureBox& value = *f.pic_SplitVideosValue;
     txt.setFontSize(fontSize);
     const int digits = measureWidth(measuring, QStringLiteral("0000"));
-    const int padding = roundTwips(pxX(static_cast<float>(platform::measurer().textBoxPadding(layout::fontOf(txt)))));
+    const int padding = roundTwips(pxX(platform::measurer().textBoxPadding(fontOf(txt))));
     txt.setLeft(roundTwips(pxX(3)));
     txt.setWidth(digits + padding);
     txt.setHeight(roundTwips(pitch));
-    value.setHeight(roundTwips(static_cast<float>(txt.height()) + pxY(2)));
-    value.setLeft(roundTwips(static_cast<float>(box.left() + box.width()) + pxX(2)));
+    value.setHeight(roundTwips(txt.height() + pxY(2)));
+    value.setLeft(roundTwips(box.left() + box.width() + pxX(2)));
     // As wide as the text box with the same margin on both sides, so that no
     // digit is cut off.
     value.setWidth(txt.width() + 2 * txt.left());
     value.setTop(rowTop);
-    txt.setTop(roundTwips(static_cast<float>(value.height() - txt.height()) / 2.0f));
-    box.setTop(roundTwips(static_cast<float>(value.top()) + static_cast<float>(value.height() - box.height()) / 2.0f));
+    txt.setTop(roundTwips((value.height() - txt.height()) / 2.0));
+    box.setTop(roundTwips(value.top() + (value.height() - box.height()) / 2.0));
   }
 
   // The coloured group bars at the left of the two title groups.
   {
     PictureBox& bar = *f.pic_FTBackground;
     bar.setBackColor(f.chk_SetFileTitle->backColor());
-    bar.setLeft(roundTwips(static_cast<float>(f.pic_RemoveFileTitle->left()) - pxX(2)));
+    bar.setLeft(roundTwips(f.pic_RemoveFileTitle->left() - pxX(2)));
     bar.setWidth(roundTwips(pxX(3)));
     bar.setTop(f.pic_RemoveFileTitle->top());
     bar.setHeight(f.chk_SetFileTitle->top() + f.chk_SetFileTitle->height() - f.pic_RemoveFileTitle->top());
@@ -531,7 +509,7 @@ void Layout_Other_Options_Frame() {
   {
     PictureBox& bar = *f.pic_VTBackground;
     bar.setBackColor(f.pic_RemoveVideoTitle->backColor());
-    bar.setLeft(roundTwips(static_cast<float>(f.pic_RemoveVideoTitle->left()) - pxX(2)));
+    bar.setLeft(roundTwips(f.pic_RemoveVideoTitle->left() - pxX(2)));
     bar.setWidth(roundTwips(pxX(3)));
     bar.setTop(f.pic_RemoveVideoTitle->top());
     bar.setHeight(f.chk_SetVideoTitle->top() + f.chk_SetVideoTitle->height() - f.pic_RemoveVideoTitle->top());
@@ -545,17 +523,15 @@ void Layout_Other_Options_Frame() {
   f.pic_CustomFileTitle->bringToFront();
 
   Frame& frame = *f.fram_OtherOptions;
-  frame.setHeight(roundTwips(static_cast<float>(f.chk_SplitVideos->top() + f.chk_SplitVideos->height()) +
-                             static_cast<float>(rowPitch) / 3.0f * pxY(1)));
-  int width = roundTwips(static_cast<float>(f.pic_SplitVideosValue->width() + f.chk_SplitVideos->width()) + pxX(9));
-  const float titleRow =
-      static_cast<float>(f.pic_SetVideoTitleOptions->width() + f.chk_SetVideoTitle->width()) + pxX(7);
-  if (titleRow > static_cast<float>(width)) width = roundTwips(titleRow);
+  frame.setHeight(roundTwips(f.chk_SplitVideos->top() + f.chk_SplitVideos->height() + rowPitch / 3.0 * pxY(1)));
+  int width = roundTwips(f.pic_SplitVideosValue->width() + f.chk_SplitVideos->width() + pxX(9));
+  const double titleRow = f.pic_SetVideoTitleOptions->width() + f.chk_SetVideoTitle->width() + pxX(7);
+  if (titleRow > width) width = roundTwips(titleRow);
   frame.setWidth(width);
   // The width rule counts two rows; no other row may end outside the frame.
-  layout::widenToFit(frame, roundTwips(pxX(3)));
+  widenToFit(frame, roundTwips(pxX(3)));
   frame.setLeft(f.fram_Chaps->left() + f.fram_Chaps->width() - frame.width());
-  frame.setTop(roundTwips(static_cast<float>(f.pic_Title1->top() + f.pic_Title1->height()) + pxY(8)));
+  frame.setTop(roundTwips(f.pic_Title1->top() + f.pic_Title1->height() + pxY(8)));
 }
 
 }  // namespace ostrevin::mainwindow

@@ -1,16 +1,8 @@
 #include "mainwindow/layout_measure.h"
 
-#include <cmath>
-
 #include "forms/forms.h"
-#include "foundation/shared_state.h"
 
-namespace ostrevin::mainwindow::layout {
-
-float pxX(float n) { return n * static_cast<float>(foundation().g_TwipsPerPixelX); }
-float pxY(float n) { return n * static_cast<float>(foundation().g_TwipsPerPixelY); }
-
-int roundTwips(double twips) { return static_cast<int>(std::lrint(twips)); }
+namespace ostrevin::mainwindow {
 
 platform::FontSpec fontOf(const forms::Control& control) {
   platform::FontSpec spec;
@@ -20,32 +12,33 @@ platform::FontSpec fontOf(const forms::Control& control) {
   return spec;
 }
 
-void refreshLabel(forms::Label& label) {
+void Size_Label_To_Caption(forms::Label& label) {
   const platform::FontSpec font = fontOf(label);
-  label.setWidth(roundTwips(pxX(static_cast<float>(platform::measurer().textWidth(label.caption(), font)))));
-  label.setHeight(roundTwips(pxY(static_cast<float>(platform::measurer().textHeight(font)))));
+  platform::TextMeasurer& m = platform::measurer();
+  label.setWidth(roundTwips(pxX(m.textWidth(label.caption(), font))));
+  label.setHeight(roundTwips(pxY(m.textHeight(font))));
 }
 
 int measureWidth(forms::Label& measuringLabel, const QString& text) {
   measuringLabel.setCaption(text);
-  refreshLabel(measuringLabel);
+  Size_Label_To_Caption(measuringLabel);
   return measuringLabel.width();
 }
 
 int glyphAllowance() {
   forms::CheckBox& check = *forms::windows().Startform.chk_TestCheck;
-  check.setWidth(roundTwips(pxX(static_cast<float>(platform::measurer().checkBoxGlyphWidth(fontOf(check))))));
+  check.setWidth(roundTwips(pxX(platform::measurer().checkBoxGlyphWidth(fontOf(check)))));
   return check.width();
 }
 
 int bareGlyph() {
   forms::CheckBox& check = *forms::windows().Startform.chk_BareTestCheck;
-  check.setWidth(roundTwips(pxX(static_cast<float>(platform::measurer().checkBoxIndicatorWidth(fontOf(check))))));
+  check.setWidth(roundTwips(pxX(platform::measurer().checkBoxIndicatorWidth(fontOf(check)))));
   return check.width();
 }
 
 int lineHeight(const forms::Control& control) {
-  return roundTwips(pxY(static_cast<float>(platform::measurer().textHeight(fontOf(control)))));
+  return roundTwips(pxY(platform::measurer().textHeight(fontOf(control))));
 }
 
 void fitHeightToCaption(forms::Control& control) {
@@ -64,4 +57,4 @@ void widenToFit(forms::Control& container, int marginTwips) {
   }
 }
 
-}  // namespace ostrevin::mainwindow::layout
+}  // namespace ostrevin::mainwindow

@@ -1,28 +1,23 @@
 #pragma once
-// Helpers shared by the start-up layout of the main window: layout pixels in
-// twips, the layout's rounding, and measuring captions with the window's
-// hidden measuring controls (lbl_TestLabel, chk_TestCheck, chk_BareTestCheck)
-// through the one text measurer.
+// Measuring for the main window's layout code, through the one text measurer:
+// self-sizing labels, caption widths with the hidden measuring controls
+// (lbl_TestLabel, chk_TestCheck, chk_BareTestCheck) and the room a caption
+// needs in a box. Units and rounding are in mainwindow/twips.h.
 
 #include <QString>
 
 #include "forms/control.h"
+#include "mainwindow/twips.h"
 #include "platform/text_measurer.h"
 
-namespace ostrevin::mainwindow::layout {
+namespace ostrevin::mainwindow {
 
-// n layout pixels across or down, in twips, in single precision as the layout computes.
-float pxX(float n);
-float pxY(float n);
-
-// The nearest whole twip, halves to the even neighbour.
-int roundTwips(double twips);
-
-// The font a control is drawn in, as the measurer takes it.
+// The font a control draws its caption in, as the text measurer takes it.
 platform::FontSpec fontOf(const forms::Control& control);
 
-// Refreshes a self-sizing label: it takes the width and height of its caption.
-void refreshLabel(forms::Label& label);
+// What a refresh does to a self-sizing label: it becomes as wide and as high
+// as its caption in its font.
+void Size_Label_To_Caption(forms::Label& label);
 
 // W(text): sets the measuring label's caption, refreshes it and returns its width in twips.
 int measureWidth(forms::Label& measuringLabel, const QString& text);
@@ -45,4 +40,4 @@ void fitHeightToCaption(forms::Control& control);
 // parked out of sight ends at least margin twips before its right edge.
 void widenToFit(forms::Control& container, int marginTwips);
 
-}  // namespace ostrevin::mainwindow::layout
+}  // namespace ostrevin::mainwindow

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "forms/forms.h"
+#include "mainwindow/captioned_frames.h"
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/layout_measure.h"
 #include "mainwindow/shared_state.h"
@@ -10,9 +11,6 @@
 namespace ostrevin::mainwindow {
 
 using namespace ostrevin::forms;
-using layout::pxX;
-using layout::pxY;
-using layout::roundTwips;
 
 namespace {
 
@@ -25,20 +23,16 @@ T* runTimeControl(StartformModel& f, const QString& name, Create create) {
   return create();
 }
 
-Label* captionLabel(StartformModel& f, const char* name, Control* container, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  Label* label = runTimeControl<Label>(f, QString::fromUtf8(name), [&] {
-    return f.addLabel(QString::fromUtf8(name), container, text);
-  });
-  label->setCaption(text);
+Label* captionLabel(StartformModel& f, const QString& name, Control* container, const QString& caption) {
+  Label* label = runTimeControl<Label>(f, name, [&] { return f.addLabel(name, container, caption); });
+  label->setCaption(caption);
   label->setBackColor(f.fram_WholeForm->backColor());
   label->setBackStyleOpaque(true);
   return label;
 }
 
-Shape* frameShape(StartformModel& f, const char* name, Control* container) {
-  Shape* shape =
-      runTimeControl<Shape>(f, QString::fromUtf8(name), [&] { return f.addShape(QString::fromUtf8(name), container); });
+Shape* frameShape(StartformModel& f, const QString& name, Control* container) {
+  Shape* shape = runTimeControl<Shape>(f, name, [&] { return f.addShape(name, container); });
   shape->setFilled(false);
   shape->setBorderVisible(true);
   shape->setBorderWidth(1);
@@ -63,24 +57,26 @@ void Create_Path_Labels() {
   measuring.setFontName(f.ulbl_VideosPath->fontName());
   measuring.setFontBold(f.ulbl_VideosPath->fontBold());
   measuring.setCaption(QStringLiteral("jgqptl GHIJKL"));
-  layout::refreshLabel(measuring);
+  Size_Label_To_Caption(measuring);
   const int line = measuring.height();
 
-  // 2. The caption labels, then the frame shapes: video, audio, subtitles, chapters, target, test replica.
-  m.g_VideosPathLabel = captionLabel(f, "framlbl_VideosPath2", f.fram_WholeForm, "Video Files Path (drag 'n drop)");
-  m.g_AudioPathLabel = captionLabel(f, "framlbl_AudioPath2", f.fram_WholeForm, "Audio Files Path (drag 'n drop)");
-  m.g_SubsPathLabel = captionLabel(f, "framlbl_SubsPath2", f.fram_WholeForm, "Subtitle Files Path (drag 'n drop)");
-  m.g_ChaptersPathLabel =
-      captionLabel(f, "framlbl_ChaptersPath2", f.fram_WholeForm, "Chapter Files Path (drag 'n drop)");
-  m.g_TargetPathLabel = captionLabel(f, "framlbl_TargetPath2", f.fram_WholeForm, "Target Path (drag 'n drop)");
-  m.g_VideosTstPathLabel =
-      captionLabel(f, "framlbl_VideosPathTst2", f.pic_VideosPathStuff, "Video Files Path TEST (drag 'n drop)");
-  m.g_VideosPathBox = frameShape(f, "box_VideosPath2", f.fram_WholeForm);
-  m.g_AudioPathBox = frameShape(f, "box_AudioPath2", f.fram_WholeForm);
-  m.g_SubsPathBox = frameShape(f, "box_SubsPath2", f.fram_WholeForm);
-  m.g_ChaptersPathBox = frameShape(f, "box_ChaptersPath2", f.fram_WholeForm);
-  m.g_TargetPathBox = frameShape(f, "box_TargetPath2", f.fram_WholeForm);
-  m.g_VideosTstPathBox = frameShape(f, "box_VideosPathTst2", f.pic_VideosPathStuff);
+  // 2. The caption labels, then the frame shapes: video, audio, subtitles,
+  // chapters, target (the frames of mainwindow/captioned_frames.h), test replica.
+  const QVector<PathFrame> frames = Path_Frames();
+  Label** const labels[] = {&m.g_VideosPathLabel, &m.g_AudioPathLabel, &m.g_SubsPathLabel, &m.g_ChaptersPathLabel,
+                            &m.g_TargetPathLabel};
+  Shape** const shapes[] = {&m.g_VideosPathBox, &m.g_AudioPathBox, &m.g_SubsPathBox, &m.g_ChaptersPathBox,
+                            &m.g_TargetPathBox};
+  // The box name without its "pic_" prefix: "VideosPath", "AudioPath", ...
+  const auto stem = [](const Control* box) { return box->name().mid(4); };
+  for (qsizetype i = 0; i < frames.size(); ++i)
+    *labels[i] = captionLabel(f, QStringLiteral("framlbl_") + stem(frames[i].box) + QLatin1Char('2'), f.fram_WholeForm,
+                              frames[i].caption);
+  m.g_VideosTstPathLabel = captionLabel(f, QStringLiteral("framlbl_VideosPathTst2"), f.pic_VideosPathStuff,
+                                        QStringLiteral("Video Files Path TEST (drag 'n drop)"));
+  for (qsizetype i = 0; i < frames.size(); ++i)
+    *shapes[i] = frameShape(f, QStringLiteral("box_") + stem(frames[i].box) + QLatin1Char('2'), f.fram_WholeForm);
+  m.g_VideosTstPathBox = frameShape(f, QStringLiteral("box_VideosPathTst2"), f.pic_VideosPathStuff);
   m.g_VideosTstPathLabel->setFontSize(fontSize - 2);
   m.g_VideosTstPathLabel->setLeft(roundTwips(pxX(7)));
   m.g_VideosTstPathLabel->setTop(0);
@@ -89,8 +85,7 @@ void Create_Path_Labels() {
   m.g_VideosTstPathBox->move(0, 0, roundTwips(pxX(4)), roundTwips(pxY(4)));
 
   // 3. The test replica below the target box.
-  f.pic_VideosPathStuff->setTop(
-      roundTwips(static_cast<float>(f.pic_TargetPath->top() + f.pic_TargetPath->height()) + pxY(10)));
+  f.pic_VideosPathStuff->setTop(roundTwips(f.pic_TargetPath->top() + f.pic_TargetPath->height() + pxY(10)));
 
   // 4. The title strip.
   PictureBox& title = *f.pic_Title1;
@@ -100,25 +95,25 @@ void Create_Path_Labels() {
   titleLabel.setFontSize(fontSize);
   titleLabel.setHeight(line);
   titleLabel.setLeft(roundTwips(pxX(4)));
-  title.setHeight(roundTwips(static_cast<float>(titleLabel.height()) + pxY(8)));
-  titleLabel.setTop(roundTwips(static_cast<float>(title.height() - titleLabel.height()) / 2.0f));
+  title.setHeight(roundTwips(titleLabel.height() + pxY(8)));
+  titleLabel.setTop(roundTwips((title.height() - titleLabel.height()) / 2.0));
 
   // 5. The video box with its path and fault labels.
   PictureBox& video = *f.pic_VideosPath;
   Label& videoPath = *f.ulbl_VideosPath;
   Label& videoFault = *f.lbl_VideoPathFault;
-  video.setLeft(roundTwips(static_cast<float>(title.left()) + pxX(4)));
-  video.setWidth(roundTwips(static_cast<float>(f.fram_OtherOptions->left() - video.left()) - pxX(10)));
+  video.setLeft(roundTwips(title.left() + pxX(4)));
+  video.setWidth(roundTwips(f.fram_OtherOptions->left() - video.left() - pxX(10)));
   videoPath.setLeft(roundTwips(pxX(4)));
   videoPath.setHeight(line);
-  videoPath.setWidth(roundTwips(static_cast<float>(video.width()) - pxX(4)));
-  video.setHeight(roundTwips(static_cast<float>(line) + pxY(6)));
-  videoPath.setTop(roundTwips(static_cast<float>(video.height() - line) / 2.0f));
+  videoPath.setWidth(roundTwips(video.width() - pxX(4)));
+  video.setHeight(roundTwips(line + pxY(6)));
+  videoPath.setTop(roundTwips((video.height() - line) / 2.0));
   videoFault.setFontSize(fontSize);
   videoFault.setLeft(0);
-  videoFault.setWidth(roundTwips(static_cast<float>(video.width()) - pxX(10)));
-  videoFault.setTop(roundTwips(static_cast<float>(video.height() - videoFault.height()) / 4.0f));
-  videoFault.setHeight(roundTwips(static_cast<float>(video.height()) - pxY(4)));
+  videoFault.setWidth(roundTwips(video.width() - pxX(10)));
+  videoFault.setTop(roundTwips((video.height() - videoFault.height()) / 4.0));
+  videoFault.setHeight(roundTwips(video.height() - pxY(4)));
 
   // 6. The audio, subtitle, chapter and target boxes take the video box's
   // size; their labels look like the video box's.
@@ -129,8 +124,8 @@ void Create_Path_Labels() {
     int faultWidth;
   };
   const std::array<Lower, 4> lower{{
-      {f.pic_AudioPath, f.ulbl_AudioPath, f.lbl_AudioPathFault, roundTwips(static_cast<float>(video.width()) - pxX(8))},
-      {f.pic_SubsPath, f.ulbl_SubsPath, f.lbl_SubsPathFault, roundTwips(static_cast<float>(video.width()) - pxX(8))},
+      {f.pic_AudioPath, f.ulbl_AudioPath, f.lbl_AudioPathFault, roundTwips(video.width() - pxX(8))},
+      {f.pic_SubsPath, f.ulbl_SubsPath, f.lbl_SubsPathFault, roundTwips(video.width() - pxX(8))},
       {f.pic_ChaptersPath, f.ulbl_ChaptersPath, f.lbl_ChapsPathFault, video.width()},
       {f.pic_TargetPath, f.ulbl_TargetPath, f.lbl_TargetPathFault, videoFault.width()},
   }};
@@ -151,14 +146,10 @@ void Create_Path_Labels() {
     l.fault->setWidth(l.faultWidth);
   }
 
-  // 7. The five captioned frames.
-  if (m.frameHooks.Draw_Box) {
-    m.frameHooks.Draw_Box(*f.pic_VideosPath, *m.g_VideosPathLabel, *m.g_VideosPathBox, 0x0000C0);
-    m.frameHooks.Draw_Box(*f.pic_AudioPath, *m.g_AudioPathLabel, *m.g_AudioPathBox, 0xFF0000);
-    m.frameHooks.Draw_Box(*f.pic_SubsPath, *m.g_SubsPathLabel, *m.g_SubsPathBox, 0x008000);
-    m.frameHooks.Draw_Box(*f.pic_ChaptersPath, *m.g_ChaptersPathLabel, *m.g_ChaptersPathBox, 0x808000);
-    m.frameHooks.Draw_Box(*f.pic_TargetPath, *m.g_TargetPathLabel, *m.g_TargetPathBox, 0x800080);
-  }
+  // 7. The five captioned frames, each in its colour.
+  if (m.frameHooks.Draw_Box)
+    for (const PathFrame& frame : Path_Frames())
+      m.frameHooks.Draw_Box(*frame.box, *frame.label, *frame.shape, frame.colour);
 
   // 8. Stacking inside the boxes.
   f.lbl_VideoPathFault->bringToFront();
@@ -192,16 +183,15 @@ void Arrange_Path_Boxes() {
   StartformModel& f = windows().Startform;
   MainWindowState& m = mainwin();
 
-  const float pitch = static_cast<float>(m.g_RowPitch - 3) * 3.2f;
+  const double pitch = (m.g_RowPitch - 3) * 3.2;
   f.ulbl_VideosPath->setFontSize(m.g_FontSize);
   PictureBox& video = *f.pic_VideosPath;
-  video.setTop(roundTwips(static_cast<float>(f.fram_OtherOptions->top()) +
-                          static_cast<float>(m.g_RowPitch - 3) * pxY(1)));
+  video.setTop(roundTwips(f.fram_OtherOptions->top() + (m.g_RowPitch - 3) * pxY(1)));
 
   std::array<int, 5> slotTops{};
   slotTops[0] = video.top();
   for (size_t k = 1; k < slotTops.size(); ++k)
-    slotTops[k] = roundTwips(static_cast<float>(slotTops[k - 1]) + pitch * pxY(1));
+    slotTops[k] = roundTwips(slotTops[k - 1] + pitch * pxY(1));
 
   int n = 0;
   const std::array<std::pair<CheckBox*, PictureBox*>, 3> optional{{
@@ -222,12 +212,12 @@ void Arrange_Path_Boxes() {
   target.setTop(slotTops[static_cast<size_t>(n + 1)]);
   target.setLeft(video.left());
   target.setWidth(video.width());
-  f.pic_TargetMRU->setTop(roundTwips(static_cast<float>(target.top()) + pxY(1)));
+  f.pic_TargetMRU->setTop(roundTwips(target.top() + pxY(1)));
 
   if (m.frameHooks.Redraw_Path_Boxes) m.frameHooks.Redraw_Path_Boxes();
 
   PictureBox& replica = *f.pic_VideosPathStuff;
-  replica.setTop(roundTwips(static_cast<float>(target.top() + target.height()) + pxY(10)));
+  replica.setTop(roundTwips(target.top() + target.height() + pxY(10)));
   replica.setLeft(target.left());
   replica.setWidth(target.left() + target.width());
 }

@@ -10,7 +10,7 @@
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/layout_measure.h"
 #include "platform/screen_metrics.h"
 
 namespace ostrevin::mainwindow {
@@ -39,6 +39,8 @@ void Layout_Main_Window_At_Load() {
   f.fram_HideMenu->setLeft(0);
   f.fram_HideMenu->sendToBack();
 
+  // The window's own font size, then the size the layout supports.
+  f.setFontSize(m.g_FontSize);
   Clamp_Font_Size();
 
   f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
@@ -91,6 +93,9 @@ void Size_Main_Window_At_First_Activation() {
   m.g_FormWidth = roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + f.fram_Audio->left() + pxX(5));
   f.move(f.left(), f.top(), m.g_FormWidth, m.g_FormHeight);
   f.setScaleSize(m.g_FormWidth, m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  // The frame that holds the window's controls covers the whole client area,
+  // whatever the font size made of the layout, so that it cuts nothing off.
+  f.fram_WholeForm->setHeight(f.scaleHeight());
   f.btn_RunOstrevin->setLeft(f.fram_Subs->left() + f.fram_Subs->width() - f.btn_RunOstrevin->width());
 }
 

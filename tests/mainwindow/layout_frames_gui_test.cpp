@@ -12,6 +12,7 @@
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/shared_state.h"
+#include "mainwindow/startup_layout.h"
 #include "mainwindow/view/startform_view.h"
 #include "platform/text_measurer.h"
 #include "tests/support/fake_seams.h"
@@ -24,56 +25,16 @@ namespace {
 
 constexpr int kPx = 15;
 
-// The load step's order around these layouts. The button sizes and the
-// window's own size belong to the start-up sizing of the window, built
-// elsewhere; here the Run button gets the height that sizing gives it, the
-// other buttons and pictures of the window are moved aside, and the window is
-// made as large as the frames and the folder column.
+// The program's start-up at the given font size, as app/main.cpp runs it (the
+// load step's layout, then the window's sizing of its first activation), with
+// the three optional folder boxes switched on, as their check boxes' handlers
+// arrange them. The window is built by the caller between the two steps.
 void runStartupLayout(int fontSize) {
   StartformModel& f = windows().Startform;
   mainwin().g_FontSize = fontSize;
-  Clamp_Font_Size();
-
-  platform::FontSpec font;
-  font.pointSize = mainwin().g_FontSize;
-  const int runWidth = platform::measurer().textWidth(f.btn_RunOstrevin->caption(), font);
-  const int runHeight = platform::measurer().textHeight(font);
-  f.btn_RunOstrevin->setFontSize(fontSize);
-  f.btn_RunOstrevin->move(7 * kPx, 0, runWidth * 13 / 10 * kPx, (2 * runHeight + 6) * kPx);
-  for (Control* c : {static_cast<Control*>(f.pic_ViewVidInfo), static_cast<Control*>(f.pic_QuitButton),
-                     static_cast<Control*>(f.pic_ProcessFailed), static_cast<Control*>(f.btn_Halt)})
-    c->setLeft(-20000);
-  for (Frame* frame : {f.fram_Audio, f.fram_Subs, f.fram_Chaps})
-    frame->setTop(f.btn_RunOstrevin->height() + 6 * kPx);
-
-  Layout_Audio_Frame();
-  Layout_Subtitle_Frame();
-  Layout_Chapters_Frame();
-  f.fram_Subs->setLeft(f.fram_Audio->left() + f.fram_Audio->width() + 15 * kPx);
-  f.fram_Chaps->setLeft(f.fram_Subs->left() + f.fram_Subs->width() + 15 * kPx);
-  f.pic_Title1->setLeft(f.fram_Audio->left());
-  f.pic_Title1->setWidth(f.fram_Chaps->left() + f.fram_Chaps->width() - f.pic_Title1->left());
-  f.fram_Subs->setHeight(f.chk_SubsPath->top() + f.chk_SubsPath->height() + 5 * kPx);
-  f.fram_Audio->setHeight(f.fram_Subs->height());
-  f.fram_Chaps->setHeight(f.fram_Subs->height());
-  f.pic_Title1->setTop(f.fram_Subs->top() + f.fram_Subs->height() + 5 * kPx);
-  f.pic_VideosPath->setLeft(f.pic_Title1->left() + 4 * kPx);
-  f.pic_VideosPath->setWidth(f.fram_OtherOptions->left() - f.pic_VideosPath->left() - 10 * kPx);
-  Layout_Other_Options_Frame();
-  f.fram_OtherOptions->setTop(f.pic_Title1->top() + f.pic_Title1->height() + 7 * kPx);
-  f.pic_VideosPath->setTop(f.fram_OtherOptions->top());
-
-  Create_Path_Labels();
+  Layout_Main_Window_At_Load();
   for (CheckBox* box : {f.chk_AudioPath, f.chk_SubsPath, f.chk_ChaptersPath}) box->setValue(1);
   Arrange_Path_Boxes();
-
-  const int width = f.fram_Chaps->left() + f.fram_Chaps->width() + 7 * kPx;
-  const int height = std::max(f.fram_OtherOptions->top() + f.fram_OtherOptions->height(),
-                              f.pic_TargetPath->top() + f.pic_TargetPath->height() + 10 * kPx) +
-                     7 * kPx;
-  f.fram_WholeForm->move(0, 0, width, height);
-  f.setScaleSize(width, height);
-  f.setFontSize(fontSize);
 
   // Something to look at in the folder column.
   f.ulbl_Title1->setCaption(QStringLiteral("Ostrevin " OSTREVIN_VERSION_TEXT));
@@ -150,6 +111,7 @@ TEST_P(LayoutWithRealFonts, CaptionsFitNothingOverlapsAndTheEdgesAlign) {
   runStartupLayout(fontSize);
   StartformModel& f = windows().Startform;
   StartformView view(f);
+  Size_Main_Window_At_First_Activation();
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   platform::FormBinder& binder = view.binder();
@@ -247,14 +209,21 @@ TEST_P(LayoutWithRealFonts, CaptionsFitNothingOverlapsAndTheEdgesAlign) {
   EXPECT_EQ(widget(f.fram_OtherOptions)->geometry().right(), widget(f.fram_Chaps)->geometry().right());
   EXPECT_EQ(widget(f.pic_SetFileTitleOptions)->geometry().right(), widget(f.pic_SetVideoTitleOptions)->geometry().right());
 
-  // Everything placed lies inside the window.
+  // Everything placed lies inside the window, and inside the frame that holds
+  // the controls (which would cut off what stands beyond it).
   const QRect client = view.clientArea()->rect();
+  QWidget* whole = widget(f.fram_WholeForm);
+  const QRect holder(whole->mapTo(view.clientArea(), QPoint(0, 0)), whole->size());
   for (const Control* c : QVector<const Control*>{f.fram_Audio, f.fram_Subs, f.fram_Chaps, f.fram_OtherOptions,
                                                   f.pic_Title1, f.pic_VideosPath, f.pic_AudioPath, f.pic_SubsPath,
-                                                  f.pic_ChaptersPath, f.pic_TargetPath, f.btn_RunOstrevin}) {
+                                                  f.pic_ChaptersPath, f.pic_TargetPath, f.pic_ViewVidInfo,
+                                                  f.btn_RunOstrevin, f.pic_QuitButton}) {
     QWidget* w = widget(c);
     const QRect r(w->mapTo(view.clientArea(), QPoint(0, 0)), w->size());
     EXPECT_TRUE(client.contains(r)) << c->name().toStdString();
+    if (c->container() == f.fram_WholeForm) {
+      EXPECT_TRUE(holder.contains(r)) << c->name().toStdString() << " in fram_WholeForm";
+    }
   }
   // The folder boxes do not run into each other or into the Other Options frame.
   const QVector<const PictureBox*> column{f.pic_VideosPath, f.pic_AudioPath, f.pic_SubsPath, f.pic_ChaptersPath,

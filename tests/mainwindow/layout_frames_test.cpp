@@ -10,7 +10,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
-#include "tests/mainwindow/fake_measurer.h"
+#include "tests/mainwindow/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;
@@ -431,7 +431,20 @@ void placeFramesAndTitle() {
                      315);
 }
 
+// The Other Options boxes as these tests design them: 204 twips high, like the
+// boxes of the other frames (the layout keeps a box's height unless one line
+// of its caption needs more).
+void designOtherOptionsRows() {
+  StartformModel& f = form();
+  for (CheckBox* box : {f.chk_DeleteVideoAP, f.chk_VideoFrameRate, f.chk_VideoFormatOptions, f.chk_RemoveFileTitle,
+                        f.chk_CustomFileTitle, f.chk_SetFileTitle, f.chk_RemoveVideoTitle, f.chk_CustomVideoTitle,
+                        f.chk_SetVideoTitle, f.chk_RemoveAllTags, f.chk_RemoveAllAttachments, f.chk_AddAttachments,
+                        f.chk_SplitVideos})
+    box->setHeight(204);
+}
+
 void layOutAll(int fontSize) {
+  designOtherOptionsRows();
   layOutThroughChapters(fontSize);
   placeFramesAndTitle();
   Layout_Other_Options_Frame();

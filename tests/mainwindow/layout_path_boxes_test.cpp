@@ -8,7 +8,7 @@
 #include "foundation/shared_state.h"
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/shared_state.h"
-#include "tests/mainwindow/fake_measurer.h"
+#include "tests/mainwindow/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;
@@ -44,6 +44,8 @@ TEST(CreatePathLabels, SizesTheTitleStripAndTheFiveBoxesFromTheLineHeight) {
   test::FakeMeasurer fake;
   layOutFrames();
   StartformModel& f = form();
+  // The video box's fault label as this test designs it: 16 px high.
+  f.lbl_VideoPathFault->setHeight(240);
   Create_Path_Labels();
   const int L = 195;
 
