@@ -70,6 +70,11 @@ struct FoundationState {
   bool g_AddAttachments = false;
   bool g_AttachTitledSubfolders = false;
 
+  // The custom file and video titles (loaded from the settings before the
+  // main window's layout measures the custom-title boxes).
+  QString g_CustomFileTitle;
+  QString g_CustomVideoTitle;
+
   // Language table and filter modes.
   QVector<Text_Triple_Record> g_LanguageTable;
   int g_AudioFilterMode = 0;  // 0 none, 1 drop all, 2 English or undetermined, 3 drop listed, 4 keep listed
