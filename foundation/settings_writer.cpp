@@ -229,7 +229,9 @@ QString Last_Modified_Text(const QDateTime& when) {
   return QLocale::c().toString(when, QStringLiteral("MMM/dd/yyyy hh:mm:ssAP")) + QStringLiteral(" local time.");
 }
 
-QString Stored_Value(const QString& value) {
+QString Stored_Value(const QString& text) {
+  QString value = text;
+  value.replace(u'\r', u' ').replace(u'\n', u' ');
   if (value.isEmpty()) return value;
   const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; };
   const QChar first = value.front();

@@ -33,6 +33,8 @@ QString Last_Modified_Text(const QDateTime& when);
 // A value as the settings file must hold it to read back unchanged: a value
 // that begins or ends with a blank, or that is enclosed in a pair of quotes,
 // is wrapped in one more pair of double quotes (a read takes one pair away).
+// A line break cannot stand in a value: each CR or LF becomes a blank (only a
+// file edited by hand gives a value one, a stray CR inside a line).
 QString Stored_Value(const QString& value);
 
 }  // namespace ostrevin

@@ -357,6 +357,20 @@ TEST_F(SettingsTest, FreeTextsSurviveASaveAndALoadUnchanged) {
   EXPECT_EQ(Stored_Value(QStringLiteral("plain")), QStringLiteral("plain"));
   EXPECT_EQ(Stored_Value(QStringLiteral(" x")), QStringLiteral("\" x\""));
   EXPECT_EQ(Stored_Value(QStringLiteral("\"x\"")), QStringLiteral("\"\"x\"\""));
+  EXPECT_EQ(Stored_Value(QStringLiteral("a\rb\nc")), QStringLiteral("a b c"));
+  EXPECT_EQ(Stored_Value(QStringLiteral("a\r")), QStringLiteral("\"a \""));
+}
+
+TEST_F(SettingsTest, AStrayCarriageReturnInAValueDoesNotStopTheSave) {
+  test::FakeSeamsScope seams;
+  // A lone CR does not end a line: it stays inside the value as read.
+  ASSERT_TRUE(test::writeBytes(ini(), "[Paths]\r\nSet or read=Using Local\rmkvmerge\r\n[Mine]\r\nkept=1\r\n"));
+  Load_Settings();
+  EXPECT_EQ(w().frm_Locations.lbl_MKVMerge_Choose->caption(), QStringLiteral("Using Local\rmkvmerge"));
+  ASSERT_TRUE(Save_Settings(false));
+  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
+  EXPECT_EQ(value(iniBytes(), "Paths", "Set or read"), QStringLiteral("Using Local mkvmerge"));
+  EXPECT_EQ(value(iniBytes(), "Mine", "kept"), QStringLiteral("1"));
 }
 
 // --- A save that cannot be written ---------------------------------------------
