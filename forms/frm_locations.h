@@ -1,7 +1,8 @@
 #pragma once
-// The tool-paths dialog's model. For now it holds the choice label that the
-// tool locator and the settings file write; the rest of the dialog's controls
-// join it with the dialog itself.
+// The tool-paths dialog's model: where ffprobe was found (read-only) and the
+// mkvmerge that the runs use. The window exists from start-up on, hidden,
+// because the tool locator and the settings file write its choice label.
+// The dialog's handlers work on these controls.
 
 #include "forms/form.h"
 
@@ -12,9 +13,32 @@ class frm_LocationsModel : public Form {
  public:
   frm_LocationsModel();
 
+  // The ffprobe box (the path cannot be changed here).
+  Label* lbl_ffprobe_Loc;
+  Label* lbl_ffprobe_Version;
+  PictureBox* pic_ffprobe_Path;
+  Label* lbl_ffprobe_Path;
+  Label* lbl_ffprobe_PathFault;
+
+  // The mkvmerge box: a drop target for the file or its folder.
+  Label* lbl_MKVMerge_Loc;
+  PictureBox* pic_MKVMerge_Path;
+  Label* lbl_MKVMerge_Path;
+  Label* lbl_MKVMerge_PathFault;
   // How the mkvmerge path came about: "Set by Operator", "Read from Registry",
-  // "Using Local mkvmerge" or empty.
+  // "Using Local mkvmerge" or empty. Stored in the settings file.
   Label* lbl_MKVMerge_Choose;
+  Label* lbl_MKVMerge_Version;
+
+  CommandButton* btn_PathFromRegistry;
+  CommandButton* btn_Clear;
+  CommandButton* cmd_Done;
+  // Measuring label of the layout, outside the visible area.
+  Label* lbl_TestLabel;
+
+  // The hidden one-item pop-up menu of the mkvmerge box.
+  MenuItem* mnu_PopupMKVMergeBrowse;
+  MenuItem* mnu_PopupMKVMergeBrowse1;
 };
 
 }  // namespace ostrevin::forms

@@ -121,6 +121,20 @@ struct FoundationState {
   // Path and folder helpers (foundation/paths.h).
   Folder_Count_Record g_FolderCounts;  // written and read only by Folder_Has_Content
   QString g_ExeBaseName;               // the program file's name without its extension, set by Get_Exe_Base_Name
+
+  // Settings loader and writer: run options kept in the settings file and
+  // mirrored from the main window's boxes and the dialogs.
+  bool g_DeleteProcessedFile = false;  // delete the source video after processing
+  bool g_AudioDelayAdjust = false;     // starts off at every start
+  QString g_AudioDelay;                // milliseconds, -99999 .. 99999, as text
+  int g_VideoFormatMode = 0;           // 0 none, 1 aspect ratio, 2 display width and height
+  QString g_VideoFormatValue;          // "16/9", "1920x1080", or empty
+  bool g_FormatOptionChosen = false;   // set by the video format dialog's Done; not stored
+  int g_FrameRateMode = 0;             // 0 none, 1 the probe's frame rate, 2 g_FrameRateValue
+  QString g_FrameRateValue;            // "25p", "24000/1001p", ... or empty
+  bool g_SetFrameRate = false;         // the frame-rate option is usable
+  int g_ChaptersFormat = 0;            // 0 "HH:MM:SS.ff", 1 "HH:MM:SS.hh(h)"
+  QString g_SplitMinutes;              // the split length in minutes, as text
 };
 
 FoundationState& foundation();

@@ -1,0 +1,65 @@
+#include "forms/frm_processlog.h"
+
+namespace ostrevin::forms {
+
+frm_ProcessLogModel::frm_ProcessLogModel() : Form(QStringLiteral("frm_ProcessLog"), QStringLiteral("Ostrevin Process Log")) {
+  const auto S = [](const char* s) { return QString::fromUtf8(s); };
+  setFontName(S("Arial"));
+  setFontSize(9);
+
+  lst_ProcessLog = addListBox(S("lst_ProcessLog"), nullptr);
+  lst_ProcessLog->setFontName(S("Arial"));
+  lst_ProcessLog->setFontSize(10);
+  btn_LoadFullLog = addButton(S("btn_LoadFullLog"), nullptr, S("Load Full Log"));
+  btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));
+  btn_Done->setFontName(S("Arial"));
+  btn_Done->setFontSize(12);
+  lbl_LogLines = addLabel(S("lbl_LogLines"), nullptr, S("000 Lines"));
+  lbl_LogLines->setAlignment(Label::AlignRight);
+  lbl_LogLines->setFontName(S("MS Sans Serif"));
+  lbl_LogLines->setFontSize(9);
+  lbl_LoadLog = addLabel(S("lbl_LoadLog"), nullptr, QString());
+  lbl_LoadLog->setForeColor(0x000000FF);  // red
+  lbl_LoadLog->setFontName(S("Arial Black"));
+  lbl_LoadLog->setFontSize(10);
+  lbl_LoadLog->setAutoSize(true);
+  lbl_LoadLog->setVisible(false);
+
+  pic_FontSizing = addPicture(S("pic_FontSizing"), nullptr);
+  pic_FontDec = addPicture(S("pic_FontDec"), pic_FontSizing);
+  pic_FontReset = addPicture(S("pic_FontReset"), pic_FontSizing);
+  pic_FontInc = addPicture(S("pic_FontInc"), pic_FontSizing);
+  img_FontDec = addImage(S("img_FontDec"), pic_FontDec);
+  img_FontReset = addImage(S("img_FontReset"), pic_FontReset);
+  img_FontInc = addImage(S("img_FontInc"), pic_FontInc);
+  lbl_FontSize = addLabel(S("lbl_FontSize"), nullptr, QString());
+  lbl_FontSize->setFontName(S("Arial"));
+  lbl_FontSize->setFontSize(9);
+  lbl_FontSize->setAutoSize(true);
+  lbl_Test1 = addLabel(S("lbl_Test1"), nullptr, QString());
+  lbl_Test1->setFontName(S("Arial Unicode MS"));
+  lbl_Test1->setFontBold(true);
+  lbl_Test1->setAutoSize(true);
+  lbl_Test1->setVisible(false);
+  Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
+
+  // As defined (twips).
+  setScaleSize(8029, 5439);
+  btn_LoadFullLog->setWidth(1302);
+  btn_LoadFullLog->setHeight(348);
+  btn_Done->setWidth(1032);
+  btn_Done->setHeight(348);
+  lbl_LogLines->setWidth(1155);
+  lbl_LogLines->setHeight(203);
+  pic_FontSizing->move(3157, 0, 602, 210);
+  pic_FontDec->move(0, 14, 182, 182);
+  pic_FontReset->move(196, 14, 182, 182);
+  pic_FontInc->move(392, 14, 182, 182);
+  for (Image* img : {img_FontDec, img_FontReset, img_FontInc}) {
+    img->move(0, 0, 182, 182);
+    img->setStretch(true);
+  }
+  lbl_Test1->setTop(5439 + 600);
+}
+
+}  // namespace ostrevin::forms

@@ -1,0 +1,68 @@
+#include "forms/frm_viewvfi.h"
+
+namespace ostrevin::forms {
+
+frm_ViewVFIModel::frm_ViewVFIModel() : Form(QStringLiteral("frm_ViewVFI"), QStringLiteral("View Video File Information")) {
+  const auto S = [](const char* s) { return QString::fromUtf8(s); };
+  constexpr quint32 kPaleYellow = 0xC0FFFF;
+
+  lst_VideoFiles = addListBox(S("lst_VideoFiles"), nullptr);
+  lst_VideoFiles->setFontName(S("Arial"));
+  lst_VideoFiles->setFontSize(10);
+  txt_VideoInfo = addTextBox(S("txt_VideoInfo"), nullptr);
+  txt_VideoInfo->setFontName(S("Arial"));
+  txt_VideoInfo->setFontSize(10);
+  btn_ShowCodecData = addButton(S("btn_ShowCodecData"), nullptr, S("Show Codec Private Data"));
+  btn_ShowCodecData->setEnabled(false);
+  btn_SaveToFile = addButton(S("btn_SaveToFile"), nullptr, S("Save to Text File"));
+  btn_SaveToFile->setEnabled(false);
+  btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));
+  btn_Done->setFontName(S("Tahoma"));
+  btn_Done->setFontSize(12);
+  btn_Done->setFontBold(true);
+
+  pic_FileName = addPicture(S("pic_FileName"), nullptr);
+  pic_FileName->setBackColor(kPaleYellow);
+  lbl_FileName = addLabel(S("lbl_FileName"), pic_FileName, QString());
+  lbl_FileName->setFontName(S("Arial"));
+  lbl_FileName->setFontSize(9);
+  lbl_FileName->setBackColor(kPaleYellow);
+  lbl_FileName->setAutoSize(true);
+  lbl_DroppedFileName = addLabel(S("lbl_DroppedFileName"), nullptr, S("Dropped File Path/Name"));
+  lbl_DroppedFileName->setFontName(S("Arial Narrow"));
+  lbl_DroppedFileName->setFontSize(8);
+  lbl_DroppedFileName->setFontBold(true);
+  lbl_DroppedFileName->setAutoSize(true);
+  shp_VideoInfo = addShape(S("shp_VideoInfo"), nullptr);
+  shp_VideoInfo->setBorderColor(0xFF0000);  // blue
+  shp_VideoInfo->setBorderWidth(7);
+
+  pic_FontSizing = addPicture(S("pic_FontSizing"), nullptr);
+  pic_FontDec = addPicture(S("pic_FontDec"), pic_FontSizing);
+  pic_FontReset = addPicture(S("pic_FontReset"), pic_FontSizing);
+  pic_FontInc = addPicture(S("pic_FontInc"), pic_FontSizing);
+  img_FontDec = addImage(S("img_FontDec"), pic_FontDec);
+  img_FontReset = addImage(S("img_FontReset"), pic_FontReset);
+  img_FontInc = addImage(S("img_FontInc"), pic_FontInc);
+  lbl_FontSize = addLabel(S("lbl_FontSize"), nullptr, QString());
+  lbl_FontSize->setFontName(S("Arial"));
+  lbl_FontSize->setFontSize(9);
+  lbl_FontSize->setAutoSize(true);
+  lbl_TestLabel = addLabel(S("lbl_TestLabel"), nullptr, QString());
+  lbl_TestLabel->setAutoSize(true);
+  Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
+
+  // As defined (twips).
+  setScaleSize(8071, 5768);
+  pic_FontSizing->move(3157, 0, 602, 210);
+  pic_FontDec->move(0, 14, 182, 182);
+  pic_FontReset->move(196, 14, 182, 182);
+  pic_FontInc->move(392, 14, 182, 182);
+  for (Image* img : {img_FontDec, img_FontReset, img_FontInc}) {
+    img->move(0, 0, 182, 182);
+    img->setStretch(true);
+  }
+  lbl_TestLabel->setTop(5768 + 600);
+}
+
+}  // namespace ostrevin::forms

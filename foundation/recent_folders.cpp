@@ -1,0 +1,42 @@
+#include "foundation/recent_folders.h"
+
+#include "foundation/paths.h"
+
+namespace ostrevin {
+
+Recent_Folders_Read Read_Recent_Folders(const QString& stored) {
+  Recent_Folders_Read out;
+  if (stored.isEmpty()) return out;
+  if (stored.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+    out.outcome = Recent_Folders_Read::Empty_Marker;
+    return out;
+  }
+  out.outcome = Recent_Folders_Read::Folders;
+  const QStringList items = stored.split(QLatin1Char(';'));
+  if (Folder_Exists(items.front())) out.current = items.front();
+  for (qsizetype i = 1; i < items.size() && i <= kRecentFoldersMax; ++i) {
+    const QString& item = items[i];
+    if (item.isEmpty() || item == out.current || out.entries.contains(item)) continue;
+    if (!Folder_Exists(item)) continue;
+    out.entries.append(item);
+  }
+  return out;
+}
+
+QString Recent_Folders_Value(const QString& current, const QStringList& entries) {
+  if (current.isEmpty()) return QStringLiteral("NONE");
+  const QLatin1Char separator(';');
+  // A current folder that holds the separator cannot be stored as such.
+  QStringList written{current.contains(separator) ? QString() : current};
+  int count = 0;
+  for (const QString& entry : entries) {
+    if (count >= kRecentFoldersMax) break;
+    if (entry.isEmpty() || entry.contains(separator) || entry == current) continue;
+    if (written.indexOf(entry, 1) >= 0) continue;
+    written.append(entry);
+    ++count;
+  }
+  return written.join(separator);
+}
+
+}  // namespace ostrevin

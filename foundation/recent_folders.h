@@ -1,0 +1,47 @@
+#pragma once
+// The stored form of the two recent-folder lists (video folders and target
+// folders) in the settings file: the current folder, then the list's entries,
+// newest first, joined by ";"; "NONE" when there is no current folder.
+//
+// The list never holds an empty entry, a folder that no longer exists, the
+// current folder, or the same folder twice (paths compared exactly, with
+// case); it holds at most kRecentFoldersMax entries. ":" is an
+// ordinary character in a folder name. ";" separates the entries, so a folder
+// whose path holds one cannot be stored: it is left out of the list, and as the
+// current folder it is written as an empty first item, which keeps the list
+// and reads back as no current folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace ostrevin {
+
+// The most entries a list holds besides the current folder.
+inline constexpr int kRecentFoldersMax = 15;
+
+// What a stored value gives.
+struct Recent_Folders_Read {
+  enum Outcome {
+    Nothing,      // an empty value: neither the current folder nor the list changes
+    Empty_Marker, // "NONE" in any case: the current folder becomes empty, the list stays as it is
+    Folders,      // `current` (possibly empty) and `entries` replace the current folder and the list
+  };
+  Outcome outcome = Nothing;
+  QString current;
+  QStringList entries;
+};
+
+// Reads a stored value: the first item becomes the current folder when it
+// names an existing folder (else it is empty); the next items, up to the
+// fifteenth after it, go into the list in order when they name existing
+// folders not taken already; items after that are not read.
+Recent_Folders_Read Read_Recent_Folders(const QString& stored);
+
+// The value to store for the current folder and the list: "NONE" when the
+// current folder is empty; otherwise the current folder followed by the
+// entries in list order, leaving out empty entries, entries equal to the
+// current folder or to an entry already written, and entries holding ";",
+// at most kRecentFoldersMax of them.
+QString Recent_Folders_Value(const QString& current, const QStringList& entries);
+
+}  // namespace ostrevin
