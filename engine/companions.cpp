@@ -49,12 +49,61 @@ bool readTextFile(const QString& path, QString& text) {
   return true;
 }
 
+// The name among names that equals wanted without regard to letter case; the
+// first by name when several do; "" when none does.
+QString pickAnyCase(const QString& wanted, const QStringList& names) {
+  QString best;
+  for (const QString& n : names) {
+    if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    if (best.isEmpty()) {
+      best = n;
+      continue;
+    }
+    const int c = n.compare(best, Qt::CaseInsensitive);
+    if (c < 0 || (c == 0 && n < best)) best = n;
+  }
+  return best;
+}
+
+// Reads the options file at path (already resolved; "" for none).
+bool readOptionsAt(const QString& path, QStringList& fields) {
+  QString text;
+  if (path.isEmpty() || !readTextFile(path, text)) {
+    fields = QStringList(6);
+    return false;
+  }
+  return Parse_Options_Text(text, fields);
+}
+
+// Finds the options files of one folder's companions: the exact name by its
+// own, another letter case among the folder's ".opt" files, listed once and
+// only when some exact name is missing.
+class OptionsFileFinder {
+ public:
+  explicit OptionsFileFinder(const QString& folder) : m_folder(folder) {}
+  QString find(const QString& name) {
+    const QString wanted = name + QStringLiteral(".opt");
+    if (File_Exists(m_folder + wanted)) return m_folder + wanted;
+    if (!m_listed) {
+      Get_Folder_Files(m_folder, QStringLiteral("*.opt"), m_names);
+      m_listed = true;
+    }
+    const QString other = pickAnyCase(wanted, m_names);
+    return other.isEmpty() ? QString() : m_folder + other;
+  }
+
+ private:
+  QString m_folder;
+  bool m_listed = false;
+  QStringList m_names;
+};
+
 // The options-file step of one companion (steps d and e of both discoveries).
-void applyOptions(Track_Options_Record& r, const QString& mediaPath, bool useOptions, bool useSticky,
+void applyOptions(Track_Options_Record& r, OptionsFileFinder& finder, bool useOptions, bool useSticky,
                   const OptEdit_Settings_Record& sticky, bool* defaultAudio) {
   if (!useOptions) return;
   QStringList fields(6);
-  if (Read_Options_File(mediaPath, fields)) {
+  if (readOptionsAt(finder.find(r.File_Name), fields)) {
     r.Title = fields[0];
     r.Language = fields[1];
     r.Default = fields[2];
@@ -89,19 +138,14 @@ QString Find_File_Any_Case(const QString& path) {
   const QString folder = path.left(slash + 1);
   const QString name = path.mid(slash + 1);
   if (name.isEmpty()) return {};
-  QStringList matches;
+  QStringList names;
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
   while (it.hasNext()) {
     it.next();
-    const QString entry = it.fileName();
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) matches << entry;
+    if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) names << it.fileName();
   }
-  if (matches.isEmpty()) return {};
-  std::sort(matches.begin(), matches.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return folder + matches.first();
+  const QString found = pickAnyCase(name, names);
+  return found.isEmpty() ? QString() : folder + found;
 }
 
 bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Track_Options_Record>& list,
@@ -110,6 +154,7 @@ bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Tra
   const QString dir = withSlash(folder);
   const auto& form = forms::windows().Startform;
   const QStringList names = scanCompanions(dir, QString::fromLatin1(kAudioMask), baseName);
+  OptionsFileFinder optionsFiles(dir);
   for (const QString& name : names) {
     const int probed = Probe_Audio_File(dir + name);
     Track_Options_Record& r = nextRecord(list);
@@ -126,7 +171,7 @@ bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Tra
       r.Default = p.Default;
       r.Forced = p.Forced;
     }
-    applyOptions(r, dir + name, form.chk_UseAudioOpts->value() == 1, form.chk_ApplyDefaultAudioOpts->value() == 1,
+    applyOptions(r, optionsFiles, form.chk_UseAudioOpts->value() == 1, form.chk_ApplyDefaultAudioOpts->value() == 1,
                  foundation().g_AudioOptEditSettings, &defaultAudio);
   }
   QCoreApplication::processEvents();
@@ -147,6 +192,7 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
   QStringList indexNames;
   for (const QString& name : all) (Matches_File_Specs(name, subtitleMask) ? names : indexNames) << name;
   names += indexNames;
+  OptionsFileFinder optionsFiles(dir);
 
   for (const QString& name : std::as_const(names)) {
     const QString ext = Get_Extension(name);
@@ -166,7 +212,7 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
       r.Forced = p.Forced;
       r.Opt_Status = 0;
     }
-    applyOptions(r, dir + name, form.chk_UseSubOpts->value() == 1, form.chk_ApplyDefaultSubOpts->value() == 1,
+    applyOptions(r, optionsFiles, form.chk_UseSubOpts->value() == 1, form.chk_ApplyDefaultSubOpts->value() == 1,
                  foundation().g_SubsOptEditSettings, nullptr);
   }
 
@@ -230,13 +276,7 @@ void Parse_VobSub_Idx_Text(const QString& text, const QString& optionsLanguage, 
 
 bool Read_Options_File(const QString& mediaPath, QStringList& fields) {
   while (fields.size() < 6) fields.append(QString());
-  const QString path = Find_File_Any_Case(mediaPath + QStringLiteral(".opt"));
-  QString text;
-  if (path.isEmpty() || !readTextFile(path, text)) {
-    fields = QStringList(6);
-    return false;
-  }
-  return Parse_Options_Text(text, fields);
+  return readOptionsAt(Find_File_Any_Case(mediaPath + QStringLiteral(".opt")), fields);
 }
 
 bool Parse_Options_Text(const QString& text, QStringList& fields) {
