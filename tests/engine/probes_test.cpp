@@ -250,6 +250,24 @@ TEST_F(RealProbe, CompanionRecordIsClearedBeforeEveryProbe) {
   EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
 }
 
+TEST(CompanionProbe, SubtitleProbeWithoutItsKeysAnswersZero) {
+  // Real ffprobe always prints the dispositions; a fake one shows the other case.
+  QTemporaryDir dir;
+  FakeSeamsScope seams;
+  FakeToolSpec spec;
+  spec.lines = {QStringLiteral("stream|index=0|codec_name=subrip|codec_type=subtitle")};
+  foundation().g_FFProbePath = dir.path() + QStringLiteral("/ffprobe");
+  ASSERT_TRUE(FakeTools::write(foundation().g_FFProbePath, spec));
+  engine().g_SubsProbe.Language = QStringLiteral("from before");
+  EXPECT_EQ(Probe_Subtitle_File(QStringLiteral("/v/Movie.srt")), 0);
+  EXPECT_EQ(engine().g_SubsProbe.Language, QString());
+  EXPECT_EQ(engine().g_SubsProbeText, spec.lines[0] + QStringLiteral("\r\n"));
+  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
+  // The audio probe answers 1 for the same text, with "und".
+  EXPECT_EQ(Probe_Audio_File(QStringLiteral("/v/Movie.ac3")), 1);
+  EXPECT_EQ(engine().g_AudioProbe.Language, QStringLiteral("und"));
+}
+
 // ---- Hand-made texts ----------------------------------------------------------
 
 const QString kFormat = QStringLiteral(
