@@ -38,7 +38,7 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   lbl_TestLabel->setAutoSize(true);
   chk_TestCheck = addCheckBox(S("chk_TestCheck"), fram_WholeForm, QString());
   chk_BareTestCheck = addCheckBox(S("chk_BareTestCheck"), fram_WholeForm, QString());
-  lbl_ChapsFormatTST = addLabel(S("lbl_ChapsFormatTST"), fram_WholeForm, QString());
+  lbl_ChapsFormatTST = addLabel(S("lbl_ChapsFormatTST"), fram_WholeForm, S("Con"));
   lbl_ChapsFormatTST->setAutoSize(true);
   txt_VideosPath = addTextBox(S("txt_VideosPath"), fram_WholeForm, S("Text1"));
 
@@ -88,6 +88,7 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   chk_CustomAudioFilter = addCheckBox(S("chk_CustomAudioFilter"), fram_Audio, S("Apply custom Audio Filter (keep)"));
   chk_AudioDelayAdjust = addCheckBox(S("chk_AudioDelayAdjust"), fram_Audio, S("Audio Delay Adjust"));
   pic_AudioDelayValue = addPicture(S("pic_AudioDelayValue"), fram_Audio);
+  pic_AudioDelayValue->setBorderStyle(true);
   txt_AudioDelayValue = addTextBox(S("txt_AudioDelayValue"), pic_AudioDelayValue);
   pic_AutoSetAudioOpts = addPicture(S("pic_AutoSetAudioOpts"), fram_Audio);
   pic_AudioOptionFiles = addPicture(S("pic_AudioOptionFiles"), fram_Audio);
@@ -130,40 +131,59 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   lin_CV = addLine(S("lin_CV"), fram_Chaps);
   lin_CH = addLine(S("lin_CH"), fram_Chaps);
 
-  // Other Options frame.
+  // Other Options frame. A picture that holds a check box (at its top-left
+  // corner) or lies behind one is created before the box.
   fram_OtherOptions = addFrame(S("fram_OtherOptions"), fram_WholeForm, S(" Other Options "));
+  pic_DeleteVideoAP = addPicture(S("pic_DeleteVideoAP"), fram_OtherOptions);
   chk_DeleteVideoAP = addCheckBox(S("chk_DeleteVideoAP"), fram_OtherOptions, S("Delete Source Video After Processing"));
   chk_RemoveAllTags = addCheckBox(S("chk_RemoveAllTags"), fram_OtherOptions, S("Remove All Original Tags"));
   chk_RemoveAllAttachments =
       addCheckBox(S("chk_RemoveAllAttachments"), fram_OtherOptions, S("Remove All Original Attachments"));
   pic_FTBackground = addPicture(S("pic_FTBackground"), fram_OtherOptions);
-  chk_RemoveFileTitle = addCheckBox(S("chk_RemoveFileTitle"), fram_OtherOptions, S("Remove File Title"));
-  chk_CustomFileTitle = addCheckBox(S("chk_CustomFileTitle"), fram_OtherOptions, S("Set Custom File Title (empty)"));
+  pic_RemoveFileTitle = addPicture(S("pic_RemoveFileTitle"), fram_OtherOptions);
+  chk_RemoveFileTitle = addCheckBox(S("chk_RemoveFileTitle"), pic_RemoveFileTitle, S("Remove File Title"));
+  pic_CustomFileTitle = addPicture(S("pic_CustomFileTitle"), fram_OtherOptions);
+  chk_CustomFileTitle = addCheckBox(S("chk_CustomFileTitle"), pic_CustomFileTitle, S("Set Custom File Title (empty)"));
   chk_SetFileTitle = addCheckBox(S("chk_SetFileTitle"), fram_OtherOptions, S("Set File Title   "));
+  chk_SetFileTitle->setBackColor(0x0080C0FF);
   pic_SetFileTitleOptions = addPicture(S("pic_SetFileTitleOptions"), fram_OtherOptions);
   opt_SetFileTitle = addOptionArray(S("opt_SetFileTitle"), pic_SetFileTitleOptions);
   opt_SetFileTitle->add(1, S("If Empty  "));
   opt_SetFileTitle->add(2, S("Always  "));
   pic_VTBackground = addPicture(S("pic_VTBackground"), fram_OtherOptions);
-  chk_RemoveVideoTitle = addCheckBox(S("chk_RemoveVideoTitle"), fram_OtherOptions, S("Remove Video Title"));
-  chk_CustomVideoTitle = addCheckBox(S("chk_CustomVideoTitle"), fram_OtherOptions, S("Set Custom Video Title (empty)"));
+  pic_RemoveVideoTitle = addPicture(S("pic_RemoveVideoTitle"), fram_OtherOptions);
+  pic_RemoveVideoTitle->setBackColor(0x008080FF);
+  chk_RemoveVideoTitle = addCheckBox(S("chk_RemoveVideoTitle"), pic_RemoveVideoTitle, S("Remove Video Title"));
+  pic_CustomVideoTitle = addPicture(S("pic_CustomVideoTitle"), fram_OtherOptions);
+  chk_CustomVideoTitle =
+      addCheckBox(S("chk_CustomVideoTitle"), pic_CustomVideoTitle, S("Set Custom Video Title (empty)"));
   chk_SetVideoTitle = addCheckBox(S("chk_SetVideoTitle"), fram_OtherOptions, S("Set Video Title   "));
+  chk_SetVideoTitle->setBackColor(0x008080FF);
   pic_SetVideoTitleOptions = addPicture(S("pic_SetVideoTitleOptions"), fram_OtherOptions);
   opt_SetVideoTitle = addOptionArray(S("opt_SetVideoTitle"), pic_SetVideoTitleOptions);
   opt_SetVideoTitle->add(1, S("If Empty  "));
   opt_SetVideoTitle->add(2, S("Always  "));
   chk_SplitVideos = addCheckBox(S("chk_SplitVideos"), fram_OtherOptions, S("Split multiple video files (minutes)"));
   pic_SplitVideosValue = addPicture(S("pic_SplitVideosValue"), fram_OtherOptions);
+  pic_SplitVideosValue->setBorderStyle(true);
   txt_SplitVideosValue = addTextBox(S("txt_SplitVideosValue"), pic_SplitVideosValue);
-  chk_VideoFrameRate = addCheckBox(S("chk_VideoFrameRate"), fram_OtherOptions, S("Set Video Frame Rate"));
   pic_VideoFrameRate = addPicture(S("pic_VideoFrameRate"), fram_OtherOptions);
-  chk_VideoFormatOptions = addCheckBox(S("chk_VideoFormatOptions"), fram_OtherOptions, S("Use Video Format Options"));
+  chk_VideoFrameRate = addCheckBox(S("chk_VideoFrameRate"), pic_VideoFrameRate, S("Set Video Frame Rate"));
   pic_VideoFormatOptions = addPicture(S("pic_VideoFormatOptions"), fram_OtherOptions);
-  chk_AddAttachments = addCheckBox(S("chk_AddAttachments"), fram_OtherOptions, S("Add Attachments (path not set)"));
+  chk_VideoFormatOptions =
+      addCheckBox(S("chk_VideoFormatOptions"), pic_VideoFormatOptions, S("Use Video Format Options"));
   pic_AddAttachments = addPicture(S("pic_AddAttachments"), fram_OtherOptions);
-  pic_CustomFileTitle = addPicture(S("pic_CustomFileTitle"), fram_OtherOptions);
-  pic_CustomVideoTitle = addPicture(S("pic_CustomVideoTitle"), fram_OtherOptions);
-  pic_DeleteVideoAP = addPicture(S("pic_DeleteVideoAP"), fram_OtherOptions);
+  chk_AddAttachments = addCheckBox(S("chk_AddAttachments"), pic_AddAttachments, S("Add Attachments (path not set)"));
+  chk_RemoveUnicode = addCheckBox(S("chk_RemoveUnicode"), fram_OtherOptions, QString());
+  chk_RemoveUnicode->setVisible(false);
+
+  // Measuring text box and the hidden test replica of the video box.
+  txt_TestText = addTextBox(S("txt_TestText"), fram_WholeForm);
+  pic_VideosPathStuff = addPicture(S("pic_VideosPathStuff"), fram_WholeForm);
+  pic_VideosPathStuff->setVisible(false);
+  pic_VideosPathTEST = addPicture(S("pic_VideosPathTEST"), pic_VideosPathStuff);
+  UniLabel1 = addUnicodeLabel(S("UniLabel1"), pic_VideosPathTEST);
+  Label3 = addLabel(S("Label3"), pic_VideosPathTEST, S("Label3"));
 
   // Menu bar.
   mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));
@@ -255,6 +275,9 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   move(0, 0, 800 * kTw, 545 * kTw);
   setScaleSize(800 * kTw, 523 * kTw);
   place(fram_WholeForm, 0, 0, 800, 620);
+  // The measuring check boxes: the glyph with and without its caption gap.
+  chk_TestCheck->setWidth(364);
+  chk_BareTestCheck->setWidth(175);
 
   // Buttons and pictures along the top edge.
   place(pic_ViewVidInfo, 8, 6, 180, 26);
@@ -320,36 +343,37 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   // The Other Options frame on the right, the folder boxes on its left.
   place(fram_OtherOptions, 452, 266, 335, 243);
   const auto optionRow = [](Control* c, int topPx, int widthPx) { place(c, 4, topPx, widthPx, 14); };
+  // A box at the top-left corner of its option picture, which fills the row.
+  const auto inPicture = [&optionRow](PictureBox* pic, CheckBox* box, int topPx, int widthPx) {
+    optionRow(pic, topPx, widthPx);
+    place(box, 0, 0, widthPx, 14);
+  };
+  // The set-title box of a title group, with the two option buttons beside it.
+  const auto setTitleRow = [&optionRow](CheckBox* box, PictureBox* options, OptionButtonArray* group, int topPx) {
+    optionRow(box, topPx, 130);
+    place(options, 134, topPx, 170, 14);
+    place(group->item(1), 0, 0, 90, 14);
+    place(group->item(2), 90, 0, 80, 14);
+  };
   optionRow(chk_DeleteVideoAP, 18, 250);
   place(pic_DeleteVideoAP, 4, 18, 270, 14);
-  optionRow(chk_VideoFrameRate, 36, 160);
-  optionRow(chk_VideoFormatOptions, 54, 190);
-  optionRow(chk_RemoveFileTitle, 72, 140);
-  optionRow(chk_CustomFileTitle, 88, 220);
-  optionRow(chk_SetFileTitle, 104, 130);
-  place(pic_SetFileTitleOptions, 134, 104, 170, 14);
-  place(opt_SetFileTitle->item(1), 0, 0, 90, 14);
-  place(opt_SetFileTitle->item(2), 90, 0, 80, 14);
-  optionRow(chk_RemoveVideoTitle, 122, 150);
-  optionRow(chk_CustomVideoTitle, 138, 230);
-  optionRow(chk_SetVideoTitle, 154, 130);
-  place(pic_SetVideoTitleOptions, 134, 154, 170, 14);
-  place(opt_SetVideoTitle->item(1), 0, 0, 90, 14);
-  place(opt_SetVideoTitle->item(2), 90, 0, 80, 14);
+  inPicture(pic_VideoFrameRate, chk_VideoFrameRate, 36, 160);
+  inPicture(pic_VideoFormatOptions, chk_VideoFormatOptions, 54, 190);
+  inPicture(pic_RemoveFileTitle, chk_RemoveFileTitle, 72, 140);
+  inPicture(pic_CustomFileTitle, chk_CustomFileTitle, 88, 220);
+  setTitleRow(chk_SetFileTitle, pic_SetFileTitleOptions, opt_SetFileTitle, 104);
+  inPicture(pic_RemoveVideoTitle, chk_RemoveVideoTitle, 122, 150);
+  inPicture(pic_CustomVideoTitle, chk_CustomVideoTitle, 138, 230);
+  setTitleRow(chk_SetVideoTitle, pic_SetVideoTitleOptions, opt_SetVideoTitle, 154);
   place(pic_FTBackground, 2, 72, 3, 46);
   place(pic_VTBackground, 2, 122, 3, 46);
   optionRow(chk_RemoveAllTags, 172, 190);
   optionRow(chk_RemoveAllAttachments, 190, 230);
-  optionRow(chk_AddAttachments, 206, 230);
+  inPicture(pic_AddAttachments, chk_AddAttachments, 206, 230);
   optionRow(chk_SplitVideos, 224, 250);
   place(pic_SplitVideosValue, 256, 222, 40, 18);
   place(txt_SplitVideosValue, 3, 1, 36, 16);
-  // Hot-spot pictures lie behind their check boxes.
-  for (PictureBox* pic : {pic_VideoFrameRate, pic_VideoFormatOptions, pic_CustomFileTitle, pic_CustomVideoTitle,
-                          pic_AddAttachments}) {
-    pic->move(0, 0, 0, 0);
-    pic->sendToBack();
-  }
+  // A check box that sits in an option picture fills it; the picture is its hot spot.
   pic_DeleteVideoAP->sendToBack();
   pic_FTBackground->setBackColor(0x80C0FF);
   pic_VTBackground->setBackColor(0x8080FF);

@@ -143,6 +143,18 @@ class StartformModel : public Form {
   PictureBox* pic_FTBackground;
   PictureBox* pic_VTBackground;
   PictureBox* pic_DeleteVideoAP;
+  // The option pictures of the two "Remove ... Title" boxes, the hidden box
+  // whose font the Other Options layout measures with, and the measuring text box.
+  PictureBox* pic_RemoveFileTitle;
+  PictureBox* pic_RemoveVideoTitle;
+  CheckBox* chk_RemoveUnicode;
+  TextBox* txt_TestText;
+
+  // Test replica of the video box (hidden; no operation uses it).
+  PictureBox* pic_VideosPathStuff;
+  PictureBox* pic_VideosPathTEST;
+  Label* UniLabel1;
+  Label* Label3;
 
   // Menu bar.
   MenuItem* mnu_File;

@@ -70,6 +70,11 @@ struct FoundationState {
   bool g_AddAttachments = false;
   bool g_AttachTitledSubfolders = false;
 
+  // The custom file and video titles (loaded from the settings before the
+  // main window's layout measures the custom-title boxes).
+  QString g_CustomFileTitle;
+  QString g_CustomVideoTitle;
+
   // Language table and filter modes.
   QVector<Text_Triple_Record> g_LanguageTable;
   int g_AudioFilterMode = 0;  // 0 none, 1 drop all, 2 English or undetermined, 3 drop listed, 4 keep listed
@@ -92,6 +97,9 @@ struct FoundationState {
   clsStringBuilder g_RunLog;
   clsStringBuilder g_FileMessages;
   clsStringBuilder g_MkvmergeOutput;
+
+  // Settings file store: the reason of the last write that could not be saved ("" after a good one).
+  QString g_IniLastError;
 
   // Layout units: twips per layout pixel. One layout pixel is 15 twips at every DPI here.
   double g_TwipsPerPixelX = 15;

@@ -2,7 +2,7 @@
 
 #include "forms/forms.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/layout_measure.h"
 
 namespace ostrevin::mainwindow {
 
@@ -72,39 +72,6 @@ void Redraw_Path_Boxes() {
   for (const PathFrame& frame : Path_Frames())
     if (frame.label && frame.shape) Redraw_Box(*frame.box, *frame.label, *frame.shape);
   Pump_Messages();
-}
-
-void Create_Path_Frame_Controls() {
-  MainWindowState& m = mainwin();
-  if (m.g_VideosPathLabel) return;
-  forms::StartformModel& f = forms::windows().Startform;
-  forms::Label** labels[] = {&m.g_VideosPathLabel, &m.g_AudioPathLabel, &m.g_SubsPathLabel, &m.g_ChaptersPathLabel,
-                             &m.g_TargetPathLabel};
-  forms::Shape** shapes[] = {&m.g_VideosPathBox, &m.g_AudioPathBox, &m.g_SubsPathBox, &m.g_ChaptersPathBox,
-                             &m.g_TargetPathBox};
-  const QVector<PathFrame> frames = Path_Frames();
-  // The box name without its "pic_" prefix: "VideosPath", "AudioPath", ...
-  const auto stem = [](const forms::Control* box) { return box->name().mid(4); };
-  for (int i = 0; i < frames.size(); ++i) {
-    forms::Label* label =
-        f.addLabel(QStringLiteral("framlbl_") + stem(frames[i].box) + QLatin1Char('2'), f.fram_WholeForm, frames[i].caption);
-    label->setBackColor(f.fram_WholeForm->backColor());
-    label->setBackStyleOpaque(true);
-    *labels[i] = label;
-  }
-  for (int i = 0; i < frames.size(); ++i) {
-    forms::Shape* shape = f.addShape(QStringLiteral("box_") + stem(frames[i].box) + QLatin1Char('2'), f.fram_WholeForm);
-    shape->setFilled(false);
-    shape->setBorderVisible(true);
-    shape->setBorderWidth(1);
-    shape->setVisible(true);
-    *shapes[i] = shape;
-  }
-}
-
-void Draw_Path_Frames() {
-  for (const PathFrame& frame : Path_Frames())
-    if (frame.label && frame.shape) Draw_Box(*frame.box, *frame.label, *frame.shape, frame.colour);
 }
 
 void Draw_Path_Frame(const QString& boxName, const QString& caption) {

@@ -11,9 +11,11 @@
 //   pic_ChaptersPath    framlbl_ChaptersPath2  box_ChaptersPath2    &H808000&
 //   pic_TargetPath      framlbl_TargetPath2    box_TargetPath2      &H800080&
 //
-// The labels and shapes are kept in mainwin().g_VideosPathLabel ... and
-// g_VideosPathBox ...; the batch loops redraw the video and target frames with
-// a new caption through engine().hooks.Draw_Box.
+// Create_Path_Labels (mainwindow/layout_path_boxes.h) creates the labels and
+// shapes at start, keeps them in mainwin().g_VideosPathLabel ... and
+// g_VideosPathBox ..., and draws the five frames with Draw_Box; the batch
+// loops redraw the video and target frames with a new caption through
+// engine().hooks.Draw_Box.
 
 #include <QString>
 #include <QVector>
@@ -32,7 +34,7 @@ struct PathFrame {
 };
 
 // The five frames in the order video, audio, subtitles, chapters, target
-// (labels and shapes are nullptr until Create_Path_Frame_Controls ran).
+// (labels and shapes are nullptr until Create_Path_Labels has created them).
 QVector<PathFrame> Path_Frames();
 
 // Style, colour, caption and geometry of one frame: the label takes "Tahoma"
@@ -45,14 +47,6 @@ bool Draw_Box(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, 
 bool Redraw_Box(forms::PictureBox& box, forms::Label& label, forms::Shape& shape);
 // Re-places all five frames (those created so far).
 void Redraw_Path_Boxes();
-
-// The start-up share of the frames: creates the five caption labels (with
-// their captions, the back colour of fram_WholeForm and an opaque background)
-// and the five outline shapes, and keeps them in mainwin(). Does nothing when
-// they exist already.
-void Create_Path_Frame_Controls();
-// Draws the five frames with Draw_Box, each in its colour.
-void Draw_Path_Frames();
 
 // What the engine's Draw_Box hook does: sets the caption of the named box's
 // frame ("pic_VideosPath", "pic_TargetPath", ...) and draws it. Unknown names

@@ -1,6 +1,7 @@
 #include "mainwindow/icon_images.h"
 
 #include "forms/forms.h"
+#include "mainwindow/layout_frames.h"
 #include "mainwindow/startup_sizing.h"
 #include "mainwindow/twips.h"
 
@@ -51,9 +52,9 @@ void Load_Icon_Images() {
 void Initialize_PicPositions() {
   forms::StartformModel& f = forms::windows().Startform;
   Layout_Buttons_And_Frames();
-  // MERGE(issue 13): the frame layouts from mainwindow/layout_frames.h run here, in this order:
-  //   Layout_Audio_Frame(); Layout_Subtitle_Frame(); Layout_Chapters_Frame();
-  // Until they are connected the frames keep their designed insides.
+  Layout_Audio_Frame();
+  Layout_Subtitle_Frame();
+  Layout_Chapters_Frame();
 
   f.fram_Subs->setLeft(roundTwips(f.fram_Audio->left() + f.fram_Audio->width() + pxX(15)));
   f.fram_Chaps->setLeft(roundTwips(f.fram_Subs->left() + f.fram_Subs->width() + pxX(15)));
@@ -66,7 +67,7 @@ void Initialize_PicPositions() {
   f.pic_VideosPath->setLeft(roundTwips(f.pic_Title1->left() + pxX(4)));
   f.pic_VideosPath->setWidth(roundTwips(f.fram_OtherOptions->left() - f.pic_VideosPath->left() - pxX(10)));
 
-  // MERGE(issue 13): Layout_Other_Options_Frame();  (mainwindow/layout_frames.h)
+  Layout_Other_Options_Frame();
 
   f.fram_OtherOptions->setTop(roundTwips(f.pic_Title1->top() + f.pic_Title1->height() + pxY(7)));
   f.pic_VideosPath->setTop(f.fram_OtherOptions->top());

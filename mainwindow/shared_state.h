@@ -3,10 +3,14 @@
 // and read by several parts of the window's code. Reachable as
 // mainwin().g_RowPitch; tests replace it with resetMainWindowState().
 
+#include <QtGlobal>
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace ostrevin::forms {
 class Label;
+class PictureBox;
 class Shape;
 }  // namespace ostrevin::forms
 
@@ -26,11 +30,18 @@ struct MainWindowState {
   // The caption labels and frame shapes around the five folder boxes, created
   // at start as controls of the main window (which owns them); the batch loops
   // redraw the video and target ones.
+  // Option-frame and folder-box layout.
+  // Row pitch in layout pixels per font size (indices 0 to 23; unused entries 0).
+  std::array<int, 24> g_RowPitchTable{0, 0, 0, 0, 0, 0, 12, 13, 14, 15, 16, 17,
+                                      18, 19, 20, 21, 22, 23, 25, 27, 28, 30, 31, 0};
+  // The caption labels and frame shapes of the five folder boxes (and of the
+  // hidden test replica), created once at start by Create_Path_Labels.
   forms::Label* g_VideosPathLabel = nullptr;
   forms::Label* g_AudioPathLabel = nullptr;
   forms::Label* g_SubsPathLabel = nullptr;
   forms::Label* g_ChaptersPathLabel = nullptr;
   forms::Label* g_TargetPathLabel = nullptr;
+  forms::Label* g_VideosTstPathLabel = nullptr;
   forms::Shape* g_VideosPathBox = nullptr;
   forms::Shape* g_AudioPathBox = nullptr;
   forms::Shape* g_SubsPathBox = nullptr;
@@ -39,6 +50,14 @@ struct MainWindowState {
   // The window's fixed outer size in twips, fixed at the first activation.
   int g_FormWidth = 0;
   int g_FormHeight = 0;
+  forms::Shape* g_VideosTstPathBox = nullptr;
+  // The captioned-frame drawing that the folder-box code calls: the window's
+  // own frame code (Draw_Box, Redraw_Path_Boxes) in a fresh state; tests may
+  // watch the calls by replacing them.
+  struct FolderFrameHooks {
+    std::function<bool(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, quint32 colour)> Draw_Box;
+    std::function<void()> Redraw_Path_Boxes;
+  } frameHooks;
 };
 
 MainWindowState& mainwin();

@@ -5,10 +5,12 @@
 #include "foundation/shared_state.h"
 #include "mainwindow/captioned_frames.h"
 #include "mainwindow/icon_images.h"
+#include "mainwindow/layout_frames.h"
+#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/layout_measure.h"
 #include "platform/screen_metrics.h"
 
 namespace ostrevin::mainwindow {
@@ -37,23 +39,18 @@ void Layout_Main_Window_At_Load() {
   f.fram_HideMenu->setLeft(0);
   f.fram_HideMenu->sendToBack();
 
-  // MERGE(issue 13): fill g_RowPitchTable (entries 6..22) and call Clamp_Font_Size() here.
+  // The window's own font size, then the size the layout supports.
+  f.setFontSize(m.g_FontSize);
+  Clamp_Font_Size();
 
   f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
   Initialize_PicPositions();
 
-  // MERGE(issue 13): Create_Path_Labels() (mainwindow/layout_path_boxes.h) stands here; it
-  // creates the frame controls and draws the frames with the two calls below (its steps 2
-  // and 7) and parks the optional boxes until they are arranged; it takes all three over.
-  Create_Path_Frame_Controls();
-  Draw_Path_Frames();
-  for (forms::PictureBox* optional : {f.pic_AudioPath, f.pic_SubsPath, f.pic_ChaptersPath}) optional->setLeft(-20000);
+  Create_Path_Labels();
   Pump_Messages();
   Pump_Messages();
 
-  // MERGE(issue 13): Arrange_Path_Boxes() (mainwindow/layout_path_boxes.h) stands here; it
-  // stacks the boxes and ends with Redraw_Path_Boxes(), which it takes over.
-  Redraw_Path_Boxes();
+  Arrange_Path_Boxes();
   Pump_Messages();
 
   Progress_Reset();
@@ -96,6 +93,9 @@ void Size_Main_Window_At_First_Activation() {
   m.g_FormWidth = roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + f.fram_Audio->left() + pxX(5));
   f.move(f.left(), f.top(), m.g_FormWidth, m.g_FormHeight);
   f.setScaleSize(m.g_FormWidth, m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  // The frame that holds the window's controls covers the whole client area,
+  // whatever the font size made of the layout, so that it cuts nothing off.
+  f.fram_WholeForm->setHeight(f.scaleHeight());
   f.btn_RunOstrevin->setLeft(f.fram_Subs->left() + f.fram_Subs->width() - f.btn_RunOstrevin->width());
 }
 

@@ -11,8 +11,9 @@ namespace ostrevin::mainwindow {
 // The layout steps of the load step, in their order.
 void Layout_Main_Window_At_Load();
 // The sizing of the first activation: the window's fixed outer size (kept in
-// g_FormWidth and g_FormHeight) from the option frames, the Run button's right
-// edge on the Subtitles frame's right edge.
+// g_FormWidth and g_FormHeight) from the option frames, fram_WholeForm as wide
+// as the frames and as high as the client area, the Run button's right edge on
+// the Subtitles frame's right edge.
 void Size_Main_Window_At_First_Activation();
 
 // Installs engine().hooks.Draw_Box, .Progress_Update and .Set_Title on the

@@ -2,7 +2,7 @@
 
 #include "forms/forms.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/layout_measure.h"
 #include "platform/screen_metrics.h"
 
 namespace ostrevin::mainwindow {
@@ -49,9 +49,8 @@ struct Measured {
 // Puts the caption into the measuring label, refreshes it and reads its size.
 Measured measureCaption(const QString& caption) {
   forms::Label& probe = *forms::windows().Startform.lbl_TestLabel;
-  probe.setCaption(caption);
-  Size_Label_To_Caption(probe);
-  return {static_cast<double>(probe.width()), static_cast<double>(probe.height())};
+  const int width = measureWidth(probe, caption);
+  return {static_cast<double>(width), static_cast<double>(probe.height())};
 }
 
 }  // namespace

@@ -16,17 +16,6 @@ int roundHalfEven(double value) {
   return static_cast<int>(r);
 }
 
-platform::FontSpec fontOf(const forms::Control& control) {
-  return platform::FontSpec{control.fontName(), control.fontSize(), control.fontBold()};
-}
-
-void Size_Label_To_Caption(forms::Label& label) {
-  const platform::FontSpec font = fontOf(label);
-  platform::TextMeasurer& m = platform::measurer();
-  label.setWidth(roundTwips(pxX(m.textWidth(label.caption(), font))));
-  label.setHeight(roundTwips(pxY(m.textHeight(font))));
-}
-
 void Pump_Messages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

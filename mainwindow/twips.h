@@ -2,10 +2,7 @@
 // Units of the main window's layout code: a constant of n layout pixels is
 // n × g_TwipsPerPixelX twips horizontally and n × g_TwipsPerPixelY vertically;
 // values stored as whole twips are rounded to the nearest twip, halves to the
-// even neighbour. A self-sizing label takes the measured size of its caption.
-
-#include "forms/control.h"
-#include "platform/text_measurer.h"
+// even neighbour. Measuring captions is in mainwindow/layout_measure.h.
 
 namespace ostrevin::mainwindow {
 
@@ -17,13 +14,6 @@ double pxY(double n);
 int roundHalfEven(double value);
 // A twips value as the controls store it.
 inline int roundTwips(double twips) { return roundHalfEven(twips); }
-
-// The font a control draws its caption in, as the text measurer takes it.
-platform::FontSpec fontOf(const forms::Control& control);
-
-// What a refresh does to a self-sizing label: it becomes as wide and as high
-// as its caption in its font.
-void Size_Label_To_Caption(forms::Label& label);
 
 // Lets pending window events run (repaints, the Halt button, the Esc key).
 void Pump_Messages();

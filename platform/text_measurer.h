@@ -23,6 +23,15 @@ class TextMeasurer {
   virtual int textHeight(const FontSpec& font) = 0;
   // Width of a check box's glyph and the gap before its caption, in layout pixels.
   virtual int checkBoxGlyphWidth(const FontSpec& font) = 0;
+  // Width of the bare check square, in layout pixels. By default in the
+  // proportion of the classic design (175 of 364 twips).
+  virtual int checkBoxIndicatorWidth(const FontSpec& font) { return (checkBoxGlyphWidth(font) * 175 + 182) / 364; }
+  // What a text box needs beyond the width of its text (frame and inner
+  // margins), in layout pixels. 0 for a borderless box without margins.
+  virtual int textBoxPadding(const FontSpec& font) {
+    (void)font;
+    return 0;
+  }
 };
 
 // The installed measurer. Until one is installed, a plain estimate is used

@@ -28,8 +28,12 @@ using namespace ostrevin::forms;
 int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 int pixelsToTwips(int pixels) { return pixels * 15; }
 
+// The edges are rounded, not the sizes: controls that touch or line up in
+// twips touch or line up on screen.
 QRect pixelRect(const Control* c) {
-  return {twipsToPixels(c->left()), twipsToPixels(c->top()), twipsToPixels(c->width()), twipsToPixels(c->height())};
+  const int left = twipsToPixels(c->left());
+  const int top = twipsToPixels(c->top());
+  return {left, top, twipsToPixels(c->left() + c->width()) - left, twipsToPixels(c->top() + c->height()) - top};
 }
 
 QColor toQColor(quint32 value) {

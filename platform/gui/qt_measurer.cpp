@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 namespace ostrevin::platform {
 namespace {
@@ -25,11 +26,34 @@ int QtMeasurer::textWidth(const QString& text, const FontSpec& font) {
 
 int QtMeasurer::textHeight(const FontSpec& font) { return QFontMetrics(fontOf(font)).height(); }
 
-int QtMeasurer::checkBoxGlyphWidth(const FontSpec&) {
+// What a check box needs beside its caption: the style's own size for a box
+// with an empty caption (square, gap and focus margins), plus 2 pixels for the
+// fractions the whole-pixel text width drops.
+int QtMeasurer::checkBoxGlyphWidth(const FontSpec& font) {
   QStyle* style = QApplication::style();
+  const QFontMetrics fm(fontOf(font));
   QStyleOptionButton option;
-  return style->pixelMetric(QStyle::PM_IndicatorWidth, &option) +
-         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option) + 2;
+  option.text = QStringLiteral("x");
+  option.fontMetrics = fm;
+  return style->sizeFromContents(QStyle::CT_CheckBox, &option, QSize(0, fm.height()), nullptr).width() + 2;
+}
+
+int QtMeasurer::checkBoxIndicatorWidth(const FontSpec&) {
+  QStyleOptionButton option;
+  return QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth, &option);
+}
+
+// A line edit draws its text inside its frame, 2 pixels in from each side,
+// and scrolls it once the cursor after the last character would leave that
+// room: one pixel for the cursor and one for the fraction the whole-pixel text
+// width drops.
+int QtMeasurer::textBoxPadding(const FontSpec&) {
+  QStyle* style = QApplication::style();
+  QStyleOptionFrame option;
+  option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, nullptr);
+  option.rect = QRect(0, 0, 200, 40);
+  const int frame = option.rect.width() - style->subElementRect(QStyle::SE_LineEditContents, &option, nullptr).width();
+  return frame + 2 * 2 + 1 + 1;
 }
 
 }  // namespace ostrevin::platform

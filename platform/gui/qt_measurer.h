@@ -10,6 +10,8 @@ class QtMeasurer final : public TextMeasurer {
   int textWidth(const QString& text, const FontSpec& font) override;
   int textHeight(const FontSpec& font) override;
   int checkBoxGlyphWidth(const FontSpec& font) override;
+  int checkBoxIndicatorWidth(const FontSpec& font) override;
+  int textBoxPadding(const FontSpec& font) override;
 };
 
 }  // namespace ostrevin::platform

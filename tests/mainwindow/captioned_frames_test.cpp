@@ -1,9 +1,13 @@
 // The coloured, captioned frames around the folder boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "mainwindow/captioned_frames.h"
+#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "tests/mainwindow/layout_fakes.h"
@@ -13,22 +17,34 @@ using namespace ostrevin::mainwindow;
 
 namespace {
 
-constexpr int kCharWidth = 6;  // pixels per character of the fake measurer
+constexpr int kCharWidth = 6;  // pixels per character of the fake measurer at size 10
+
+// The frames' labels and shapes as the start-up creates them (Create_Path_Labels),
+// before their first drawing.
+void createUndrawnFrames() {
+  MainWindowState& m = mainwin();
+  auto draw = std::exchange(m.frameHooks.Draw_Box, nullptr);
+  Create_Path_Labels();
+  m.frameHooks.Draw_Box = std::move(draw);
+}
 
 class CaptionedFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    fakes.measurer.charWidth = kCharWidth;
-    Create_Path_Frame_Controls();
+    fakes.measurer.perChar = kCharWidth;
+    createUndrawnFrames();
   }
-  // Width in twips of a caption sized to its text and widened by 4 px.
-  static int captionWidth(const QString& caption) { return static_cast<int>(caption.size()) * kCharWidth * 15 + 60; }
+  // Width in twips of a caption sized to its text in Tahoma at size 8 (the
+  // fake scales its size-10 widths) and widened by 4 px.
+  static int captionWidth(const QString& caption) {
+    return static_cast<int>(std::lround(static_cast<double>(caption.size()) * kCharWidth * 8 / 10.0)) * 15 + 60;
+  }
 
   test::FakeLayoutScope fakes;
   forms::StartformModel& f = forms::windows().Startform;
 };
 
-TEST_F(CaptionedFrames, CreatesFiveLabelsAndShapesOnce) {
+TEST_F(CaptionedFrames, TheStartUpCreatesFiveLabelsAndShapesOnce) {
   const MainWindowState& m = mainwin();
   const struct {
     forms::Label* label;
@@ -59,7 +75,7 @@ TEST_F(CaptionedFrames, CreatesFiveLabelsAndShapesOnce) {
     EXPECT_EQ(e.shape->borderWidth(), 1);
   }
   const auto count = f.controls().size();
-  Create_Path_Frame_Controls();
+  Create_Path_Labels();
   EXPECT_EQ(f.controls().size(), count);
 }
 
@@ -81,7 +97,7 @@ TEST_F(CaptionedFrames, DrawAndRedrawGeometry) {
     resetMainWindowState();
     forms::resetWindows();
     fakes.measurer.heightByFont.insert(QStringLiteral("Tahoma/8"), g.captionHeight);
-    Create_Path_Frame_Controls();
+    createUndrawnFrames();
     forms::StartformModel& form = forms::windows().Startform;
     forms::PictureBox& box = *form.pic_VideosPath;
     forms::Label& label = *mainwin().g_VideosPathLabel;
@@ -151,8 +167,11 @@ TEST_F(CaptionedFrames, TheLabelComesToTheFront) {
   EXPECT_GT(label.zOrder(), f.pic_VideosPath->zOrder());
 }
 
-TEST_F(CaptionedFrames, AllFiveFramesInTheirColours) {
-  Draw_Path_Frames();
+TEST_F(CaptionedFrames, TheStartUpDrawsAllFiveFramesInTheirColours) {
+  // Drawn by Create_Path_Labels, re-placed beside their (parked or stacked)
+  // boxes by Arrange_Path_Boxes.
+  Create_Path_Labels();
+  Arrange_Path_Boxes();
   const QVector<PathFrame> frames = Path_Frames();
   const quint32 colours[] = {0x0000C0, 0xFF0000, 0x008000, 0x808000, 0x800080};
   ASSERT_EQ(frames.size(), 5);
@@ -167,7 +186,7 @@ TEST_F(CaptionedFrames, AllFiveFramesInTheirColours) {
 }
 
 TEST_F(CaptionedFrames, AParkedBoxTakesItsFrameAlong) {
-  Draw_Path_Frames();
+  Create_Path_Labels();
   f.pic_AudioPath->setLeft(-20000);
   Redraw_Path_Boxes();
   EXPECT_EQ(mainwin().g_AudioPathBox->left(), -20000 - 60);
@@ -177,7 +196,7 @@ TEST_F(CaptionedFrames, AParkedBoxTakesItsFrameAlong) {
 }
 
 TEST_F(CaptionedFrames, TheEnginesHookRedrawsTheNamedFrame) {
-  Draw_Path_Frames();
+  Create_Path_Labels();
   Install_Engine_Hooks();
   engine().hooks.Draw_Box(QStringLiteral("pic_TargetPath"), QStringLiteral("Target Path - 3 of 7 files done"));
   EXPECT_EQ(mainwin().g_TargetPathLabel->caption(), QStringLiteral(" Target Path - 3 of 7 files done"));

@@ -1,5 +1,6 @@
 // The laid-out main window on the offscreen platform: the window after
-// start-up (saved as build/artifacts/startform_startup.png), the progress bar
+// start-up at font sizes 9, 10 and 14 (saved as
+// build/artifacts/startform_startup_size<n>.png), the progress bar
 // as it is drawn, and the interface lock of a run.
 #include <QApplication>
 #include <QDir>
@@ -28,8 +29,10 @@ namespace {
 // The program's start-up as far as the window's layout goes, then the window.
 class MainWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { startUp(10); }
+  void startUp(int fontSize) {
     previousMetrics = platform::setScreenMetrics(&metrics);
+    mainwin().g_FontSize = fontSize;
     mainwindow::Layout_Main_Window_At_Load();
     mainwindow::Install_Engine_Hooks();
     mainwindow::Install_Escape_Halt();
@@ -52,7 +55,13 @@ class MainWindow : public ::testing::Test {
   std::unique_ptr<mainwindow::StartformView> view;
 };
 
-TEST_F(MainWindow, AfterStartUp) {
+// The same start-up at the font sizes 9, 10 and 14.
+class MainWindowAtFontSize : public MainWindow, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { startUp(GetParam()); }
+};
+
+TEST_P(MainWindowAtFontSize, AfterStartUp) {
   const MainWindowState& m = mainwin();
   // The window takes the fixed size of the first activation; its menu bar is
   // exactly as high as the shift the lock of a run uses.
@@ -88,8 +97,11 @@ TEST_F(MainWindow, AfterStartUp) {
   const QImage shot = view->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
-  EXPECT_TRUE(shot.save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/startform_startup.png")));
+  EXPECT_TRUE(shot.save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/startform_startup_size%1.png").arg(GetParam())));
 }
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, MainWindowAtFontSize, ::testing::Values(9, 10, 14),
+                         [](const ::testing::TestParamInfo<int>& p) { return "size" + std::to_string(p.param); });
 
 TEST_F(MainWindow, ProgressBarAsDrawn) {
   // Second of four files at 100 %: half the run, the bar's edge in the middle

@@ -22,10 +22,13 @@ constexpr int kBoxWidth = 6000;
 constexpr int kArrowWidth = 360;
 constexpr int kTravel = kBoxWidth - kArrowWidth;
 constexpr int kStrip = 15;
+// The caption's font measures 7 px a character.
+constexpr int kCharWidth = 7;
 
 class ProgressBar : public ::testing::Test {
  protected:
   void SetUp() override {
+    fakes.measurer.perChar = kCharWidth;
     f.pic_TargetPath->move(165, 4000, kBoxWidth, 330);
     f.pic_TargetMRU->setWidth(kArrowWidth);
     mainwin().g_ProgressBarTravel = kTravel;
@@ -45,7 +48,7 @@ TEST_F(ProgressBar, ResetPreparesAnEmptyDisplay) {
   forms::Label& caption = *f.lbl_ProgressFinished;
   EXPECT_FALSE(caption.visible());
   // The caption ("FINISHED" as designed) is as wide as its text, centred in the box.
-  EXPECT_EQ(caption.width(), 8 * 7 * 15);
+  EXPECT_EQ(caption.width(), 8 * kCharWidth * 15);
   EXPECT_EQ(caption.left(), (kBoxWidth - caption.width()) / 2);
   EXPECT_EQ(caption.foreColor(), forms::colors::Highlight);
 
@@ -181,7 +184,7 @@ TEST_F(ProgressBar, EndStates) {
     EXPECT_EQ(f.lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
     EXPECT_EQ(f.lbl_ProgressFinished->foreColor(), c.colour);
     EXPECT_EQ(f.lbl_ProgressFinished->visible(), c.updatedDuringRun);
-    EXPECT_EQ(f.lbl_ProgressFinished->width(), static_cast<int>(std::strlen(c.caption)) * 7 * 15);
+    EXPECT_EQ(f.lbl_ProgressFinished->width(), static_cast<int>(std::strlen(c.caption)) * kCharWidth * 15);
     EXPECT_EQ(f.bar_ProgressFrontB->fillColor(), c.colour);
     EXPECT_EQ(f.bar_ProgressFrontB->left(), -f.bar_ProgressFrontB->width());
   }

@@ -19,8 +19,9 @@ class StartupSizing : public ::testing::Test {
  protected:
   void SetUp() override {
     // Both button captions measure 100 × 16 px: 1500 × 240 twips.
-    fakes.measurer.widthByText.insert(QStringLiteral("View Video File Info"), 100);
-    fakes.measurer.widthByText.insert(QStringLiteral("Run Ostrevin"), 100);
+    fakes.measurer.lineHeight = 16;
+    fakes.measurer.widths.insert(QStringLiteral("View Video File Info"), 100);
+    fakes.measurer.widths.insert(QStringLiteral("Run Ostrevin"), 100);
   }
   static int right(const forms::Control* c) { return c->left() + c->width(); }
   static int bottom(const forms::Control* c) { return c->top() + c->height(); }
@@ -99,6 +100,10 @@ TEST_F(StartupSizing, ButtonsFromTheirMeasuredCaptions) {
 }
 
 TEST_F(StartupSizing, InitializePicPositionsPlacesFramesTitleAndVideoBox) {
+  // The video box is sized on the Left the Other Options frame has before its
+  // own layout moves it (its right edge then stands on the Chapters frame's).
+  constexpr int otherOptionsLeft = 6780;
+  f.fram_OtherOptions->setLeft(otherOptionsLeft);
   Initialize_PicPositions();
   EXPECT_EQ(f.fram_Subs->left(), right(f.fram_Audio) + 225);
   EXPECT_EQ(f.fram_Chaps->left(), right(f.fram_Subs) + 225);
@@ -109,7 +114,8 @@ TEST_F(StartupSizing, InitializePicPositionsPlacesFramesTitleAndVideoBox) {
   EXPECT_EQ(f.fram_Chaps->height(), f.fram_Subs->height());
   EXPECT_EQ(f.pic_Title1->top(), bottom(f.fram_Subs) + 75);
   EXPECT_EQ(f.pic_VideosPath->left(), f.pic_Title1->left() + 60);
-  EXPECT_EQ(right(f.pic_VideosPath), f.fram_OtherOptions->left() - 150);
+  EXPECT_EQ(right(f.pic_VideosPath), otherOptionsLeft - 150);
+  EXPECT_EQ(right(f.fram_OtherOptions), right(f.fram_Chaps));
   EXPECT_EQ(f.fram_OtherOptions->top(), bottom(f.pic_Title1) + 105);
   EXPECT_EQ(f.pic_VideosPath->top(), f.fram_OtherOptions->top());
 }
@@ -195,6 +201,9 @@ TEST_F(StartupSizing, LoadStepLayoutAndFirstActivationSizing) {
   EXPECT_EQ(f.width(), m.g_FormWidth);
   EXPECT_EQ(f.height(), m.g_FormHeight);
   EXPECT_EQ(f.fram_WholeForm->width(), right(f.fram_Chaps) + 60);
+  // The frame that holds the controls fills the client area below the menu bar.
+  EXPECT_EQ(f.fram_WholeForm->height(), m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  EXPECT_GE(bottom(f.fram_WholeForm), bottom(f.fram_OtherOptions));
   EXPECT_EQ(right(f.btn_RunOstrevin), right(f.fram_Subs));
   EXPECT_EQ(f.pic_ViewVidInfo->top(), (570 - 336) / 2);
 }

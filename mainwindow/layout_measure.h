@@ -1,0 +1,43 @@
+#pragma once
+// Measuring for the main window's layout code, through the one text measurer:
+// self-sizing labels, caption widths with the hidden measuring controls
+// (lbl_TestLabel, chk_TestCheck, chk_BareTestCheck) and the room a caption
+// needs in a box. Units and rounding are in mainwindow/twips.h.
+
+#include <QString>
+
+#include "forms/control.h"
+#include "mainwindow/twips.h"
+#include "platform/text_measurer.h"
+
+namespace ostrevin::mainwindow {
+
+// The font a control draws its caption in, as the text measurer takes it.
+platform::FontSpec fontOf(const forms::Control& control);
+
+// What a refresh does to a self-sizing label: it becomes as wide and as high
+// as its caption in its font.
+void Size_Label_To_Caption(forms::Label& label);
+
+// W(text): sets the measuring label's caption, refreshes it and returns its width in twips.
+int measureWidth(forms::Label& measuringLabel, const QString& text);
+
+// The glyph allowance G (the width of chk_TestCheck) and the bare glyph B (the
+// width of chk_BareTestCheck), in twips. Both boxes are kept as wide as this
+// platform's check box needs: the square and the gap before the caption, and
+// the square alone.
+int glyphAllowance();
+int bareGlyph();
+
+// The height of one line of the control's caption, in twips.
+int lineHeight(const forms::Control& control);
+
+// A box lower than one line of its caption grows to that line, so that no
+// caption is cut at the top or the bottom.
+void fitHeightToCaption(forms::Control& control);
+
+// Widens a frame (or picture) so that every visible control in it that is not
+// parked out of sight ends at least margin twips before its right edge.
+void widenToFit(forms::Control& container, int marginTwips);
+
+}  // namespace ostrevin::mainwindow

@@ -1,0 +1,23 @@
+#pragma once
+// The column of folder boxes of the main window: the video box at the top,
+// then the optional audio, subtitle and chapter boxes (shown while their check
+// boxes are on), then the target box. Works on the control models of
+// windows().Startform, in twips.
+
+namespace ostrevin::mainwindow {
+
+// Runs once at start, after the option frames are laid out: measures the line
+// height of the path font, creates the caption labels and frame shapes of the
+// five folder boxes (held in mainwin().g_VideosPathLabel ... g_TargetPathBox),
+// sizes the title strip and the five boxes with their labels, draws the
+// frames, parks the spare and measuring controls out of sight and lays out the
+// Other Options frame once more.
+void Create_Path_Labels();
+
+// Stacks the folder boxes below the top of the Other Options frame, one slot
+// per shown box; the optional boxes whose check box is off are parked out of
+// sight and the boxes below close up. Runs at start after Create_Path_Labels
+// and whenever chk_AudioPath, chk_SubsPath or chk_ChaptersPath is clicked.
+void Arrange_Path_Boxes();
+
+}  // namespace ostrevin::mainwindow
