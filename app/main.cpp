@@ -3,40 +3,42 @@
 #include <QApplication>
 
 #include "forms/forms.h"
-#include "foundation/shared_state.h"
-#include "mainwindow/run_lock.h"
-#include "mainwindow/startup_layout.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/view/startform_view.h"
 #include "platform/gui/qt_measurer.h"
 #include "platform/gui/qt_screen_metrics.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
+#include "platform/instance_lock.h"
 
 int main(int argc, char* argv[]) {
+  using namespace ostrevin;
   QApplication app(argc, argv);
+
+  // One copy per program folder: a second one ends here, showing nothing and
+  // leaving the settings file alone.
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  platform::Instance_Lock instance;
+  if (instance.acquire(programFolder) == platform::Instance_Lock::Outcome::HeldByAnother) return 0;
+
   QApplication::setApplicationName(QStringLiteral("Ostrevin"));
   QApplication::setApplicationVersion(QStringLiteral(OSTREVIN_VERSION_TEXT));
+  platform::setSeams(&platform::qtSeams());
+  platform::QtMeasurer measurer;
+  platform::setMeasurer(&measurer);
+  platform::installQtWorkArea();
+  platform::QtScreenMetrics metrics;
+  platform::setScreenMetrics(&metrics);
 
-  ostrevin::platform::setSeams(&ostrevin::platform::qtSeams());
-  ostrevin::platform::QtMeasurer measurer;
-  ostrevin::platform::setMeasurer(&measurer);
-  ostrevin::platform::installQtWorkArea();
-  ostrevin::platform::QtScreenMetrics metrics;
-  ostrevin::platform::setScreenMetrics(&metrics);
-
-  ostrevin::foundation().g_AppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-
-  // The layout share of the main window's start-up; the window then shows the
-  // laid-out model, and the engine's callbacks reach it.
-  ostrevin::mainwindow::Layout_Main_Window_At_Load();
-  ostrevin::mainwindow::Install_Engine_Hooks();
-  ostrevin::mainwindow::Install_Escape_Halt();
-  ostrevin::mainwindow::StartformView window(ostrevin::forms::windows().Startform);
-  ostrevin::mainwindow::Size_Main_Window_At_First_Activation();
-  window.show();
-  const int rc = QApplication::exec();
-  ostrevin::platform::setSeams(nullptr);
-  ostrevin::platform::setMeasurer(nullptr);
-  ostrevin::platform::setScreenMetrics(nullptr);
+  mainwindow::Form_Load(programFolder);
+  int rc = 0;
+  {
+    mainwindow::StartformView window(forms::windows().Startform);
+    window.show();
+    rc = QApplication::exec();
+  }
+  platform::setSeams(nullptr);
+  platform::setMeasurer(nullptr);
+  platform::setScreenMetrics(nullptr);
   return rc;
 }

@@ -13,4 +13,12 @@ namespace ostrevin {
 // g_FileMessages and g_MkvmergeOutput. Always returns true.
 bool Log_File_Results(const QString& extraText = {});
 
+// Writes the run's entry at the top of the process log in the program folder
+// (rotating the older logs, or keeping them below when logs are appended) and
+// clears the three log buffers. Returns true.
+bool Write_Process_Log();
+// Shifts the older process logs by one letter and makes the current log the
+// newest of them. True when there was a current log to rotate.
+bool Rotate_Process_Logs();
+
 }  // namespace ostrevin

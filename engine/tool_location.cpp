@@ -140,6 +140,9 @@ bool Get_Local_MKVMerge_Version(QString& version) {
   if (f.g_LocalMkvmergePath.isEmpty()) f.g_LocalMkvmergePath = f.g_AppFolder + kMkvmerge;
   f.g_LocalMkvmergeFound = File_Exists(f.g_LocalMkvmergePath);
   if (!f.g_LocalMkvmergeFound) return false;
+  // From here on the copy counts as probed; OK tells how this probe went.
+  f.g_LocalMkvmergeProbed = true;
+  f.g_LocalMkvmergeOK = false;
   QString answer;
   Run_And_Capture_Large(f.g_LocalMkvmergePath, {QStringLiteral("-V")}, answer);
   version = answer;

@@ -45,9 +45,10 @@ bool Get_FFProbe_Version(QString& version);
 
 // Probes the local copy (g_LocalMkvmergePath, or the program folder's mkvmerge
 // when that is empty) with -V. Sets g_LocalMkvmergeFound; a missing file is a
-// silent false. Messages 1, 2, 3 for a failed start or an empty answer; a
-// bitness above the system's is a silent false; otherwise g_LocalMkvmergeOK is
-// set and the answer is true. version and g_LocalMkvmergeVersion get the answer.
+// silent false. Otherwise g_LocalMkvmergeProbed is set and g_LocalMkvmergeOK
+// tells how this probe went: messages 1, 2, 3 for a failed start or an empty
+// answer; a bitness above the system's is a silent false; otherwise
+// g_LocalMkvmergeOK is set and the answer is true. version and g_LocalMkvmergeVersion get the answer.
 bool Get_Local_MKVMerge_Version(QString& version);
 
 // Probes g_SystemMkvmergePath with -V (no existence test first). Messages 1,

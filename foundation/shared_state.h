@@ -65,8 +65,8 @@ struct FoundationState {
   bool g_DeleteSundryFiles = false;
   bool g_KeepEnglishTitledAudio = false;
   bool g_KeepEnglishTitledSubs = false;
-  bool g_StripAudioTitles = false;
-  bool g_StripSubsTitles = false;
+  bool g_StripOrigAudioTitle = false;  // taken from chk_StripOrigAudioTitle when a run starts
+  bool g_StripOrigSubsTitle = false;   // taken from chk_StripOrigSubsTitle when a run starts
   bool g_AddAttachments = false;
   bool g_AttachTitledSubfolders = false;
 
@@ -135,6 +135,14 @@ struct FoundationState {
   bool g_SetFrameRate = false;         // the frame-rate option is usable
   int g_ChaptersFormat = 0;            // 0 "HH:MM:SS.ff", 1 "HH:MM:SS.hh(h)"
   QString g_SplitMinutes;              // the split length in minutes, as text
+
+  // Main window start-up: texts set once by the load step and read by the
+  // process log and the menus.
+  QString g_ProgramVersionText;       // "Ostrevin ver 2.5.5"
+  QString g_OSVersionText;            // the system's version line
+  // The local identification copy's version probe has run (it then sets
+  // g_LocalMkvmergeOK when the copy fits the system).
+  bool g_LocalMkvmergeProbed = false;
 };
 
 FoundationState& foundation();

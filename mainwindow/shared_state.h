@@ -3,6 +3,8 @@
 // and read by several parts of the window's code. Reachable as
 // mainwin().g_RowPitch; tests replace it with resetMainWindowState().
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -58,6 +60,14 @@ struct MainWindowState {
     std::function<bool(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, quint32 colour)> Draw_Box;
     std::function<void()> Redraw_Path_Boxes;
   } frameHooks;
+
+  // Start-up, shutdown, Run and Halt.
+  QString g_HelpFile;               // the help file: the program folder and "Ostrevin 2.5.5 Help.chm"
+  QStringList g_FrameRateList;      // indices 0..13, "NONE" first
+  QStringList g_AspectRatioList;    // indices 0..8, "NONE" first
+  // Closes the main window's view once the close path has run (installed by
+  // the view; nothing to close without one).
+  std::function<void()> closeMainWindow;
 };
 
 MainWindowState& mainwin();

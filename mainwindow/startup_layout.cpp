@@ -15,29 +15,69 @@
 
 namespace ostrevin::mainwindow {
 
-void Layout_Main_Window_At_Load() {
-  forms::StartformModel& f = forms::windows().Startform;
+void Set_Screen_Units() {
   FoundationState& fs = foundation();
-  MainWindowState& m = mainwin();
-
-  // Screen units. Twips per layout pixel = DPI/96 × 1440/DPI: the resolution
-  // cancels out, one layout pixel is 15 twips at every DPI.
+  // Twips per layout pixel = DPI/96 × 1440/DPI: the resolution cancels out,
+  // one layout pixel is 15 twips at every DPI.
   const int dpi = Get_Screen_Metrics();
   fs.g_DpiScale = dpi > 0 ? dpi / 96.0 : 1.0;
   fs.g_TwipsPerPixelX = 1440.0 / 96.0;
   fs.g_TwipsPerPixelY = 1440.0 / 96.0;
+}
+
+void Set_Window_Shifts() {
+  const forms::StartformModel& f = forms::windows().Startform;
+  const FoundationState& fs = foundation();
+  MainWindowState& m = mainwin();
+  m.g_HideMenuOffsetA = roundTwips((f.width() - f.scaleWidth()) / 2.0);
+  m.g_HideMenuOffsetB = m.g_HideMenuOffsetA;
   // The menu bar's height in the window's own units (layout pixels), so that
   // the run's lock can move the contents down by exactly what the bar gave up.
   m.g_MenuBarShift = roundTwips(platform::screenMetrics().menuBarHeight() * fs.g_TwipsPerPixelY);
+  // The window's outer size here is its client area and menu bar; the title
+  // bar belongs to the window manager's frame, outside it.
+  m.g_CaptionShift = 0;
+}
 
-  Hide_Test_Controls();
-
-  // The cover over the menu bar during a run.
+void Prepare_Menu_Cover() {
+  forms::StartformModel& f = forms::windows().Startform;
   f.fram_HideMenu->setEnabled(false);
   f.fram_HideMenu->setWidth(f.fram_WholeForm->width());
-  f.fram_HideMenu->setHeight(m.g_MenuBarShift);
+  f.fram_HideMenu->setHeight(mainwin().g_MenuBarShift);
   f.fram_HideMenu->setLeft(0);
   f.fram_HideMenu->sendToBack();
+}
+
+void Place_Run_And_Halt_Buttons() {
+  forms::StartformModel& f = forms::windows().Startform;
+  const double gap = (f.pic_QuitButton->left() - (f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width()) -
+                      f.btn_RunOstrevin->width()) /
+                     2.0;
+  f.btn_RunOstrevin->setLeft(f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width() + roundHalfEven(gap));
+  f.btn_Halt->setTop(roundTwips(f.btn_RunOstrevin->top() + pxY(25)));
+  f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
+  f.btn_Halt->setVisible(false);
+}
+
+void Prepare_Button_Measuring() {
+  forms::StartformModel& f = forms::windows().Startform;
+  f.lbl_TestLabel->setFontName(f.btn_ViewVidInfo->fontName());
+  f.lbl_TestLabel->setFontSize(f.btn_ViewVidInfo->fontSize());
+  f.lbl_TestLabel->setCaption(f.btn_ViewVidInfo->caption());
+  Size_Label_To_Caption(*f.lbl_TestLabel);
+  f.pic_ViewVidInfo->setWidth(1700);
+  f.btn_ViewVidInfo->setWidth(1800);
+  f.pic_ProcessFailed->setVisible(false);
+}
+
+void Layout_Main_Window_At_Load() {
+  forms::StartformModel& f = forms::windows().Startform;
+  MainWindowState& m = mainwin();
+
+  Set_Screen_Units();
+  Set_Window_Shifts();
+  Hide_Test_Controls();
+  Prepare_Menu_Cover();
 
   // The window's own font size, then the size the layout supports.
   f.setFontSize(m.g_FontSize);
@@ -55,31 +95,11 @@ void Layout_Main_Window_At_Load() {
 
   Progress_Reset();
   Load_Icon_Images();
-
-  // The Run button centred between the video-information picture and the quit
-  // picture; the Halt button 25 px below it, hidden until a run.
-  const double gap = (f.pic_QuitButton->left() - (f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width()) -
-                      f.btn_RunOstrevin->width()) /
-                     2.0;
-  f.btn_RunOstrevin->setLeft(f.pic_ViewVidInfo->left() + f.pic_ViewVidInfo->width() + roundHalfEven(gap));
-  f.btn_Halt->setTop(roundTwips(f.btn_RunOstrevin->top() + pxY(25)));
-  f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
-  f.btn_Halt->setVisible(false);
-
+  Place_Run_And_Halt_Buttons();
   m.g_ProgressBarTravel = f.pic_TargetPath->width() - f.pic_TargetMRU->width();
 
   Apply_Back_Colors();
-
-  // The measuring label takes the font and caption of the video-information
-  // button before the buttons are sized for good.
-  f.lbl_TestLabel->setFontName(f.btn_ViewVidInfo->fontName());
-  f.lbl_TestLabel->setFontSize(f.btn_ViewVidInfo->fontSize());
-  f.lbl_TestLabel->setCaption(f.btn_ViewVidInfo->caption());
-  Size_Label_To_Caption(*f.lbl_TestLabel);
-  f.pic_ViewVidInfo->setWidth(1700);
-  f.btn_ViewVidInfo->setWidth(1800);
-  f.pic_ProcessFailed->setVisible(false);
-
+  Prepare_Button_Measuring();
   Layout_Buttons_And_Frames();
 }
 

@@ -1,12 +1,29 @@
 #pragma once
-// The layout share of the main window's start-up, in the order of the load
-// step: screen units and the menu-bar height, parked spare controls, the first
-// placement of the option frames, the captioned folder frames, the progress
-// bar, the images, the buttons and the back colours; then the fixed window
-// size of the first activation. Also installs what the batch engine calls back
-// into the main window for (captioned frames, progress bar, title line).
+// The layout share of the main window's start-up. The load step
+// (mainwindow/startup.h) calls these steps in its order, between its other
+// work; Layout_Main_Window_At_Load runs the layout steps alone, in the same
+// order, for code that needs the laid-out window without the rest of the
+// start-up. Also installs what the batch engine calls back into the main
+// window for (captioned frames, progress bar, title line).
 
 namespace ostrevin::mainwindow {
+
+// Screen units: g_DpiScale and the twips per layout pixel.
+void Set_Screen_Units();
+// The window's border and menu-bar allowances: g_HideMenuOffsetA and B (half of
+// the outer width less the inner width), g_MenuBarShift (the menu bar's height)
+// and g_CaptionShift (0: the window manager's title bar lies outside the
+// window's outer size here).
+void Set_Window_Shifts();
+// The cover over the menu bar during a run: disabled, as wide as
+// fram_WholeForm, as high as the menu bar, at the left edge, at the back.
+void Prepare_Menu_Cover();
+// The Run button centred between the video-information picture and the quit
+// picture; the Halt button 25 px below it, hidden until a run.
+void Place_Run_And_Halt_Buttons();
+// The measuring label takes the video-information button's font and caption;
+// the picture and the button get their fixed widths; the failure picture hides.
+void Prepare_Button_Measuring();
 
 // The layout steps of the load step, in their order.
 void Layout_Main_Window_At_Load();

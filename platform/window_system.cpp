@@ -17,6 +17,22 @@ PixelRect desktopWorkArea() {
 
 void setDesktopWorkAreaSource(std::function<PixelRect()> source) { workAreaSource() = std::move(source); }
 
+namespace {
+
+std::function<PixelRect()>& screenSource() {
+  static std::function<PixelRect()> source;
+  return source;
+}
+
+}  // namespace
+
+PixelRect desktopScreen() {
+  if (const auto& source = screenSource()) return source();
+  return PixelRect{0, 0, 1920, 1080};
+}
+
+void setDesktopScreenSource(std::function<PixelRect()> source) { screenSource() = std::move(source); }
+
 void SizeLimitTable::set(const QObject* window, const SizeLimits& limits) {
   if (!window) return;
   if (!m_watch.contains(window))

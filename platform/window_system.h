@@ -25,6 +25,12 @@ PixelRect desktopWorkArea();
 // Installs the source of the work area; an empty function restores the default.
 void setDesktopWorkAreaSource(std::function<PixelRect()> source);
 
+// The whole primary screen, in pixels (what centring a window on the screen
+// measures against). Until a source is installed, a plain 1920 x 1080 screen answers.
+PixelRect desktopScreen();
+// Installs the source of the screen rectangle; an empty function restores the default.
+void setDesktopScreenSource(std::function<PixelRect()> source);
+
 // Minimum and maximum size of a window, in pixels. A value of 0 or less sets
 // no limit on that side.
 struct SizeLimits {

@@ -1,11 +1,20 @@
 #include "mainwindow/view/startform_view.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPainter>
 
+#include "foundation/shared_state.h"
+#include "mainwindow/close_path.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup.h"
 #include "platform/gui/window_binder.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "ostrevin.startup", QtWarningMsg)
 
 namespace ostrevin::mainwindow {
 
@@ -19,11 +28,13 @@ StartformView::StartformView(forms::StartformModel& model, QWidget* parent)
   connect(&model, &forms::Form::changed, this, &StartformView::syncFromModel);
   for (forms::MenuItem* top : model.menuBar()) connect(top, &forms::Control::changed, this, &StartformView::syncMenuBar);
   if (QWidget* caption = m_binder->widgetFor(model.lbl_ProgressFinished)) caption->installEventFilter(this);
+  m_client->installEventFilter(this);
+  mainwin().closeMainWindow = [this] { close(); };
   syncFromModel();
   syncMenuBar();
 }
 
-StartformView::~StartformView() = default;
+StartformView::~StartformView() { mainwin().closeMainWindow = nullptr; }
 
 void StartformView::syncFromModel() {
   setWindowTitle(m_model.caption());
@@ -32,6 +43,8 @@ void StartformView::syncFromModel() {
   const int w = platform::twipsToPixels(m_model.width());
   const int h = platform::twipsToPixels(m_model.height());
   if (w > 0 && h > 0) setFixedSize(w, h);
+  const QPoint place(platform::twipsToPixels(m_model.left()), platform::twipsToPixels(m_model.top()));
+  if (pos() != place) move(place);
   m_client->setFont([this] {
     QFont f = font();
     f.setPointSizeF(m_model.fontSize());
@@ -51,7 +64,56 @@ bool StartformView::eventFilter(QObject* watched, QEvent* event) {
     paintProgressCaption(static_cast<QWidget*>(watched));
     return true;
   }
+  if (event->type() == QEvent::Paint && watched == m_client && !m_painted) {
+    m_painted = true;
+    qCInfo(lcStartup, "window shown");
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The window is about to show: its activation step runs first, so it shows
+// at its fixed size and place.
+void StartformView::showEvent(QShowEvent* event) {
+  Form_Activate();
+  QMainWindow::showEvent(event);
+}
+
+void StartformView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+  if (event->type() == QEvent::WindowStateChange)
+    m_model.setWindowState(isMinimized() ? 1 : isMaximized() ? 2 : 0);
+  QMainWindow::changeEvent(event);
+}
+
+// A move by the user or the window manager is the model's new place (kept in
+// whole pixels, so a place that rounds to this one stays as it is).
+void StartformView::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (isMinimized() || !isVisible()) return;
+  const QPoint p = pos();
+  if (platform::twipsToPixels(m_model.left()) != p.x() || platform::twipsToPixels(m_model.top()) != p.y())
+    m_model.move(platform::pixelsToTwips(p.x()), platform::pixelsToTwips(p.y()));
+}
+
+// A size forced on the ready window is undone at once; a minimized window is left alone.
+void StartformView::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!foundation().g_FormReady || isMinimized()) return;
+  const QSize wanted(platform::twipsToPixels(m_model.width()), platform::twipsToPixels(m_model.height()));
+  if (size() != wanted) {
+    setFixedSize(wanted);
+    resize(wanted);
+  }
+}
+
+void StartformView::closeEvent(QCloseEvent* event) {
+  if (!Run_Close_Path(Unload_Mode::Window_Manager)) {
+    event->ignore();
+    return;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+  event->accept();
 }
 
 // The progress caption lies above the bar. Where they overlap it is drawn in

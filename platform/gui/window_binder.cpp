@@ -62,6 +62,12 @@ void installQtWorkArea() {
     const QRect r = screen->availableGeometry();
     return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   });
+  setDesktopScreenSource([]() -> PixelRect {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return PixelRect{0, 0, 1920, 1080};
+    const QRect r = screen->geometry();
+    return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  });
 }
 
 }  // namespace ostrevin::platform

@@ -37,7 +37,8 @@ class WindowBinder : public QObject {
   std::optional<OwnLimits> m_own;  // the window's own limits while it is hooked
 };
 
-// Installs the primary screen's available geometry as the desktop work area.
+// Installs the primary screen's available geometry as the desktop work area
+// and its whole geometry as the desktop screen.
 void installQtWorkArea();
 
 }  // namespace ostrevin::platform

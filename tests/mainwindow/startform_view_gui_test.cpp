@@ -57,7 +57,9 @@ TEST(StartformView, HasAWidgetForEveryVisibleControlAndRenders) {
 
   const QImage shot = view.grab().toImage();
   EXPECT_FALSE(shot.isNull());
-  EXPECT_GE(shot.width(), 800);
+  // The picture is the whole window (its size fixed at its first activation).
+  EXPECT_EQ(shot.size(), view.size() * view.devicePixelRatio());
+  EXPECT_GT(shot.width(), 700);
   QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
   EXPECT_TRUE(shot.save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/startform_plain.png")));
 }

@@ -1,0 +1,69 @@
+#include "mainwindow/close_path.h"
+
+#include "forms/forms.h"
+#include "foundation/settings_writer.h"
+#include "foundation/shared_state.h"
+#include "foundation/window_helpers.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/twips.h"
+
+namespace ostrevin::mainwindow {
+
+void Form_QueryUnload(bool& cancel, Unload_Mode mode) {
+  FoundationState& s = foundation();
+  if (mode == Unload_Mode::Window_Manager && s.g_Busy) {
+    cancel = true;
+    return;
+  }
+  Save_Settings(false);
+  Pump_Messages();
+  if (s.g_KeepTopmost) Set_Main_Topmost(false);
+}
+
+void Form_Unload() {
+  foundation().g_Unloading = true;
+  UnloadAllForms(forms::windows().Startform.name());
+}
+
+void UnloadAllForms(const QString& keep) {
+  forms::Forms& w = forms::windows();
+  forms::Form* const all[] = {&w.Startform,       &w.frm_Locations,  &w.frm_Attachments,
+                              &w.frm_SourceMRU,   &w.frm_TargetMRU,  &w.frm_ProcessLog,
+                              &w.frm_ViewVFI,     &w.frm_VideoFormatOptions, &w.frm_VideoFrameRate};
+  for (forms::Form* form : all)
+    if (form->name() != keep) form->setVisible(false);
+}
+
+bool Run_Close_Path(Unload_Mode mode) {
+  if (foundation().g_Unloading) return true;
+  bool cancel = false;
+  Form_QueryUnload(cancel, mode);
+  if (cancel) return false;
+  Form_Unload();
+  return true;
+}
+
+bool Unload_Startform() {
+  if (!Run_Close_Path(Unload_Mode::Code)) return false;
+  if (const auto& close = mainwin().closeMainWindow) close();
+  return true;
+}
+
+void img_Quit_Click() {
+  FoundationState& s = foundation();
+  if (s.g_KeepTopmost) {
+    Set_Main_Topmost(false);
+    s.g_KeepTopmost = false;
+    Pump_Messages();
+  }
+  Unload_Startform();
+}
+
+void img_Quit_MouseDown() {
+  forms::StartformModel& f = forms::windows().Startform;
+  f.img_Quit->setLeft(-f.pic_QuitButton->width());
+}
+
+void img_Quit_MouseUp() { forms::windows().Startform.img_Quit->setLeft(0); }
+
+}  // namespace ostrevin::mainwindow

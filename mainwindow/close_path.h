@@ -1,0 +1,39 @@
+#pragma once
+// The main window's one way out: every close road (the quit picture, the Exit
+// menu item, Alt+F4, the window manager's close button) runs the same close
+// path once: the settings are written, the keep-on-top state is dropped,
+// every other window goes, and the program ends. No road acts during a run.
+
+#include <QString>
+
+namespace ostrevin::mainwindow {
+
+// Where a close request comes from.
+enum class Unload_Mode {
+  Window_Manager = 0,  // the title bar's close button or the window manager's Alt+F4
+  Code = 1,            // the program's own quit: quit picture, Exit menu item, Alt+F4 key handler
+};
+
+// Decides a close request: during a run a window manager's request is refused
+// (cancel set). Otherwise the settings are written (Save_Settings with false:
+// the save-on-exit switch always, everything else while it is on), pending
+// events run and a kept-on-top window drops that state (g_KeepTopmost stays).
+void Form_QueryUnload(bool& cancel, Unload_Mode mode);
+// Marks the program as unloading and closes every other window.
+void Form_Unload();
+// Closes every window of the program whose name differs from keep (exact).
+void UnloadAllForms(const QString& keep);
+
+// The close path, once: Form_QueryUnload then Form_Unload. True when the window
+// may close (also when the path ran before); false when the request is refused.
+bool Run_Close_Path(Unload_Mode mode);
+// The program's own quit: the close path, then the window closes.
+bool Unload_Startform();
+
+// The quit picture: drops a kept-on-top state first (and clears
+// g_KeepTopmost), then quits; its pressed half shows while the button is down.
+void img_Quit_Click();
+void img_Quit_MouseDown();
+void img_Quit_MouseUp();
+
+}  // namespace ostrevin::mainwindow

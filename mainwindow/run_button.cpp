@@ -1,0 +1,171 @@
+#include "mainwindow/run_button.h"
+
+#include "engine/batch_loops.h"
+#include "engine/messages.h"
+#include "engine/process_log.h"
+#include "engine/shared_state.h"
+#include "engine/tool_location.h"
+#include "engine/video_files.h"
+#include "forms/forms.h"
+#include "foundation/paths.h"
+#include "foundation/shared_state.h"
+#include "foundation/window_helpers.h"
+#include "foundation/working_folders.h"
+#include "mainwindow/progress_bar.h"
+#include "mainwindow/run_lock.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/twips.h"
+#include "platform/seams.h"
+
+namespace ostrevin::mainwindow {
+namespace {
+
+const QString kVideoAndTargetMissing = QStringLiteral("        -- The Video path and the Target path do not exist!");
+const QString kVideoMissing = QStringLiteral("        -- The Video path does not exist!");
+const QString kTargetMissing = QStringLiteral("        -- The Target path does not exist!");
+const QString kNoVideoFilesLine = QStringLiteral("        -- NO VIDEO FILES FOUND!");
+const QString kNoVideoFilesCaption = QStringLiteral("NO VIDEO FILES FOUND!");
+
+// A run option counts when its box is enabled and ticked.
+bool runOption(const forms::CheckBox* box) { return box->enabled() && box->value() == 1; }
+
+// The text is a whole number written in digits only.
+bool isDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
+void Settle_Split_Minutes() {
+  forms::TextBox& box = *forms::windows().Startform.txt_SplitVideosValue;
+  const QString text = box.text().trimmed();
+  const int minutes = isDigits(text) && text.size() <= 4 ? text.toInt() : 0;
+  const QString settled = minutes >= 10 && minutes <= 999 ? QString::number(minutes) : QStringLiteral("30");
+  foundation().g_SplitMinutes = settled;
+  if (box.text() != settled) box.setText(settled);
+}
+
+void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = w.Startform;
+  FoundationState& s = foundation();
+  EngineState& e = engine();
+
+  if (x < 0 || x > f.btn_RunOstrevin->width() || y < 0 || y > f.btn_RunOstrevin->height()) {
+    Default_Run();
+    return;
+  }
+  if (button != 1 || shift != 0) return;
+  const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
+
+  // The outside tools, checked again: they may have gone since start-up.
+  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) return;
+  if (!s.g_SystemMkvmergePath.isEmpty() && !File_Exists(s.g_SystemMkvmergePath) &&
+      !Find_Mkvmerge_In_Registry(QStringLiteral("mkvmerge"), s.g_SystemMkvmergePath)) {
+    if (s.g_LocalMkvmergePath.isEmpty()) return;
+    s.g_SystemMkvmergePath = s.g_LocalMkvmergePath;
+  }
+
+  // The working folders; a run without its video or target folder only leaves a log entry.
+  Validate_Paths(QStringLiteral("All"));
+  const bool noVideos = s.g_VideosPath.isEmpty();
+  const bool noTarget = s.g_TargetPath.isEmpty();
+  if (noVideos || noTarget) {
+    s.g_RunLog.AppendLine(noVideos && noTarget ? kVideoAndTargetMissing : noVideos ? kVideoMissing : kTargetMissing);
+    Write_Process_Log();
+    return;
+  }
+
+  e.g_VideoFileNames = QStringList{QString()};
+  Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
+  if (e.g_VideoFileNames.value(0).isEmpty()) {
+    s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
+    Write_Process_Log();
+    return;
+  }
+
+  s.g_StripOrigAudioTitle = false;
+  s.g_StripOrigSubsTitle = false;
+  s.g_AddAttachments = false;
+  if (runOption(f.chk_StripOrigAudioTitle)) s.g_StripOrigAudioTitle = true;
+  if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripOrigSubsTitle = true;
+  if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
+
+  // The running state: only the Halt button and Esc act until the run ends.
+  f.pic_QuitButton->setVisible(false);
+  f.btn_RunOstrevin->setVisible(false);
+  f.pic_ProcessFailed->setVisible(false);
+  Progress_Reset();
+  RunUiLock lock;
+  f.btn_ViewVidInfo->setEnabled(false);
+  // The lock moved the window's contents down by the menu bar's height.
+  f.btn_Halt->setTop(f.btn_RunOstrevin->top() + mainwin().g_MenuBarShift);
+  f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
+  f.btn_Halt->setCaption(QStringLiteral("HALT"));
+  s.g_Halt = false;
+  f.btn_Halt->setVisible(true);
+  f.btn_Halt->setEnabled(true);
+
+  if (!e.g_VideoFileNames.value(0).isEmpty()) {
+    if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
+    Pump_Messages();
+    s.g_Busy = true;
+    s.g_RunLog.Clear();
+    s.g_FileMessages.Clear();
+    s.g_MkvmergeOutput.Clear();
+    if (f.chk_SplitVideos->value() == 1) {
+      Settle_Split_Minutes();
+      Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
+    } else {
+      Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
+    }
+  }
+
+  s.g_Busy = false;
+  if (s.g_Halt)
+    Progress_Interrupted();
+  else
+    Progress_Finished();
+  Write_Process_Log();
+  lock.unlock();
+
+  // The idle state; after any run the viewer can be opened.
+  f.pic_QuitButton->setVisible(true);
+  f.btn_RunOstrevin->setVisible(true);
+  f.btn_Halt->setVisible(false);
+  f.btn_Halt->setCaption(QStringLiteral("HALT"));
+  s.g_Halt = false;
+  f.btn_Halt->setEnabled(true);
+  f.btn_ViewVidInfo->setEnabled(true);
+  s.g_Halt = false;
+}
+
+void btn_Halt_MouseUp() {
+  forms::StartformModel& f = forms::windows().Startform;
+  foundation().g_Halt = true;
+  f.btn_Halt->setCaption(QStringLiteral("HALTING"));
+  f.btn_Halt->setEnabled(false);
+}
+
+void btn_ViewVidInfo_Click() {
+  platform::seams().showModal(forms::windows().frm_ViewVFI.name());
+  Default_Run();
+}
+
+void pic_ViewVidInfo_Click() {
+  const FoundationState& s = foundation();
+  if (!s.g_LocalMkvmergeFound)
+    Error_Message(60, QString(), QString());
+  else if (s.g_LocalMkvmergeProbed && !s.g_LocalMkvmergeOK)
+    Error_Message(5, QString(), QString());
+  Default_Run();
+}
+
+void img_ProcessFailed_Click() { Flash_Failed_Indicator(); }
+
+}  // namespace ostrevin::mainwindow

@@ -1,0 +1,35 @@
+#pragma once
+// The Run and Halt buttons and the video-information button of the main
+// window. The Run handler takes a mouse release over the Run button from the
+// last-moment tool checks to the restored window: the video and target
+// folders (with the log lines of a run that cannot start), the list of video
+// files, the three run options copied into flags, the window's running state,
+// the merge or the split batch loop, the end state of the progress bar, the
+// process log and the idle state again.
+
+namespace ostrevin::mainwindow {
+
+// The interim log of the program folder that a run moves to the trash.
+inline constexpr const char* kInterimLogName = "OSTRN_Interim.log";
+
+// A release of a mouse button over the Run button (button 1 left, 2 right, 4
+// middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in twips relative to the
+// button). A release outside the button only moves the focus; only the left
+// button without Shift, Ctrl or Alt starts a run.
+void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y);
+// A release of any mouse button after a press on the Halt button: asks the
+// run to stop ("HALTING", disabled).
+void btn_Halt_MouseUp();
+// Opens the video-information viewer.
+void btn_ViewVidInfo_Click();
+// The picture around the video-information button: says why the viewer
+// cannot be used (no local mkvmerge copy, or one whose version probe failed).
+void pic_ViewVidInfo_Click();
+// The failed-process image: flashes it again.
+void img_ProcessFailed_Click();
+
+// Settles the split-minutes box before a split run: the box's text when it is
+// a whole number from 10 to 999, else "30", into g_SplitMinutes and the box.
+void Settle_Split_Minutes();
+
+}  // namespace ostrevin::mainwindow

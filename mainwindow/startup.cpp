@@ -1,0 +1,221 @@
+#include "mainwindow/startup.h"
+
+#include <QDir>
+
+#include "engine/tool_location.h"
+#include "forms/forms.h"
+#include "foundation/languages.h"
+#include "foundation/paths.h"
+#include "foundation/settings_loader.h"
+#include "foundation/settings_writer.h"
+#include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
+#include "foundation/window_helpers.h"
+#include "foundation/working_folders.h"
+#include "mainwindow/handlers.h"
+#include "mainwindow/icon_images.h"
+#include "mainwindow/layout_frames.h"
+#include "mainwindow/layout_path_boxes.h"
+#include "mainwindow/progress_bar.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup_layout.h"
+#include "mainwindow/startup_sizing.h"
+#include "mainwindow/twips.h"
+#include "platform/window_system.h"
+
+namespace ostrevin::mainwindow {
+namespace {
+
+// The screen's size in twips.
+struct Screen_Twips {
+  double width = 0;
+  double height = 0;
+};
+
+Screen_Twips screenTwips() {
+  const platform::PixelRect r = platform::desktopScreen();
+  return {pxX(r.Right - r.Left), pxY(r.Bottom - r.Top)};
+}
+
+}  // namespace
+
+QString Program_Version_Text() {
+  return QStringLiteral("Ostrevin ver ") + QStringLiteral(OSTREVIN_VERSION_TEXT);
+}
+
+QString Attachments_Notes_Text() {
+  return QStringLiteral(
+             "This program allows adding fonts and images (jpg, png) as attachments. Place all the desired ") +
+         QStringLiteral("files in a folder then drag and drop the folder into the path box below. ") +
+         QStringLiteral("All the files found in the folder will be added as attachments to each ") +
+         QStringLiteral("video file that is processed.") + QStringLiteral("\r\n") +
+         QStringLiteral("Consult the Help File for information ") +
+         QStringLiteral("on the use and capabilities of the checkbox below.");
+}
+
+QStringList Frame_Rate_List() {
+  return {QStringLiteral("NONE"),        QStringLiteral("23.976fps"),   QStringLiteral("24p"),
+          QStringLiteral("25p"),         QStringLiteral("29.970fps"),   QStringLiteral("30p"),
+          QStringLiteral("50i"),         QStringLiteral("50p"),         QStringLiteral("60i"),
+          QStringLiteral("60p"),         QStringLiteral("24000/1001p"), QStringLiteral("30000/1001p"),
+          QStringLiteral("60000/1001i"), QStringLiteral("60000/1001p")};
+}
+
+QStringList Aspect_Ratio_List() {
+  return {QStringLiteral("NONE"), QStringLiteral("4/3"),  QStringLiteral("1.66"),
+          QStringLiteral("16/9"), QStringLiteral("1.85"), QStringLiteral("2.00"),
+          QStringLiteral("2.21"), QStringLiteral("2.35"), QStringLiteral("2.40")};
+}
+
+void Form_Load(const QString& programFolder) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = w.Startform;
+  FoundationState& s = foundation();
+  MainWindowState& m = mainwin();
+
+  // The window's handlers are connected first; the option handlers do nothing
+  // until the window is ready, so the message pumps below are harmless.
+  Install_Main_Window_Handlers();
+
+  // Run flags and the parked video path box.
+  m.g_FontSize = 10;
+  s.g_Unloading = false;
+  f.txt_VideosPath->setLeft(-10000);
+  Get_OS_Bitness(s.g_OSBitness);
+  s.g_FormReady = false;
+  m.g_FrameRateList = QStringList(14);
+  m.g_AspectRatioList = QStringList(9);
+  s.g_Halt = false;
+  s.g_AudioFilter.Languages.clear();
+  s.g_SubsFilter.Languages.clear();
+  s.g_VideoFormatMode = 0;
+
+  // Screen units and the desktop.
+  Set_Screen_Units();
+  Get_Work_Area();
+  for (forms::MenuItem* popup : f.popupMenus()) popup->setVisible(false);
+
+  // First placement: centred across, a third of the way down.
+  const Screen_Twips screen = screenTwips();
+  f.move(roundTwips((screen.width - f.width()) / 2.0), roundTwips((screen.height - f.height()) / 3.0));
+
+  Set_Window_Shifts();
+  Hide_Test_Controls();
+  Prepare_Menu_Cover();
+  s.g_Busy = false;
+  f.ulbl_Title1->setCaption(QString());
+
+  // Program folder, help file, version and caption.
+  QString folder = QDir::fromNativeSeparators(programFolder);
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  m.g_HelpFile = folder + QString::fromLatin1(kHelpFileName);
+  s.g_ProgramVersionText = Program_Version_Text();
+  f.setCaption(s.g_ProgramVersionText + QString(16, QLatin1Char(' ')) + QString::fromLatin1(kMainCaptionTail));
+  f.ulbl_VideosPath->setWidth(roundTwips(pxX(374)));
+  f.ulbl_TargetPath->setWidth(roundTwips(pxX(374)));
+  // (The View Log menu item's eye picture as its check mark has no counterpart
+  // in this menu system: the item shows its caption only.)
+  s.g_AudioFilterMode = 0;
+  s.g_SubsFilterMode = 0;
+  s.g_AppFolder = folder;
+  s.g_ChaptersFormat = 0;
+  f.lbl_ChapsFormat->setCaption(QStringLiteral("HH:MM:SS.ff"));
+  s.g_AudioDelay.clear();
+
+  // The settings file: written once with the initial values on a first run,
+  // then read.
+  s.g_IniPath = s.g_AppFolder + QString::fromLatin1(kSettingsFileName);
+  s.g_SaveOnExit = true;
+  if (!File_Exists(s.g_IniPath)) {
+    s.g_IniMissing = true;
+    Save_Settings(true);
+  }
+  Load_Settings();
+  f.setFontSize(m.g_FontSize);
+  Keep_Form_In_Work_Area(f);
+
+  // The outside tools.
+  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) f.btn_RunOstrevin->setEnabled(false);
+  f.btn_ViewVidInfo->setEnabled(false);
+  s.g_LocalMkvmergeFound = Check_Local_Mkvmerge(s.g_AppFolder, s.g_LocalMkvmergePath);
+  if (s.g_LocalMkvmergeFound) f.btn_ViewVidInfo->setEnabled(true);
+  if (Locate_Mkvmerge(s.g_IniSystemMkvmergePath, s.g_SystemMkvmergePath)) {
+    QString version;
+    Get_System_MKVMerge_Version(version);
+  }
+
+  // The working folders; the tool-paths dialog exists from the start (its
+  // model), so there is nothing more to load for it.
+  Validate_Paths(QStringLiteral("All"));
+  w.frm_Attachments.lbl_AttachmentsNotes->setCaption(Attachments_Notes_Text());
+  s.g_SystemFolder = Get_System_Directory() + QLatin1Char('/');
+
+  // The language table and the two dialogs' choice lists.
+  s.g_LanguagesLoaded = Load_Language_Table();
+  Pump_Messages();
+  m.g_FrameRateList = Frame_Rate_List();
+  for (const QString& rate : m.g_FrameRateList) w.frm_VideoFrameRate.cbo_FrameRate->addItem(rate);
+  m.g_AspectRatioList = Aspect_Ratio_List();
+  Clamp_Font_Size();
+  for (const QString& ratio : m.g_AspectRatioList) w.frm_VideoFormatOptions.cbo_AspectRatio->addItem(ratio);
+
+  // The run-time layout.
+  f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
+  Initialize_PicPositions();
+  Create_Path_Labels();
+  Pump_Messages();
+  Pump_Messages();
+  // The recent-folder lists, the custom filter dialog and the options editor
+  // exist from the start as models; their views are made when first shown.
+  Pump_Messages();
+  Arrange_Path_Boxes();
+  Pump_Messages();
+  Progress_Reset();
+  // The options editor's language, default and forced boxes are filled with
+  // Fill_Option_Combos (when g_LanguagesLoaded) where the editor's model is
+  // made; this window has no editor model to fill.
+  Load_Icon_Images();
+  Place_Run_And_Halt_Buttons();
+  m.g_ProgressBarTravel = f.pic_TargetPath->width() - f.pic_TargetMRU->width();
+  if (f.top() < 0) f.move(f.left(), 0);
+  s.g_OSVersionText = Get_OS_Version();
+  f.mnu_OSVersion->setCaption(QStringLiteral("OS Version - ") + s.g_OSVersionText);
+  // The window manager's close button stays; a close request it sends goes
+  // through the close path, which refuses it during a run (mainwindow/close_path.h).
+  Apply_Back_Colors();
+  Prepare_Button_Measuring();
+  Layout_Buttons_And_Frames();
+}
+
+void Form_Activate() {
+  forms::StartformModel& f = forms::windows().Startform;
+  FoundationState& s = foundation();
+  f.lbl_ChapsFormatTST->setLeft(-50000);
+  f.chk_BareTestCheck->setLeft(-50000);
+  f.pic_ViewVidInfo->setTop(roundTwips((f.btn_RunOstrevin->height() - f.pic_ViewVidInfo->height()) / 2.0));
+  if (s.g_FormReady) return;
+
+  f.lbl_VideoPathFault->bringToFront();
+  Size_Main_Window_At_First_Activation();
+  if (s.g_IniMissing) Centre_Main_Window();
+  s.g_IniMissing = false;
+  s.g_FormReady = true;
+}
+
+void Form_Resize() {
+  forms::StartformModel& f = forms::windows().Startform;
+  const MainWindowState& m = mainwin();
+  if (!foundation().g_FormReady || f.windowState() == 1) return;
+  if (f.height() != m.g_FormHeight) f.move(f.left(), f.top(), f.width(), m.g_FormHeight);
+  if (f.width() != m.g_FormWidth) f.move(f.left(), f.top(), m.g_FormWidth, f.height());
+}
+
+void Centre_Main_Window() {
+  forms::StartformModel& f = forms::windows().Startform;
+  const Screen_Twips screen = screenTwips();
+  f.move(roundTwips((screen.width - f.width()) / 2.0), roundTwips((screen.height - f.height()) / 2.0));
+}
+
+void Default_Run() { forms::windows().Startform.btn_NOP->setFocus(); }
+
+}  // namespace ostrevin::mainwindow
