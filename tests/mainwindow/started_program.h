@@ -1,0 +1,83 @@
+#pragma once
+// The program started in the test's own process from a program folder of the
+// test's own: the load step on that folder, then the real main window shown on
+// the offscreen platform (its activation runs on show). Message boxes, the
+// viewer and the shell are answered by a FakeSeams. The screen and the work
+// area are the headless 1920 × 1080 desktop.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/view/startform_view.h"
+#include "platform/gui/form_binder.h"
+#include "platform/gui/qt_screen_metrics.h"
+#include "tests/support/fake_seams.h"
+
+namespace ostrevin::test {
+
+class StartedProgram {
+ public:
+  StartedProgram() : m_previousMetrics(platform::setScreenMetrics(&m_metrics)) {}
+  ~StartedProgram() {
+    m_view.reset();
+    platform::setScreenMetrics(m_previousMetrics);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  // The program folder, ending with "/".
+  QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+  QString file(const QString& name) const { return m_dir.filePath(name); }
+  // Writes a file of the program folder (or a folder beside it) with CR LF line ends.
+  bool write(const QString& name, const QStringList& lines) const {
+    QDir().mkpath(QFileInfo(file(name)).absolutePath());
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    for (const QString& line : lines) f.write((line + QStringLiteral("\r\n")).toUtf8());
+    return true;
+  }
+  QByteArray read(const QString& name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // Runs the load step on the program folder and shows the window.
+  void start() {
+    mainwindow::Form_Load(folder());
+    m_view = std::make_unique<mainwindow::StartformView>(forms::windows().Startform);
+    m_view->show();
+    QApplication::setActiveWindow(m_view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+  }
+
+  mainwindow::StartformView& window() const { return *m_view; }
+  bool windowExists() const { return m_view != nullptr; }
+  QWidget* widget(const forms::Control* c) const { return m_view->binder().widgetFor(c); }
+  FakeSeams& seams() { return *m_seams; }
+  forms::StartformModel& model() const { return forms::windows().Startform; }
+
+  // The message boxes shown so far, by title.
+  QStringList boxTitles() {
+    QStringList titles;
+    for (const SeamCall& c : m_seams->callsOf(QStringLiteral("messageBox"))) titles << c.title;
+    return titles;
+  }
+
+ private:
+  QTemporaryDir m_dir;
+  FakeSeamsScope m_seams;
+  platform::QtScreenMetrics m_metrics;
+  platform::ScreenMetrics* m_previousMetrics;
+  std::unique_ptr<mainwindow::StartformView> m_view;
+};
+
+}  // namespace ostrevin::test

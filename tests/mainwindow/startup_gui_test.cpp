@@ -1,0 +1,257 @@
+// The program started from a program folder of the test's own, with the real
+// window on the offscreen platform: what the load step sets up, the first run
+// (settings file written, window centred), a later start (the stored place),
+// the tools found at start, and the window's fixed size once it is ready.
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+
+#include "engine/shared_state.h"
+#include "foundation/system_facts.h"
+#include "mainwindow/startup_layout.h"
+#include "mainwindow/twips.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/fake_tools.h"
+#include "tests/support/scoped_env.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+// The headless desktop: 1920 × 1080 pixels.
+constexpr int kScreenWidthTwips = 1920 * 15;
+constexpr int kScreenHeightTwips = 1080 * 15;
+
+int centred(int screen, int window) { return mainwindow::roundHalfEven((screen - window) / 2.0); }
+
+// The value of a key in the settings file's text ("" when missing).
+QString iniValue(const QByteArray& text, const QString& section, const QString& key) {
+  QString current;
+  for (QString line : QString::fromUtf8(text).split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1Char('['))) current = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+    else if (current == section && line.section(QLatin1Char('='), 0, 0).trimmed() == key)
+      return line.section(QLatin1Char('='), 1);
+  }
+  return {};
+}
+
+TEST(Startup, FirstRunWritesTheSettingsFileAndCentresTheWindow) {
+  StartedProgram program;
+  ASSERT_FALSE(QFile::exists(program.file(QStringLiteral("Ostrevin.ini"))));
+  mainwindow::Form_Load(program.folder());
+  // The load step wrote a complete file before reading it, with the first
+  // placement: centred across, a third of the way down.
+  const QByteArray written = program.read(QStringLiteral("Ostrevin.ini"));
+  ASSERT_FALSE(written.isEmpty());
+  EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Left")),
+            QString::number(centred(kScreenWidthTwips, 800 * 15)));
+  EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Top")),
+            QString::number(mainwindow::roundHalfEven((kScreenHeightTwips - 545 * 15) / 3.0)));
+  EXPECT_EQ(iniValue(written, QStringLiteral("Paths"), QStringLiteral("Last Videos Path")), QString());
+  EXPECT_TRUE(foundation().g_IniMissing);
+  EXPECT_FALSE(foundation().g_FormReady);
+
+  program.start();  // (the load step again is harmless: the file now exists)
+  ASSERT_FALSE(HasFailure());
+}
+
+class FirstStart : public ::testing::Test {
+ protected:
+  StartedProgram program;
+};
+
+TEST_F(FirstStart, TheActivationCentresTheWindowAndMarksItReady) {
+  program.start();
+  const forms::StartformModel& f = program.model();
+  const MainWindowState& m = mainwin();
+  EXPECT_TRUE(foundation().g_FormReady);
+  EXPECT_FALSE(foundation().g_IniMissing);
+  EXPECT_EQ(f.width(), m.g_FormWidth);
+  EXPECT_EQ(f.height(), m.g_FormHeight);
+  EXPECT_EQ(f.left(), centred(kScreenWidthTwips, m.g_FormWidth));
+  EXPECT_EQ(f.top(), centred(kScreenHeightTwips, m.g_FormHeight));
+  // The window is where and as large as the model says.
+  EXPECT_EQ(program.window().pos(), QPoint(platform::twipsToPixels(f.left()), platform::twipsToPixels(f.top())));
+  EXPECT_EQ(program.window().size(),
+            QSize(platform::twipsToPixels(m.g_FormWidth), platform::twipsToPixels(m.g_FormHeight)));
+  // The Run button's right edge lines up with the Subtitles frame's.
+  EXPECT_EQ(f.btn_RunOstrevin->left() + f.btn_RunOstrevin->width(), f.fram_Subs->left() + f.fram_Subs->width());
+}
+
+TEST_F(FirstStart, TheLoadStepSetsTheWindowUp) {
+  program.start();
+  const forms::Forms& w = forms::windows();
+  const forms::StartformModel& f = w.Startform;
+  const FoundationState& s = foundation();
+  EXPECT_EQ(f.caption(), QStringLiteral("Ostrevin ver 2.5.5                Runs a batch of files through MKVmerge"));
+  EXPECT_EQ(s.g_ProgramVersionText, QStringLiteral("Ostrevin ver 2.5.5"));
+  EXPECT_EQ(s.g_AppFolder, program.folder());
+  EXPECT_EQ(s.g_IniPath, program.folder() + QStringLiteral("Ostrevin.ini"));
+  EXPECT_EQ(mainwin().g_HelpFile, program.folder() + QStringLiteral("Ostrevin 2.5.5 Help.chm"));
+  EXPECT_TRUE(s.g_SaveOnExit);
+  EXPECT_TRUE(s.g_LanguagesLoaded);
+  EXPECT_EQ(s.g_OSBitness, 64);
+
+  // The two dialogs' choice lists, in index order, "NONE" first.
+  EXPECT_EQ(w.frm_VideoFrameRate.cbo_FrameRate->list(), mainwindow::Frame_Rate_List());
+  EXPECT_EQ(w.frm_VideoFrameRate.cbo_FrameRate->listCount(), 14);
+  EXPECT_EQ(w.frm_VideoFrameRate.cbo_FrameRate->item(13), QStringLiteral("60000/1001p"));
+  EXPECT_EQ(w.frm_VideoFormatOptions.cbo_AspectRatio->list(), mainwindow::Aspect_Ratio_List());
+  EXPECT_EQ(w.frm_VideoFormatOptions.cbo_AspectRatio->item(8), QStringLiteral("2.40"));
+  EXPECT_EQ(mainwin().g_FrameRateList.size(), 14);
+  EXPECT_EQ(mainwin().g_AspectRatioList.size(), 9);
+
+  EXPECT_TRUE(w.frm_Attachments.lbl_AttachmentsNotes->caption().startsWith(
+      QStringLiteral("This program allows adding fonts and images (jpg, png) as attachments. Place all the desired "
+                     "files in a folder")));
+  EXPECT_TRUE(w.frm_Attachments.lbl_AttachmentsNotes->caption().contains(
+      QStringLiteral("video file that is processed.\r\nConsult the Help File for information on the use")));
+  EXPECT_EQ(f.mnu_OSVersion->caption(), QStringLiteral("OS Version - ") + Get_OS_Version());
+  EXPECT_EQ(f.lbl_ChapsFormat->caption(), QStringLiteral("HH:MM:SS.ff"));
+  for (const forms::MenuItem* popup : f.popupMenus()) EXPECT_FALSE(popup->visible()) << popup->name().toStdString();
+  EXPECT_EQ(f.txt_VideosPath->left(), -10000);
+  EXPECT_FALSE(f.btn_Halt->visible());
+  EXPECT_FALSE(f.pic_ProcessFailed->visible());
+  EXPECT_EQ(f.ulbl_Title1->caption(), QString());
+
+  // The tools of this system: ffprobe and mkvmerge from PATH, no local copy.
+  EXPECT_TRUE(s.g_FFProbePath.endsWith(QStringLiteral("/ffprobe")));
+  EXPECT_TRUE(s.g_SystemMkvmergePath.endsWith(QStringLiteral("/mkvmerge")));
+  EXPECT_TRUE(s.g_SystemMkvmergeVersion.startsWith(QStringLiteral("mkvmerge v")));
+  EXPECT_FALSE(s.g_LocalMkvmergeFound);
+  EXPECT_FALSE(f.btn_ViewVidInfo->enabled());
+  EXPECT_TRUE(program.seams().callsOf(QStringLiteral("messageBox")).isEmpty()) << program.boxTitles().join(u'|').toStdString();
+
+  // The widgets show it.
+  EXPECT_EQ(program.window().windowTitle(), f.caption());
+  EXPECT_TRUE(program.window().menuBar()->isVisible());
+  EXPECT_TRUE(program.widget(f.btn_RunOstrevin)->isVisible());
+  EXPECT_FALSE(program.widget(f.btn_Halt)->isVisible());
+}
+
+TEST(Startup, ALaterStartUsesTheStoredPlace) {
+  StartedProgram program;
+  ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
+                            {QStringLiteral("[MainWindow]"), QStringLiteral("Save Settings on Exit=True"),
+                             QStringLiteral("Left=3000"), QStringLiteral("Top=1500")}));
+  program.start();
+  const forms::StartformModel& f = program.model();
+  EXPECT_TRUE(foundation().g_FormReady);
+  EXPECT_EQ(f.left(), 3000);
+  EXPECT_EQ(f.top(), 1500);
+  EXPECT_EQ(program.window().pos(), QPoint(200, 100));
+}
+
+// Tools at start: what the Run and View Video File Info buttons become.
+struct ToolsCase {
+  const char* name;
+  bool ffprobeOnPath;
+  QString localAnswer;  // the program folder's mkvmerge answers this to -V ("" for none)
+  bool runEnabled;
+  bool viewerEnabled;
+  QStringList boxes;    // titles of the boxes shown at start
+};
+
+class ToolsAtStart : public ::testing::TestWithParam<ToolsCase> {};
+
+TEST_P(ToolsAtStart, DecideTheButtons) {
+  const ToolsCase& c = GetParam();
+  StartedProgram program;
+  // PATH: a folder with mkvmerge and, when the case has it, ffprobe.
+  const QString bin = program.file(QStringLiteral("pathbin"));
+  QDir().mkpath(bin);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/mkvmerge"), bin + QStringLiteral("/mkvmerge")));
+  if (c.ffprobeOnPath) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/ffprobe"), bin + QStringLiteral("/ffprobe")));
+  }
+  if (!c.localAnswer.isEmpty()) {
+    test::FakeToolSpec local;
+    local.lines = {c.localAnswer};
+    ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("mkvmerge")), local));
+  }
+  // Both folders set, so the settings leave the Run button enabled.
+  QDir().mkpath(program.file(QStringLiteral("videos")));
+  QDir().mkpath(program.file(QStringLiteral("target")));
+  ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
+                            {QStringLiteral("[Paths]"), QStringLiteral("Last Videos Path=") + program.file(QStringLiteral("videos")),
+                             QStringLiteral("Last Target Path=") + program.file(QStringLiteral("target"))}));
+  test::ScopedEnv path("PATH", bin.toUtf8());
+  program.start();
+  const forms::StartformModel& f = program.model();
+  EXPECT_EQ(f.btn_RunOstrevin->enabled(), c.runEnabled);
+  EXPECT_EQ(f.btn_ViewVidInfo->enabled(), c.viewerEnabled);
+  EXPECT_EQ(foundation().g_LocalMkvmergeFound, c.viewerEnabled);
+  EXPECT_EQ(program.boxTitles(), c.boxes);
+  EXPECT_EQ(program.widget(f.btn_RunOstrevin)->isEnabled(), c.runEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolsAtStart,
+    ::testing::Values(
+        ToolsCase{"AllThere", true, QString(), true, false, {}},
+        ToolsCase{"NoFfprobe", false, QString(), false, false, {QStringLiteral("FFProbe was not found.")}},
+        ToolsCase{"AcceptedLocalCopy", true, QStringLiteral("mkvmerge v19.0.0 ('Brave Captain') 64-bit"), true, true, {}},
+        ToolsCase{"OtherLocalVersion", true, QStringLiteral("mkvmerge v74.0.0 ('You Oughta Know') 64-bit"), true,
+                  false, {}}),
+    [](const ::testing::TestParamInfo<ToolsCase>& p) { return std::string(p.param.name); });
+
+// Once ready, the window keeps its size whoever changes it; a minimized
+// window is left alone.
+class FixedSize : public ::testing::Test {
+ protected:
+  void SetUp() override { program.start(); }
+  StartedProgram program;
+};
+
+TEST_F(FixedSize, ASizeSetOnTheModelSnapsBack) {
+  forms::StartformModel& f = program.model();
+  const MainWindowState& m = mainwin();
+  for (const QSize change : {QSize(3000, 0), QSize(-3000, 0), QSize(0, 1500), QSize(-450, -600)}) {
+    SCOPED_TRACE(testing::Message() << change.width() << "," << change.height());
+    f.move(f.left(), f.top(), f.width() + change.width(), f.height() + change.height());
+    EXPECT_EQ(f.width(), m.g_FormWidth);
+    EXPECT_EQ(f.height(), m.g_FormHeight);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(program.window().size(),
+            QSize(platform::twipsToPixels(m.g_FormWidth), platform::twipsToPixels(m.g_FormHeight)));
+}
+
+TEST_F(FixedSize, TheWidgetCannotBeResized) {
+  QWidget& w = program.window();
+  const QSize fixed = w.size();
+  EXPECT_EQ(w.minimumSize(), fixed);
+  EXPECT_EQ(w.maximumSize(), fixed);
+  w.resize(fixed + QSize(200, 100));
+  EXPECT_EQ(w.size(), fixed);
+  // A window manager that forces a size anyway: undone at once.
+  w.setMinimumSize(0, 0);
+  w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  w.resize(fixed - QSize(100, 50));
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), fixed);
+  EXPECT_EQ(program.model().width(), mainwin().g_FormWidth);
+}
+
+TEST_F(FixedSize, AMinimizedWindowIsLeftAloneAndRestoresIntact) {
+  forms::StartformModel& f = program.model();
+  f.setWindowState(1);
+  f.move(f.left(), f.top(), 1500, 900);
+  EXPECT_EQ(f.width(), 1500) << "a minimized window is not resized";
+  f.setWindowState(0);
+  f.move(f.left(), f.top(), 1500, 900);
+  EXPECT_EQ(f.width(), mainwin().g_FormWidth);
+  EXPECT_EQ(f.height(), mainwin().g_FormHeight);
+}
+
+TEST(Startup, BeforeTheFirstActivationTheSizeIsFree) {
+  StartedProgram program;
+  mainwindow::Form_Load(program.folder());
+  forms::StartformModel& f = program.model();
+  f.move(f.left(), f.top(), 5000, 4000);
+  EXPECT_EQ(f.width(), 5000);
+  EXPECT_EQ(f.height(), 4000);
+}
+
+}  // namespace
