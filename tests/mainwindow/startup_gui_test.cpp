@@ -174,11 +174,14 @@ TEST_P(ToolsAtStart, DecideTheButtons) {
   QDir().mkpath(program.file(QStringLiteral("videos")));
   QDir().mkpath(program.file(QStringLiteral("target")));
   ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
-                            {QStringLiteral("[Paths]"), QStringLiteral("Last Videos Path=") + program.file(QStringLiteral("videos")),
-                             QStringLiteral("Last Target Path=") + program.file(QStringLiteral("target"))}));
+                            {QStringLiteral("[Most Recently Used Sources]"),
+                             QStringLiteral("MRU Sources=") + program.file(QStringLiteral("videos")),
+                             QStringLiteral("[Most Recently Used Destinations]"),
+                             QStringLiteral("MRU Targets=") + program.file(QStringLiteral("target"))}));
   test::ScopedEnv path("PATH", bin.toUtf8());
   program.start();
   const forms::StartformModel& f = program.model();
+  ASSERT_EQ(foundation().g_VideosPath, program.file(QStringLiteral("videos")) + QLatin1Char('/'));
   EXPECT_EQ(f.btn_RunOstrevin->enabled(), c.runEnabled);
   EXPECT_EQ(f.btn_ViewVidInfo->enabled(), c.viewerEnabled);
   EXPECT_EQ(foundation().g_LocalMkvmergeFound, c.viewerEnabled);

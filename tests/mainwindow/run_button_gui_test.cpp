@@ -1,0 +1,341 @@
+// The Run, Halt and View Video File Info buttons on the real window, started
+// from a program folder of the test's own whose settings name a video folder
+// and a target folder beside it: where a release over the Run button counts,
+// the early stops before a run, the run options taken at its start, the state
+// the window is left in, the Halt button, the viewer's button and picture.
+// The batch itself is the engine's; the end-to-end runs are in main_road_gui_test.
+#include <QFileInfo>
+
+#include "engine/shared_state.h"
+#include "foundation/paths.h"
+#include "mainwindow/run_button.h"
+#include "mainwindow/run_lock.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/fake_tools.h"
+#include "tests/support/scoped_env.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+const QString kRegistryBox = QStringLiteral("mkvmerge.exe was not found in the Registry!");
+const QString kFfprobeBox = QStringLiteral("FFProbe was not found.");
+
+class RunButton : public ::testing::Test {
+ public:
+  void SetUp() override {
+    videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
+    target = program.file(QStringLiteral("target")) + QLatin1Char('/');
+    QDir().mkpath(videos);
+    QDir().mkpath(target);
+    for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("b.mp4")})
+      ASSERT_TRUE(program.write(QStringLiteral("videos/") + name, {QStringLiteral("not really a video")}));
+    ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
+                              {QStringLiteral("[Most Recently Used Sources]"), QStringLiteral("MRU Sources=") + videos,
+                               QStringLiteral("[Most Recently Used Destinations]"),
+                               QStringLiteral("MRU Targets=") + target}));
+    ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
+    program.start();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(f().btn_ViewVidInfo->enabled()) << "no local mkvmerge copy: the viewer starts disabled";
+    f().chk_AddAudio->setFocus();
+  }
+  forms::StartformModel& f() { return program.model(); }
+
+  // A release over the Run button as its view reports it; the handler runs
+  // once the release has been delivered.
+  void releaseOverRun(int button, int shift, int x, int y) {
+    Q_EMIT f().btn_RunOstrevin->mouseUp(button, shift, x, y);
+    QCoreApplication::processEvents();
+  }
+  void clickRun() { releaseOverRun(1, 0, 10, 10); }
+
+  // A run took place: the interim log went to the trash and the viewer's
+  // button is enabled (as after every run).
+  bool ran() const {
+    return !QFile::exists(program.file(QStringLiteral("OSTRN_Interim.log"))) && f_const().btn_ViewVidInfo->enabled();
+  }
+  const forms::StartformModel& f_const() const { return program.model(); }
+
+  // The window as it is between runs.
+  void expectIdle() {
+    EXPECT_TRUE(f().btn_RunOstrevin->visible());
+    EXPECT_TRUE(f().pic_QuitButton->visible());
+    EXPECT_FALSE(f().btn_Halt->visible());
+    EXPECT_EQ(f().btn_Halt->caption(), QStringLiteral("HALT"));
+    EXPECT_TRUE(f().btn_Halt->enabled());
+    EXPECT_FALSE(foundation().g_Busy);
+    EXPECT_FALSE(foundation().g_Halt);
+    EXPECT_TRUE(f().fram_WholeForm->enabled());
+    EXPECT_TRUE(f().mnu_File->visible());
+    EXPECT_EQ(f().fram_WholeForm->top(), wholeFormTop);
+  }
+
+  // PATH holding only the named tools, for the rest of the test.
+  void pathWith(const QStringList& tools) {
+    const QString bin = program.file(QStringLiteral("pathbin"));
+    QDir().mkpath(bin);
+    for (const QString& tool : tools) QFile::link(QStringLiteral("/usr/bin/") + tool, bin + QLatin1Char('/') + tool);
+    path = std::make_unique<test::ScopedEnv>("PATH", bin.toUtf8());
+  }
+
+  StartedProgram program;
+  QString videos, target;
+  int wholeFormTop = 0;
+  std::unique_ptr<test::ScopedEnv> path;
+};
+
+struct Release {
+  const char* name;
+  int button, shift;
+  int dx, dy;        // from the button's right and bottom edges when edge is set, else from its left and top
+  bool fromFarEdge;
+  bool runs;
+  bool focusToNop;   // only moves the focus to the hidden button
+};
+
+class ReleaseOverRun : public RunButton, public ::testing::WithParamInterface<Release> {};
+
+TEST_P(ReleaseOverRun, CountsOnlyTheLeftButtonAloneOverTheButton) {
+  const Release& c = GetParam();
+  wholeFormTop = f().fram_WholeForm->top();
+  const int x = c.fromFarEdge ? f().btn_RunOstrevin->width() + c.dx : c.dx;
+  const int y = c.fromFarEdge ? f().btn_RunOstrevin->height() + c.dy : c.dy;
+  releaseOverRun(c.button, c.shift, x, y);
+  EXPECT_EQ(ran(), c.runs);
+  EXPECT_EQ(f().activeControl(), c.focusToNop ? static_cast<forms::Control*>(f().btn_NOP)
+                                              : static_cast<forms::Control*>(f().chk_AddAudio));
+  EXPECT_TRUE(program.seams().calls.isEmpty());
+  expectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReleaseOverRun,
+    ::testing::Values(Release{"LeftInside", 1, 0, 30, 30, false, true, false},
+                      Release{"LeftOnTheTopLeftCorner", 1, 0, 0, 0, false, true, false},
+                      Release{"LeftOnTheRightAndBottomEdges", 1, 0, 0, 0, true, true, false},
+                      Release{"LeftOneTwipRightOfIt", 1, 0, 1, 0, true, false, true},
+                      Release{"LeftOneTwipBelowIt", 1, 0, 0, 1, true, false, true},
+                      Release{"LeftOneTwipLeftOfIt", 1, 0, -1, 10, false, false, true},
+                      Release{"RightButtonOutside", 2, 0, -1, 10, false, false, true},
+                      Release{"RightButton", 2, 0, 30, 30, false, false, false},
+                      Release{"MiddleButton", 4, 0, 30, 30, false, false, false},
+                      Release{"LeftWithShift", 1, 1, 30, 30, false, false, false},
+                      Release{"LeftWithCtrl", 1, 2, 30, 30, false, false, false},
+                      Release{"LeftWithAlt", 1, 4, 30, 30, false, false, false}),
+    [](const ::testing::TestParamInfo<Release>& p) { return std::string(p.param.name); });
+
+TEST_F(RunButton, AClickOnTheButtonRunsAndLeavesTheWindowIdle) {
+  wholeFormTop = f().fram_WholeForm->top();
+  QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ran());
+  expectIdle();
+  EXPECT_EQ(engine().g_VideoFileNames, (QStringList{QStringLiteral("a.mkv"), QStringLiteral("b.mp4")}));
+  EXPECT_TRUE(program.widget(f().btn_RunOstrevin)->isVisible());
+  EXPECT_FALSE(program.widget(f().btn_Halt)->isVisible());
+  // The leftover interim log is in the trash, not deleted for good.
+  EXPECT_TRUE(QFile::exists(Home_Trash_Folder() + QStringLiteral("/files/OSTRN_Interim.log")));
+}
+
+TEST_F(RunButton, NoInterimLogIsNoError) {
+  ASSERT_TRUE(QFile::remove(program.file(QStringLiteral("OSTRN_Interim.log"))));
+  clickRun();
+  EXPECT_TRUE(f().btn_ViewVidInfo->enabled());
+  EXPECT_TRUE(program.seams().calls.isEmpty());
+}
+
+// What stops a run before it starts.
+struct EarlyStop {
+  const char* name;
+  std::function<void(RunButton&)> arrange;
+  QStringList boxes;          // titles of the boxes shown
+  bool runs;
+  QString videoFault;         // the video box's fault caption afterwards
+};
+
+class EarlyStops : public RunButton, public ::testing::WithParamInterface<EarlyStop> {};
+
+TEST_P(EarlyStops, KeepTheRunFromStarting) {
+  const EarlyStop& c = GetParam();
+  wholeFormTop = f().fram_WholeForm->top();
+  c.arrange(*this);
+  clickRun();
+  EXPECT_EQ(ran(), c.runs);
+  EXPECT_EQ(program.boxTitles(), c.boxes);
+  EXPECT_EQ(f().lbl_VideoPathFault->caption(), c.videoFault);
+  expectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyStops,
+    ::testing::Values(
+        EarlyStop{"NothingMissing", [](RunButton&) {}, {}, true, QString()},
+        EarlyStop{"NoFfprobe", [](RunButton& r) { r.pathWith({QStringLiteral("mkvmerge")}); },
+                  {kFfprobeBox}, false, QString()},
+        EarlyStop{"ConfiguredMkvmergeGoneAndNoOther",
+                  [](RunButton& r) {
+                    r.pathWith({QStringLiteral("ffprobe")});
+                    foundation().g_SystemMkvmergePath = r.program.file(QStringLiteral("gone/mkvmerge"));
+                  },
+                  {kRegistryBox}, false, QString()},
+        EarlyStop{"ConfiguredMkvmergeGoneLocalCopyTakesOver",
+                  [](RunButton& r) {
+                    r.pathWith({QStringLiteral("ffprobe")});
+                    foundation().g_SystemMkvmergePath = r.program.file(QStringLiteral("gone/mkvmerge"));
+                    foundation().g_LocalMkvmergePath = r.program.file(QStringLiteral("mkvmerge"));
+                  },
+                  {kRegistryBox}, true, QString()},
+        EarlyStop{"NoMkvmergeSetIsNotChecked",
+                  [](RunButton& r) {
+                    r.pathWith({QStringLiteral("ffprobe")});
+                    foundation().g_SystemMkvmergePath.clear();
+                  },
+                  {}, true, QString()},
+        EarlyStop{"NoVideoFolder", [](RunButton& r) { QDir(r.videos).removeRecursively(); }, {}, false,
+                  QStringLiteral("Video Path Not Set")},
+        EarlyStop{"NoTargetFolder", [](RunButton& r) { QDir(r.target).removeRecursively(); }, {}, false, QString()},
+        EarlyStop{"NeitherFolder",
+                  [](RunButton& r) {
+                    QDir(r.videos).removeRecursively();
+                    QDir(r.target).removeRecursively();
+                  },
+                  {}, false, QStringLiteral("Video Path Not Set")},
+        EarlyStop{"NoVideoFiles",
+                  [](RunButton& r) {
+                    QFile::remove(r.videos + QStringLiteral("a.mkv"));
+                    QFile::rename(r.videos + QStringLiteral("b.mp4"), r.videos + QStringLiteral("b.txt"));
+                  },
+                  {}, false, QStringLiteral("NO VIDEO FILES FOUND!")}),
+    [](const ::testing::TestParamInfo<EarlyStop>& p) { return std::string(p.param.name); });
+
+TEST_F(RunButton, TheConfiguredMkvmergeGoneTheLocalCopyIsUsed) {
+  pathWith({QStringLiteral("ffprobe")});
+  foundation().g_SystemMkvmergePath = program.file(QStringLiteral("gone/mkvmerge"));
+  foundation().g_LocalMkvmergePath = program.file(QStringLiteral("mkvmerge"));
+  clickRun();
+  EXPECT_EQ(foundation().g_SystemMkvmergePath, program.file(QStringLiteral("mkvmerge")));
+  EXPECT_TRUE(ran());
+}
+
+// The three run options count only when their box is enabled and ticked.
+TEST_F(RunButton, RunOptionsAreTakenFromEnabledTickedBoxes) {
+  struct Box {
+    forms::CheckBox* box;
+    bool* flag;
+  };
+  FoundationState& s = foundation();
+  const Box boxes[] = {{f().chk_StripOrigAudioTitle, &s.g_StripOrigAudioTitle},
+                       {f().chk_StripOrigSubsTitle, &s.g_StripOrigSubsTitle},
+                       {f().chk_AddAttachments, &s.g_AddAttachments}};
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.box->name().toStdString());
+    for (const auto& [enabled, value, expected] :
+         {std::tuple{true, 1, true}, std::tuple{false, 1, false}, std::tuple{true, 0, false},
+          std::tuple{true, 2, false}}) {
+      b.box->setEnabled(enabled);
+      b.box->setValue(value);
+      *b.flag = !expected;
+      clickRun();
+      EXPECT_EQ(*b.flag, expected) << enabled << " " << value;
+    }
+  }
+}
+
+// Before a split run the minutes box is settled: only a whole number from 10
+// to 999 goes on.
+TEST_F(RunButton, TheSplitMinutesAreSettledBeforeASplitRun) {
+  f().chk_SplitVideos->setValue(1);
+  const QList<QPair<QString, QString>> cases = {
+      {QString(), QStringLiteral("30")},        {QStringLiteral("-"), QStringLiteral("30")},
+      {QStringLiteral("-5"), QStringLiteral("30")}, {QStringLiteral("--"), QStringLiteral("30")},
+      {QStringLiteral("0"), QStringLiteral("30")},  {QStringLiteral("9"), QStringLiteral("30")},
+      {QStringLiteral("10"), QStringLiteral("10")}, {QStringLiteral("045"), QStringLiteral("45")},
+      {QStringLiteral("999"), QStringLiteral("999")}, {QStringLiteral("1000"), QStringLiteral("30")},
+      {QStringLiteral("4x"), QStringLiteral("30")}};
+  for (const auto& [typed, settled] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    f().txt_SplitVideosValue->setText(typed);
+    foundation().g_SplitMinutes = QStringLiteral("50");
+    clickRun();
+    EXPECT_EQ(foundation().g_SplitMinutes, settled);
+    EXPECT_EQ(f().txt_SplitVideosValue->text(), settled);
+  }
+  // Without the split option the box is left as it is.
+  f().chk_SplitVideos->setValue(0);
+  f().txt_SplitVideosValue->setText(QStringLiteral("-"));
+  clickRun();
+  EXPECT_EQ(f().txt_SplitVideosValue->text(), QStringLiteral("-"));
+}
+
+TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {
+  f().btn_Halt->setVisible(true);
+  QApplication::processEvents();
+  // Any button will do.
+  QTest::mouseClick(program.widget(f().btn_Halt), Qt::RightButton);
+  EXPECT_TRUE(foundation().g_Halt);
+  EXPECT_EQ(f().btn_Halt->caption(), QStringLiteral("HALTING"));
+  EXPECT_FALSE(f().btn_Halt->enabled());
+}
+
+TEST_F(RunButton, TheViewerButtonOpensTheViewer) {
+  f().btn_ViewVidInfo->setEnabled(true);
+  QApplication::processEvents();
+  QTest::mouseClick(program.widget(f().btn_ViewVidInfo), Qt::LeftButton);
+  const QVector<test::SeamCall> shown = program.seams().callsOf(QStringLiteral("showModal"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].title, QStringLiteral("frm_ViewVFI"));
+  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+}
+
+// A click on the disabled viewer button reaches the picture around it.
+TEST_F(RunButton, TheDisabledViewerButtonsPictureSaysWhy) {
+  // Clicked where the window shows it, as a user does.
+  QWidget* button = program.widget(f().btn_ViewVidInfo);
+  QTest::mouseClick(program.window().windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(&program.window(), button->rect().center()));
+  EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
+  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+}
+
+struct PictureCase {
+  const char* name;
+  bool found, probed, ok;
+  QStringList boxes;
+};
+
+class ViewerPicture : public RunButton, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(ViewerPicture, TellsWhyOnlyWhatIsKnown) {
+  const PictureCase& c = GetParam();
+  FoundationState& s = foundation();
+  s.g_LocalMkvmergeFound = c.found;
+  s.g_LocalMkvmergeProbed = c.probed;
+  s.g_LocalMkvmergeOK = c.ok;
+  Q_EMIT f().pic_ViewVidInfo->mouseUp(1, 0, 20, 20);
+  EXPECT_EQ(program.boxTitles(), c.boxes);
+  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewerPicture,
+    ::testing::Values(
+        PictureCase{"NoLocalCopy", false, false, false, {QStringLiteral("The 'local' mkvmerge.exe copy was not found!")}},
+        PictureCase{"AcceptedNeverProbed", true, false, false, {}},
+        PictureCase{"ProbeFailed", true, true, false,
+                    {QStringLiteral("There is an incompatibility with mkverge.exe and your System OS.")}},
+        PictureCase{"ProbeFine", true, true, true, {}}),
+    [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
+
+TEST_F(RunButton, TheFailedProcessImageFlashesAgain) {
+  f().pic_ProcessFailed->setVisible(false);
+  Q_EMIT f().img_ProcessFailed->mouseUp(1, 0, 15, 15);
+  EXPECT_TRUE(f().pic_ProcessFailed->visible());
+  EXPECT_TRUE(foundation().g_FailIndicatorShown);
+  EXPECT_EQ(f().img_ProcessFailed->left(), 0);
+  EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
+}
+
+}  // namespace
