@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/gui/form_binder.h"
 #include "platform/window_system.h"
 
 namespace ostrevin::platform {
@@ -36,6 +37,18 @@ WindowBinder::WindowBinder(forms::Form& form, QWidget* window) : QObject(window)
   });
   applyState();
   applySizeLimits();
+  if (m_window) m_window->installEventFilter(this);
+}
+
+bool WindowBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Show)) trackPosition();
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowBinder::trackPosition() {
+  if (!m_window || !m_window->isVisible()) return;
+  const QPoint at = m_window->geometry().topLeft();
+  m_form.move(pixelsToTwips(at.x()), pixelsToTwips(at.y()));
 }
 
 void WindowBinder::applyState() { applyKeepOnTop(m_window, m_form.keepOnTop()); }
