@@ -42,6 +42,7 @@ class WindowBinder : public QObject {
     QSize maximum;
   };
   std::optional<OwnLimits> m_own;  // the window's own limits while it is hooked
+  bool m_trackingHandle = false;   // following the native window's position
 };
 
 // Installs the primary screen's available geometry as the desktop work area.
