@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 
+#include "engine/records.h"
 #include "foundation/records.h"
 
 namespace ostrevin {
@@ -46,6 +47,23 @@ struct EngineState {
   // Console runner, tool location and the message catalogue.
   QString g_SysErrorText;      // the system's text for g_ProcessResult, set by messages 1 and 2
   QString g_CurrentVideoFile;  // full path of the video being handled (merge loop)
+
+  // Probes, companion tracks, attachments and the chapter file of the current
+  // video (see engine/probes.h and engine/companions.h).
+  QString g_VideoDuration;                   // container duration "HH:MM:SS" plus a fraction, or ""
+  QVector<Stream_Info_Record> g_StreamInfo;  // the stream table, rebuilt by every parse
+  QString g_AudioProbeText;                  // ffprobe text of the last companion audio file
+  QString g_SubsProbeText;                   // ffprobe text of the last companion subtitle file
+  File_Probe_Record g_AudioProbe;            // the last companion audio probe
+  File_Probe_Record g_SubsProbe;             // the last companion subtitle probe
+  QVector<Track_Options_Record> g_AudioTracks;    // companion audio files
+  QVector<Track_Options_Record> g_SubsTracks;     // companion subtitle files, VobSub index files last
+  QVector<Track_Options_Record> g_IdxMissingSub;  // VobSub index files without their .sub
+  QVector<Text_Triple_Record> g_Attachments;      // (File_Name, Mime_Type, Full_Path)
+  QString g_ChaptersFile;                    // the chapter file for mkvmerge, "" for none
+  QString g_IdentifyRaw;                     // mkvmerge's identification output as read
+  QStringList g_IdentifyLines;               // that output in lines, cleaned
+  int g_ShowCodecPrivateData = 0;            // 1: identification lines stay unmasked
 
   MainWindowHooks hooks;
 };

@@ -1,0 +1,337 @@
+#include "engine/companions.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QStringDecoder>
+
+#include "engine/probes.h"
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/languages.h"
+#include "foundation/paths.h"
+#include "foundation/shared_state.h"
+#include "foundation/window_helpers.h"
+
+namespace ostrevin {
+namespace {
+
+QString withSlash(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+  return folder + QLatin1Char('/');
+}
+
+// The names of folder that match masks and whose lower-case name contains the
+// lower-case base name, in listing order.
+QStringList scanCompanions(const QString& folder, const QString& masks, const QString& baseName) {
+  QStringList names;
+  Get_Folder_Files(folder, masks, names);
+  const QString base = baseName.toLower();
+  QStringList taken;
+  for (const QString& name : std::as_const(names))
+    if (!name.isEmpty() && name.toLower().contains(base)) taken << name;
+  return taken;
+}
+
+// The record that receives a new file's values (see the list protocol).
+Track_Options_Record& nextRecord(QVector<Track_Options_Record>& list) {
+  if (list.isEmpty() || list.last().Found) list.append(Track_Options_Record{});
+  list.last() = Track_Options_Record{};
+  return list.last();
+}
+
+bool readTextFile(const QString& path, QString& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  text = Decode_Text_File(bytes);
+  return true;
+}
+
+// The name among names that equals wanted without regard to letter case; the
+// first by name when several do; "" when none does.
+QString pickAnyCase(const QString& wanted, const QStringList& names) {
+  QString best;
+  for (const QString& n : names) {
+    if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    if (best.isEmpty()) {
+      best = n;
+      continue;
+    }
+    const int c = n.compare(best, Qt::CaseInsensitive);
+    if (c < 0 || (c == 0 && n < best)) best = n;
+  }
+  return best;
+}
+
+// Reads the options file at path (already resolved; "" for none).
+bool readOptionsAt(const QString& path, QStringList& fields) {
+  QString text;
+  if (path.isEmpty() || !readTextFile(path, text)) {
+    fields = QStringList(6);
+    return false;
+  }
+  return Parse_Options_Text(text, fields);
+}
+
+// Finds the options files of one folder's companions: the exact name by its
+// own, another letter case among the folder's ".opt" files, listed once and
+// only when some exact name is missing.
+class OptionsFileFinder {
+ public:
+  explicit OptionsFileFinder(const QString& folder) : m_folder(folder) {}
+  QString find(const QString& name) {
+    const QString wanted = name + QStringLiteral(".opt");
+    if (File_Exists(m_folder + wanted)) return m_folder + wanted;
+    if (!m_listed) {
+      Get_Folder_Files(m_folder, QStringLiteral("*.opt"), m_names);
+      m_listed = true;
+    }
+    const QString other = pickAnyCase(wanted, m_names);
+    return other.isEmpty() ? QString() : m_folder + other;
+  }
+
+ private:
+  QString m_folder;
+  bool m_listed = false;
+  QStringList m_names;
+};
+
+// The options-file step of one companion (steps d and e of both discoveries).
+void applyOptions(Track_Options_Record& r, OptionsFileFinder& finder, bool useOptions, bool useSticky,
+                  const OptEdit_Settings_Record& sticky, bool* defaultAudio) {
+  if (!useOptions) return;
+  QStringList fields(6);
+  if (readOptionsAt(finder.find(r.File_Name), fields)) {
+    r.Title = fields[0];
+    r.Language = fields[1];
+    r.Default = fields[2];
+    r.Forced = fields[3];
+    r.Delay = fields[4];
+    if (defaultAudio && fields[2].toLower() == QLatin1String("yes")) *defaultAudio = true;
+    r.Opt_File_Read = true;
+    r.Opt_Status = 1;
+    return;
+  }
+  r.Opt_File_Read = false;
+  r.Opt_Status = 2;
+  if (!useSticky) return;
+  auto apply = [](int flag, const QString& value, QString& field) {
+    if (flag == 1 && !value.isEmpty()) field = value;
+  };
+  apply(sticky.Sticky_Title, sticky.Title_Value, r.Title);
+  if (sticky.Sticky_Language == 1 && !sticky.Language_Value.isEmpty())
+    r.Language = Get_Language_Code3(sticky.Language_Value);
+  apply(sticky.Sticky_Default, sticky.Default_Value, r.Default);
+  apply(sticky.Sticky_Forced, sticky.Forced_Value, r.Forced);
+  apply(sticky.Sticky_Delay, sticky.Delay_Value, r.Delay);
+  r.Opt_Status = 3;
+}
+
+}  // namespace
+
+QString Find_File_Any_Case(const QString& path) {
+  if (File_Exists(path)) return path;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0 || !Folder_Exists(path.left(slash + 1))) return {};
+  const QString folder = path.left(slash + 1);
+  const QString name = path.mid(slash + 1);
+  if (name.isEmpty()) return {};
+  QStringList names;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+  while (it.hasNext()) {
+    it.next();
+    if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) names << it.fileName();
+  }
+  const QString found = pickAnyCase(name, names);
+  return found.isEmpty() ? QString() : folder + found;
+}
+
+bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Track_Options_Record>& list,
+                     bool& defaultAudio) {
+  defaultAudio = false;
+  const QString dir = withSlash(folder);
+  const auto& form = forms::windows().Startform;
+  const QStringList names = scanCompanions(dir, QString::fromLatin1(kAudioMask), baseName);
+  OptionsFileFinder optionsFiles(dir);
+  for (const QString& name : names) {
+    const int probed = Probe_Audio_File(dir + name);
+    Track_Options_Record& r = nextRecord(list);
+    r.Found = true;
+    r.File_Name = name;
+    r.File_Index = static_cast<int>(list.size() - 1);
+    r.Track_Id = 0;
+    r.Folder = dir;
+    r.Opt_Status = 0;
+    if (probed == 1) {
+      const File_Probe_Record& p = engine().g_AudioProbe;
+      r.Title = p.Handler_Name;
+      r.Language = Get_Language_Code3(p.Language);
+      r.Default = p.Default;
+      r.Forced = p.Forced;
+    }
+    applyOptions(r, optionsFiles, form.chk_UseAudioOpts->value() == 1, form.chk_ApplyDefaultAudioOpts->value() == 1,
+                 foundation().g_AudioOptEditSettings, &defaultAudio);
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<Track_Options_Record>& subs,
+                        QVector<Track_Options_Record>& missing) {
+  foundation().g_FailIndicatorShown = false;
+  const QString dir = withSlash(folder);
+  const auto& form = forms::windows().Startform;
+  const QString subtitleMask = QString::fromLatin1(kSubtitleMask);
+
+  // One listing serves both scans: the subtitle files first, then the index files.
+  const QStringList all =
+      scanCompanions(dir, subtitleMask + QLatin1Char(';') + QString::fromLatin1(kVobSubIndexMask), baseName);
+  QStringList names;
+  QStringList indexNames;
+  for (const QString& name : all) (Matches_File_Specs(name, subtitleMask) ? names : indexNames) << name;
+  names += indexNames;
+  OptionsFileFinder optionsFiles(dir);
+
+  for (const QString& name : std::as_const(names)) {
+    const QString ext = Get_Extension(name);
+    if (ext == QLatin1String("idx") || ext == QLatin1String("sub")) continue;
+    const int probed = Probe_Subtitle_File(dir + name);
+    Track_Options_Record& r = nextRecord(subs);
+    r.Found = true;
+    r.File_Name = name;
+    r.File_Index = static_cast<int>(subs.size() - 1);
+    r.Track_Id = 0;
+    r.Folder = dir;
+    if (probed == 1) {
+      const File_Probe_Record& p = engine().g_SubsProbe;
+      r.Title = p.Handler_Name;
+      r.Language = Get_Language_Code3(p.Language);
+      r.Default = p.Default;
+      r.Forced = p.Forced;
+      r.Opt_Status = 0;
+    }
+    applyOptions(r, optionsFiles, form.chk_UseSubOpts->value() == 1, form.chk_ApplyDefaultSubOpts->value() == 1,
+                 foundation().g_SubsOptEditSettings, nullptr);
+  }
+
+  for (const QString& name : std::as_const(names)) {
+    if (Get_Extension(name) != QLatin1String("idx")) continue;
+    const QString dataFile = dir + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".sub");
+    if (!Find_File_Any_Case(dataFile).isEmpty()) {
+      Track_Options_Record& r = nextRecord(subs);
+      r.Found = true;
+      r.Is_VobSub = true;
+      r.Sub_Present = true;
+      r.File_Name = name;
+      r.File_Index = static_cast<int>(subs.size() - 1);
+      r.Track_Id = 0;
+      r.Folder = dir;
+      Read_VobSub_Idx(dir, name, subs);
+    } else {
+      Flash_Failed_Indicator(150);
+      Track_Options_Record& r = nextRecord(missing);
+      r.Found = true;
+      r.Is_VobSub = true;
+      r.Sub_Present = false;
+      r.File_Name = name;
+      r.Track_Id = 0;
+      r.Folder = dir;
+    }
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool Read_VobSub_Idx(const QString& folder, const QString& indexName, QVector<Track_Options_Record>& list) {
+  const QString path = withSlash(folder) + indexName;
+  QString optionsLanguage;
+  if (forms::windows().Startform.chk_UseSubOpts->value() == 1) {
+    QStringList fields(6);
+    if (Read_Options_File(path, fields)) optionsLanguage = fields[1];
+  }
+  if (list.isEmpty()) return true;
+  QString text;
+  if (!File_Exists(path) || !readTextFile(path, text)) return true;
+  Parse_VobSub_Idx_Text(text, optionsLanguage, list.last());
+  return true;
+}
+
+void Parse_VobSub_Idx_Text(const QString& text, const QString& optionsLanguage, Track_Options_Record& r) {
+  for (const QString& line : Split_Text_Lines(text)) {
+    if (line.toLower().contains(QLatin1String("forced subs:"))) {
+      const QString v = line.section(QLatin1Char(':'), 1, 1).trimmed().toLower();
+      if (v == QLatin1String("on"))
+        r.Forced = QStringLiteral("yes");
+      else if (v == QLatin1String("off"))
+        r.Forced = QStringLiteral("no");
+    } else if (line.contains(QLatin1String("index:")) && line.contains(QLatin1String("id:"))) {
+      const QString head = line.section(QLatin1Char(','), 0, 0);
+      const QString language = head.section(QLatin1Char(':'), 1, 1).trimmed().toLower();
+      r.Language = optionsLanguage.isEmpty() ? language : optionsLanguage;
+    }
+  }
+}
+
+bool Read_Options_File(const QString& mediaPath, QStringList& fields) {
+  while (fields.size() < 6) fields.append(QString());
+  return readOptionsAt(Find_File_Any_Case(mediaPath + QStringLiteral(".opt")), fields);
+}
+
+bool Parse_Options_Text(const QString& text, QStringList& fields) {
+  while (fields.size() < 6) fields.append(QString());
+  for (const QString& line : Split_Text_Lines(text)) {
+    if (line.startsWith(QLatin1Char('#'))) continue;
+    bool blank = true;
+    for (const QChar c : line)
+      if (c != QLatin1Char(' ')) {
+        blank = false;
+        break;
+      }
+    if (blank) continue;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+      fields = QStringList(6);
+      return false;
+    }
+    const QString key = line.left(eq).toLower();
+    const QString value = line.mid(eq + 1);
+    if (key == QLatin1String("title"))
+      fields[0] = value;
+    else if (key == QLatin1String("language"))
+      fields[1] = value.isEmpty() ? QString() : Get_Language_Code3(value);
+    else if (key == QLatin1String("default"))
+      fields[2] = value;
+    else if (key == QLatin1String("forced"))
+      fields[3] = value;
+    else if (key == QLatin1String("delay"))
+      fields[4] = value;
+  }
+  return true;
+}
+
+QString Decode_Text_File(const QByteArray& bytes) {
+  QByteArrayView view(bytes);
+  if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(view);
+  if (utf8.hasError()) text = QString::fromLatin1(view);
+  return text;
+}
+
+QStringList Split_Text_Lines(const QString& text) {
+  QStringList lines;
+  const qsizetype n = text.size();
+  qsizetype start = 0;
+  while (start < n) {
+    qsizetype end = start;
+    while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n')) ++end;
+    lines << text.mid(start, end - start);
+    if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n')) ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace ostrevin

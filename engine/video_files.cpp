@@ -1,0 +1,85 @@
+#include "engine/video_files.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "foundation/paths.h"
+#include "foundation/shared_state.h"
+
+namespace ostrevin {
+
+bool Is_Video_File(const QString& path, QString& baseName) {
+  baseName.clear();
+  const QString name = Get_File_Name(path);
+  const QString extension = Get_Extension(name);
+  if (extension.isEmpty()) return false;
+  baseName = extension;
+  if (!QString::fromLatin1(kVideoMask).contains(extension, Qt::CaseInsensitive)) return false;
+  baseName = name.left(name.lastIndexOf(QLatin1Char('.')));
+  return true;
+}
+
+QString Attachment_Mime_Type(const QString& extension) {
+  static const QVector<QPair<QString, QString>> table = {
+      {QStringLiteral("ttf"), QStringLiteral("font/ttf")},   {QStringLiteral("otf"), QStringLiteral("font/otf")},
+      {QStringLiteral("ttc"), QStringLiteral("binary")},     {QStringLiteral("gif"), QStringLiteral("image/gif")},
+      {QStringLiteral("psd"), QStringLiteral("image/psd")},  {QStringLiteral("eps"), QStringLiteral("image/eps")},
+      {QStringLiteral("tif"), QStringLiteral("image/tif")},  {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")}, {QStringLiteral("png"), QStringLiteral("image/png")},
+  };
+  for (const auto& row : table)
+    if (row.first == extension) return row.second;
+  return {};
+}
+
+void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list) {
+  list = QVector<Text_Triple_Record>(1);
+  QString dir = folder;
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+
+  QStringList names;
+  Get_Folder_Files(dir, QString::fromLatin1(kAttachmentMask), names);
+  for (const QString& name : std::as_const(names)) {
+    if (name.isEmpty()) continue;
+    if (!list.last().File_Name().isEmpty()) list.append(Text_Triple_Record{});
+    list.last().File_Name() = name;
+    list.last().Full_Path() = dir + name;
+  }
+  if (!list.first().File_Name().isEmpty()) {
+    for (Text_Triple_Record& entry : list) {
+      entry.Mime_Type() = Attachment_Mime_Type(Get_Extension(entry.File_Name()).toLower());
+      foundation().g_FileMessages.AppendLine(QStringLiteral("-- Adding Attachment \"") + entry.Full_Path() +
+                                             QLatin1Char('"'));
+    }
+  }
+  QCoreApplication::processEvents();
+}
+
+bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath) {
+  QString dir = folder;
+  if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  QStringList names;
+  Get_Folder_Files(dir, QStringLiteral("*.xml"), names);
+
+  const QString wanted = baseName + QStringLiteral("_Chapters.xml");
+  const QString wantedLower = wanted.toLower();
+  QString exact;
+  QString otherCase;
+  QString other;
+  for (const QString& name : std::as_const(names)) {
+    const QString lower = name.toLower();
+    if (name.isEmpty() || !lower.endsWith(QLatin1String("_chapters.xml")) || !lower.contains(wantedLower)) continue;
+    if (name == wanted) {
+      exact = name;
+      break;
+    }
+    if (otherCase.isEmpty() && lower == wantedLower) otherCase = name;
+    if (other.isEmpty()) other = name;
+  }
+  const QString chosen = !exact.isEmpty() ? exact : !otherCase.isEmpty() ? otherCase : other;
+  if (!chosen.isEmpty()) filePath = dir + chosen;
+  QCoreApplication::processEvents();
+  return true;
+}
+
+}  // namespace ostrevin

@@ -1,0 +1,52 @@
+#pragma once
+// The video mask and the video-file test, the attachments of a video, and the
+// lookup of a video's Matroska chapter file.
+
+#include <QString>
+#include <QVector>
+
+#include "foundation/records.h"
+
+namespace ostrevin {
+
+// The extensions the program treats as videos, as one ";"-separated mask list
+// (some patterns stand twice; that changes no test).
+inline constexpr const char* kVideoMask =
+    "*.flv;*.h264;*.m2ts;*.ts;*.mts;*.mpg;*.mkv;*.avi;*.mp4;*.m4v;*.ogv;*.mov;*.m2v;*.webm;*.vob;*.264;*.avc;"
+    "*.x264;*.265;*.hevc;*.h265;*.x265;*.ivf;*.mpeg;*.mpv;*.evo;*.evob;*.vob;*.m1v;*.m2v;*.mpv;*.mpls;*.mkv;"
+    "*.mk3d;*.webm;*.webmv;*.ogv;*.rm;*.rmvb;*.rv;*.vc1;*.webmv";
+
+// The font and image files attached to the output.
+inline constexpr const char* kAttachmentMask = "*.ttf;*.otf;*.ttc;*.gif;*.psd;*.eps;*.tif;*.jpg;*.jpeg;*.png";
+
+// True when the path's extension (the text after its last ".") occurs
+// anywhere in the video mask's text, compared without regard to case: a
+// substring test, so "mkv" passes, and so do pieces such as "m" or "4"; the
+// base name is then the file name without folder and extension, as spelled.
+// False for a path without extension (base name "") or with one the mask text
+// does not hold (base name = the extension, which the batch loop reports).
+bool Is_Video_File(const QString& path, QString& baseName);
+
+// The MIME type of an attachment by its lower-case extension ("ttf" gives
+// "font/ttf", "ttc" "binary", "jpg" and "jpeg" "image/jpeg", ...); "" for an
+// extension outside the attachment mask.
+QString Attachment_Mime_Type(const QString& extension);
+
+// Fills list with every file of folder (no subfolders, hidden files too) that
+// matches the attachment mask, in listing order: (File_Name, Mime_Type,
+// Full_Path). The list is first emptied to one blank entry, which stays blank
+// when nothing is found. Each attachment adds the line
+// "-- Adding Attachment "<full path>"" to g_FileMessages. A folder given
+// without its final "/" gets one.
+void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list);
+
+// Looks in folder for the chapter file of a video: a file whose name ends
+// with "_chapters.xml" and contains the base name followed by
+// "_chapters.xml", both without regard to case. The exact name
+// base + "_Chapters.xml" is preferred, then that name in another letter case,
+// then the first other candidate in listing order ("Other Movie_chapters.xml"
+// for "Movie"). Sets filePath to folder + name when one is found, else leaves
+// it as it was. Always true.
+bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath);
+
+}  // namespace ostrevin
