@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/view/startform_view.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   int rc = 0;
   {
     mainwindow::StartformView window(forms::windows().Startform);
+    dialogs::Install_Recent_Folders_Views(&window);
     window.show();
     rc = QApplication::exec();
   }

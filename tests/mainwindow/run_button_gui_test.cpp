@@ -314,7 +314,7 @@ TEST_P(ViewerPicture, TellsWhyOnlyWhatIsKnown) {
   s.g_LocalMkvmergeFound = c.found;
   s.g_LocalMkvmergeProbed = c.probed;
   s.g_LocalMkvmergeOK = c.ok;
-  Q_EMIT f().pic_ViewVidInfo->mouseUp(1, 0, 20, 20);
+  f().pic_ViewVidInfo->doClick();
   EXPECT_EQ(program.boxTitles(), c.boxes);
   EXPECT_EQ(f().activeControl(), f().btn_NOP);
 }
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunButton, TheFailedProcessImageFlashesAgain) {
   f().pic_ProcessFailed->setVisible(false);
-  Q_EMIT f().img_ProcessFailed->mouseUp(1, 0, 15, 15);
+  QTest::mouseClick(program.widget(f().img_ProcessFailed), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(f().pic_ProcessFailed->visible());
   EXPECT_TRUE(foundation().g_FailIndicatorShown);
   EXPECT_EQ(f().img_ProcessFailed->left(), 0);
