@@ -52,8 +52,10 @@ void StartformView::syncFromModel() {
   const int w = platform::twipsToPixels(m_model.width());
   const int h = platform::twipsToPixels(m_model.height());
   if (w > 0 && h > 0) setFixedSize(w, h);
+  // The model's Left and Top are those of the menu bar and client area (the
+  // window binder keeps them following the window).
   const QPoint place(platform::twipsToPixels(m_model.left()), platform::twipsToPixels(m_model.top()));
-  if (pos() != place) move(place);
+  if (geometry().topLeft() != place) setGeometry(QRect(place, size()));
   m_client->setFont([this] {
     QFont f = font();
     f.setPointSizeF(m_model.fontSize());
@@ -92,16 +94,6 @@ void StartformView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange)
     m_model.setWindowState(isMinimized() ? 1 : isMaximized() ? 2 : 0);
   QMainWindow::changeEvent(event);
-}
-
-// A move by the user or the window manager is the model's new place (kept in
-// whole pixels, so a place that rounds to this one stays as it is).
-void StartformView::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  if (isMinimized() || !isVisible()) return;
-  const QPoint p = pos();
-  if (platform::twipsToPixels(m_model.left()) != p.x() || platform::twipsToPixels(m_model.top()) != p.y())
-    m_model.move(platform::pixelsToTwips(p.x()), platform::pixelsToTwips(p.y()));
 }
 
 // A size forced on the ready window is undone at once; a minimized window is left alone.

@@ -153,8 +153,10 @@ TEST_P(Keys, ActOnTheWindow) {
   EXPECT_EQ(foundation().g_Halt, c.halts);
   EXPECT_EQ(f.btn_Halt->caption(), c.halts ? QStringLiteral("HALTING") : QStringLiteral("HALT"));
   EXPECT_TRUE(f.btn_Halt->enabled());
-  const int centreLeft = mainwindow::roundHalfEven((1920 * 15 - f.width()) / 2.0);
-  const int centreTop = mainwindow::roundHalfEven((1080 * 15 - f.height()) / 2.0);
+  // Centred, on the whole pixel the window then lies on (the model follows it).
+  const auto onPixels = [](int twips) { return platform::pixelsToTwips(platform::twipsToPixels(twips)); };
+  const int centreLeft = onPixels(mainwindow::roundHalfEven((1920 * 15 - f.width()) / 2.0));
+  const int centreTop = onPixels(mainwindow::roundHalfEven((1080 * 15 - f.height()) / 2.0));
   if (c.centres) {
     EXPECT_EQ(f.left(), centreLeft);
     EXPECT_EQ(f.top(), centreTop);

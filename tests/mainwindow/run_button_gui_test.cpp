@@ -329,13 +329,16 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"ProbeFine", true, true, true, {}}),
     [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 
-TEST_F(RunButton, TheFailedProcessImageFlashesAgain) {
-  f().pic_ProcessFailed->setVisible(false);
+// The failure picture can only be clicked while it shows; a flash then does
+// nothing more (it flashes once per video), and no other window opens.
+TEST_F(RunButton, AClickOnTheShownFailurePictureOpensNothing) {
+  f().pic_ProcessFailed->setVisible(true);
+  QApplication::processEvents();
   QTest::mouseClick(program.widget(f().img_ProcessFailed), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(f().pic_ProcessFailed->visible());
-  EXPECT_TRUE(foundation().g_FailIndicatorShown);
+  EXPECT_FALSE(foundation().g_FailIndicatorShown);
   EXPECT_EQ(f().img_ProcessFailed->left(), 0);
-  EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
+  EXPECT_TRUE(program.seams().calls.isEmpty());
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ constexpr int kScreenWidthTwips = 1920 * 15;
 constexpr int kScreenHeightTwips = 1080 * 15;
 
 int centred(int screen, int window) { return mainwindow::roundHalfEven((screen - window) / 2.0); }
+// A place as the shown window takes it: the model follows the window, which
+// lies on whole pixels.
+int onPixels(int twips) { return platform::pixelsToTwips(platform::twipsToPixels(twips)); }
 
 // The value of a key in the settings file's text ("" when missing).
 QString iniValue(const QByteArray& text, const QString& section, const QString& key) {
@@ -69,10 +72,11 @@ TEST_F(FirstStart, TheActivationCentresTheWindowAndMarksItReady) {
   EXPECT_FALSE(foundation().g_IniMissing);
   EXPECT_EQ(f.width(), m.g_FormWidth);
   EXPECT_EQ(f.height(), m.g_FormHeight);
-  EXPECT_EQ(f.left(), centred(kScreenWidthTwips, m.g_FormWidth));
-  EXPECT_EQ(f.top(), centred(kScreenHeightTwips, m.g_FormHeight));
+  EXPECT_EQ(f.left(), onPixels(centred(kScreenWidthTwips, m.g_FormWidth)));
+  EXPECT_EQ(f.top(), onPixels(centred(kScreenHeightTwips, m.g_FormHeight)));
   // The window is where and as large as the model says.
-  EXPECT_EQ(program.window().pos(), QPoint(platform::twipsToPixels(f.left()), platform::twipsToPixels(f.top())));
+  EXPECT_EQ(program.window().geometry().topLeft(),
+            QPoint(platform::twipsToPixels(f.left()), platform::twipsToPixels(f.top())));
   EXPECT_EQ(program.window().size(),
             QSize(platform::twipsToPixels(m.g_FormWidth), platform::twipsToPixels(m.g_FormHeight)));
   // The Run button's right edge lines up with the Subtitles frame's.
@@ -140,7 +144,7 @@ TEST(Startup, ALaterStartUsesTheStoredPlace) {
   EXPECT_TRUE(foundation().g_FormReady);
   EXPECT_EQ(f.left(), 3000);
   EXPECT_EQ(f.top(), 1500);
-  EXPECT_EQ(program.window().pos(), QPoint(200, 100));
+  EXPECT_EQ(program.window().geometry().topLeft(), QPoint(200, 100));
 }
 
 // Tools at start: what the Run and View Video File Info buttons become.
