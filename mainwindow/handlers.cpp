@@ -11,6 +11,20 @@
 
 namespace ostrevin::mainwindow {
 
+namespace {
+
+// A control takes a user's input only while it and every container around it
+// are shown and enabled (a run's lock disables fram_WholeForm). The view
+// reports presses and releases over disabled widgets too; a disabled or
+// hidden control raises no event here.
+bool Takes_Input(const forms::Control* c) {
+  for (; c; c = c->container())
+    if (!c->visible() || !c->enabled()) return false;
+  return true;
+}
+
+}  // namespace
+
 void Install_Main_Window_Handlers() {
   forms::StartformModel& f = forms::windows().Startform;
   using forms::Control;
@@ -19,17 +33,33 @@ void Install_Main_Window_Handlers() {
   // the mouse release has been delivered, so that the window is not in the
   // middle of that release (with the Run button holding the mouse) while the
   // batch runs and the Halt button waits for its own press.
-  QObject::connect(f.btn_RunOstrevin, &Control::mouseUp, f.btn_RunOstrevin, &btn_RunOstrevin_MouseUp,
-                   Qt::QueuedConnection);
-  QObject::connect(f.btn_Halt, &Control::mouseUp, f.btn_Halt, [](int, int, int, int) { btn_Halt_MouseUp(); });
+  // A release still queued when the button has gone (a run started) or is
+  // disabled does nothing.
+  QObject::connect(
+      f.btn_RunOstrevin, &Control::mouseUp, f.btn_RunOstrevin,
+      [&f](int button, int shift, int x, int y) {
+        if (Takes_Input(f.btn_RunOstrevin)) btn_RunOstrevin_MouseUp(button, shift, x, y);
+      },
+      Qt::QueuedConnection);
+  QObject::connect(f.btn_Halt, &Control::mouseUp, f.btn_Halt, [&f](int, int, int, int) {
+    if (Takes_Input(f.btn_Halt)) btn_Halt_MouseUp();
+  });
   QObject::connect(f.btn_ViewVidInfo, &Control::click, f.btn_ViewVidInfo, &btn_ViewVidInfo_Click);
-  QObject::connect(f.pic_ViewVidInfo, &Control::click, f.pic_ViewVidInfo, &pic_ViewVidInfo_Click);
-  QObject::connect(f.img_ProcessFailed, &Control::click, f.img_ProcessFailed, &img_ProcessFailed_Click);
+  QObject::connect(f.pic_ViewVidInfo, &Control::click, f.pic_ViewVidInfo, [&f] {
+    if (Takes_Input(f.pic_ViewVidInfo)) pic_ViewVidInfo_Click();
+  });
+  QObject::connect(f.img_ProcessFailed, &Control::click, f.img_ProcessFailed, [&f] {
+    if (Takes_Input(f.img_ProcessFailed)) img_ProcessFailed_Click();
+  });
 
   // The quit picture: the press effect while a button is down, then the click.
-  QObject::connect(f.img_Quit, &Control::mouseDown, f.img_Quit, [](int, int, int, int) { img_Quit_MouseDown(); });
+  QObject::connect(f.img_Quit, &Control::mouseDown, f.img_Quit, [&f](int, int, int, int) {
+    if (Takes_Input(f.img_Quit)) img_Quit_MouseDown();
+  });
   QObject::connect(f.img_Quit, &Control::mouseUp, f.img_Quit, [](int, int, int, int) { img_Quit_MouseUp(); });
-  QObject::connect(f.img_Quit, &Control::click, f.img_Quit, &img_Quit_Click);
+  QObject::connect(f.img_Quit, &Control::click, f.img_Quit, [&f] {
+    if (Takes_Input(f.img_Quit)) img_Quit_Click();
+  });
 
   // Keys of the whole window and the help menu item.
   QObject::connect(&f, &forms::Form::keyUp, &f, [](int* keyCode, int shift) {

@@ -126,6 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Release{"LeftWithAlt", 1, 4, 30, 30, false, false, false}),
     [](const ::testing::TestParamInfo<Release>& p) { return std::string(p.param.name); });
 
+// A disabled Run button (no ffprobe at start) takes no release; neither does
+// one that a started run has hidden by the time a queued release arrives.
+TEST_F(RunButton, ADisabledOrHiddenRunButtonTakesNoRelease) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "disabled");
+    f().btn_RunOstrevin->setEnabled(!hidden ? false : true);
+    f().btn_RunOstrevin->setVisible(!hidden);
+    clickRun();
+    EXPECT_FALSE(ran());
+    EXPECT_EQ(f().activeControl(), f().chk_AddAudio);
+  }
+  EXPECT_TRUE(program.seams().calls.isEmpty());
+}
+
 TEST_F(RunButton, AClickOnTheButtonRunsAndLeavesTheWindowIdle) {
   wholeFormTop = f().fram_WholeForm->top();
   QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
@@ -298,6 +312,17 @@ TEST_F(RunButton, TheDisabledViewerButtonsPictureSaysWhy) {
   EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge.exe copy was not found!")});
   EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
   EXPECT_EQ(f().activeControl(), f().btn_NOP);
+}
+
+// While a run holds the window, a click where the viewer's button is shows nothing.
+TEST_F(RunButton, TheViewerPictureIsQuietDuringARun) {
+  mainwindow::Lock_UI_For_Run();
+  QApplication::processEvents();
+  QWidget* button = program.widget(f().btn_ViewVidInfo);
+  QTest::mouseClick(program.window().windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(&program.window(), button->rect().center()));
+  EXPECT_TRUE(program.seams().calls.isEmpty()) << program.boxTitles().join(u'|').toStdString();
+  mainwindow::Unlock_UI_After_Run();
 }
 
 struct PictureCase {
