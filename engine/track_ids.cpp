@@ -86,23 +86,32 @@ QStringList Mkvmerge_Track_Ids(const QVector<Probe_Stream>& streams, const QStri
     return ids;
   }
 
-  // First the streams whose container ID names a track of their type ...
-  for (qsizetype i = 0; i < streams.size(); ++i) {
-    if (streams[i].Type.isEmpty()) continue;
-    const qint64 number = containerNumber(streams[i].Container_Id);
-    if (number < 0) continue;
-    for (MkvTrack& t : tracks) {
-      if (t.used || t.type != streams[i].Type || t.number != number) continue;
-      t.used = true;
-      ids[i] = QString::number(t.id);
-      break;
+  // A stream whose container ID is the number of a track of its type is that
+  // track. In an MPEG program stream ffprobe writes the stream's start code
+  // (0x1e0) where mkvmerge gives the stream ID (0xe0): that is tried second.
+  auto pairByNumber = [&](bool startCode) {
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+      if (streams[i].Type.isEmpty() || !ids[i].isEmpty()) continue;
+      qint64 number = containerNumber(streams[i].Container_Id);
+      if (number < 0 || (startCode && number < 0x100)) continue;
+      if (startCode) number &= 0xff;
+      for (MkvTrack& t : tracks) {
+        if (t.used || t.type != streams[i].Type || t.number != number) continue;
+        t.used = true;
+        ids[i] = QString::number(t.id);
+        break;
+      }
     }
-  }
-  // ... then the others, in order, with the tracks of their type left over.
+  };
+  pairByNumber(false);
+  pairByNumber(true);
+  // The others, in order, with the tracks of their type left over; a stream
+  // and a track that both carry numbers which did not pair are not the same.
   for (qsizetype i = 0; i < streams.size(); ++i) {
     if (streams[i].Type.isEmpty() || !ids[i].isEmpty()) continue;
+    const bool numbered = containerNumber(streams[i].Container_Id) >= 0;
     for (MkvTrack& t : tracks) {
-      if (t.used || t.type != streams[i].Type) continue;
+      if (t.used || t.type != streams[i].Type || (numbered && t.number >= 0)) continue;
       t.used = true;
       ids[i] = QString::number(t.id);
       break;

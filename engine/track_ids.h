@@ -14,8 +14,11 @@
 //  - with mkvmerge's own identification of the file (its JSON), each stream is
 //    paired with the mkvmerge track of the same type whose container number
 //    equals the stream's container ID ("id=" of ffprobe: the MP4/MOV track ID,
-//    the MPEG-TS PID), and the streams left over with the tracks of their type
-//    left over, in order. A stream without a track gets no ID.
+//    the MPEG-TS PID; in an MPEG program stream the start code 0x1e0 stands
+//    for the stream ID 0xe0), and the streams left over with the tracks of
+//    their type left over, in order, except that a stream and a track that
+//    both carry numbers are never paired by order. A stream without a track
+//    gets no ID (mkvmerge does not take it).
 //  - without it, a stream's ID is its position among the streams that are
 //    tracks, in ffprobe's order (right for Matroska, MP4/MOV, AVI and MPEG-TS).
 
