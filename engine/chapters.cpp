@@ -140,7 +140,8 @@ QString Chapters_Xml(const QVector<Chapter_Entry>& entries, const QString& editi
   for (qsizetype i = 0; i < entries.size(); ++i) {
     const Chapter_Entry& e = entries[i];
     const QString end = i + 1 < entries.size() ? entries[i + 1].Start : duration;
-    const QString name = e.Name.isEmpty() ? QStringLiteral("Chapter ") + QString::number(i + 1) : e.Name;
+    QString name = xmlText(e.Name);
+    if (name.isEmpty()) name = QStringLiteral("Chapter ") + QString::number(i + 1);
     out << QStringLiteral("    <ChapterAtom>")
         << QStringLiteral("      <ChapterUID>") + xmlText(e.Uid) + QStringLiteral("</ChapterUID>")
         << QStringLiteral("      <ChapterTimeStart>") + xmlText(e.Start) + QStringLiteral("</ChapterTimeStart>");
@@ -148,7 +149,7 @@ QString Chapters_Xml(const QVector<Chapter_Entry>& entries, const QString& editi
       out << QStringLiteral("      <ChapterTimeEnd>") + xmlText(end) + QStringLiteral("</ChapterTimeEnd>");
     out << QStringLiteral("      <ChapterFlagHidden>0</ChapterFlagHidden>")
         << QStringLiteral("      <ChapterFlagEnabled>1</ChapterFlagEnabled>") << QStringLiteral("      <ChapterDisplay>")
-        << QStringLiteral("        <ChapterString>") + xmlText(name) + QStringLiteral("</ChapterString>")
+        << QStringLiteral("        <ChapterString>") + name + QStringLiteral("</ChapterString>")
         << QStringLiteral("        <ChapterLanguage>eng</ChapterLanguage>")
         << QStringLiteral("        <ChapLanguageIETF>eng</ChapLanguageIETF>") << QStringLiteral("      </ChapterDisplay>")
         << QStringLiteral("    </ChapterAtom>");

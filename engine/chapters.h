@@ -57,7 +57,8 @@ QVector<Chapter_Entry> Read_Chapter_Lines(const QStringList& lines, bool textFil
 // chapter is the start of the next one; the last one ends at duration, or has
 // no end time when duration is empty. Names, times and UIDs are written as XML
 // character data (with &amp;, &lt; and &gt;; characters XML 1.0 cannot hold
-// are left out). An empty name is written as "Chapter " + its number.
+// are left out). A name that is empty (or holds nothing XML can hold) is
+// written as "Chapter " + its number.
 QString Chapters_Xml(const QVector<Chapter_Entry>& entries, const QString& editionUid, const QString& duration);
 
 // A random edition UID from 100,000,000,000 to 413,999,999,999.

@@ -125,6 +125,11 @@ TEST(ChapterXml, CharactersXmlCannotHoldAreLeftOutAndMarkupIsEscaped) {
   EXPECT_TRUE(xml.contains(u("<ChapterString>a b &amp; &lt;c&gt; </ChapterString>"))) << xml.toStdString();
 }
 
+TEST(ChapterXml, ANameOfNothingXmlCanHoldGetsTheDefaultName) {
+  const QString xml = Chapters_Xml({{u("00:00:00.000"), u("1"), u("\x01\x02")}}, u("1"), QString());
+  EXPECT_TRUE(xml.contains(u("<ChapterString>Chapter 1</ChapterString>"))) << xml.toStdString();
+}
+
 TEST(ChapterXml, EditionUidRange) {
   for (int i = 0; i < 200; ++i) {
     const qulonglong v = Random_Edition_Uid().toULongLong();
