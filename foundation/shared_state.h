@@ -65,8 +65,8 @@ struct FoundationState {
   bool g_DeleteSundryFiles = false;
   bool g_KeepEnglishTitledAudio = false;
   bool g_KeepEnglishTitledSubs = false;
-  bool g_StripOrigAudioTitle = false;  // taken from chk_StripOrigAudioTitle when a run starts
-  bool g_StripOrigSubsTitle = false;   // taken from chk_StripOrigSubsTitle when a run starts
+  bool g_StripAudioTitles = false;
+  bool g_StripSubsTitles = false;
   bool g_AddAttachments = false;
   bool g_AttachTitledSubfolders = false;
 
