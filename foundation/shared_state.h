@@ -135,6 +135,10 @@ struct FoundationState {
   bool g_SetFrameRate = false;         // the frame-rate option is usable
   int g_ChaptersFormat = 0;            // 0 "HH:MM:SS.ff", 1 "HH:MM:SS.hh(h)"
   QString g_SplitMinutes;              // the split length in minutes, as text
+
+  // Process log: the program's name and version for the header of a log
+  // entry ("Ostrevin ver 2.5.5"), set by the main window's load step.
+  QString g_ProgramVersionText;
 };
 
 FoundationState& foundation();
