@@ -2,8 +2,11 @@
 
 #include <QApplication>
 
+#include "dialogs/recent_folders_dropdown.h"
+#include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/folder_boxes.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/view/startform_view.h"
@@ -31,7 +34,10 @@ int main(int argc, char* argv[]) {
   ostrevin::mainwindow::Layout_Main_Window_At_Load();
   ostrevin::mainwindow::Install_Engine_Hooks();
   ostrevin::mainwindow::Install_Escape_Halt();
+  ostrevin::mainwindow::Install_Folder_Box_Handlers();
+  ostrevin::dialogs::Install_Recent_Folders_Handlers();
   ostrevin::mainwindow::StartformView window(ostrevin::forms::windows().Startform);
+  ostrevin::dialogs::Install_Recent_Folders_Views(&window);
   ostrevin::mainwindow::Size_Main_Window_At_First_Activation();
   window.show();
   const int rc = QApplication::exec();

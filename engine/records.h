@@ -17,7 +17,8 @@ struct Stream_Info_Record {
   QString Kind;          // "video", "audio", "subtitle", "attachment" or "File_Info";
                          // the argument builder clears it to leave a stream out
   QString Codec_Name;    // "codec_name="         streams
-  QString Index;         // "index=": the stream's number, taken as the mkvmerge track ID
+  QString Index;         // "index=": ffprobe's stream number; the argument builders replace it with
+                         // the stream's mkvmerge track ID (see engine/track_ids.h)
   QString Language;      // "tag:language=", "und" when empty
   QString Default;       // "disposition:default=" ("0" or "1")
   QString Forced;        // "disposition:forced="
@@ -29,6 +30,7 @@ struct Stream_Info_Record {
   QString Size;          // "size="               container
   QString Bit_Rate;      // "bit_rate="           container
   QString Encoder;       // "tag:encoder="        container
+  QString Stream_Index;  // ffprobe's "index=", kept once Index holds the mkvmerge track ID
   bool operator==(const Stream_Info_Record&) const = default;
 };
 

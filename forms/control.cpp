@@ -68,6 +68,8 @@ void Control::setFontBold(bool bold) { assign(m_fontBold, bold); }
 void Control::setForeColor(quint32 c) { assign(m_foreColor, c); }
 void Control::setBackColor(quint32 c) { assign(m_backColor, c); }
 
+void Control::setOLEDropMode(bool on) { assign(m_oleDropMode, on); }
+
 void Control::bringToFront() {
   if (m_form) assign(m_zOrder, m_form->nextZOrder());
 }

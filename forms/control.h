@@ -12,9 +12,16 @@
 //  - mouseDown()/mouseUp(): a user's press or release over the control, from the
 //                view, for the handlers that react to releases (button 1 left,
 //                2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x, y in twips).
+//                A check box or option button has taken a release (and changed
+//                its value) before mouseUp() reports it. A press or release
+//                belongs to the control under the mouse alone: its container
+//                does not see it too.
+//  - oleDragDrop(): something dropped on a control that takes drops (see
+//                oleDropMode()), with the drop's data.
 // A control's enabled and visible flags are its own: a locked parent frame does
 // not change them.
 
+#include <QMimeData>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -118,6 +125,11 @@ class Control : public QObject {
   // Asks for the keyboard focus; the form remembers which control has it.
   void setFocus();
 
+  // The control takes drops: its view accepts them and hands their data to
+  // oleDragDrop().
+  bool oleDropMode() const { return m_oleDropMode; }
+  void setOLEDropMode(bool on);
+
   // Raises the Click event (a user's click on a button or menu item, or code
   // that calls the handler through the control).
   void doClick() { Q_EMIT click(); }
@@ -130,6 +142,8 @@ class Control : public QObject {
   void mouseUp(int button, int shift, int x, int y);
   void focusRequested();
   void lostFocus();
+  // Something was dropped on the control (only while oleDropMode() is on).
+  void oleDragDrop(const QMimeData* data);
 
  protected:
   void notify() { Q_EMIT changed(); }
@@ -158,6 +172,7 @@ class Control : public QObject {
   quint32 m_foreColor = colors::ButtonText;
   quint32 m_backColor = colors::ButtonFace;
   int m_zOrder = 0;
+  bool m_oleDropMode = false;
 };
 
 // A check box: value 0 unchecked, 1 checked, 2 grey. Setting a different value

@@ -35,6 +35,14 @@ inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 }  // namespace msg
 
+// Where a pop-up menu opens: a point in the client area of the named window,
+// in twips (the pop-up may be moved to stay on the screen).
+struct PopupPlace {
+  QString formName;
+  int x = 0;
+  int y = 0;
+};
+
 struct OpenFileRequest {
   QString title;
   QString initialFolder;
@@ -56,6 +64,12 @@ class Seams {
   virtual QString openFile(const OpenFileRequest& request) = 0;
   // A pop-up menu of the given captions at the mouse; returns the chosen index or -1.
   virtual int popupMenu(const QString& menuName, const QStringList& captions) = 0;
+  // The same pop-up menu opened at a given place; returns the chosen index or -1.
+  // Seams that cannot place a menu show it where popupMenu would.
+  virtual int popupMenuAt(const QString& menuName, const QStringList& captions, const PopupPlace& place) {
+    (void)place;
+    return popupMenu(menuName, captions);
+  }
   // Shows the named window modally and returns when it hides.
   virtual void showModal(const QString& formName) = 0;
   // Opens a document or folder with the desktop's default program.

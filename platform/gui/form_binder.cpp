@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +256,9 @@ void FormBinder::bind(Control* control, QWidget* widget) {
                                                 : control->name());
   m_widgets.insert(control, widget);
   m_controlOf.insert(widget, control);
+  // A press or release belongs to the control under the mouse alone; the
+  // containers around it do not see it as well.
+  widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->installEventFilter(this);
   connect(control, &Control::changed, this, [this, control] { refresh(control); });
   connect(control, &Control::focusRequested, widget, [widget] {
@@ -265,6 +269,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
 void FormBinder::removeWidget(Control* control) {
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);
+    if (m_pressed == control) m_pressed = nullptr;
     w->deleteLater();
     w->hide();
   }
@@ -286,6 +291,7 @@ void FormBinder::refresh(Control* control) {
   const QSignalBlocker block(w);
   w->setGeometry(pixelRect(control));
   w->setEnabled(control->enabled());
+  w->setAcceptDrops(control->oleDropMode());
   w->setFont(fontFor(control));
   QPalette pal = w->palette();
   const QColor fore = toQColor(control->foreColor());
@@ -420,15 +426,53 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       Control* c = m_controlOf.value(watched, nullptr);
       if (!c) break;
       auto* me = static_cast<QMouseEvent*>(event);
+      auto* widget = static_cast<QWidget*>(watched);
+      const int button = vbButton(me->button());
+      const int shift = vbShift(me->modifiers());
       const int x = pixelsToTwips(static_cast<int>(me->position().x()));
       const int y = pixelsToTwips(static_cast<int>(me->position().y()));
-      if (event->type() == QEvent::MouseButtonPress)
-        Q_EMIT c->mouseDown(vbButton(me->button()), vbShift(me->modifiers()), x, y);
-      else if (event->type() == QEvent::MouseButtonRelease)
-        Q_EMIT c->mouseUp(vbButton(me->button()), vbShift(me->modifiers()), x, y);
-      else
+      // Labels, images, picture boxes and frames raise Click for a left
+      // press and release over them, after the release itself.
+      const bool clickable = c->kind() == ControlKind::Label || c->kind() == ControlKind::UnicodeLabel ||
+                             c->kind() == ControlKind::Image || c->kind() == ControlKind::PictureBox ||
+                             c->kind() == ControlKind::Frame;
+      if (event->type() == QEvent::MouseButtonPress) {
+        m_pressed = clickable && button == 1 ? c : nullptr;
+        Q_EMIT c->mouseDown(button, shift, x, y);
+      } else if (event->type() == QEvent::MouseButtonRelease) {
+        // A check box or option button takes the release first (its value
+        // changes and Click runs), so that MouseUp sees the new value.
+        bool handled = false;
+        if (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton) {
+          static_cast<QObject*>(widget)->event(event);
+          handled = true;
+        }
+        const bool click = clickable && button == 1 && m_pressed == c && widget->rect().contains(me->position().toPoint());
+        m_pressed = nullptr;
+        QPointer<Control> alive(c);
+        Q_EMIT c->mouseUp(button, shift, x, y);
+        if (click && alive) c->doClick();
+        if (handled) return true;
+      } else {
         Q_EMIT c->dblClick();
+      }
       break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      // A control that takes drops takes any data; its handler decides what
+      // it can use. A disabled one (also inside a disabled frame) takes none.
+      Control* c = m_controlOf.value(watched, nullptr);
+      if (!c || !c->oleDropMode()) break;
+      auto* de = static_cast<QDropEvent*>(event);
+      if (!static_cast<QWidget*>(watched)->isEnabled()) {
+        de->ignore();
+        return true;
+      }
+      de->acceptProposedAction();
+      if (event->type() == QEvent::Drop) Q_EMIT c->oleDragDrop(de->mimeData());
+      return true;
     }
     case QEvent::KeyPress: {
       // The window sees a key before its controls; the key is handled once, at

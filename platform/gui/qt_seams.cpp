@@ -5,9 +5,12 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
+
+#include "platform/gui/form_binder.h"
 
 namespace ostrevin::platform {
 
@@ -53,7 +56,9 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
 }
 
 QString QtSeams::browseForFolder(const QString& title, const QString& startFolder) {
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+  // A window title has one line: the title's lines are joined by a blank.
+  const QString oneLine = QString(title).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), oneLine, startFolder);
 }
 
 QString QtSeams::openFile(const OpenFileRequest& request) {
@@ -81,6 +86,23 @@ int QtSeams::popupMenu(const QString&, const QStringList& captions) {
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
 
+int QtSeams::popupMenuAt(const QString& menuName, const QStringList& captions, const PopupPlace& place) {
+  // The window's client area: a main window's central widget, else the window itself.
+  QWidget* client = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != place.formName || !w->isVisible()) continue;
+    auto* main = qobject_cast<QMainWindow*>(w);
+    client = main && main->centralWidget() ? main->centralWidget() : w;
+    break;
+  }
+  if (!client) return popupMenu(menuName, captions);
+  QMenu menu(client);
+  QVector<QAction*> actions;
+  for (const QString& caption : captions) actions << menu.addAction(caption);
+  QAction* chosen = menu.exec(client->mapToGlobal(QPoint(twipsToPixels(place.x), twipsToPixels(place.y))));
+  return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
 void QtSeams::showModal(const QString& formName) {
   if (auto it = m_modal.find(formName); it != m_modal.end()) (*it)();
 }
@@ -92,6 +114,8 @@ QDateTime QtSeams::now() { return QDateTime::currentDateTime(); }
 void QtSeams::registerModal(const QString& formName, std::function<void()> runner) {
   m_modal.insert(formName, std::move(runner));
 }
+
+void QtSeams::unregisterModal(const QString& formName) { m_modal.remove(formName); }
 
 QtSeams& qtSeams() {
   static QtSeams s;

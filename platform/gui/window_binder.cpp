@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/gui/form_binder.h"
 #include "platform/window_system.h"
 
 namespace ostrevin::platform {
@@ -36,6 +37,31 @@ WindowBinder::WindowBinder(forms::Form& form, QWidget* window) : QObject(window)
   });
   applyState();
   applySizeLimits();
+  if (m_window) m_window->installEventFilter(this);
+}
+
+bool WindowBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
+    // The window system may still adjust the place of a window it has just
+    // shown (its frame) without a move reaching the widget: follow the native
+    // window as well.
+    if (event->type() == QEvent::Show && m_window->windowHandle() && !m_trackingHandle) {
+      m_trackingHandle = true;
+      connect(m_window->windowHandle(), &QWindow::xChanged, this, &WindowBinder::trackPosition);
+      connect(m_window->windowHandle(), &QWindow::yChanged, this, &WindowBinder::trackPosition);
+    }
+    trackPosition();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowBinder::trackPosition() {
+  if (!m_window || !m_window->isVisible()) return;
+  // The native window's client area where there is one: it learns of a new
+  // place before the widget does.
+  const QWindow* handle = m_window->windowHandle();
+  const QPoint at = handle ? handle->geometry().topLeft() : m_window->geometry().topLeft();
+  m_form.move(pixelsToTwips(at.x()), pixelsToTwips(at.y()));
 }
 
 void WindowBinder::applyState() { applyKeepOnTop(m_window, m_form.keepOnTop()); }

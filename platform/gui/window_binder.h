@@ -3,6 +3,9 @@
 // keep-on-top state (changed only when it changes, without moving or sizing
 // the window), bringing it to the front, and the size limits of a hooked
 // window (minimum and maximum size; unhooking restores the window's own).
+// While the window is shown, the model's Left and Top follow where it lies on
+// the screen (the position of its menu bar and client area, in twips), so that
+// code placing other windows over it reads where it really is.
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +27,11 @@ class WindowBinder : public QObject {
  public:
   WindowBinder(forms::Form& form, QWidget* window);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void trackPosition();
   void applyState();
   void applySizeLimits();
 
@@ -35,6 +42,7 @@ class WindowBinder : public QObject {
     QSize maximum;
   };
   std::optional<OwnLimits> m_own;  // the window's own limits while it is hooked
+  bool m_trackingHandle = false;   // following the native window's position
 };
 
 // Installs the primary screen's available geometry as the desktop work area.

@@ -29,7 +29,12 @@ QString FakeSeams::openFile(const platform::OpenFileRequest& request) {
 }
 
 int FakeSeams::popupMenu(const QString& menuName, const QStringList& captions) {
+  return popupMenuAt(menuName, captions, platform::PopupPlace{});
+}
+
+int FakeSeams::popupMenuAt(const QString& menuName, const QStringList& captions, const platform::PopupPlace& place) {
   calls.push_back({QStringLiteral("popupMenu"), menuName, captions.join(QLatin1Char('|')), 0});
+  popupPlaces.push_back(place);
   return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
 }
 

@@ -36,6 +36,9 @@ class FakeSeams : public platform::Seams {
 
   QVector<SeamCall> calls;
   QVector<platform::OpenFileRequest> openFileRequests;
+  // Where each pop-up menu was asked to open, in call order (an empty form
+  // name for a pop-up opened at the mouse).
+  QVector<platform::PopupPlace> popupPlaces;
 
   // The calls of one seam.
   QVector<SeamCall> callsOf(const QString& seam) const;
@@ -45,6 +48,7 @@ class FakeSeams : public platform::Seams {
   QString browseForFolder(const QString& title, const QString& startFolder) override;
   QString openFile(const platform::OpenFileRequest& request) override;
   int popupMenu(const QString& menuName, const QStringList& captions) override;
+  int popupMenuAt(const QString& menuName, const QStringList& captions, const platform::PopupPlace& place) override;
   void showModal(const QString& formName) override;
   bool shellOpen(const QString& path) override;
   QDateTime now() override { return clock; }

@@ -1,0 +1,178 @@
+#include "dialogs/view/recent_folders_view.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "forms/forms.h"
+#include "platform/gui/form_binder.h"
+#include "platform/gui/qt_seams.h"
+
+namespace ostrevin::dialogs {
+
+using platform::pixelRect;
+using platform::twipsToPixels;
+
+RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      m_which(which),
+      m_model(Recent_Folders_Window(which)),
+      m_combo(new QWidget(this)),
+      m_edit(new QLineEdit(m_combo)),
+      m_list(new QListWidget(m_combo)),
+      m_arrowBox(new QWidget(this)),
+      m_arrowImage(new QLabel(m_arrowBox)) {
+  setObjectName(m_model.name());
+  setWindowModality(Qt::ApplicationModal);
+  m_combo->setObjectName(m_model.cmbo_MRU->name());
+  m_edit->setReadOnly(true);
+  m_edit->setObjectName(QStringLiteral("edit"));
+  m_list->setObjectName(QStringLiteral("list"));
+  m_arrowBox->setObjectName(m_model.pic_Combo->name());
+  m_arrowImage->setObjectName(m_model.img_Combo->name());
+  m_arrowImage->setScaledContents(true);
+  for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_list), m_list->viewport(), m_arrowBox,
+                     static_cast<QWidget*>(m_arrowImage)})
+    w->installEventFilter(this);
+
+  // Moving the selection (a click or an arrow key) is a pick.
+  connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) m_model.cmbo_MRU->setListIndex(row);
+  });
+  connect(m_model.cmbo_MRU, &forms::Control::focusRequested, this, [this] { m_list->setFocus(Qt::OtherFocusReason); });
+  connect(&m_model, &forms::Form::changed, this, &RecentFoldersView::syncFromModel);
+  for (forms::Control* c : {static_cast<forms::Control*>(m_model.cmbo_MRU), static_cast<forms::Control*>(m_model.pic_Combo),
+                            static_cast<forms::Control*>(m_model.img_Combo)})
+    connect(c, &forms::Control::changed, this, &RecentFoldersView::syncFromModel);
+
+  platform::qtSeams().registerModal(m_model.name(), [this] { runModal(); });
+  syncFromModel();
+}
+
+RecentFoldersView::~RecentFoldersView() { platform::qtSeams().unregisterModal(m_model.name()); }
+
+void RecentFoldersView::syncFromModel() {
+  const forms::ListControl& combo = *m_model.cmbo_MRU;
+  // The window: one rounding step from twips, edges first.
+  const int left = twipsToPixels(m_model.left());
+  const int top = twipsToPixels(m_model.top());
+  const QRect frame(left, top, twipsToPixels(m_model.left() + m_model.width()) - left,
+                    twipsToPixels(m_model.top() + m_model.height()) - top);
+  if (frame.width() > 0 && frame.height() > 0 && geometry() != frame) setGeometry(frame);
+
+  QFont font = this->font();
+  if (!combo.fontName().isEmpty()) font.setFamily(combo.fontName());
+  font.setPointSizeF(combo.fontSize() > 0 ? combo.fontSize() : 10);
+  m_combo->setFont(font);
+
+  // The edit line is as high as the folder box it covers (the arrow box and a
+  // pixel above and below it); the list fills the rest.
+  const QRect area = pixelRect(&combo);
+  m_combo->setGeometry(area);
+  const int editHeight = std::min(area.height(), twipsToPixels(m_model.pic_Combo->height()) + 2);
+  m_edit->setGeometry(0, 0, area.width(), editHeight);
+  m_list->setGeometry(0, editHeight, area.width(), std::max(0, area.height() - editHeight));
+  if (m_edit->text() != combo.text()) m_edit->setText(combo.text());
+  m_edit->setCursorPosition(0);
+  {
+    const QSignalBlocker block(m_list);
+    QStringList shown;
+    for (int i = 0; i < m_list->count(); ++i) shown << m_list->item(i)->text();
+    if (shown != combo.list()) {
+      m_list->clear();
+      m_list->addItems(combo.list());
+    }
+    m_list->setCurrentRow(combo.listIndex());
+  }
+
+  m_arrowBox->setGeometry(pixelRect(m_model.pic_Combo));
+  m_arrowBox->setVisible(m_model.pic_Combo->visible());
+  m_arrowImage->setGeometry(pixelRect(m_model.img_Combo));
+  m_arrowImage->setVisible(m_model.img_Combo->visible());
+  if (m_arrowImage->property("picture").toString() != m_model.img_Combo->picture()) {
+    m_arrowImage->setProperty("picture", m_model.img_Combo->picture());
+    m_arrowImage->setPixmap(QPixmap(m_model.img_Combo->picture()));
+  }
+  // The arrow lies in front of the combo box when the model says so.
+  if (m_model.pic_Combo->zOrder() > m_model.cmbo_MRU->zOrder())
+    m_arrowBox->raise();
+  else
+    m_combo->raise();
+
+  if (!m_model.visible() && isVisible()) hide();
+}
+
+void RecentFoldersView::runModal() {
+  m_model.setVisible(true);
+  m_activated = false;
+  // Placed before it shows; placed again at every activation.
+  Recent_Folders_Activate(m_which);
+  syncFromModel();
+  show();
+  raise();
+  activateWindow();
+  if (m_model.visible()) {
+    QEventLoop loop;
+    connect(&m_model, &forms::Form::changed, &loop, [this, &loop] {
+      if (!m_model.visible()) loop.quit();
+    });
+    loop.exec();
+  }
+  m_activated = false;
+  hide();
+}
+
+bool RecentFoldersView::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      if (m_model.visible()) {
+        m_activated = true;
+        Recent_Folders_Activate(m_which);
+      }
+      break;
+    case QEvent::WindowDeactivate:
+      // Losing the focus to another window closes the drop-down unchanged.
+      if (m_activated && m_model.visible()) Q_EMIT m_model.cmbo_MRU->lostFocus();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == m_list || watched == m_edit)) {
+    // Characters are not typed into the box; Esc closes it. Keys that type
+    // nothing (the arrows among them) move the list's selection.
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const QString text = ke->text();
+    const int ascii = ke->key() == Qt::Key_Escape ? 27 : text.size() == 1 ? text.at(0).unicode() : 0;
+    if (ascii != 0) {
+      Recent_Folders_KeyPress(m_which, ascii);
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && (watched == m_arrowBox || watched == m_arrowImage)) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton) {
+      if (watched == m_arrowImage)
+        m_model.img_Combo->doClick();
+      else
+        m_model.pic_Combo->doClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Install_Recent_Folders_Views(QWidget* owner) {
+  new RecentFoldersView(Recent_List::Source, owner);
+  new RecentFoldersView(Recent_List::Target, owner);
+}
+
+}  // namespace ostrevin::dialogs

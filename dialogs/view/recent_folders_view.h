@@ -1,0 +1,59 @@
+#pragma once
+// The view of a recent-folder drop-down (frm_SourceMRU or frm_TargetMRU): a
+// borderless window over its folder box of the main window, holding a simple
+// combo box (a read-only edit line with the list always open beneath it) and
+// the arrow at the right end of the edit line. It is shown modally through
+// the seams and returns when its model hides.
+
+#include <QWidget>
+
+#include "dialogs/recent_folders_dropdown.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace ostrevin::forms {
+class Recent_Folders_Form;
+}
+
+namespace ostrevin::dialogs {
+
+class RecentFoldersView : public QWidget {
+  Q_OBJECT
+ public:
+  // owner: the main window's view, which the drop-down stays above.
+  explicit RecentFoldersView(Recent_List which, QWidget* owner = nullptr);
+  ~RecentFoldersView() override;
+
+  // Shows the window modally; returns when its model hides (a pick, Esc, a
+  // click on the arrow, or the loss of the focus).
+  void runModal();
+
+  QLineEdit* editLine() const { return m_edit; }
+  QListWidget* list() const { return m_list; }
+  QWidget* arrowBox() const { return m_arrowBox; }
+  QLabel* arrowImage() const { return m_arrowImage; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void syncFromModel();
+
+  Recent_List m_which;
+  forms::Recent_Folders_Form& m_model;
+  QWidget* m_combo;
+  QLineEdit* m_edit;
+  QListWidget* m_list;
+  QWidget* m_arrowBox;
+  QLabel* m_arrowImage;
+  bool m_activated = false;  // the window has been active since it was shown
+};
+
+// Creates the views of both drop-downs, owned by the main window's view, and
+// registers them with the Qt seams' modal shows.
+void Install_Recent_Folders_Views(QWidget* owner);
+
+}  // namespace ostrevin::dialogs

@@ -1,0 +1,473 @@
+// The folder boxes through the real widgets of the laid-out main window on
+// the offscreen platform: right-clicks that open the pop-ups (answered by the
+// seams) whose items browse, drops of folders and files sent to the boxes as
+// real drag-and-drop events, unusable drops and their numbered boxes, drops
+// during a run, the optional boxes' check boxes, the arrows, and the recent-
+// folder drop-down's own window: where it lies, picks, Esc, typing, the arrow
+// and the loss of focus.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "dialogs/recent_folders_dropdown.h"
+#include "dialogs/view/recent_folders_view.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "mainwindow/folder_boxes.h"
+#include "mainwindow/layout_path_boxes.h"
+#include "mainwindow/run_lock.h"
+#include "mainwindow/shared_state.h"
+#include "mainwindow/startup_layout.h"
+#include "mainwindow/view/startform_view.h"
+#include "platform/gui/qt_screen_metrics.h"
+#include "platform/gui/qt_seams.h"
+#include "tests/support/fake_seams.h"
+
+using namespace ostrevin;
+using namespace ostrevin::forms;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Drags the data over the widget and drops it there, as the window system
+// delivers a drop. Answers whether the widget took the drop.
+bool dropOn(QWidget* widget, const QMimeData& data) {
+  const QPoint at(5, 5);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+  return drop.isAccepted();
+}
+
+std::unique_ptr<QMimeData> filesOf(const QString& path) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls({QUrl::fromLocalFile(path)});
+  return data;
+}
+
+class FolderBoxesView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    previousMetrics = platform::setScreenMetrics(&metrics);
+    foundation().g_AppFolder = folder(u("program"));
+    mainwindow::Layout_Main_Window_At_Load();
+    mainwindow::Install_Folder_Box_Handlers();
+    dialogs::Install_Recent_Folders_Handlers();
+    // All five boxes shown.
+    for (CheckBox* box : {model.chk_AudioPath, model.chk_SubsPath, model.chk_ChaptersPath}) box->setValue(1);
+    mainwindow::Arrange_Path_Boxes();
+    view = std::make_unique<mainwindow::StartformView>(model);
+    mainwindow::Size_Main_Window_At_First_Activation();
+    view->move(120, 80);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  void TearDown() override {
+    view.reset();
+    platform::setScreenMetrics(previousMetrics);
+  }
+  QWidget* widget(const Control* c) const { return view->binder().widgetFor(c); }
+  QString folder(const QString& name) const {
+    QDir().mkpath(root.path() + QLatin1Char('/') + name);
+    return root.path() + QLatin1Char('/') + name + QLatin1Char('/');
+  }
+  QString file(const QString& folderPath, const QString& name) const {
+    QFile f(folderPath + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return folderPath + name;
+  }
+
+  // One folder box: its controls and its folder.
+  struct Box {
+    const char* name;
+    PictureBox* picture;
+    Label* pathLabel;
+    Label* faultLabel;
+    QString* folder;
+    const char* menu;
+    const char* caption;
+    int errorCode;
+  };
+  std::vector<Box> boxes() {
+    FoundationState& s = foundation();
+    return {
+        {"video", model.pic_VideosPath, model.ulbl_VideosPath, model.lbl_VideoPathFault, &s.g_VideosPath,
+         "mnu_PopupVideoBrowse", "Browse for Video Folder", 401},
+        {"audio", model.pic_AudioPath, model.ulbl_AudioPath, model.lbl_AudioPathFault, &s.g_AudioPath,
+         "mnu_PopupAudioBrowse", "Browse for Audio Folder", 402},
+        {"subtitles", model.pic_SubsPath, model.ulbl_SubsPath, model.lbl_SubsPathFault, &s.g_SubsPath,
+         "mnu_PopupSubsBrowse", "Browse for Subtitle Folder", 403},
+        {"chapters", model.pic_ChaptersPath, model.ulbl_ChaptersPath, model.lbl_ChapsPathFault, &s.g_ChaptersPath,
+         "mnu_PopupChapsBrowse", "Browse for Chapters Folder", 404},
+        {"target", model.pic_TargetPath, model.ulbl_TargetPath, model.lbl_TargetPathFault, &s.g_TargetPath,
+         "mnu_PopupTargetBrowse", "Browse for Target Folder", 405},
+    };
+  }
+
+  test::FakeSeamsScope seams;
+  platform::QtScreenMetrics metrics;
+  platform::ScreenMetrics* previousMetrics = nullptr;
+  StartformModel& model = windows().Startform;
+  std::unique_ptr<mainwindow::StartformView> view;
+  QTemporaryDir root;
+};
+
+TEST_F(FolderBoxesView, RightClickOpensThePopUpWhoseItemBrowses) {
+  // Every control of a box that answers a right-click.
+  const std::vector<std::pair<Control*, int>> clicked = {
+      {model.ulbl_VideosPath, 0}, {model.pic_VideosPath, 0},      {model.lbl_VideoPathFault, 0},
+      {model.lbl_AudioPathFault, 1}, {model.ulbl_AudioPath, 1},   {model.pic_AudioPath, 1},
+      {model.lbl_SubsPathFault, 2},  {model.pic_SubsPath, 2},     {model.lbl_ChapsPathFault, 3},
+      {model.pic_ChaptersPath, 3},   {model.lbl_TargetPathFault, 4}, {model.pic_TargetPath, 4},
+  };
+  const auto all = boxes();
+  int n = 0;
+  for (const auto& [control, index] : clicked) {
+    const Box& box = all[static_cast<size_t>(index)];
+    SCOPED_TRACE(control->name().toStdString());
+    QWidget* w = widget(control);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    const QString chosen = folder(QStringLiteral("chosen%1").arg(++n));
+    seams->calls.clear();
+    seams->popupAnswers.enqueue(0);
+    seams->folderAnswers.enqueue(chosen.chopped(1));
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+    const auto popups = seams->callsOf(u("popupMenu"));
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups[0].title, u(box.menu));
+    EXPECT_EQ(popups[0].text, u(box.caption));
+    EXPECT_EQ(seams->count(u("browseForFolder")), 1);
+    EXPECT_EQ(*box.folder, chosen);
+    EXPECT_EQ(qobject_cast<QLabel*>(widget(box.pathLabel))->text(), chosen);
+  }
+  // The video box's earlier folders went into its list, the target box's into its own.
+  EXPECT_EQ(windows().frm_SourceMRU.cmbo_MRU->list(), (QStringList{folder(u("chosen2")), folder(u("chosen1"))}));
+  EXPECT_EQ(windows().frm_TargetMRU.cmbo_MRU->list(), QStringList{folder(u("chosen11"))});
+}
+
+TEST_F(FolderBoxesView, OnlyTheRightButtonOpensThePopUpAndADismissedOneBrowsesNothing) {
+  QWidget* fault = widget(model.lbl_VideoPathFault);
+  QTest::mouseClick(fault, Qt::LeftButton, Qt::NoModifier, QPoint(3, 2));
+  QTest::mouseClick(fault, Qt::MiddleButton, Qt::NoModifier, QPoint(3, 2));
+  EXPECT_EQ(seams->count(u("popupMenu")), 0);
+  // The subtitle box's path label has no handler of its own.
+  QTest::mouseClick(widget(model.ulbl_SubsPath), Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+  EXPECT_EQ(seams->count(u("popupMenu")), 0);
+  // Dismissed.
+  QTest::mouseClick(fault, Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+  EXPECT_EQ(seams->count(u("popupMenu")), 1);
+  EXPECT_EQ(seams->count(u("browseForFolder")), 0);
+}
+
+TEST_F(FolderBoxesView, PopUpOpensLeftOfAndAboveThePointer) {
+  // The box picture's position plus the pointer's within the clicked control,
+  // 100 pixels to the left and 12 up, in twips of the window's client area.
+  for (Control* clicked : {static_cast<Control*>(model.pic_SubsPath), static_cast<Control*>(model.lbl_SubsPathFault)}) {
+    SCOPED_TRACE(clicked->name().toStdString());
+    seams->popupPlaces.clear();
+    QTest::mouseClick(widget(clicked), Qt::RightButton, Qt::NoModifier, QPoint(7, 5));
+    ASSERT_EQ(seams->popupPlaces.size(), 1);
+    const platform::PopupPlace& place = seams->popupPlaces.front();
+    EXPECT_EQ(place.formName, u("Startform"));
+    EXPECT_EQ(place.x, model.pic_SubsPath->left() + 7 * 15 - 100 * 15);
+    EXPECT_EQ(place.y, model.pic_SubsPath->top() + 5 * 15 - 12 * 15);
+  }
+}
+
+TEST_F(FolderBoxesView, DropsOfAFolderAndOfAFile) {
+  int n = 0;
+  for (const Box& box : boxes()) {
+    SCOPED_TRACE(box.name);
+    QWidget* target = widget(box.faultLabel);
+    ASSERT_TRUE(target->acceptDrops());
+    const QString first = folder(QStringLiteral("dropped%1").arg(++n));
+    ASSERT_TRUE(dropOn(target, *filesOf(first.chopped(1))));
+    EXPECT_EQ(*box.folder, first);
+    EXPECT_EQ(qobject_cast<QLabel*>(widget(box.pathLabel))->text(), first);
+    // A file stands for its folder.
+    const QString second = folder(QStringLiteral("dropped%1").arg(++n));
+    ASSERT_TRUE(dropOn(target, *filesOf(file(second, u("movie.mkv")))));
+    EXPECT_EQ(*box.folder, second);
+    EXPECT_EQ(box.pathLabel->caption(), second);
+  }
+  EXPECT_EQ(seams->count(u("messageBox")), 0);
+  // Recorded: the video and target boxes' previous folders.
+  EXPECT_EQ(windows().frm_SourceMRU.cmbo_MRU->list(), QStringList{folder(u("dropped1"))});
+  EXPECT_EQ(windows().frm_TargetMRU.cmbo_MRU->list(), QStringList{folder(u("dropped9"))});
+  // Only the fault labels take drops.
+  EXPECT_FALSE(widget(model.ulbl_VideosPath)->acceptDrops());
+  EXPECT_FALSE(widget(model.pic_VideosPath)->acceptDrops());
+}
+
+TEST_F(FolderBoxesView, UnusableDropsRaiseTheirNumberedBox) {
+  const QString missing = root.path() + u("/missing");
+  struct Drop {
+    const char* what;
+    std::unique_ptr<QMimeData> data;
+  };
+  std::vector<Drop> drops;
+  drops.push_back({"a folder that does not exist", filesOf(missing)});
+  drops.push_back({"data without files", std::make_unique<QMimeData>()});
+  drops.back().data->setText(u("some text"));
+  for (const Box& box : boxes()) {
+    for (const Drop& d : drops) {
+      SCOPED_TRACE(std::string(box.name) + ": " + d.what);
+      const QString before = folder(QStringLiteral("before_%1").arg(QString::fromUtf8(box.name)));
+      *box.folder = before;
+      box.pathLabel->setCaption(before);
+      seams->calls.clear();
+      ASSERT_TRUE(dropOn(widget(box.faultLabel), *d.data));
+      const auto boxesShown = seams->callsOf(u("messageBox"));
+      ASSERT_EQ(boxesShown.size(), 1);
+      EXPECT_TRUE(boxesShown[0].title.startsWith(QStringLiteral("Error #%1 - ").arg(box.errorCode)))
+          << boxesShown[0].title.toStdString();
+      EXPECT_EQ(boxesShown[0].style, platform::msg::OKOnly | platform::msg::Exclamation);
+      const bool keeps = box.errorCode == 401 || box.errorCode == 405;
+      // The video and target boxes keep their folder; the others are cleared.
+      EXPECT_EQ(*box.folder, keeps ? before : QString());
+      EXPECT_EQ(box.pathLabel->caption(), keeps ? before : QString());
+    }
+  }
+}
+
+TEST_F(FolderBoxesView, DropsDuringARunAreRefused) {
+  const QString v = folder(u("V")), t = folder(u("T")), other = folder(u("Other"));
+  FoundationState& s = foundation();
+  for (const Box& box : boxes()) *box.folder = box.errorCode == 405 ? t : v;
+  s.g_Busy = true;
+  {
+    // The locked window takes no drops at all.
+    mainwindow::RunUiLock lock;
+    QApplication::processEvents();
+    for (const Box& box : boxes()) {
+      SCOPED_TRACE(box.name);
+      EXPECT_FALSE(dropOn(widget(box.faultLabel), *filesOf(other)));
+    }
+  }
+  // And a drop that reaches a handler while the run is on changes nothing.
+  QApplication::processEvents();
+  for (const Box& box : boxes()) {
+    SCOPED_TRACE(box.name);
+    EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(other)));
+    EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(root.path() + u("/missing"))));
+    EXPECT_EQ(*box.folder, box.errorCode == 405 ? t : v);
+  }
+  EXPECT_EQ(seams->count(u("messageBox")), 0);
+  EXPECT_TRUE(windows().frm_SourceMRU.cmbo_MRU->list().isEmpty());
+  EXPECT_TRUE(windows().frm_TargetMRU.cmbo_MRU->list().isEmpty());
+}
+
+TEST_F(FolderBoxesView, TheVideoFolderIsRefusedAsTheTarget) {
+  const QString v = folder(u("V")), t = folder(u("T"));
+  FoundationState& s = foundation();
+  ASSERT_TRUE(dropOn(widget(model.lbl_VideoPathFault), *filesOf(v)));
+  ASSERT_TRUE(dropOn(widget(model.lbl_TargetPathFault), *filesOf(t)));
+  // Dropped as written or without its final "/": the same folder.
+  for (const QString& same : {v, v.chopped(1)}) {
+    seams->calls.clear();
+    ASSERT_TRUE(dropOn(widget(model.lbl_TargetPathFault), *filesOf(same)));
+    const auto shown = seams->callsOf(u("messageBox"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, u("Error #405 - Target Path processing error!"));
+    EXPECT_EQ(s.g_TargetPath, t);
+    EXPECT_EQ(model.ulbl_TargetPath->caption(), t);
+  }
+  EXPECT_TRUE(windows().frm_TargetMRU.cmbo_MRU->list().isEmpty());
+}
+
+TEST_F(FolderBoxesView, OptionalBoxCheckBoxes) {
+  foundation().g_FormReady = true;
+  auto* audio = qobject_cast<QCheckBox*>(widget(model.chk_AudioPath));
+  ASSERT_NE(audio, nullptr);
+  const QPoint on(5, audio->height() / 2);
+  // A left click turns the audio box off: it is hidden on the release and the
+  // boxes below close up.
+  const int targetTop = model.pic_TargetPath->top();
+  QTest::mouseClick(audio, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_EQ(model.chk_AudioPath->value(), 0);
+  EXPECT_FALSE(widget(model.pic_AudioPath)->geometry().intersects(view->clientArea()->rect()));
+  EXPECT_LT(model.pic_TargetPath->top(), targetTop);
+  // Code that sets the value does not arrange anything; a right-button release does.
+  model.chk_AudioPath->setValue(1);
+  EXPECT_LT(model.pic_AudioPath->left(), 0);
+  QTest::mouseClick(audio, Qt::RightButton, Qt::NoModifier, on);
+  EXPECT_EQ(model.chk_AudioPath->value(), 1);
+  EXPECT_EQ(model.pic_AudioPath->left(), model.pic_VideosPath->left());
+
+  // The subtitle box's check box arranges on its click.
+  auto* subs = qobject_cast<QCheckBox*>(widget(model.chk_SubsPath));
+  QTest::mouseClick(subs, Qt::LeftButton, Qt::NoModifier, QPoint(5, subs->height() / 2));
+  EXPECT_EQ(model.chk_SubsPath->value(), 0);
+  EXPECT_LT(model.pic_SubsPath->left(), 0);
+  QTest::mouseClick(subs, Qt::LeftButton, Qt::NoModifier, QPoint(5, subs->height() / 2));
+  EXPECT_EQ(model.pic_SubsPath->left(), model.pic_VideosPath->left());
+  // Not before the window is ready.
+  foundation().g_FormReady = false;
+  auto* chapters = qobject_cast<QCheckBox*>(widget(model.chk_ChaptersPath));
+  QTest::mouseClick(chapters, Qt::LeftButton, Qt::NoModifier, QPoint(5, chapters->height() / 2));
+  EXPECT_EQ(model.chk_ChaptersPath->value(), 0);
+  EXPECT_EQ(model.pic_ChaptersPath->left(), model.pic_VideosPath->left());
+}
+
+TEST_F(FolderBoxesView, ArrowShowsThePressedHalfAndOpensTheDropDown) {
+  QWidget* arrow = widget(model.img_SourceMRU);
+  const int width = model.img_SourceMRU->width();
+  QTest::mousePress(arrow, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(model.img_SourceMRU->left(), -(width / 2));
+  EXPECT_EQ(arrow->x(), platform::twipsToPixels(-(width / 2)));
+  EXPECT_EQ(seams->count(u("showModal")), 0);
+  // Released over the arrow: it opens the drop-down; the resting half shows again.
+  QTest::mouseRelease(arrow, Qt::LeftButton, Qt::NoModifier, QPoint(4 + arrow->width() / 2, 4));
+  EXPECT_EQ(model.img_SourceMRU->left(), 0);
+  const auto shown = seams->callsOf(u("showModal"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].title, u("frm_SourceMRU"));
+  // A right click presses it but opens nothing.
+  QTest::mouseClick(widget(model.img_TargetMRU), Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(seams->count(u("showModal")), 1);
+  EXPECT_EQ(model.img_TargetMRU->left(), 0);
+}
+
+// The drop-down's own window, shown modally by the arrow.
+class RecentFoldersDropDown : public FolderBoxesView {
+ protected:
+  void SetUp() override {
+    FolderBoxesView::SetUp();
+    dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, view.get());
+    // The seams show the real window; the test acts once it is up.
+    seams->modalHandlers[u("frm_SourceMRU")] = [this] {
+      QTimer::singleShot(0, [this] {
+        ++opened;
+        if (act) act();
+      });
+      dropDown->runModal();
+    };
+    foundation().g_VideosPath = u("/videos/current/");
+    model.ulbl_VideosPath->setCaption(u("/videos/current/"));
+    for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) windows().frm_SourceMRU.cmbo_MRU->addItem(u(e));
+  }
+  void open() { QTest::mouseClick(widget(model.img_SourceMRU), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }
+  void expectUnchanged() {
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/"));
+    EXPECT_EQ(windows().frm_SourceMRU.cmbo_MRU->list(),
+              (QStringList{u("/videos/a/"), u("/videos/b/"), u("/videos/c/")}));
+  }
+
+  dialogs::RecentFoldersView* dropDown = nullptr;
+  std::function<void()> act;
+  int opened = 0;
+};
+
+TEST_F(RecentFoldersDropDown, LiesOverTheVideoBoxAndPicksWithAClick) {
+  act = [this] {
+    EXPECT_TRUE(dropDown->isVisible());
+    // Its edit line covers the video box exactly: same place, same width.
+    QWidget* box = widget(model.pic_VideosPath);
+    EXPECT_EQ(dropDown->geometry().topLeft(), box->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(dropDown->width(), box->width());
+    EXPECT_EQ(dropDown->editLine()->mapToGlobal(QPoint(0, 0)), box->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(dropDown->editLine()->height(), box->height());
+    EXPECT_EQ(dropDown->editLine()->text(), u("/videos/current/"));
+    EXPECT_TRUE(dropDown->editLine()->isReadOnly());
+    // The arrow sits at the right end of the edit line, in front.
+    EXPECT_TRUE(dropDown->arrowBox()->isVisible());
+    EXPECT_LT(dropDown->arrowBox()->geometry().right(), dropDown->width());
+    EXPECT_GT(dropDown->arrowBox()->geometry().left(), dropDown->width() / 2);
+    EXPECT_FALSE(dropDown->arrowImage()->pixmap().isNull());
+    // The list stands open beneath it.
+    QListWidget* list = dropDown->list();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_GE(list->geometry().top(), dropDown->editLine()->geometry().bottom());
+    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+    dropDown->grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/recent_folders_dropdown.png"));
+    const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  };
+  open();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(dropDown->isVisible());
+  EXPECT_EQ(foundation().g_VideosPath, u("/videos/b/"));
+  EXPECT_EQ(model.ulbl_VideosPath->caption(), u("/videos/b/"));
+  EXPECT_EQ(windows().frm_SourceMRU.cmbo_MRU->list(),
+            (QStringList{u("/videos/current/"), u("/videos/a/"), u("/videos/c/")}));
+  EXPECT_EQ(model.img_SourceMRU->left(), 0);
+}
+
+TEST_F(RecentFoldersDropDown, AnArrowKeyPicksAtOnce) {
+  act = [this] { QTest::keyClick(dropDown->list(), Qt::Key_Down); };
+  open();
+  EXPECT_FALSE(dropDown->isVisible());
+  EXPECT_EQ(foundation().g_VideosPath, u("/videos/a/"));
+}
+
+TEST_F(RecentFoldersDropDown, EscClosesUnchangedAndTypingIsDiscarded) {
+  act = [this] {
+    QTest::keyClicks(dropDown->list(), u("xyz"));
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_EQ(dropDown->editLine()->text(), u("/videos/current/"));
+    QTest::keyClicks(dropDown->editLine(), u("q"));
+    EXPECT_EQ(dropDown->editLine()->text(), u("/videos/current/"));
+    QTest::keyClick(dropDown->list(), Qt::Key_Escape);
+  };
+  open();
+  expectUnchanged();
+  EXPECT_EQ(model.ulbl_VideosPath->caption(), u("/videos/current/"));
+}
+
+TEST_F(RecentFoldersDropDown, FocusLossClosesUnchanged) {
+  act = [this] {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(dropDown, &activate);
+    EXPECT_TRUE(dropDown->isVisible());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(dropDown, &deactivate);
+  };
+  open();
+  expectUnchanged();
+}
+
+TEST_F(RecentFoldersDropDown, AClickOnItsArrowClosesUnchanged) {
+  act = [this] { QTest::mouseClick(dropDown->arrowImage(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); };
+  open();
+  expectUnchanged();
+}
+
+TEST_F(RecentFoldersDropDown, TheQtSeamsShowTheRegisteredWindow) {
+  // The program's seams run the window the view registered under its name.
+  QTimer::singleShot(0, [this] {
+    EXPECT_TRUE(dropDown->isVisible());
+    QTest::keyClick(dropDown->list(), Qt::Key_Escape);
+  });
+  windows().frm_SourceMRU.setVisible(true);
+  platform::qtSeams().showModal(u("frm_SourceMRU"));
+  EXPECT_FALSE(dropDown->isVisible());
+  EXPECT_FALSE(windows().frm_SourceMRU.visible());
+  // A window that is gone is no longer shown.
+  delete dropDown;
+  dropDown = nullptr;
+  platform::qtSeams().showModal(u("frm_SourceMRU"));
+  EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/"));
+}
+
+}  // namespace
