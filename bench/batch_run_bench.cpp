@@ -1,8 +1,9 @@
 // The merge batch against a plain shell loop: the engine (Run_Batch) puts N
 // generated videos through ffprobe and mkvmerge, and in the same run a shell
 // script makes the same calls with the same arguments (the two ffprobe probes
-// of each video, then mkvmerge with the same JSON option file contents), one
-// after the other. The ratio engine time / loop time is the engine's own cost
+// of each video, mkvmerge's identification that gives the builder the track
+// IDs, then mkvmerge with the same JSON option file contents), one after the
+// other. The ratio engine time / loop time is the engine's own cost
 // around the tools: listing, parsing, building, reading the children's output
 // while pumping events, logging. Run by hand:
 //
@@ -101,6 +102,10 @@ struct Fixture {
       f.close();
       text += shellCommand(ffprobe, FFProbe_Format_Args(path)) + S(" </dev/null >/dev/null 2>&1\n");
       text += shellCommand(ffprobe, FFProbe_Streams_Args(path)) + S(" </dev/null >/dev/null 2>&1\n");
+      // The identification the merge builder asks for (engine/track_ids.h, Identify_Tracks_Json).
+      text += shellCommand(mkvmerge, {S("--ui-language"), S("en_US"), S("--identification-format"), S("json"),
+                                      S("--identify"), path}) +
+              S(" </dev/null >/dev/null 2>&1\n");
       text += shellCommand(mkvmerge, {S("@") + json}) + S(" </dev/null >/dev/null 2>&1\n");
     }
     foundation().g_FileMessages.Clear();
