@@ -1,15 +1,45 @@
 #pragma once
-// The two batch loops of a run: the merge loop (one mkvmerge run per video of
-// the video folder) and the split loop (each video cut into parts of
-// g_SplitMinutes minutes). Both take the video folder and the names of its
-// video files (for the progress bar's count) and answer true.
+// The two batch loops: every file of the video folder (foundation().g_VideosPath)
+// is looked at in turn, and every video among them is probed, given its
+// argument list and put through mkvmerge, one run per video. Run_Batch merges
+// (with companions, attachments and the options of the main window);
+// Run_Batch_Split cuts each video into parts of g_SplitMinutes minutes.
+//
+// Both walk a listing of the folder taken when the walk begins (files only,
+// sorted by name without regard to case), so the outputs of a run that writes
+// into the video folder are not taken up by the same walk. For every file:
+//  - an extension that the video mask's text does not hold: skipped silently;
+//  - a name without extension: message 70;
+//  - a video: probed (a failed probe is reported by the probe and the file is
+//    counted as done), built, and run with the progress bar fed.
+// The target frame's caption counts the videos done after every file, and the
+// file's results go into the run log (Log_File_Results).
+//
+// Safety of the user's files (merge loop, with "delete processed files" on):
+// the source video, its sundry files (base + "_Track*" in the video folder)
+// and its attachments go to the trash only after its mkvmerge run ended with
+// exit code 0 or 1 and the output file exists, and never when the target
+// folder is the video folder; otherwise every source stays and the log says
+// so. Shared attachments (the attachments folder without titled subfolders)
+// go to the trash once, after the walk, and only when every video that used
+// them was merged and the walk was not halted. A halt ends the walk after the
+// probe or run in progress; of that file only the output its own mkvmerge run
+// wrote is moved to the trash, never a file that was there before and that the
+// run left untouched.
+//
+// Both answer true when the walk ended without a halt; false after a halt or
+// when mkvmerge could not be started (messages 8 and 9, which end the batch).
 
 #include <QString>
 #include <QStringList>
 
 namespace ostrevin {
 
+// The merge run. videosPath is not read (the walk is on g_VideosPath);
+// videoFileNames gives the number of videos for the caption of the video box.
 bool Run_Batch(const QString& videosPath, QStringList& videoFileNames);
+
+// The split run, with the same arguments. Nothing is moved to the trash.
 bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames);
 
 }  // namespace ostrevin

@@ -41,7 +41,9 @@ bool probeRunFailed(const QString& output, const QString& p2) {
     return true;
   }
   if (output.isEmpty()) {
-    Error_Message(13, kFFProbe, p2);
+    // A probe cut short by a halt is no failure of ffprobe: the batch stops
+    // after the probe anyway, without a box to answer.
+    if (!foundation().g_Halt) Error_Message(13, kFFProbe, p2);
     return true;
   }
   return false;

@@ -1,9 +1,21 @@
 #include "engine/process_log.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/paths.h"
+#include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "platform/seams.h"
 
 namespace ostrevin {
 namespace {
@@ -12,11 +24,255 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
+void pumpEvents() { QCoreApplication::processEvents(); }
+
+QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// ---- The entry ------------------------------------------------------------
+
+// The version text of the mkvmerge used for runs as the log shows it: without
+// the line break the version probe leaves at its end (and any inside it) and
+// without a leading "mkvmerge " in any letter case.
+QString versionForLog(const QString& raw) {
+  QString version = raw.trimmed();
+  if (version.left(8).compare(QLatin1String("mkvmerge"), Qt::CaseInsensitive) == 0) version = version.mid(9);
+  version = version.trimmed();
+  version.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  version.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  version.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return version;
+}
+
+void menuSelections(QStringList& out) {
+  const FoundationState& f = foundation();
+  const forms::StartformModel& w = forms::windows().Startform;
+  const QString i12 = blanks(12);
+  out << blanks(8) + QStringLiteral("[Menu Selections]");
+  if (w.mnu_KeepTopmost->checked()) out << i12 + QStringLiteral("-- Keep this program topmost");
+  out << i12 + (f.g_SaveOnExit ? QStringLiteral("-- Save Settings on Exit is On")
+                               : QStringLiteral("-- Save Settings on Exit is Off"));
+  if (w.mnu_AppendLogs->checked()) out << i12 + QStringLiteral("-- Append Ostrevin Log(s)");
+  switch (f.g_LogVerbosity) {
+    case 4: out << i12 + QStringLiteral("-- Log Verbosity 4 - Include All Menu Settings"); break;
+    case 5: out << i12 + QStringLiteral("-- Log Verbosity 5 - Include MKVMerge Reports"); break;
+    case 6: out << i12 + QStringLiteral("-- Log Verbosity 6 - Include ALL MKVMerge Reports"); break;
+    default: break;
+  }
+  if (f.g_KeepEnglishTitledAudio) out << i12 + QStringLiteral("-- Keep English Titled Audio");
+  if (f.g_KeepEnglishTitledSubs) out << i12 + QStringLiteral("-- Keep English Titled Subtitles");
+  out << i12 + QStringLiteral("-- ffprobe.exe location - ") + f.g_FFProbePath;
+  out << i12 + QStringLiteral("-- MKVMerge.exe location - ") + f.g_SystemMkvmergePath + blanks(3) +
+             versionForLog(f.g_SystemMkvmergeVersion);
+}
+
+bool isChecked(const forms::CheckBox* box) { return box->value() == 1; }
+
+void activeCheckboxes(QStringList& out) {
+  const FoundationState& f = foundation();
+  const forms::StartformModel& w = forms::windows().Startform;
+  const int verbosity = f.g_LogVerbosity;
+  const QString i12 = blanks(12);
+  const QString i14 = blanks(14);
+  const QString i15 = blanks(15);
+  const QString i16 = blanks(16);
+  const QString dq = QStringLiteral("\"");
+  out << blanks(8) + QStringLiteral("[Active Checkboxes]");
+
+  // Audio.
+  if (isChecked(w.chk_StripOrigAudio)) out << i12 + QStringLiteral("~~ Strip Existing Audio");
+  if (isChecked(w.chk_StripOrigAudioTitle) && !isChecked(w.chk_StripOrigAudio))
+    out << i12 + QStringLiteral("~~ Strip Existing Audio Title");
+  if (isChecked(w.chk_CustomAudioFilter)) {
+    out << i12 + QStringLiteral("~~ ") + w.chk_CustomAudioFilter->caption();
+    if (verbosity >= 5)
+      out << i15 + QStringLiteral("~~ Original Audio Languages to ") + Value_To_Cut_Keep(f.g_AudioFilter.Keep_Only) +
+                 QStringLiteral(" - ") + f.g_AudioFilter.Languages;
+  }
+  if (isChecked(w.chk_EngAudioOnly) && !isChecked(w.chk_StripOrigAudio))
+    out << i12 + QStringLiteral("~~ Filter out NON-English Audio");
+  if (isChecked(w.chk_AudioDelayAdjust))
+    out << i12 + QStringLiteral("~~ Audio Delay Adjust ") + w.txt_AudioDelayValue->text() + QStringLiteral("ms");
+  if (isChecked(w.chk_AddAudio)) {
+    out << i12 + QStringLiteral("~~ Add Audio Files");
+    if (isChecked(w.chk_UseAudioOpts)) {
+      out << i14 + QStringLiteral("~~ Use Audio '.opt' (options) files");
+      if (isChecked(w.chk_ApplyDefaultAudioOpts)) out << i16 + QStringLiteral("~~ Apply Default Audio options");
+    }
+  }
+  if (isChecked(w.chk_AudioPath))
+    out << i12 + QStringLiteral("~~ Alternate Audio File Path - Path= ") + w.ulbl_AudioPath->caption();
+
+  // Subtitles.
+  if (isChecked(w.chk_StripOrigSubs)) out << i12 + QStringLiteral("~~ Strip Existing Subtitles");
+  if (isChecked(w.chk_StripOrigSubsTitle) && !isChecked(w.chk_StripOrigSubs))
+    out << i12 + QStringLiteral("~~ Strip Existing Subtitles Title");
+  if (isChecked(w.chk_CustomSubsFilter)) {
+    out << i12 + QStringLiteral("~~ ") + w.chk_CustomSubsFilter->caption();
+    if (verbosity >= 5)
+      out << i15 + QStringLiteral("~~ Original Subtitle Languages to ") + Value_To_Cut_Keep(f.g_SubsFilterKeepCopy) +
+                 QStringLiteral(" - ") + f.g_SubsFilter.Languages;
+  }
+  if (isChecked(w.chk_EngSubsOnly) && !isChecked(w.chk_StripOrigSubs))
+    out << i12 + QStringLiteral("~~ Filter out NON-English Subtitles");
+  if (isChecked(w.chk_SubDefaults))
+    out << i12 + QStringLiteral("~~ Set All Subtitles defaults to '") + w.chk_SubDefaults->tag() + QStringLiteral("'");
+  if (isChecked(w.chk_SubForces))
+    out << i12 + QStringLiteral("~~ Set All Subtitles forces to '") + w.chk_SubForces->tag() + QStringLiteral("'");
+  if (isChecked(w.chk_AddSubs)) {
+    out << i12 + QStringLiteral("~~ Add Subtitles");
+    if (isChecked(w.chk_UseSubOpts)) {
+      out << i14 + QStringLiteral("~~ Use Subtitle '.opt' (options) files");
+      if (isChecked(w.chk_ApplyDefaultSubOpts)) out << i16 + QStringLiteral("~~ Apply Default Subtitle options");
+    }
+  }
+  if (isChecked(w.chk_SubsPath))
+    out << i12 + QStringLiteral("~~ Alternate Subtitle File Path - Path= ") + w.ulbl_SubsPath->caption();
+
+  // Chapters.
+  if (isChecked(w.chk_StripChaps)) out << i12 + QStringLiteral("++ Strip Existing Chapters");
+  if (isChecked(w.chk_ReplaceChapters)) out << i12 + QStringLiteral("++ Install/Replace Chapters With New XML File");
+  if (isChecked(w.chk_ConvertTXT) && isChecked(w.chk_ReplaceChapters))
+    out << i12 + QStringLiteral("++ Convert TXT to XML Chapters ") + w.lbl_ChapsFormat->caption();
+  if (isChecked(w.chk_ChaptersPath))
+    out << i12 + QStringLiteral("++ Alternate Chapters File Path - Path= ") + w.ulbl_ChaptersPath->caption();
+
+  // Other options.
+  if (f.g_DeleteProcessedFile) out << i12 + QStringLiteral("-- Delete Source Video File After Its Processed");
+  if (isChecked(w.chk_VideoFrameRate) && f.g_SetFrameRate)
+    out << i12 + QStringLiteral("-- Set Video Frame Rate  - ") + dq + f.g_FrameRateValue + dq;
+  if (isChecked(w.chk_VideoFormatOptions) && f.g_FormatOptionChosen) {
+    QString kind;
+    if (f.g_VideoFormatMode == 1) kind = QStringLiteral(" Aspect Ratio");
+    if (f.g_VideoFormatMode == 2) kind = QStringLiteral(" Width/Height");
+    out << i12 + QStringLiteral("-- Use Video Format Options  - ") + dq + f.g_VideoFormatValue + kind + dq;
+  }
+  const auto ifEmptyOrAlways = [](const forms::OptionButtonArray* options) {
+    const forms::OptionButton* first = options->item(1);
+    return first && first->value() ? QStringLiteral("If Empty") : QStringLiteral("Always");
+  };
+  if (isChecked(w.chk_RemoveFileTitle))
+    out << i12 + QStringLiteral("-- Remove File Title");
+  else if (isChecked(w.chk_CustomFileTitle))
+    out << i12 + QStringLiteral("-- ") + w.chk_CustomFileTitle->caption();
+  else if (isChecked(w.chk_SetFileTitle))
+    out << i12 + QStringLiteral("-- Set File Title (") + ifEmptyOrAlways(w.opt_SetFileTitle) + QStringLiteral(")");
+  if (isChecked(w.chk_RemoveVideoTitle))
+    out << i12 + QStringLiteral("-- Remove Video Title");
+  else if (isChecked(w.chk_CustomVideoTitle))
+    out << i12 + QStringLiteral("-- ") + w.chk_CustomVideoTitle->caption();
+  else if (isChecked(w.chk_SetVideoTitle))
+    out << i12 + QStringLiteral("-- Set Video Title (") + ifEmptyOrAlways(w.opt_SetVideoTitle) + QStringLiteral(")");
+  if (isChecked(w.chk_RemoveAllTags)) out << i12 + QStringLiteral("-- Remove All Original Tags");
+  if (isChecked(w.chk_RemoveAllAttachments)) out << i12 + QStringLiteral("-- Remove All Original Attachments");
+  if (f.g_AddAttachments)
+    out << i12 + (f.g_AttachTitledSubfolders ? QStringLiteral("-- Add Attachments using Titled Subfolders Path.")
+                                             : QStringLiteral("-- Add Attachments in Videos Path."));
+  if (isChecked(w.chk_SplitVideos)) out << i12 + QStringLiteral("-- Split multiple video files is On");
+
+  // The folders.
+  out << i12 + QStringLiteral("~~ Video Files Path= ") + f.g_VideosPath;
+  out << i12 + QStringLiteral("~~ Target Path= ") + f.g_TargetPath;
+  const auto orNotSet = [](const QString& path, const char* notSet) {
+    return path.isEmpty() ? QString::fromLatin1(notSet) : path;
+  };
+  if (isChecked(w.chk_AudioPath))
+    out << i12 + QStringLiteral("~~ Alternate Audio File Path - Path= ") + orNotSet(f.g_AudioPath, "(Audio path not set)");
+  if (isChecked(w.chk_SubsPath))
+    out << i12 + QStringLiteral("~~ Alternate Subtitle File Path - Path= ") +
+               orNotSet(f.g_SubsPath, "(Subtitle path not set)");
+  if (isChecked(w.chk_ChaptersPath))
+    out << i12 + QStringLiteral("++ Alternate Chapters File Path - Path= ") +
+               orNotSet(f.g_ChaptersPath, "(Chapters path not set)");
+  out << QString();
+}
+
+// ---- The files ------------------------------------------------------------
+
+// Reads a whole file; false (with the reason in problems) when it cannot.
+bool readAll(const QString& path, QByteArray& bytes, QStringList& problems) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    problems << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  bytes = file.readAll();
+  return true;
+}
+
+// Replaces the file with the bytes in one step: the old file stays whole when
+// the write fails.
+bool saveAtomically(const QString& path, const QByteArray& bytes, QStringList& problems) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    problems << QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+// The old log's lines as the new file carries them: every line ends with CR LF.
+QByteArray asLines(QByteArray bytes) {
+  if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
+  return bytes;
+}
+
+bool rotate(QStringList& problems) {
+  const QString current = Process_Log_Path();
+  if (!File_Exists(current)) return false;
+  const QString e = Process_Log_Path(QStringLiteral("E"));
+  const QString d = Process_Log_Path(QStringLiteral("D"));
+  if (File_Exists(e) && File_Exists(d)) {
+    QString error;
+    if (!Delete_To_RecycleBin(e, &error)) {
+      problems << QStringLiteral("The oldest log could not be moved to the trash, so the logs were not rotated: ") +
+                      error.trimmed();
+      return false;
+    }
+  }
+  const char* const steps[][2] = {{"D", "E"}, {"C", "D"}, {"B", "C"}, {"A", "B"}};
+  for (const auto& step : steps) {
+    const QString from = Process_Log_Path(QString::fromLatin1(step[0]));
+    const QString to = Process_Log_Path(QString::fromLatin1(step[1]));
+    if (File_Exists(from)) {
+      if (File_Exists(to)) {
+        problems << QStringLiteral("%1 was not renamed: %2 is still there.").arg(from, to);
+        return false;
+      }
+      QFile file(from);
+      if (!file.rename(to)) {
+        problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString());
+        return false;
+      }
+    }
+    for (int i = 0; i < 3; ++i) pumpEvents();
+  }
+  const QString a = Process_Log_Path(QStringLiteral("A"));
+  if (File_Exists(a)) {
+    problems << QStringLiteral("%1 was not renamed: %2 is still there.").arg(current, a);
+    return false;
+  }
+  QFile file(current);
+  if (!file.rename(a)) {
+    problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(current, a, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+// Keeps and shows what could not be done.
+void report(const QStringList& problems) {
+  engine().g_ProcessLogProblems = problems.join(kCrLf);
+  if (problems.isEmpty()) return;
+  platform::seams().messageBox(problems.join(kCrLf), platform::msg::OKOnly | platform::msg::Exclamation,
+                               QString::fromLatin1(kProcessLogProblemTitle));
+}
+
 }  // namespace
 
 bool Log_File_Results(const QString& extraText) {
   FoundationState& f = foundation();
-  const EngineState& e = engine();
+  EngineState& e = engine();
   clsStringBuilder& log = f.g_RunLog;
   const int verbosity = f.g_LogVerbosity;
 
@@ -68,10 +324,125 @@ bool Log_File_Results(const QString& extraText) {
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
                      quotedVideo);
   }
+  if (!e.g_DeletionNotes.isEmpty()) {
+    const QString indent = blanks(verbosity >= 1 ? 12 : 14);
+    for (const QString& note : e.g_DeletionNotes) log.AppendLine(indent + note);
+    e.g_DeletionNotes.clear();
+  }
 
   f.g_FileMessages.Clear();
   f.g_MkvmergeOutput.Clear();
   return true;
+}
+
+QString Process_Log_Path(const QString& letter) {
+  const QString folder = foundation().g_AppFolder;
+  if (letter.isEmpty()) return folder + QString::fromLatin1(kProcessLogName);
+  return folder + QStringLiteral("Ostrevin_Process") + letter + QStringLiteral(".log");
+}
+
+QString Process_Log_Entry() {
+  const FoundationState& f = foundation();
+  const int verbosity = f.g_LogVerbosity;
+  QStringList out;
+  out << QStringLiteral("This entry generated on - ") +
+             QLocale::c().toString(platform::seams().now(), QStringLiteral("MMM/dd/yyyy hh:mm:ss AP")) +
+             QStringLiteral(" local time by ") + f.g_ProgramVersionText + QStringLiteral(" :: Log verbosity=") +
+             QString::number(verbosity);
+  if (verbosity >= 4) menuSelections(out);
+  if (verbosity >= 3) activeCheckboxes(out);
+  const QString body = f.g_RunLog.ToString();
+  if (!body.isEmpty()) {
+    for (const QString& line : body.split(kCrLf))
+      if (!line.isEmpty()) out << line;
+  }
+  out << QString();
+  if (f.g_Halt) out << blanks(8) + QStringLiteral("*** Process halted before finishing!") << QString();
+  out << QString();
+  QString text;
+  for (const QString& line : out) text += line + kCrLf;
+  return text;
+}
+
+bool Write_Process_Log() {
+  FoundationState& f = foundation();
+  const QString entry = Process_Log_Entry();
+  f.g_RunLog.Clear();
+  f.g_FileMessages.Clear();
+  f.g_MkvmergeOutput.Clear();
+
+  QStringList problems;
+  const QString current = Process_Log_Path();
+  const QString fresh = Process_Log_Path(QStringLiteral("NEW"));
+  const bool append = forms::windows().Startform.mnu_AppendLogs->checked();
+
+  // The new file: a leftover one's lines, the entry, and in append mode the old log.
+  QByteArray bytes;
+  if (File_Exists(fresh) && !readAll(fresh, bytes, problems)) {
+    problems << QStringLiteral("The run's entry was not written, so that nothing of that file is lost.");
+    report(problems);
+    return false;
+  }
+  bytes += entry.toUtf8();
+  QByteArray carried = bytes;
+  bool carryOld = false;
+  if (File_Exists(current) && append) {
+    QByteArray old;
+    if (!readAll(current, old, problems)) {
+      // The entry is kept in the new file; the old log stays as it is.
+      saveAtomically(fresh, bytes, problems);
+      report(problems);
+      return false;
+    }
+    carried += "\r\n" + asLines(old);
+    carryOld = true;
+  }
+  if (!saveAtomically(fresh, carried, problems)) {
+    report(problems);
+    return false;
+  }
+
+  if (File_Exists(current) && !append && !rotate(problems) && File_Exists(current)) {
+    // The current log could not be moved aside: its lines follow the entry.
+    QByteArray old;
+    if (!readAll(current, old, problems)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+      report(problems);
+      return false;
+    }
+    carried += "\r\n" + asLines(old);
+    if (!saveAtomically(fresh, carried, problems)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+      report(problems);
+      return false;
+    }
+    carryOld = true;
+  }
+  pumpEvents();
+
+  if (carryOld && append && File_Exists(current)) {
+    QString error;
+    if (!Delete_To_RecycleBin(current, &error))
+      problems << QStringLiteral("The old log could not be moved to the trash (its lines are kept in the new log): ") +
+                      error.trimmed();
+  }
+  // One step from the new file to the current log; an old log still there is
+  // replaced only when the new file carries all its lines.
+  if (File_Exists(current) && !carryOld) {
+    problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
+  } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {
+    problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
+                    .arg(fresh, current, systemError(errno));
+  }
+  report(problems);
+  return problems.isEmpty();
+}
+
+bool Rotate_Process_Logs() {
+  QStringList problems;
+  const bool rotated = rotate(problems);
+  report(problems);
+  return rotated;
 }
 
 }  // namespace ostrevin

@@ -9,16 +9,51 @@ namespace ostrevin {
 // Moves the current file's results into g_RunLog: its own messages (under
 // "[Ostrevin Results]"), the extra text's lines, the lines of the mkvmerge
 // output that the log verbosity asks for (under "[mkvmerge Results]"; not
-// after a halt) and the lines of the files moved to the trash. Clears
-// g_FileMessages and g_MkvmergeOutput. Always returns true.
+// after a halt) and the lines of the files moved to the trash, then the
+// notes of engine().g_DeletionNotes (sources left in place, at every
+// verbosity, also after a halt). Clears g_FileMessages, g_MkvmergeOutput and
+// g_DeletionNotes. Always returns true.
 bool Log_File_Results(const QString& extraText = {});
 
-// Writes the run's entry at the top of the process log in the program folder
-// (rotating the older logs, or keeping them below when logs are appended) and
-// clears the three log buffers. Returns true.
+// The log files, all in the program folder (foundation().g_AppFolder).
+inline constexpr const char* kProcessLogName = "Ostrevin_Process.log";     // the current log, newest entry first
+inline constexpr const char* kProcessLogNewName = "Ostrevin_ProcessNEW.log";  // the entry being written
+// The rotated logs are "Ostrevin_ProcessA.log" (newest) to "Ostrevin_ProcessE.log".
+QString Process_Log_Path(const QString& letter = {});
+
+// The title of the box that reports what a log write or rotation could not do.
+inline constexpr const char* kProcessLogProblemTitle = "Process Log Problem";
+
+// The run's entry as it goes into the log: the header line (date and time from
+// platform::seams().now()), [Menu Selections] from verbosity 4, [Active
+// Checkboxes] from verbosity 3, the body of g_RunLog and the halt line. Lines
+// end with CR LF. Reads the main window's boxes and menu items and the shared
+// state; changes nothing.
+QString Process_Log_Entry();
+
+// Writes the run's entry at the top of the process log and puts the log files
+// in order, then clears g_RunLog, g_FileMessages and g_MkvmergeOutput.
+//
+// The entry goes first into "Ostrevin_ProcessNEW.log", after any lines a
+// leftover file of that name holds, and that file is replaced atomically.
+// With "Append Logs" checked the old log's lines follow the entry after one
+// empty line, and the old file goes to the trash; otherwise the older logs are
+// rotated (Rotate_Process_Logs). The new file then takes the current log's name.
+//
+// No entry is ever lost: when the rotation cannot move the current log aside,
+// its lines follow the new entry as in append mode; when the new file cannot
+// take the current log's name it stays as "Ostrevin_ProcessNEW.log", whose
+// lines the next write keeps. Every such problem is shown in one box (title
+// kProcessLogProblemTitle) and kept in engine().g_ProcessLogProblems. True when
+// the entry reached "Ostrevin_Process.log" and nothing went wrong.
 bool Write_Process_Log();
-// Shifts the older process logs by one letter and makes the current log the
-// newest of them. True when there was a current log to rotate.
+
+// Shifts the older logs by one letter: E goes to the trash when D exists too,
+// D becomes E, C D, B C, A B, and the current log becomes A. A file is never
+// overwritten: a step that cannot be done (a trash or rename failure, or a
+// name that is still taken) stops the rotation, is reported (box and
+// g_ProcessLogProblems) and leaves every file with its lines. True when the
+// current log existed and is now "Ostrevin_ProcessA.log".
 bool Rotate_Process_Logs();
 
 }  // namespace ostrevin

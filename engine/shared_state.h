@@ -65,6 +65,14 @@ struct EngineState {
   QStringList g_IdentifyLines;               // that output in lines, cleaned
   int g_ShowCodecPrivateData = 0;            // 1: identification lines stay unmasked
 
+  // Batch loops and the process log.
+  int g_FilesFound = 0;          // entries of the video list handed to a batch loop
+  QString g_ProcessLogProblems;  // what the last log write or rotation could not do ("" when all went well)
+  // Lines about the current file's sources that stayed in place (a failed run,
+  // a trash failure) or went to the trash later; Log_File_Results writes them
+  // beside the deletion lines, at every verbosity, and empties the list.
+  QStringList g_DeletionNotes;
+
   MainWindowHooks hooks;
 };
 

@@ -137,7 +137,7 @@ struct FoundationState {
   QString g_SplitMinutes;              // the split length in minutes, as text
 
   // Main window start-up: texts set once by the load step and read by the
-  // process log and the menus.
+  // process log (the header of an entry) and the menus.
   QString g_ProgramVersionText;       // "Ostrevin ver 2.5.5"
   QString g_OSVersionText;            // the system's version line
   // The local identification copy's version probe has run (it then sets

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "engine/probes.h"
@@ -266,6 +267,27 @@ TEST(CompanionProbe, SubtitleProbeWithoutItsKeysAnswersZero) {
   // The audio probe answers 1 for the same text, with "und".
   EXPECT_EQ(Probe_Audio_File(QStringLiteral("/v/Movie.ac3")), 1);
   EXPECT_EQ(engine().g_AudioProbe.Language, QStringLiteral("und"));
+}
+
+TEST(VideoProbe, HaltDuringTheProbeShowsNoBox) {
+  // A silent ffprobe halted while it runs: the probe fails quietly, as a halt
+  // is no fault of ffprobe's; the same empty answer without a halt is message 13.
+  QTemporaryDir dir;
+  FakeSeamsScope seams;
+  FakeToolSpec spec;
+  spec.delayMs = 5000;
+  foundation().g_FFProbePath = dir.path() + QStringLiteral("/ffprobe");
+  ASSERT_TRUE(FakeTools::write(foundation().g_FFProbePath, spec));
+  QTimer::singleShot(200, [] { foundation().g_Halt = true; });
+  EXPECT_EQ(Probe_Video_File(QStringLiteral("/v/Movie.mkv")), 0);
+  EXPECT_TRUE(foundation().g_Halt);
+  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
+
+  foundation().g_Halt = false;
+  FakeToolSpec silent;
+  ASSERT_TRUE(FakeTools::write(foundation().g_FFProbePath, silent));
+  EXPECT_EQ(Probe_Video_File(QStringLiteral("/v/Movie.mkv")), 0);
+  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 1);
 }
 
 // ---- Hand-made texts ----------------------------------------------------------

@@ -104,4 +104,21 @@ TEST(LogFileResults, AHaltedFileLogsNoMkvmergeLinesAndNoDeletions) {
   EXPECT_EQ(foundation().g_MkvmergeOutput.ToString(), QString());
 }
 
+TEST(LogFileResults, NotesOnSourcesLeftInPlaceStandAtEveryVerbosity) {
+  const QString note = QStringLiteral("-- Source video file KEPT - \"/v/a.mp4\"");
+  for (int verbosity : {0, 1, 6}) {
+    for (bool halted : {false, true}) {
+      SCOPED_TRACE(verbosity);
+      SCOPED_TRACE(halted);
+      resetFoundationState();
+      foundation().g_LogVerbosity = verbosity;
+      foundation().g_Halt = halted;
+      engine().g_DeletionNotes = QStringList{note};
+      Log_File_Results();
+      EXPECT_EQ(foundation().g_RunLog.ToString(), ind(verbosity >= 1 ? 12 : 14, note));
+      EXPECT_TRUE(engine().g_DeletionNotes.isEmpty());
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,358 @@
+#include "engine/batch_loops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
+#include <sys/stat.h>
+
+#include "engine/merge_args.h"
+#include "engine/console_runner.h"
+#include "engine/messages.h"
+#include "engine/probes.h"
+#include "engine/process_log.h"
+#include "engine/shared_state.h"
+#include "engine/video_files.h"
+#include "foundation/paths.h"
+#include "foundation/shared_state.h"
+
+namespace ostrevin {
+namespace {
+
+void pumpEvents() { QCoreApplication::processEvents(); }
+
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+void drawBox(const char* boxName, const QString& caption) {
+  if (engine().hooks.Draw_Box) engine().hooks.Draw_Box(QString::fromLatin1(boxName), caption);
+}
+
+void setTitle(const QString& text) {
+  if (engine().hooks.Set_Title) engine().hooks.Set_Title(text);
+}
+
+QString foundCaption(const char* lead, int count) {
+  return QString::fromLatin1(lead) + QString::number(count) +
+         (count >= 2 ? QStringLiteral(" Files Found ") : QStringLiteral(" File Found "));
+}
+
+QString doneCaption(const char* lead, int count) {
+  return QString::fromLatin1(lead) + QString::number(count) +
+         (count >= 2 ? QStringLiteral(" Files Done ") : QStringLiteral(" File Done "));
+}
+
+int countNames(const QStringList& names) {
+  int count = 0;
+  for (const QString& name : names)
+    if (!name.isEmpty()) ++count;
+  return count;
+}
+
+// The files of the video folder as the walk takes them: a listing made once,
+// files only, sorted by name without regard to case.
+QStringList folderListing(const QString& folder) {
+  QStringList names;
+  Get_Folder_Files(folder, QStringLiteral("*.*"), names);
+  names.removeAll(QString());
+  return names;
+}
+
+// The extension test of the walk: the lower-case extension must stand somewhere
+// in the video mask's text (an empty one always does).
+bool extensionInMask(const QString& name) {
+  return QString::fromLatin1(kVideoMask).contains(Get_Extension(name).toLower(), Qt::CaseSensitive);
+}
+
+// What a file looked like at one moment, to tell whether a run wrote to it.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  qint64 size = 0;
+  qint64 modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = static_cast<qint64>(info.st_size);
+  stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  return stamp;
+}
+
+// The output file named in a mkvmerge argument list.
+QString outputOf(const QStringList& args) {
+  for (int i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--output") || args[i] == QLatin1String("-o")) return args[i + 1];
+  return {};
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QString canonicalA = QFileInfo(a).canonicalFilePath();
+  const QString canonicalB = QFileInfo(b).canonicalFilePath();
+  if (!canonicalA.isEmpty() && !canonicalB.isEmpty()) return canonicalA == canonicalB;
+  return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// Each failure line of a trash call becomes a note of the log.
+void noteTrashFailures(const QString& errorText) {
+  for (const QString& line : errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    engine().g_DeletionNotes << QStringLiteral("-- NOT DELETED: ") + line.trimmed();
+}
+
+// The attachments of the attachments folder without titled subfolders: every
+// file, and whether every video that gathered it was merged.
+struct SharedAttachments {
+  QMap<QString, bool> files;  // full path -> all its videos were merged
+  QString lastVideo;          // the last video that gathered them
+};
+
+// Why the sources of a finished run must stay, or "" when they may go.
+QString keepReason(const QString& output) {
+  const EngineState& e = engine();
+  const FoundationState& f = foundation();
+  if (sameFolder(f.g_TargetPath, f.g_VideosPath))
+    return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
+  if (e.g_ExitCode != 0 && e.g_ExitCode != 1)
+    return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
+  if (output.isEmpty() || !File_Exists(output))
+    return QStringLiteral("-- Source video file KEPT, no output file was made - ");
+  return {};
+}
+
+// The moves to the trash after a run, each nested in the one before.
+void deleteSources(const QString& videoFile, const QString& baseName, bool merged, SharedAttachments& shared) {
+  EngineState& e = engine();
+  const FoundationState& f = foundation();
+  if (!f.g_DeleteProcessedFile) return;
+  const bool sharedAttachments = f.g_DeleteSundryFiles && f.g_AddAttachments && !f.g_AttachTitledSubfolders;
+  if (sharedAttachments) {
+    bool any = false;
+    for (const Text_Triple_Record& attachment : e.g_Attachments) {
+      if (attachment.Full_Path().isEmpty()) continue;
+      shared.files[attachment.Full_Path()] = shared.files.value(attachment.Full_Path(), true) && merged;
+      any = true;
+    }
+    if (any) shared.lastVideo = videoFile;
+  }
+  if (!merged) return;
+
+  QString error;
+  if (Delete_To_RecycleBin(videoFile, &error))
+    e.g_SourceDeleted = true;
+  else
+    noteTrashFailures(error);
+  if (!f.g_DeleteSundryFiles) return;
+  error.clear();
+  if (Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
+                                    nullptr, &error))
+    e.g_SundryDeleted = true;
+  else
+    noteTrashFailures(error);
+  if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders) return;
+  const QString folder = f.g_VideosPath + baseName + QStringLiteral("_Attachments");
+  if (!Folder_Exists(folder)) return;
+  error.clear();
+  if (Delete_To_RecycleBin(folder, &error))
+    e.g_AttachFolderDeleted = true;
+  else
+    noteTrashFailures(error);
+}
+
+// After a walk that was not halted: the shared attachments go to the trash
+// when every video that used them was merged.
+void deleteSharedAttachments(const SharedAttachments& shared) {
+  if (shared.files.isEmpty()) return;
+  EngineState& e = engine();
+  bool allMerged = true;
+  bool anyTrashed = false;
+  for (auto it = shared.files.cbegin(); it != shared.files.cend(); ++it) {
+    if (!it.value()) {
+      allMerged = false;
+      continue;
+    }
+    if (!File_Exists(it.key())) continue;
+    QString error;
+    if (Delete_To_RecycleBin(it.key(), &error))
+      anyTrashed = true;
+    else
+      noteTrashFailures(error);
+  }
+  if (anyTrashed)
+    e.g_DeletionNotes.prepend(QStringLiteral("-- Source video ATTACHMENT files DELETED after Processing - ") +
+                              quoted(shared.lastVideo));
+  if (!allMerged)
+    e.g_DeletionNotes << QStringLiteral("-- Shared ATTACHMENT files KEPT, not every video that used them was merged");
+  Log_File_Results();
+}
+
+void gatherAttachments(const QString& baseName) {
+  EngineState& e = engine();
+  const FoundationState& f = foundation();
+  e.g_Attachments = QVector<Text_Triple_Record>(1);
+  if (f.g_AttachTitledSubfolders) {
+    const QString titled = f.g_AttachmentsPath + baseName + QStringLiteral("_Attachments/");
+    const QString named = f.g_AttachmentsPath + baseName;
+    if (Folder_Exists(titled))
+      Get_Attachments(titled, e.g_Attachments);
+    else if (Folder_Exists(named))
+      Get_Attachments(named, e.g_Attachments);
+  } else if (!f.g_AttachmentsPath.isEmpty()) {
+    // No attachments folder set: nothing is gathered (never the file system's root).
+    Get_Attachments(f.g_AttachmentsPath, e.g_Attachments);
+  }
+}
+
+void clearDeletionFlags() {
+  EngineState& e = engine();
+  e.g_SourceDeleted = false;
+  e.g_SundryDeleted = false;
+  e.g_AttachFilesDeleted = false;
+  e.g_AttachFolderDeleted = false;
+}
+
+}  // namespace
+
+bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
+  Q_UNUSED(videosPath);
+  EngineState& e = engine();
+  FoundationState& f = foundation();
+
+  pumpEvents();
+  e.g_FilesFound = countNames(videoFileNames);
+  drawBox("pic_VideosPath", foundCaption(" Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  drawBox("pic_TargetPath", doneCaption(" Target Path (drag 'n drop)   ", 0));
+
+  const QStringList names = folderListing(f.g_VideosPath);
+  int done = 0;
+  SharedAttachments shared;
+  // A halt that stopped a mkvmerge run leaves its output and how that file
+  // was before the run began.
+  bool runHalted = false;
+  QString haltedOutput;
+  FileStamp outputBefore;
+
+  for (const QString& name : names) {
+    clearDeletionFlags();
+    e.g_DeletionNotes.clear();
+    setTitle(name);
+    if (extensionInMask(name)) {
+      QString lowerBase;
+      if (!Is_Video_File(name.toLower(), lowerBase)) {
+        Error_Message(70, QString(), name);
+      } else {
+        const QString videoFile = f.g_VideosPath + name;
+        const QString baseName = Get_Base_Name(name);
+        e.g_FileIndex = done;
+        e.g_CurrentVideoFile = videoFile;
+        const int probed = Probe_Video_File(videoFile);
+        if (f.g_Halt) break;
+        if (probed == 1) {
+          if (f.g_AddAttachments) gatherAttachments(baseName);
+          f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
+          if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
+            QString output = outputOf(e.g_MkvmergeArgs);
+            if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
+            outputBefore = stampOf(output);
+            f.g_MkvmergeOutput.Clear();
+            Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+            if (f.g_Halt) {
+              // Stopped by the halt (not ended by itself just before it).
+              runHalted = e.g_ProcessResult == -1 && e.g_ExitCode == -1;
+              haltedOutput = output;
+              break;
+            }
+            if (e.g_PipeCreated == 0) {
+              Error_Message(8, f.g_SystemMkvmergePath);
+              return false;
+            }
+            if (e.g_ProcessResult != -1) {
+              Error_Message(9, f.g_SystemMkvmergePath);
+              return false;
+            }
+            const QString reason = keepReason(output);
+            if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
+            deleteSources(videoFile, baseName, reason.isEmpty(), shared);
+            pumpEvents();
+          }
+        }
+        ++done;
+      }
+    }
+    drawBox("pic_TargetPath", doneCaption(" Target Path (drag 'n drop)   ", done));
+    Log_File_Results();
+  }
+
+  pumpEvents();
+  if (f.g_Halt) {
+    // Only what the halted run itself wrote goes: not a file it never touched.
+    if (runHalted) {
+      const FileStamp after = stampOf(haltedOutput);
+      if (after.exists && after != outputBefore) Delete_File_If_Exists(haltedOutput);
+    }
+    return false;
+  }
+  deleteSharedAttachments(shared);
+  return true;
+}
+
+bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
+  Q_UNUSED(videosPath);
+  EngineState& e = engine();
+  FoundationState& f = foundation();
+
+  pumpEvents();
+  e.g_FilesFound = countNames(videoFileNames);
+  drawBox("pic_VideosPath", foundCaption("Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+
+  const QStringList names = folderListing(f.g_VideosPath);
+  int done = 0;
+  for (const QString& name : names) {
+    if (extensionInMask(name)) {
+      QString lowerBase;
+      if (!Is_Video_File(name.toLower(), lowerBase)) {
+        Error_Message(70);
+      } else {
+        setTitle(name);
+        const QString videoFile = f.g_VideosPath + name;
+        e.g_FileIndex = done;
+        const int probed = Probe_Video_File(videoFile);
+        if (f.g_Halt) break;
+        if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
+          f.g_MkvmergeOutput.Clear();
+          Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+          if (f.g_Halt) break;
+          if (e.g_PipeCreated == 0) {
+            Error_Message(8, f.g_SystemMkvmergePath);
+            return false;
+          }
+          if (e.g_ProcessResult != -1) {
+            Error_Message(9, f.g_SystemMkvmergePath);
+            return false;
+          }
+          pumpEvents();
+        }
+        ++done;
+      }
+    }
+    drawBox("pic_TargetPath", doneCaption("Target Path (drag 'n drop)   ", done));
+    Log_File_Results();
+  }
+
+  pumpEvents();
+  if (f.g_Halt) {
+    Log_File_Results();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ostrevin

@@ -1,0 +1,295 @@
+// What the merge loop does to the user's files: sources, sundry files and
+// attachments go to the trash only after a good run; shared attachments only
+// after the last video that used them; a halt removes only what the halted run
+// wrote; a failed mkvmerge start ends the batch. Fake mkvmerge scripts stand in
+// where the real one cannot show the case (a chosen exit code, a slow run).
+#include "engine/batch_loops.h"
+#include "forms/forms.h"
+#include "tests/engine/batch_fixture.h"
+#include "tests/support/fake_tools.h"
+
+using namespace ostrevin;
+using namespace ostrevin::test;
+
+namespace {
+
+// Shell lines that find the output path in mkvmerge's JSON option file.
+const char* const kFindOutput =
+    "opt=\"${1#@}\"\n"
+    "out=$(sed -n 's/.*\"--output\",\"\\([^\"]*\\)\".*/\\1/p' \"$opt\")\n";
+
+class BatchSafety : public BatchFixture {
+ protected:
+  // A fake mkvmerge made of the given shell lines (after kFindOutput).
+  QString fakeMkvmerge(const QString& shell, int exitCode = 0) {
+    FakeToolSpec spec;
+    spec.extraShell = QString::fromLatin1(kFindOutput) + shell;
+    spec.exitCode = exitCode;
+    const QString path = root + S("/fake-mkvmerge");
+    EXPECT_TRUE(FakeTools::write(path, spec));
+    return path;
+  }
+  void deletionOn(bool titledSubfolders = false) {
+    FoundationState& f = foundation();
+    f.g_DeleteProcessedFile = true;
+    f.g_DeleteSundryFiles = true;
+    f.g_AddAttachments = true;
+    f.g_AttachTitledSubfolders = titledSubfolders;
+    f.g_AttachmentsPath = attach;
+  }
+  void sharedAttachments() {
+    QString error;
+    ASSERT_TRUE(Media::picture(attach + S("cover.png"), 32, 32, &error)) << error.toStdString();
+    ASSERT_TRUE(writeBytes(attach + S("font.ttf"), QByteArray(64, 'f')));
+  }
+  // The run's log entry as written.
+  QString logEntry() {
+    EXPECT_TRUE(Write_Process_Log());
+    return QString::fromUtf8(readBytes(Process_Log_Path()));
+  }
+  static QString line(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text + S("\r\n"); }
+};
+
+TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"mkvmerge exits 2",
+       [this] {
+         foundation().g_SystemMkvmergePath =
+             fakeMkvmerge(S("printf 'Error: the file could not be read\\n'; printf x > \"$out\""), 2);
+       },
+       "-- Source video file KEPT, mkvmerge failed (exit code 2) - "},
+      {"mkvmerge exits 0 without an output",
+       [this] { foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'")); },
+       "-- Source video file KEPT, no output file was made - "},
+      {"the target folder is the video folder",
+       [this] { foundation().g_TargetPath = videos; },
+       "-- Source video file KEPT, the target folder is the video folder - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.srt"), "sundry"));
+    sharedAttachments();
+    deletionOn();
+    c.setup();
+    const QStringList videosBefore = filesBelow(videos);
+    const QStringList attachBefore = filesBelow(attach);
+
+    QStringList names = {S("Alpha.mp4")};
+    EXPECT_TRUE(Run_Batch(videos, names));
+
+    QStringList expectedVideos = videosBefore;
+    if (foundation().g_TargetPath == videos) expectedVideos << S("Alpha.mkv");  // the output beside its source
+    expectedVideos.sort();
+    EXPECT_EQ(filesBelow(videos), expectedVideos);
+    EXPECT_EQ(filesBelow(attach), attachBefore);
+    EXPECT_EQ(trashed(), QStringList());
+    const QString entry = logEntry();  // verbosity 0: the note still stands there
+    EXPECT_TRUE(entry.contains(line(14, S(c.note) + S("\"") + videos + S("Alpha.mp4\"")))) << entry.toStdString();
+    EXPECT_FALSE(entry.contains(S("DELETED"))) << entry.toStdString();
+  }
+}
+
+TEST_F(BatchSafety, GoodRunsTrashTheSourcesAndTheSharedAttachmentsOnceAfterTheLastVideo) {
+  makeVideo(videos + S("Alpha.mp4"));
+  makeVideo(videos + S("Beta.mp4"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.srt"), "sundry"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha_Track2.ac3"), "sundry"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha*_Track9.txt"), "not Alpha's"));
+  sharedAttachments();
+  deletionOn();
+  foundation().g_LogVerbosity = 1;
+  QStringList attachmentsWhenBetaStarts;
+  onTitle = [&](const QString& name) {
+    if (name == S("Beta.mp4")) attachmentsWhenBetaStarts = filesBelow(attach);
+  };
+
+  QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  EXPECT_EQ(attachmentsWhenBetaStarts, (QStringList{S("cover.png"), S("font.ttf")}));
+  EXPECT_EQ(filesBelow(attach), QStringList());
+  EXPECT_EQ(filesBelow(videos), QStringList{S("Alpha*_Track9.txt")});
+  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Track1.srt"), S("Alpha_Track2.ac3"), S("Beta.mp4"),
+                                    S("cover.png"), S("font.ttf")}));
+  for (const char* output : {"Alpha.mkv", "Beta.mkv"}) {
+    const QJsonArray attachments = identify(target + S(output))[S("attachments")].toArray();
+    QStringList found;
+    for (const QJsonValue& a : attachments) found << a[S("file_name")].toString();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{S("cover.png"), S("font.ttf")})) << output;
+  }
+  const QString entry = logEntry();
+  const QString alpha = S("\"") + videos + S("Alpha.mp4\"");
+  const QString beta = S("\"") + videos + S("Beta.mp4\"");
+  EXPECT_TRUE(entry.contains(line(12, S("-- Source video file DELETED after Processing - ") + alpha)));
+  EXPECT_TRUE(entry.contains(line(12, S("-- Source video Ancillary files DELETED after Processing - ") + alpha)));
+  EXPECT_TRUE(entry.contains(line(12, S("-- Source video file DELETED after Processing - ") + beta)));
+  EXPECT_EQ(entry.count(S("ATTACHMENT files DELETED")), 1) << entry.toStdString();
+  EXPECT_TRUE(entry.contains(line(12, S("-- Source video ATTACHMENT files DELETED after Processing - ") + beta)))
+      << entry.toStdString();
+}
+
+TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoThatUsedThemFailed) {
+  makeVideo(videos + S("Alpha.mp4"));
+  makeVideo(videos + S("Beta.mp4"));
+  sharedAttachments();
+  deletionOn();
+  // The real mkvmerge, except that Beta's run fails.
+  foundation().g_SystemMkvmergePath = fakeMkvmerge(
+      S("case \"$out\" in *Beta.mkv) printf 'Error: no\\n'; exit 2;; esac\nexec '") + mkvmerge + S("' \"$@\""));
+
+  QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+  EXPECT_EQ(filesBelow(videos), QStringList{S("Beta.mp4")});
+  EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+  const QString entry = logEntry();
+  EXPECT_TRUE(entry.contains(S("-- Source video file KEPT, mkvmerge failed (exit code 2) - \"") + videos +
+                             S("Beta.mp4\"")));
+  EXPECT_TRUE(entry.contains(S("-- Shared ATTACHMENT files KEPT, not every video that used them was merged")));
+  EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED")));
+}
+
+TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAGoodRun) {
+  makeVideo(videos + S("Alpha.mp4"));
+  QDir().mkpath(attach + S("Alpha_Attachments"));
+  ASSERT_TRUE(writeBytes(attach + S("Alpha_Attachments/font.ttf"), QByteArray(64, 'f')));
+  QDir().mkpath(videos + S("Alpha_Attachments"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha_Attachments/old.ttf"), "old"));
+  deletionOn(true);
+
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  const QJsonArray attachments = identify(target + S("Alpha.mkv"))[S("attachments")].toArray();
+  ASSERT_EQ(attachments.size(), 1);
+  EXPECT_EQ(attachments[0][S("file_name")].toString(), S("font.ttf"));
+  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Attachments")}));
+  EXPECT_EQ(filesBelow(attach), QStringList{S("Alpha_Attachments/font.ttf")});
+  EXPECT_TRUE(logEntry().contains(S("-- Source video ATTACHMENT folder DELETED after Processing - ")));
+}
+
+TEST_F(BatchSafety, NoAttachmentsFolderGathersNothing) {
+  makeVideo(videos + S("Alpha.mp4"));
+  deletionOn();
+  foundation().g_AttachmentsPath.clear();
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_EQ(identify(target + S("Alpha.mkv"))[S("attachments")].toArray().size(), 0);
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+}
+
+// A halt during a mkvmerge run: the output goes to the trash only when the
+// halted run wrote it; a file of that name the run never touched stays.
+TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
+  const struct {
+    const char* name;
+    bool existedBefore;
+    bool runWrites;
+  } cases[] = {
+      {"older output, run writes nothing yet", true, false},
+      {"no older output, run writes a part", false, true},
+      {"older output rewritten by the run", true, true},
+      {"nothing before, nothing written", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    makeVideo(videos + S("Beta.mp4"));
+    ASSERT_TRUE(writeBytes(target + S("Gamma.mkv"), "an output of an earlier run"));
+    if (c.existedBefore) {
+      ASSERT_TRUE(writeBytes(target + S("Beta.mkv"), "older"));
+    }
+    deletionOn();
+    // Alpha's run ends well; Beta's prints progress and then runs on until stopped.
+    foundation().g_SystemMkvmergePath =
+        fakeMkvmerge(S("case \"$out\" in\n"
+                       "  *Beta.mkv) ") +
+                     (c.runWrites ? S("printf partial > \"$out\"; ") : QString()) +
+                     S("printf 'Progress: 10%%\\r'; exec sleep 30;;\n"
+                       "  *) printf done > \"$out\"; printf 'Multiplexing took 0 seconds.\\n';;\n"
+                       "esac"));
+    onProgress = [](int) { foundation().g_Halt = true; };
+
+    QElapsedTimer timer;
+    timer.start();
+    QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
+    EXPECT_FALSE(Run_Batch(videos, names));
+    EXPECT_LT(timer.elapsed(), 20000);
+
+    EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("done"));
+    EXPECT_EQ(readBytes(target + S("Gamma.mkv")), QByteArray("an output of an earlier run"));
+    QStringList expectedTrash = {S("Alpha.mp4")};  // Alpha's good run
+    if (c.runWrites) {
+      expectedTrash << S("Beta.mkv");
+      EXPECT_FALSE(QFileInfo::exists(target + S("Beta.mkv")));
+    } else if (c.existedBefore) {
+      EXPECT_EQ(readBytes(target + S("Beta.mkv")), QByteArray("older"));
+    }
+    EXPECT_EQ(trashed(), expectedTrash);
+    EXPECT_TRUE(QFileInfo::exists(videos + S("Beta.mp4")));
+    EXPECT_EQ(filesBelow(attach), QStringList());
+  }
+}
+
+TEST_F(BatchSafety, AHaltDuringAProbeRemovesNothing) {
+  makeVideo(videos + S("Alpha.mp4"));
+  makeVideo(videos + S("Beta.mp4"));
+  ASSERT_TRUE(writeBytes(target + S("Beta.mkv"), "older"));
+  sharedAttachments();
+  deletionOn();
+  onTitle = [](const QString& name) {
+    if (name == S("Beta.mp4")) foundation().g_Halt = true;  // Beta's probe is stopped at once
+  };
+  QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
+  EXPECT_FALSE(Run_Batch(videos, names));
+  EXPECT_EQ(readBytes(target + S("Beta.mkv")), QByteArray("older"));
+  EXPECT_TRUE(QFileInfo::exists(target + S("Alpha.mkv")));
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});  // Alpha's good run; the shared attachments stay
+  EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+  EXPECT_TRUE(QFileInfo::exists(videos + S("Beta.mp4")));
+}
+
+TEST_F(BatchSafety, AMkvmergeThatCannotStartEndsTheBatch) {
+  makeVideo(videos + S("Alpha.mp4"));
+  makeVideo(videos + S("Beta.mp4"));
+  deletionOn();
+  foundation().g_SystemMkvmergePath = root + S("/no-such-mkvmerge");
+  foundation().g_LogVerbosity = 1;
+  QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
+  EXPECT_FALSE(Run_Batch(videos, names));
+  EXPECT_EQ(boxTitles(), QStringList{S("Failed to create a process.")});
+  EXPECT_EQ(titles, QStringList{S("Alpha.mp4")});  // the batch ended there
+  EXPECT_EQ(captions.last(), S("pic_TargetPath| Target Path (drag 'n drop)   0 File Done "));
+  EXPECT_EQ(trashed(), QStringList());
+  EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Failed to create process for ") + root +
+                                                         S("/no-such-mkvmerge.")));
+}
+
+TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
+  makeVideo(videos + S("Alpha.mp4"));
+  foundation().g_SplitMinutes = S("10");
+  foundation().g_LogVerbosity = 1;
+  foundation().g_SystemMkvmergePath =
+      fakeMkvmerge(S("printf part > \"${out%.mkv}-001.mkv\"; printf 'Progress: 5%%\\r'; exec sleep 30"));
+  onProgress = [](int) { foundation().g_Halt = true; };
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_FALSE(Run_Batch_Split(videos, names));
+  EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Processing video file - \"") + videos +
+                                                         S("Alpha.mp4\"")));
+  EXPECT_EQ(trashed(), QStringList());
+  EXPECT_EQ(filesBelow(videos), QStringList{S("Alpha.mp4")});
+}
+
+}  // namespace
