@@ -3,7 +3,7 @@
 // and a target folder beside it: where a release over the Run button counts,
 // the early stops before a run, the run options taken at its start, the state
 // the window is left in, the Halt button, the viewer's button and picture.
-// The batch itself is the engine's; the end-to-end runs are in main_road_gui_test.
+// The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
 #include <QFileInfo>
 
 #include "engine/shared_state.h"
@@ -12,12 +12,28 @@
 #include "mainwindow/run_lock.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
+#include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
 
 using namespace ostrevin;
 using ostrevin::test::StartedProgram;
 
 namespace {
+
+// A tiny real video of that name (made once per test process), so that a run
+// goes through without a box.
+QString sampleVideo(const QString& name) {
+  static QTemporaryDir made;
+  const QString path = made.filePath(name);
+  if (!QFile::exists(path)) {
+    test::VideoSpec spec;
+    spec.seconds = 1;
+    spec.width = 64;
+    spec.height = 48;
+    test::Media::video(path, spec);
+  }
+  return path;
+}
 
 const QString kRegistryBox = QStringLiteral("mkvmerge.exe was not found in the Registry!");
 const QString kFfprobeBox = QStringLiteral("FFProbe was not found.");
@@ -30,9 +46,10 @@ class RunButton : public ::testing::Test {
     QDir().mkpath(videos);
     QDir().mkpath(target);
     for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("b.mp4")})
-      ASSERT_TRUE(program.write(QStringLiteral("videos/") + name, {QStringLiteral("not really a video")}));
+      ASSERT_TRUE(QFile::copy(sampleVideo(name), videos + name)) << name.toStdString();
     ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
-                              {QStringLiteral("[Most Recently Used Sources]"), QStringLiteral("MRU Sources=") + videos,
+                              {QStringLiteral("[Menu]"), QStringLiteral("Delete Processed File=False"),
+                               QStringLiteral("[Most Recently Used Sources]"), QStringLiteral("MRU Sources=") + videos,
                                QStringLiteral("[Most Recently Used Destinations]"),
                                QStringLiteral("MRU Targets=") + target}));
     ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
@@ -198,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](RunButton& r) {
                     r.pathWith({QStringLiteral("ffprobe")});
                     foundation().g_SystemMkvmergePath = r.program.file(QStringLiteral("gone/mkvmerge"));
+                    // The accepted local copy (here the system's own mkvmerge).
+                    QFile::link(QStringLiteral("/usr/bin/mkvmerge"), r.program.file(QStringLiteral("mkvmerge")));
                     foundation().g_LocalMkvmergePath = r.program.file(QStringLiteral("mkvmerge"));
                   },
                   {kRegistryBox}, true, QString()},
@@ -206,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     r.pathWith({QStringLiteral("ffprobe")});
                     foundation().g_SystemMkvmergePath.clear();
                   },
-                  {}, true, QString()},
+                  // The run starts; the batch then finds no mkvmerge to start and says so.
+                  {QStringLiteral("Failed to create a process.")}, true, QString()},
         EarlyStop{"NoVideoFolder", [](RunButton& r) { QDir(r.videos).removeRecursively(); }, {}, false,
                   QStringLiteral("Video Path Not Set")},
         EarlyStop{"NoTargetFolder", [](RunButton& r) { QDir(r.target).removeRecursively(); }, {}, false, QString()},
@@ -226,11 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunButton, TheConfiguredMkvmergeGoneTheLocalCopyIsUsed) {
   pathWith({QStringLiteral("ffprobe")});
+  ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/mkvmerge"), program.file(QStringLiteral("mkvmerge"))));
   foundation().g_SystemMkvmergePath = program.file(QStringLiteral("gone/mkvmerge"));
   foundation().g_LocalMkvmergePath = program.file(QStringLiteral("mkvmerge"));
   clickRun();
   EXPECT_EQ(foundation().g_SystemMkvmergePath, program.file(QStringLiteral("mkvmerge")));
   EXPECT_TRUE(ran());
+  EXPECT_EQ(program.boxTitles(), QStringList{kRegistryBox});
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv"))) << "the run used the local copy";
 }
 
 // The three run options count only when their box is enabled and ticked.

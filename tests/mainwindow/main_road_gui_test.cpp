@@ -1,0 +1,318 @@
+// The main road, end to end, on the real window started from a program folder
+// of the test's own: its settings name a video folder of three generated
+// videos (each with an English SubRip file and a French AC3 file beside it)
+// and a target folder. A click on Run puts them through the real ffprobe and
+// mkvmerge; the outputs are checked with `mkvmerge -J` and the run's entry in
+// the process log. A halt during the second video (the Halt button or Esc)
+// keeps the first output and leaves no partial one. The early stops of the Run
+// button leave their line in the log, or no entry at all.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
+#include <functional>
+
+#include "engine/shared_state.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/media.h"
+#include "tests/support/scoped_env.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+const QStringList kVideos = {QStringLiteral("Alpha Movie.mp4"), QStringLiteral("Beta Movie.mkv"),
+                             QStringLiteral("Gamma Movie.mp4")};
+
+QString baseOf(const QString& name) { return name.left(name.lastIndexOf(QLatin1Char('.'))); }
+
+// mkvmerge's identification of a file, as JSON ({} when it cannot be read).
+QJsonObject identify(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("mkvmerge"), {QStringLiteral("-J"), path});
+  if (!p.waitForFinished(60000)) return {};
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The number of tracks of each type ("video", "audio", "subtitles").
+QMap<QString, int> trackTypes(const QJsonObject& id) {
+  QMap<QString, int> types;
+  for (const QJsonValue& t : id.value(QStringLiteral("tracks")).toArray())
+    ++types[t.toObject().value(QStringLiteral("type")).toString()];
+  return types;
+}
+
+// The window's state while a run goes on, as seen from inside the run.
+struct RunState {
+  bool seen = false;
+  bool busy = false, runShown = true, haltShown = false, haltEnabled = false, quitShown = true, viewerEnabled = true,
+       menusShown = true, optionsEnabled = true;
+  QString haltCaption;
+};
+
+class MainRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("mkvmerge")).isEmpty());
+    videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
+    target = program.file(QStringLiteral("target")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(videos));
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (int i = 0; i < kVideos.size(); ++i) {
+      test::VideoSpec spec;
+      spec.seconds = i == 1 ? 8 : 2;
+      QString error;
+      ASSERT_TRUE(test::Media::video(videos + kVideos[i], spec, &error)) << error.toStdString();
+      const QString base = baseOf(kVideos[i]);
+      ASSERT_TRUE(test::Media::srt(videos + base + QStringLiteral(".eng.srt"),
+                                   {QStringLiteral("Hello"), QStringLiteral("World")}));
+      ASSERT_TRUE(test::Media::audio(videos + base + QStringLiteral(".fre.ac3"), spec.seconds, QStringLiteral("fre"),
+                                     QString(), &error))
+          << error.toStdString();
+    }
+    ASSERT_TRUE(program.write(
+        QStringLiteral("Ostrevin.ini"),
+        {QStringLiteral("[Menu]"), QStringLiteral("Append Logs=False"), QStringLiteral("Log Verbosity =2"),
+         QStringLiteral("Delete Processed File=False"), QStringLiteral("Delete Source Video Sundry Files=False"),
+         QStringLiteral("[Audio]"), QStringLiteral("Add Audio Files=on"), QStringLiteral("[Subtitles]"),
+         QStringLiteral("Add Subtitles=on"), QStringLiteral("[Most Recently Used Sources]"),
+         QStringLiteral("MRU Sources=") + videos, QStringLiteral("[Most Recently Used Destinations]"),
+         QStringLiteral("MRU Targets=") + target}));
+    program.start();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(foundation().g_VideosPath, videos);
+    ASSERT_EQ(foundation().g_TargetPath, target);
+    ASSERT_TRUE(f().btn_RunOstrevin->enabled());
+    watchTheRun();
+  }
+  forms::StartformModel& f() { return program.model(); }
+
+  // Records the window's state the first time the run shows a file's name.
+  void watchTheRun() {
+    MainWindowHooks& hooks = engine().hooks;
+    auto setTitle = hooks.Set_Title;
+    hooks.Set_Title = [this, setTitle](const QString& text) {
+      if (!during.seen) {
+        forms::StartformModel& m = f();
+        during = {true,
+                  foundation().g_Busy,
+                  m.btn_RunOstrevin->visible(),
+                  m.btn_Halt->visible(),
+                  m.btn_Halt->enabled(),
+                  m.pic_QuitButton->visible(),
+                  m.btn_ViewVidInfo->enabled(),
+                  m.mnu_File->visible(),
+                  m.fram_WholeForm->enabled(),
+                  m.btn_Halt->caption()};
+      }
+      if (setTitle) setTitle(text);
+    };
+  }
+
+  // Asks for a halt, the way given, at the first progress report of the second video.
+  void haltInSecondVideo(std::function<void()> ask) {
+    MainWindowHooks& hooks = engine().hooks;
+    auto progress = hooks.Progress_Update;
+    hooks.Progress_Update = [this, progress, ask](int& percentage, int& total) {
+      if (!halted && engine().g_FileIndex == 1 && percentage >= 0) {
+        halted = true;
+        partialAtHalt = QFile::exists(target + QStringLiteral("Beta Movie.mkv"));
+        ask();
+      }
+      if (progress) progress(percentage, total);
+    };
+  }
+
+  void clickRun() {
+    QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+    QCoreApplication::processEvents();  // the Run handler starts once the release is delivered, and runs to the end
+  }
+
+  QString log() const { return QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log"))); }
+  QStringList targetFiles() const { return QDir(target).entryList(QDir::Files, QDir::Name); }
+
+  void expectIdleAfterTheRun() {
+    EXPECT_FALSE(foundation().g_Busy);
+    EXPECT_FALSE(foundation().g_Halt);
+    EXPECT_TRUE(f().btn_RunOstrevin->visible());
+    EXPECT_FALSE(f().btn_Halt->visible());
+    EXPECT_EQ(f().btn_Halt->caption(), QStringLiteral("HALT"));
+    EXPECT_TRUE(f().btn_Halt->enabled());
+    EXPECT_TRUE(f().pic_QuitButton->visible());
+    EXPECT_TRUE(f().btn_ViewVidInfo->enabled());
+    EXPECT_TRUE(f().mnu_File->visible());
+    EXPECT_TRUE(f().fram_WholeForm->enabled());
+    EXPECT_TRUE(program.widget(f().btn_RunOstrevin)->isVisible());
+    EXPECT_FALSE(program.widget(f().btn_Halt)->isVisible());
+  }
+
+  StartedProgram program;
+  QString videos, target;
+  RunState during;
+  bool halted = false;
+  bool partialAtHalt = false;  // mkvmerge had begun the second output when the halt came
+};
+
+TEST_F(MainRoad, ARunPutsEveryVideoThroughAndLogsIt) {
+  clickRun();
+
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  EXPECT_TRUE(f().lbl_ProgressFinished->visible());
+  expectIdleAfterTheRun();
+
+  // While it ran: only the Halt button acted.
+  ASSERT_TRUE(during.seen);
+  EXPECT_TRUE(during.busy);
+  EXPECT_FALSE(during.runShown);
+  EXPECT_TRUE(during.haltShown);
+  EXPECT_TRUE(during.haltEnabled);
+  EXPECT_EQ(during.haltCaption, QStringLiteral("HALT"));
+  EXPECT_FALSE(during.quitShown);
+  EXPECT_FALSE(during.viewerEnabled);
+  EXPECT_FALSE(during.menusShown);
+  EXPECT_FALSE(during.optionsEnabled);
+
+  // One Matroska file per video, each with its companions.
+  ASSERT_EQ(targetFiles(), (QStringList{QStringLiteral("Alpha Movie.mkv"), QStringLiteral("Beta Movie.mkv"),
+                                        QStringLiteral("Gamma Movie.mkv")}));
+  for (const QString& video : kVideos) {
+    SCOPED_TRACE(video.toStdString());
+    const QJsonObject id = identify(target + baseOf(video) + QStringLiteral(".mkv"));
+    EXPECT_TRUE(id.value(QStringLiteral("container")).toObject().value(QStringLiteral("recognized")).toBool());
+    const QMap<QString, int> types = trackTypes(id);
+    EXPECT_EQ(types.value(QStringLiteral("video")), 1);
+    EXPECT_EQ(types.value(QStringLiteral("audio")), 2) << "the video's own and the French AC3";
+    EXPECT_EQ(types.value(QStringLiteral("subtitles")), 1) << "the English SubRip";
+    // The sources stay where they were.
+    EXPECT_TRUE(QFile::exists(videos + video));
+  }
+
+  // The run's entry heads the process log.
+  const QString entry = log();
+  EXPECT_TRUE(entry.startsWith(QStringLiteral("This entry generated on - "))) << entry.left(200).toStdString();
+  EXPECT_TRUE(entry.section(QStringLiteral("\r\n"), 0, 0)
+                  .endsWith(QStringLiteral(" local time by Ostrevin ver 2.5.5 :: Log verbosity=2")))
+      << entry.left(200).toStdString();
+  for (const QString& video : kVideos)
+    EXPECT_TRUE(entry.contains(QStringLiteral("-- Processing video file - \"") + videos + video + QLatin1Char('"')))
+        << video.toStdString();
+  EXPECT_FALSE(entry.contains(QStringLiteral("Process halted")));
+  EXPECT_EQ(program.seams().count(QStringLiteral("messageBox")), 0) << program.boxTitles().join(u'|').toStdString();
+}
+
+struct HaltWay {
+  const char* name;
+  std::function<void(StartedProgram&)> ask;
+};
+
+class HaltDuringARun : public MainRoad, public ::testing::WithParamInterface<HaltWay> {};
+
+TEST_P(HaltDuringARun, KeepsTheFirstOutputAndNoPartialOne) {
+  haltInSecondVideo([this] { GetParam().ask(program); });
+  clickRun();
+  ASSERT_TRUE(halted) << "the second video was reported running";
+  EXPECT_TRUE(partialAtHalt) << "the halt came while mkvmerge wrote the second output";
+
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("INTERRUPTED"));
+  expectIdleAfterTheRun();
+  EXPECT_EQ(targetFiles(), QStringList{QStringLiteral("Alpha Movie.mkv")}) << "no partial Beta Movie.mkv, no Gamma";
+  const QMap<QString, int> types = trackTypes(identify(target + QStringLiteral("Alpha Movie.mkv")));
+  EXPECT_EQ(types.value(QStringLiteral("video")), 1);
+  EXPECT_EQ(types.value(QStringLiteral("audio")), 2);
+  for (const QString& video : kVideos) EXPECT_TRUE(QFile::exists(videos + video));
+  EXPECT_TRUE(log().contains(QStringLiteral("        *** Process halted before finishing!")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HaltDuringARun,
+    ::testing::Values(HaltWay{"HaltButton",
+                              [](StartedProgram& p) {
+                                QTest::mouseClick(p.widget(p.model().btn_Halt), Qt::LeftButton);
+                                EXPECT_EQ(p.model().btn_Halt->caption(), QStringLiteral("HALTING"));
+                                EXPECT_FALSE(p.model().btn_Halt->enabled());
+                              }},
+                      HaltWay{"Escape",
+                              [](StartedProgram& p) {
+                                QTest::keyClick(p.window().windowHandle(), Qt::Key_Escape);
+                                EXPECT_EQ(p.model().btn_Halt->caption(), QStringLiteral("HALTING"));
+                                EXPECT_TRUE(p.model().btn_Halt->enabled());
+                              }}),
+    [](const ::testing::TestParamInfo<HaltWay>& p) { return std::string(p.param.name); });
+
+// The early stops write the run's entry with their line, or (for a missing
+// tool) no entry at all.
+struct StopLine {
+  const char* name;
+  std::function<void(MainRoad&, const QString& videos, const QString& target)> arrange;
+  QString line;  // "" for no log entry
+};
+
+class EarlyStopLog : public MainRoad, public ::testing::WithParamInterface<StopLine> {
+ public:
+  std::unique_ptr<test::ScopedEnv> path;
+  StartedProgram& programOf() { return program; }
+};
+
+TEST_P(EarlyStopLog, WritesItsLineOrNothing) {
+  const StopLine& c = GetParam();
+  c.arrange(*this, videos, target);
+  clickRun();
+  EXPECT_TRUE(targetFiles().isEmpty());
+  if (c.line.isEmpty()) {
+    EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("Ostrevin_Process.log"))));
+  } else {
+    const QStringList lines = log().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("This entry generated on - ")));
+    EXPECT_EQ(lines.count(c.line), 1) << log().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyStopLog,
+    ::testing::Values(
+        StopLine{"NoFfprobe",
+                 [](MainRoad& road, const QString&, const QString&) {
+                   auto& e = static_cast<EarlyStopLog&>(road);
+                   const QString bin = e.programOf().file(QStringLiteral("pathbin"));
+                   QDir().mkpath(bin);
+                   QFile::link(QStringLiteral("/usr/bin/mkvmerge"), bin + QStringLiteral("/mkvmerge"));
+                   e.path = std::make_unique<test::ScopedEnv>("PATH", bin.toUtf8());
+                 },
+                 QString()},
+        StopLine{"NoMkvmerge",
+                 [](MainRoad& road, const QString&, const QString&) {
+                   auto& e = static_cast<EarlyStopLog&>(road);
+                   const QString bin = e.programOf().file(QStringLiteral("pathbin"));
+                   QDir().mkpath(bin);
+                   QFile::link(QStringLiteral("/usr/bin/ffprobe"), bin + QStringLiteral("/ffprobe"));
+                   e.path = std::make_unique<test::ScopedEnv>("PATH", bin.toUtf8());
+                   foundation().g_SystemMkvmergePath = e.programOf().file(QStringLiteral("gone/mkvmerge"));
+                 },
+                 QString()},
+        StopLine{"NoVideoFolder",
+                 [](MainRoad&, const QString& v, const QString&) { QDir(v).removeRecursively(); },
+                 QStringLiteral("        -- The Video path does not exist!")},
+        StopLine{"NoTargetFolder",
+                 [](MainRoad&, const QString&, const QString& tgt) { QDir(tgt).removeRecursively(); },
+                 QStringLiteral("        -- The Target path does not exist!")},
+        StopLine{"NeitherFolder",
+                 [](MainRoad&, const QString& v, const QString& tgt) {
+                   QDir(v).removeRecursively();
+                   QDir(tgt).removeRecursively();
+                 },
+                 QStringLiteral("        -- The Video path and the Target path do not exist!")},
+        StopLine{"NoVideoFiles",
+                 [](MainRoad&, const QString& v, const QString&) {
+                   for (const QString& name : QDir(v).entryList(QDir::Files))
+                     if (name.endsWith(QLatin1String(".mp4")) || name.endsWith(QLatin1String(".mkv")))
+                       QFile::remove(v + name);
+                 },
+                 QStringLiteral("        -- NO VIDEO FILES FOUND!")}),
+    [](const ::testing::TestParamInfo<StopLine>& p) { return std::string(p.param.name); });
+
+}  // namespace
