@@ -28,7 +28,7 @@ constexpr Settings_Key kKeys[] = {
 
     {"Menu", "Append Logs", F::Truth_Text, T, "True"},
     {"Menu", "Log Verbosity ", F::Verbosity, T, ""},
-    {"Menu", "Delete Processed File", F::Truth_Text, T, "True"},
+    {"Menu", "Delete Processed File", F::Truth_Text, T, "False"},
     {"Menu", "Delete Source Video Sundry Files", F::Truth_Text, T, "False"},
 
     {"Paths", "Last Videos Path", F::Path_Text, N, ""},

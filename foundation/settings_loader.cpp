@@ -206,7 +206,10 @@ constexpr Verbosity_Captions kVerbosity[8] = {
 void loadMenu() {
   FoundationState& s = foundation();
   forms::StartformModel& f = forms::windows().Startform;
-  s.g_DeleteProcessedFile = False_Text_To_Bool(read("Menu", "Delete Processed File"));
+  // The two deletion switches move the user's files to the trash after a run:
+  // only an explicit "true" switches one on, so a missing, empty or damaged
+  // value never does.
+  s.g_DeleteProcessedFile = True_Text_To_Bool(read("Menu", "Delete Processed File"));
   f.chk_DeleteVideoAP->setValue(Bool_To_Check_Value(s.g_DeleteProcessedFile ? -1 : 0));
   f.mnu_AppendLogs->setChecked(False_Text_To_Bool(read("Menu", "Append Logs")));
   const QString level = read("Menu", "Log Verbosity");
@@ -215,7 +218,7 @@ void loadMenu() {
   s.g_LogVerbosity = verbosity;
   f.mnu_VerbosityStatus->setCaption(text(kVerbosity[verbosity].status));
   f.mnu_Process_Log->setCaption(text(kVerbosity[verbosity].menu));
-  s.g_DeleteSundryFiles = False_Text_To_Bool(read("Menu", "Delete Source Video Sundry Files"));
+  s.g_DeleteSundryFiles = True_Text_To_Bool(read("Menu", "Delete Source Video Sundry Files"));
   f.mnu_DeleteAncillaryFiles->setChecked(s.g_DeleteSundryFiles);
 }
 

@@ -51,7 +51,7 @@ QString Placement_Text(int top, int left, int width, int height, int windowState
 // 1 for "on", else 0: the sticky flags, "Use Video Format Options" and the
 // two "Set All Subtitle ..." boxes, which have no grey state.
 int On_Text_To_Check_Value(const QString& text);
-// True only for "true" ("Save Settings on Exit").
+// True only for "true" ("Save Settings on Exit" and the two deletion switches).
 bool True_Text_To_Bool(const QString& text);
 // "emptyvalue" or "none" in any case: the markers of an empty setting.
 bool Is_Empty_Marker(const QString& text);

@@ -427,6 +427,10 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (!c) break;
       auto* me = static_cast<QMouseEvent*>(event);
       auto* widget = static_cast<QWidget*>(watched);
+      // A disabled control, or one inside a disabled frame (the locked window
+      // during a run), takes no mouse input: Qt still shows such events to
+      // event filters, so they stop here.
+      if (!widget->isEnabled()) break;
       const int button = vbButton(me->button());
       const int shift = vbShift(me->modifiers());
       const int x = pixelsToTwips(static_cast<int>(me->position().x()));

@@ -158,10 +158,12 @@ TEST_F(LoaderTest, CheckTextsAndTheOptionsFilesBoxes) {
   EXPECT_FALSE(f().chk_ApplyDefaultSubOpts->enabled());
   EXPECT_EQ(f().lin_SV->borderColor(), 0x808080u);
   EXPECT_EQ(f().lin_SH->borderColor(), 0x808080u);
-  // An empty truth text means True; only "false" is False.
+  // An empty truth text means True; only "false" is False...
   EXPECT_TRUE(f().mnu_AppendLogs->checked());
-  EXPECT_TRUE(s().g_DeleteProcessedFile);
-  EXPECT_EQ(f().chk_DeleteVideoAP->value(), 1);
+  // ...except for the two deletion switches, which only an explicit "true"
+  // switches on (empty here, and "TRUE" for the sundry files).
+  EXPECT_FALSE(s().g_DeleteProcessedFile);
+  EXPECT_EQ(f().chk_DeleteVideoAP->value(), 0);
   EXPECT_TRUE(s().g_DeleteSundryFiles);
   EXPECT_TRUE(f().mnu_DeleteAncillaryFiles->checked());
   EXPECT_FALSE(s().g_KeepEnglishTitledAudio);  // missing: "False"
@@ -607,7 +609,8 @@ TEST_F(LoaderTest, MissingFileGivesTheDefaults) {
   EXPECT_FALSE(QFile::exists(ini()));  // the loader writes nothing
   EXPECT_TRUE(s().g_SaveOnExit);
   EXPECT_TRUE(f().mnu_AppendLogs->checked());
-  EXPECT_TRUE(s().g_DeleteProcessedFile);
+  EXPECT_FALSE(s().g_DeleteProcessedFile);  // deletion is never on by default
+  EXPECT_FALSE(s().g_DeleteSundryFiles);
   EXPECT_EQ(s().g_VideosPath, u(""));  // "NONE"
   EXPECT_EQ(s().g_FrameRateMode, 2);
   EXPECT_FALSE(s().g_SetFrameRate);

@@ -222,7 +222,7 @@ TEST(SettingsKeys, DefaultsAndFormsThatDifferFromTheirNeighbours) {
       {"ProcessLog", "Set Font Size", Value_Form::Font_Size, "emptyvalue"},
       {"ProcessLog", "Not First Run", Value_Form::Truth_Or_Number, "emptyvalue"},
       {"Menu", "Log Verbosity", Value_Form::Verbosity, ""},
-      {"Menu", "Delete Processed File", Value_Form::Truth_Text, "True"},
+      {"Menu", "Delete Processed File", Value_Form::Truth_Text, "False"},
       {"Menu", "Delete Source Video Sundry Files", Value_Form::Truth_Text, "False"},
       {"Audio Option Files", "Sticky Default", Value_Form::Check_On_Only, "Off"},
       {"Audio Option Files", "Forced", Value_Form::Yes_No_Text, ""},

@@ -276,6 +276,28 @@ TEST_F(FolderBoxesView, DropsDuringARunAreRefused) {
   EXPECT_TRUE(windows().frm_TargetMRU.cmbo_MRU->list().isEmpty());
 }
 
+TEST_F(FolderBoxesView, TheLockedWindowOpensNoPopUp) {
+  // During a run the window is locked: a right-click on a folder box reaches
+  // no handler, so no pop-up opens and no folder changes.
+  const QString v = folder(u("V"));
+  foundation().g_VideosPath = v;
+  {
+    mainwindow::RunUiLock lock;
+    QApplication::processEvents();
+    for (const Box& box : boxes()) {
+      SCOPED_TRACE(box.name);
+      QTest::mouseClick(widget(box.faultLabel), Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+      QTest::mouseClick(widget(box.picture), Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+    }
+    EXPECT_EQ(seams->count(u("popupMenu")), 0);
+  }
+  // Unlocked, the same click opens it again.
+  QApplication::processEvents();
+  QTest::mouseClick(widget(model.lbl_VideoPathFault), Qt::RightButton, Qt::NoModifier, QPoint(3, 2));
+  EXPECT_EQ(seams->count(u("popupMenu")), 1);
+  EXPECT_EQ(foundation().g_VideosPath, v);
+}
+
 TEST_F(FolderBoxesView, TheVideoFolderIsRefusedAsTheTarget) {
   const QString v = folder(u("V")), t = folder(u("T"));
   FoundationState& s = foundation();
