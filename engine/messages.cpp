@@ -9,7 +9,6 @@
 namespace ostrevin {
 namespace {
 
-
 struct Message {
   int icon = 0;
   QString title;
@@ -156,6 +155,23 @@ int Error_Message(int code, const QString& p1, const QString& p2) {
                                     "NOTE: This filename may contain unicode characters; ffprobe does not recognize unicode!")
                               : QString());
   return 0;
+}
+
+bool Mkvmerge_Answered(const QString& answer) {
+  const EngineState& e = engine();
+  if (e.g_PipeCreated == 0) {
+    Error_Message(1);
+    return false;
+  }
+  if (e.g_ProcessResult != -1) {
+    Error_Message(2);
+    return false;
+  }
+  if (answer.isEmpty()) {
+    Error_Message(3);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ostrevin

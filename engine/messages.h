@@ -14,4 +14,9 @@ namespace ostrevin {
 // Always returns 0.
 int Error_Message(int code, const QString& p1 = {}, const QString& p2 = {});
 
+// The checks after a run of mkvmerge that must answer (a version probe, an
+// identification): message 1 when no output channel was made, 2 when the tool
+// did not start, 3 when it printed nothing. True when it started and answered.
+bool Mkvmerge_Answered(const QString& answer);
+
 }  // namespace ostrevin

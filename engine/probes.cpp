@@ -331,18 +331,7 @@ bool Identify_With_Mkvmerge(const QString& path) {
   EngineState& e = engine();
   e.g_IdentifyRaw.clear();
   Run_And_Capture_Large(foundation().g_LocalMkvmergePath, Identify_Args(path), e.g_IdentifyRaw);
-  if (e.g_PipeCreated == 0) {
-    Error_Message(1);
-    return false;
-  }
-  if (e.g_ProcessResult != -1) {
-    Error_Message(2);
-    return false;
-  }
-  if (e.g_IdentifyRaw.isEmpty()) {
-    Error_Message(3);
-    return false;
-  }
+  if (!Mkvmerge_Answered(e.g_IdentifyRaw)) return false;
   e.g_IdentifyLines = Clean_Identify_Lines(e.g_IdentifyRaw, e.g_ShowCodecPrivateData);
   e.g_ProbeOutput = e.g_IdentifyLines.join(QStringLiteral("\r\n"));
   QCoreApplication::processEvents();

@@ -4,7 +4,6 @@
 
 #include "engine/console_runner.h"
 #include "engine/messages.h"
-#include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -35,24 +34,6 @@ QString trimBlanks(const QString& text) {
   while (start < end && text[start] == QLatin1Char(' ')) ++start;
   while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
   return text.mid(start, end - start);
-}
-
-// The checks after a -V probe shared by both mkvmerge probes: messages 1, 2, 3.
-bool probeStartedAndAnswered(const QString& answer) {
-  const EngineState& e = engine();
-  if (e.g_PipeCreated == 0) {
-    Error_Message(1);
-    return false;
-  }
-  if (e.g_ProcessResult != -1) {
-    Error_Message(2);
-    return false;
-  }
-  if (answer.isEmpty()) {
-    Error_Message(3);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -147,7 +128,7 @@ bool Get_Local_MKVMerge_Version(QString& version) {
   Run_And_Capture_Large(f.g_LocalMkvmergePath, {QStringLiteral("-V")}, answer);
   version = answer;
   f.g_LocalMkvmergeVersion = answer;
-  if (!probeStartedAndAnswered(answer)) return false;
+  if (!Mkvmerge_Answered(answer)) return false;
   if (Mkvmerge_Bitness(answer) > f.g_OSBitness) return false;
   f.g_LocalMkvmergeOK = true;
   return true;
@@ -160,7 +141,7 @@ bool Get_System_MKVMerge_Version(QString& version) {
   Run_And_Capture_Large(f.g_SystemMkvmergePath, {QStringLiteral("-V")}, answer);
   version = answer;
   f.g_SystemMkvmergeVersion = answer;
-  if (!probeStartedAndAnswered(answer)) return false;
+  if (!Mkvmerge_Answered(answer)) return false;
   if (Mkvmerge_Bitness(answer) > f.g_OSBitness) {
     Error_Message(5);
     return false;
