@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "engine/companions.h"
+#include "engine/text_files.h"
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
@@ -64,12 +65,10 @@ QString withSlash(const QString& folder) {
 }
 
 bool readSource(const QString& path, QStringList& lines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
+  QString text;
+  if (!Read_Text_File(path, text)) return false;
   lines.clear();
-  for (const QString& line : Split_Text_Lines(Decode_Text_File(bytes)))
+  for (const QString& line : Split_Text_Lines(text))
     if (!isBlankLine(line)) lines << line;
   return true;
 }

@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QFile>
-#include <QStringDecoder>
 
 #include "engine/probes.h"
 #include "engine/shared_state.h"
+#include "engine/text_files.h"
 #include "forms/forms.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
@@ -40,15 +39,6 @@ Track_Options_Record& nextRecord(QVector<Track_Options_Record>& list) {
   return list.last();
 }
 
-bool readTextFile(const QString& path, QString& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
-  text = Decode_Text_File(bytes);
-  return true;
-}
-
 // The name among names that equals wanted without regard to letter case; the
 // first by name when several do; "" when none does.
 QString pickAnyCase(const QString& wanted, const QStringList& names) {
@@ -68,7 +58,7 @@ QString pickAnyCase(const QString& wanted, const QStringList& names) {
 // Reads the options file at path (already resolved; "" for none).
 bool readOptionsAt(const QString& path, QStringList& fields) {
   QString text;
-  if (path.isEmpty() || !readTextFile(path, text)) {
+  if (path.isEmpty() || !Read_Text_File(path, text)) {
     fields = QStringList(6);
     return false;
   }
@@ -253,7 +243,7 @@ bool Read_VobSub_Idx(const QString& folder, const QString& indexName, QVector<Tr
   }
   if (list.isEmpty()) return true;
   QString text;
-  if (!File_Exists(path) || !readTextFile(path, text)) return true;
+  if (!File_Exists(path) || !Read_Text_File(path, text)) return true;
   Parse_VobSub_Idx_Text(text, optionsLanguage, list.last());
   return true;
 }
@@ -309,29 +299,6 @@ bool Parse_Options_Text(const QString& text, QStringList& fields) {
       fields[4] = value;
   }
   return true;
-}
-
-QString Decode_Text_File(const QByteArray& bytes) {
-  QByteArrayView view(bytes);
-  if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(view);
-  if (utf8.hasError()) text = QString::fromLatin1(view);
-  return text;
-}
-
-QStringList Split_Text_Lines(const QString& text) {
-  QStringList lines;
-  const qsizetype n = text.size();
-  qsizetype start = 0;
-  while (start < n) {
-    qsizetype end = start;
-    while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n')) ++end;
-    lines << text.mid(start, end - start);
-    if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n')) ++end;
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace ostrevin

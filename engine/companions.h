@@ -91,11 +91,4 @@ bool Read_Options_File(const QString& mediaPath, QStringList& fields);
 // one of the same key.
 bool Parse_Options_Text(const QString& text, QStringList& fields);
 
-// A text file's bytes as text: a UTF-8 byte-order mark is skipped; bytes that
-// are not valid UTF-8 are read as Latin-1.
-QString Decode_Text_File(const QByteArray& bytes);
-// Splits text into lines at CR LF, LF or a lone CR; a line end at the very end
-// adds no empty line.
-QStringList Split_Text_Lines(const QString& text);
-
 }  // namespace ostrevin

@@ -6,6 +6,7 @@
 #include "engine/console_runner.h"
 #include "engine/messages.h"
 #include "engine/shared_state.h"
+#include "engine/text_files.h"
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
 
@@ -15,15 +16,6 @@ namespace {
 const QString kFFProbe = QStringLiteral("FFProbe");
 
 bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-// Blanks (not other white space) off both ends.
-QString trimBlanks(const QString& text) {
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
-  while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
-  return text.mid(start, end - start);
-}
 
 bool startsSection(QStringView line, const char* name) {
   return line.startsWith(QLatin1String(name), Qt::CaseInsensitive);
@@ -150,24 +142,15 @@ int Probe_Subtitle_File(const QString& path) {
 
 QStringList Split_FFProbe_Sections(const QString& probeOutput) {
   QStringList sections;
-  const qsizetype n = probeOutput.size();
-  qsizetype start = 0;
-  while (start < n) {
-    qsizetype end = start;
-    while (end < n && !isLineEnd(probeOutput.at(end))) ++end;
-    const QStringView line = QStringView(probeOutput).mid(start, end - start);
-    if (!line.isEmpty()) {
-      if (startsSection(line, "format|") || startsSection(line, "stream|")) {
-        sections.append(line.toString());
-      } else if (sections.isEmpty()) {
-        sections.append(line.toString());
-      } else {
-        // A continuation of the section before (or of the leading text).
-        sections.last() += QLatin1Char('|');
-        sections.last() += line;
-      }
+  for (const QString& line : Split_Text_Lines(probeOutput)) {
+    if (line.isEmpty()) continue;
+    if (startsSection(line, "format|") || startsSection(line, "stream|") || sections.isEmpty()) {
+      sections.append(line);
+    } else {
+      // A continuation of the section before (or of the leading text).
+      sections.last() += QLatin1Char('|');
+      sections.last() += line;
     }
-    start = end + 1;
   }
   return sections;
 }
@@ -278,7 +261,7 @@ bool Get_Probe_Value(const QString& text, const QString& key, QString& value) {
       if (raw.endsWith(QLatin1Char(']'))) raw.chop(1);
     }
   }
-  value = trimBlanks(Unescape_Probe_Value(raw));
+  value = Trim_Blanks(Unescape_Probe_Value(raw));
   return true;
 }
 

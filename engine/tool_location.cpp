@@ -4,6 +4,7 @@
 
 #include "engine/console_runner.h"
 #include "engine/messages.h"
+#include "engine/text_files.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -25,15 +26,6 @@ QString locateFFprobe(const QString& folder) {
   if (File_Exists(folder + kFFprobe)) return folder + kFFprobe;
   const QString onPath = findOnPath(kFFprobe);
   return File_Exists(onPath) ? onPath : QString();
-}
-
-// Blanks trimmed from both ends (tabs and line ends stay).
-QString trimBlanks(const QString& text) {
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  while (start < end && text[start] == QLatin1Char(' ')) ++start;
-  while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(start, end - start);
 }
 
 }  // namespace
@@ -111,7 +103,7 @@ bool Get_FFProbe_Version(QString& version) {
   QString answer;
   Run_And_Capture_Large(found, {QStringLiteral("-version")}, answer);
   const qsizetype marker = answer.indexOf(QLatin1String(" the ffmpeg developers"), 0, Qt::CaseInsensitive);
-  if (marker >= 0) version = trimBlanks(answer.left(marker));
+  if (marker >= 0) version = Trim_Blanks(answer.left(marker));
   return true;
 }
 

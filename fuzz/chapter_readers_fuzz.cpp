@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/chapters.h"
-#include "engine/companions.h"
+#include "engine/text_files.h"
 
 using namespace ostrevin;
 

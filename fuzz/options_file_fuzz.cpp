@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/companions.h"
+#include "engine/text_files.h"
 #include "foundation/languages.h"
 
 using namespace ostrevin;

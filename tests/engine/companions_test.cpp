@@ -488,13 +488,4 @@ TEST(VobSubIdxText, Table) {
   }
 }
 
-TEST(SplitTextLines, LineEnds) {
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\nb\nc\rd")),
-            (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\n")), QStringList{QStringLiteral("a")});
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\n\nb")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\r\nb")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
-  EXPECT_EQ(Split_Text_Lines(QString()), QStringList());
-}
-
 }  // namespace
