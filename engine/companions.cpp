@@ -32,11 +32,26 @@ QStringList scanCompanions(const QString& folder, const QString& masks, const QS
   return taken;
 }
 
-// The record that receives a new file's values (see the list protocol).
-Track_Options_Record& nextRecord(QVector<Track_Options_Record>& list) {
+// The record of a file found in folder, blank but for the file's place (see
+// the list protocol). File_Index is its position in the list when numbered.
+Track_Options_Record& addRecord(QVector<Track_Options_Record>& list, const QString& folder, const QString& name,
+                                bool numbered = true) {
   if (list.isEmpty() || list.last().Found) list.append(Track_Options_Record{});
-  list.last() = Track_Options_Record{};
-  return list.last();
+  Track_Options_Record& r = list.last();
+  r = Track_Options_Record{};
+  r.Found = true;
+  r.File_Name = name;
+  r.Folder = folder;
+  if (numbered) r.File_Index = static_cast<int>(list.size() - 1);
+  return r;
+}
+
+// A companion's values as its probe gave them.
+void takeProbe(Track_Options_Record& r, const File_Probe_Record& p) {
+  r.Title = p.Handler_Name;
+  r.Language = Get_Language_Code3(p.Language);
+  r.Default = p.Default;
+  r.Forced = p.Forced;
 }
 
 // The name among names that equals wanted without regard to letter case; the
@@ -147,20 +162,8 @@ bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Tra
   OptionsFileFinder optionsFiles(dir);
   for (const QString& name : names) {
     const int probed = Probe_Audio_File(dir + name);
-    Track_Options_Record& r = nextRecord(list);
-    r.Found = true;
-    r.File_Name = name;
-    r.File_Index = static_cast<int>(list.size() - 1);
-    r.Track_Id = 0;
-    r.Folder = dir;
-    r.Opt_Status = 0;
-    if (probed == 1) {
-      const File_Probe_Record& p = engine().g_AudioProbe;
-      r.Title = p.Handler_Name;
-      r.Language = Get_Language_Code3(p.Language);
-      r.Default = p.Default;
-      r.Forced = p.Forced;
-    }
+    Track_Options_Record& r = addRecord(list, dir, name);
+    if (probed == 1) takeProbe(r, engine().g_AudioProbe);
     applyOptions(r, optionsFiles, form.chk_UseAudioOpts->value() == 1, form.chk_ApplyDefaultAudioOpts->value() == 1,
                  foundation().g_AudioOptEditSettings, &defaultAudio);
   }
@@ -188,20 +191,8 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
     const QString ext = Get_Extension(name);
     if (ext == QLatin1String("idx") || ext == QLatin1String("sub")) continue;
     const int probed = Probe_Subtitle_File(dir + name);
-    Track_Options_Record& r = nextRecord(subs);
-    r.Found = true;
-    r.File_Name = name;
-    r.File_Index = static_cast<int>(subs.size() - 1);
-    r.Track_Id = 0;
-    r.Folder = dir;
-    if (probed == 1) {
-      const File_Probe_Record& p = engine().g_SubsProbe;
-      r.Title = p.Handler_Name;
-      r.Language = Get_Language_Code3(p.Language);
-      r.Default = p.Default;
-      r.Forced = p.Forced;
-      r.Opt_Status = 0;
-    }
+    Track_Options_Record& r = addRecord(subs, dir, name);
+    if (probed == 1) takeProbe(r, engine().g_SubsProbe);
     applyOptions(r, optionsFiles, form.chk_UseSubOpts->value() == 1, form.chk_ApplyDefaultSubOpts->value() == 1,
                  foundation().g_SubsOptEditSettings, nullptr);
   }
@@ -210,24 +201,13 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
     if (Get_Extension(name) != QLatin1String("idx")) continue;
     const QString dataFile = dir + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".sub");
     if (!Find_File_Any_Case(dataFile).isEmpty()) {
-      Track_Options_Record& r = nextRecord(subs);
-      r.Found = true;
+      Track_Options_Record& r = addRecord(subs, dir, name);
       r.Is_VobSub = true;
       r.Sub_Present = true;
-      r.File_Name = name;
-      r.File_Index = static_cast<int>(subs.size() - 1);
-      r.Track_Id = 0;
-      r.Folder = dir;
       Read_VobSub_Idx(dir, name, subs);
     } else {
       Flash_Failed_Indicator(150);
-      Track_Options_Record& r = nextRecord(missing);
-      r.Found = true;
-      r.Is_VobSub = true;
-      r.Sub_Present = false;
-      r.File_Name = name;
-      r.Track_Id = 0;
-      r.Folder = dir;
+      addRecord(missing, dir, name, false).Is_VobSub = true;
     }
   }
   QCoreApplication::processEvents();

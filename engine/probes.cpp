@@ -201,14 +201,11 @@ void Parse_FFProbe_Streams(QStringList& sections, QVector<Stream_Info_Record>& t
     get("tag:title=", r.Title);
     get("codec_name=", r.Codec_Name);
     get("index=", r.Index);
-    if (kind == QLatin1String("video") || kind == QLatin1String("subtitle")) {
-      get("width=", r.Width);
-      get("height=", r.Height);
-      get("r_frame_rate=", r.R_Frame_Rate);
-    } else if (kind == QLatin1String("attachment")) {
+    if (kind != QLatin1String("audio")) {
       get("width=", r.Width);
       get("height=", r.Height);
     }
+    if (kind == QLatin1String("video") || kind == QLatin1String("subtitle")) get("r_frame_rate=", r.R_Frame_Rate);
     get("disposition:default=", r.Default);
     get("disposition:forced=", r.Forced);
     get("disposition:attached_pic=", r.Attached_Pic);
