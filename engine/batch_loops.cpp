@@ -211,6 +211,35 @@ void gatherAttachments(const QString& baseName) {
   }
 }
 
+// After a halt: the output that the stopped run wrote goes to the trash
+// (before is how the file was before the run). One that cannot go stays, and
+// the log says so.
+void removeUnfinishedOutput(const QString& output, const FileStamp& before) {
+  const FileStamp after = stampOf(output);
+  if (!after.exists || after == before) return;
+  QString error;
+  if (Delete_File_If_Exists(output, &error)) return;
+  engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+                                  quoted(output);
+  noteTrashFailures(error);
+  Log_File_Results();
+}
+
+// Messages 8 and 9 for a mkvmerge run that did not start; true when it did.
+bool mkvmergeStarted() {
+  const EngineState& e = engine();
+  const QString& tool = foundation().g_SystemMkvmergePath;
+  if (e.g_PipeCreated == 0) {
+    Error_Message(8, tool);
+    return false;
+  }
+  if (e.g_ProcessResult != -1) {
+    Error_Message(9, tool);
+    return false;
+  }
+  return true;
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -270,14 +299,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
               haltedOutput = output;
               break;
             }
-            if (e.g_PipeCreated == 0) {
-              Error_Message(8, f.g_SystemMkvmergePath);
-              return false;
-            }
-            if (e.g_ProcessResult != -1) {
-              Error_Message(9, f.g_SystemMkvmergePath);
-              return false;
-            }
+            if (!mkvmergeStarted()) return false;
             const QString reason = keepReason(output);
             if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
             deleteSources(videoFile, baseName, reason.isEmpty(), shared);
@@ -294,10 +316,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   pumpEvents();
   if (f.g_Halt) {
     // Only what the halted run itself wrote goes: not a file it never touched.
-    if (runHalted) {
-      const FileStamp after = stampOf(haltedOutput);
-      if (after.exists && after != outputBefore) Delete_File_If_Exists(haltedOutput);
-    }
+    if (runHalted) removeUnfinishedOutput(haltedOutput, outputBefore);
     return false;
   }
   deleteSharedAttachments(shared);
@@ -330,14 +349,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
           f.g_MkvmergeOutput.Clear();
           Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
           if (f.g_Halt) break;
-          if (e.g_PipeCreated == 0) {
-            Error_Message(8, f.g_SystemMkvmergePath);
-            return false;
-          }
-          if (e.g_ProcessResult != -1) {
-            Error_Message(9, f.g_SystemMkvmergePath);
-            return false;
-          }
+          if (!mkvmergeStarted()) return false;
           pumpEvents();
         }
         ++done;

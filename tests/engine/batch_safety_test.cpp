@@ -243,6 +243,28 @@ TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
   }
 }
 
+TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo) {
+  makeVideo(videos + S("Alpha.mp4"));
+  foundation().g_SystemMkvmergePath =
+      fakeMkvmerge(S("printf partial > \"$out\"; printf 'Progress: 10%%\\r'; exec sleep 30"));
+  onProgress = [](int) { foundation().g_Halt = true; };
+  // The trash cannot be made: a file stands where it must go.
+  ASSERT_TRUE(writeBytes(data + S("/Trash"), "in the way"));
+
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_FALSE(Run_Batch(videos, names));
+
+  EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("partial"));
+  EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
+  const QString entry = logEntry();  // verbosity 0: the notes still stand there
+  const QString output = S("\"") + target + S("Alpha.mkv\"");
+  EXPECT_TRUE(entry.contains(line(14, S("-- Unfinished output file KEPT, it could not be moved to the trash - ") + output)))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("-- NOT DELETED: Could not move ") + output + S(" to the trash: ")))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
+}
+
 TEST_F(BatchSafety, AHaltDuringAProbeRemovesNothing) {
   makeVideo(videos + S("Alpha.mp4"));
   makeVideo(videos + S("Beta.mp4"));
