@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <unistd.h>
 
@@ -49,12 +50,11 @@ bool makeFolder(const QString& folder) {
 
 // A file can be made in the folder. QFile::moveToTrash (Qt 6.4) retries for
 // ever while it cannot make the .trashinfo file, so this is asked first.
+// The probe gets a fresh name each time, so a probe left behind by a copy
+// that was killed never stands in the way.
 bool canWriteIn(const QString& folder) {
-  QFile probe(folder + QStringLiteral("/.ostrevin-probe-") + QString::number(::getpid()));
-  if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  probe.close();
-  probe.remove();
-  return true;
+  QTemporaryFile probe(folder + QStringLiteral("/.ostrevin-probe-XXXXXX"));
+  return probe.open();  // and removed again when probe goes
 }
 
 // What Qt may add to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".

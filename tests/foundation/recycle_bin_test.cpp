@@ -201,6 +201,24 @@ TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
   EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {
+  // What an earlier copy of the program, killed while it tested the trash,
+  // may have left behind under a name made of its process number (which a
+  // container gives every start alike).
+  QDir().mkpath(trashFiles());
+  QDir().mkpath(trashInfo());
+  const QString leftover = trashInfo() + U(".ostrevin-probe-") + QString::number(::getpid());
+  write(leftover, "");
+  const QString file = work + U("/a.mkv");
+  write(file, "video");
+  QString error;
+  EXPECT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_EQ(read(trashFiles() + U("a.mkv")), QByteArray("video"));
+  // The probe of this call is gone again; the leftover is not the program's to remove.
+  EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QFileInfo(leftover).fileName(), U("a.mkv.trashinfo")}));
+}
+
 TEST_F(Trash, MissingOrRelativePathsAreReportedWithoutABox) {
   test::FakeSeamsScope seams;
   write(cwd + U("/here.mkv"), "x");
