@@ -184,6 +184,21 @@ TEST(DialogModels, DesignStatesTheProgramReliesOn) {
   // The pop-up menus exist only as pop-ups.
   EXPECT_FALSE(w.frm_Locations.mnu_PopupMKVMergeBrowse->visible());
   EXPECT_FALSE(w.frm_Attachments.mnu_PopupAttachBrowse->visible());
+  // The two viewers' strips of font buttons lie alike.
+  for (const Font_Sizing_Form* viewer : {static_cast<const Font_Sizing_Form*>(&w.frm_ProcessLog),
+                                         static_cast<const Font_Sizing_Form*>(&w.frm_ViewVFI)}) {
+    SCOPED_TRACE(viewer->name().toStdString());
+    const PictureBox* strip = viewer->pic_FontSizing;
+    EXPECT_EQ(QList<int>({strip->left(), strip->top(), strip->width(), strip->height()}),
+              QList<int>({3157, 0, 602, 210}));
+    EXPECT_EQ(viewer->pic_FontReset->left(), 196);
+    EXPECT_EQ(viewer->pic_FontInc->left(), 392);
+    for (const Image* img : {viewer->img_FontDec, viewer->img_FontReset, viewer->img_FontInc}) {
+      EXPECT_EQ(img->width(), 182);
+      EXPECT_TRUE(img->stretch());
+    }
+    EXPECT_EQ(viewer->lbl_FontSize->fontSize(), 9);
+  }
   // The viewers' text sizes as designed: what a first save stores.
   EXPECT_EQ(w.frm_ProcessLog.lst_ProcessLog->fontSize(), 10);
   EXPECT_EQ(w.frm_ViewVFI.txt_VideoInfo->fontSize(), 10);
