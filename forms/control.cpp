@@ -304,14 +304,14 @@ void ListControl::setSelected(int index, bool on) {
 }
 
 QString ListControl::subItem(int index, int column) const {
-  if (index < 0 || index >= m_items.size()) return {};
+  if (index < 0 || index >= m_items.size() || column < 0) return {};
   if (column == 0) return m_items[index];
   const QStringList& subs = m_subItems[index];
   return column - 1 < subs.size() ? subs[column - 1] : QString();
 }
 
 void ListControl::setSubItem(int index, int column, const QString& text) {
-  if (index < 0 || index >= m_items.size()) return;
+  if (index < 0 || index >= m_items.size() || column < 0) return;
   if (column == 0) {
     if (m_items[index] == text) return;
     m_items[index] = text;

@@ -336,6 +336,27 @@ TEST(ControlModels, ListControlsKeepTheirIndex) {
   EXPECT_EQ(combo->listIndex(), -1);
 }
 
+TEST(ControlModels, ListViewColumns) {
+  Form form(QStringLiteral("frm_Test"));
+  ListControl* view = form.addListView(QStringLiteral("lvw_Files"), nullptr);
+  view->addItem(QStringLiteral("font.ttf"));
+  QSignalSpy changes(view, &Control::changed);
+  view->setSubItem(0, 2, QStringLiteral("/a/font.ttf"));
+  EXPECT_EQ(view->subItem(0, 0), QStringLiteral("font.ttf"));
+  EXPECT_EQ(view->subItem(0, 1), QString());
+  EXPECT_EQ(view->subItem(0, 2), QStringLiteral("/a/font.ttf"));
+  view->setSubItem(0, 0, QStringLiteral("font2.ttf"));
+  EXPECT_EQ(view->item(0), QStringLiteral("font2.ttf"));
+  EXPECT_EQ(changes.count(), 2);
+  // Rows and columns that do not exist give nothing and take nothing.
+  view->setSubItem(0, -1, QStringLiteral("x"));
+  view->setSubItem(1, 1, QStringLiteral("x"));
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(view->subItem(0, -1), QString());
+  EXPECT_EQ(view->subItem(0, -3), QString());
+  EXPECT_EQ(view->subItem(1, 0), QString());
+}
+
 TEST(ControlModels, RunTimeControlsCanBeAddedAndRemoved) {
   StartformModel& f = windows().Startform;
   QSignalSpy added(&f, &Form::controlAdded);
