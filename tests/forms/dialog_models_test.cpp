@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "tests/forms/control_cases.h"
 
 using namespace ostrevin::forms;
+using ostrevin::test::ControlCase;
 
 namespace {
-
-struct ControlCase {
-  const char* name;
-  ControlKind kind;
-  const char* caption;
-  const char* container;  // "" for the window itself
-};
 
 struct WindowCase {
   Form* (*window)();
@@ -163,14 +158,7 @@ TEST(DialogModels, ControlsWithTheirKindsCaptionsAndContainers) {
     Form* form = wc.window();
     EXPECT_EQ(form->name(), u(wc.name));
     EXPECT_EQ(form->caption(), u(wc.caption)) << wc.name;
-    for (const ControlCase& c : wc.controls) {
-      const Control* control = form->control(u(c.name));
-      ASSERT_NE(control, nullptr) << wc.name << "." << c.name;
-      EXPECT_EQ(control->kind(), c.kind) << wc.name << "." << c.name;
-      EXPECT_EQ(control->caption(), u(c.caption)) << wc.name << "." << c.name;
-      const Control* container = control->container();
-      EXPECT_EQ(container ? container->name() : QString(), u(c.container)) << wc.name << "." << c.name;
-    }
+    ostrevin::test::expectControls(*form, wc.controls);
   }
 }
 

@@ -3,16 +3,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "tests/forms/control_cases.h"
+
 using namespace ostrevin::forms;
+using ostrevin::test::ControlCase;
 
 namespace {
-
-struct ControlCase {
-  const char* name;
-  ControlKind kind;
-  const char* caption;
-  const char* container;  // "" for the window itself
-};
 
 // Every control of the main window with its kind, design caption and container.
 const ControlCase kControls[] = {
@@ -152,14 +148,7 @@ const ControlCase kControls[] = {
 TEST(StartformModel, EveryControlExistsWithItsKindCaptionAndContainer) {
   StartformModel& f = windows().Startform;
   EXPECT_EQ(f.caption(), QStringLiteral("Run a batch of files through MKVmerge"));
-  for (const ControlCase& c : kControls) {
-    Control* control = f.control(QString::fromUtf8(c.name));
-    ASSERT_NE(control, nullptr) << c.name;
-    EXPECT_EQ(control->kind(), c.kind) << c.name;
-    EXPECT_EQ(control->caption(), QString::fromUtf8(c.caption)) << c.name;
-    const QString container = control->container() ? control->container()->name() : QString();
-    EXPECT_EQ(container, QString::fromUtf8(c.container)) << c.name;
-  }
+  ostrevin::test::expectControls(f, kControls);
   EXPECT_EQ(f.control(QStringLiteral("chk_NoSuchThing")), nullptr);
   EXPECT_EQ(f.control(QStringLiteral("opt_SetFileTitle(3)")), nullptr);
   EXPECT_EQ(f.Timer1->interval(), 500);
