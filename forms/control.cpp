@@ -4,30 +4,6 @@
 
 namespace ostrevin::forms {
 
-QString kindName(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::CheckBox: return QStringLiteral("check box");
-    case ControlKind::CommandButton: return QStringLiteral("command button");
-    case ControlKind::PictureBox: return QStringLiteral("picture box");
-    case ControlKind::Image: return QStringLiteral("image");
-    case ControlKind::Label: return QStringLiteral("label");
-    case ControlKind::UnicodeLabel: return QStringLiteral("Unicode label");
-    case ControlKind::Frame: return QStringLiteral("frame");
-    case ControlKind::TextBox: return QStringLiteral("text box");
-    case ControlKind::OptionButton: return QStringLiteral("option button");
-    case ControlKind::OptionButtonArray: return QStringLiteral("option-button array");
-    case ControlKind::Timer: return QStringLiteral("timer");
-    case ControlKind::Line: return QStringLiteral("line");
-    case ControlKind::Shape: return QStringLiteral("shape");
-    case ControlKind::MenuItem: return QStringLiteral("menu item");
-    case ControlKind::ComboBox: return QStringLiteral("combo box");
-    case ControlKind::ListBox: return QStringLiteral("list box");
-    case ControlKind::ListView: return QStringLiteral("list view");
-    case ControlKind::SizeGrip: return QStringLiteral("size grip");
-  }
-  return {};
-}
-
 Control::Control(Form* form, ControlKind kind, const QString& name, Control* container, const QString& caption)
     : QObject(nullptr), m_form(form), m_kind(kind), m_name(name), m_container(container), m_caption(caption) {
   if (form) m_zOrder = form->nextZOrder();
@@ -304,14 +280,14 @@ void ListControl::setSelected(int index, bool on) {
 }
 
 QString ListControl::subItem(int index, int column) const {
-  if (index < 0 || index >= m_items.size()) return {};
+  if (index < 0 || index >= m_items.size() || column < 0) return {};
   if (column == 0) return m_items[index];
   const QStringList& subs = m_subItems[index];
   return column - 1 < subs.size() ? subs[column - 1] : QString();
 }
 
 void ListControl::setSubItem(int index, int column, const QString& text) {
-  if (index < 0 || index >= m_items.size()) return;
+  if (index < 0 || index >= m_items.size() || column < 0) return;
   if (column == 0) {
     if (m_items[index] == text) return;
     m_items[index] = text;

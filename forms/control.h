@@ -53,8 +53,6 @@ enum class ControlKind {
   SizeGrip,  // the size grip in a resizable window's bottom-right corner
 };
 
-QString kindName(ControlKind kind);
-
 // Window-system colour values: &H00BBGGRR& for plain colours, &H8000000n& for
 // the system colours.
 namespace colors {
@@ -348,10 +346,6 @@ class Line : public Control {
   int x2() const { return m_x2; }
   int y2() const { return m_y2; }
   void setPoints(int x1, int y1, int x2, int y2);
-  void setX1(int v) { setPoints(v, m_y1, m_x2, m_y2); }
-  void setY1(int v) { setPoints(m_x1, v, m_x2, m_y2); }
-  void setX2(int v) { setPoints(m_x1, m_y1, v, m_y2); }
-  void setY2(int v) { setPoints(m_x1, m_y1, m_x2, v); }
   quint32 borderColor() const { return m_borderColor; }
   void setBorderColor(quint32 c);
   int borderWidth() const { return m_borderWidth; }

@@ -103,11 +103,7 @@ void Form::removeControl(Control* control) {
   delete control;
 }
 
-void Form::setCaption(const QString& caption) {
-  if (caption == m_caption) return;
-  m_caption = caption;
-  Q_EMIT changed();
-}
+void Form::setCaption(const QString& caption) { assign(m_caption, caption); }
 
 void Form::move(int left, int top) { move(left, top, m_width, m_height); }
 
@@ -127,47 +123,13 @@ void Form::setScaleSize(int width, int height) {
   Q_EMIT changed();
 }
 
-void Form::setWindowState(int state) {
-  if (state == m_windowState) return;
-  m_windowState = state;
-  Q_EMIT changed();
-}
-
-void Form::setVisible(bool visible) {
-  if (visible == m_visible) return;
-  m_visible = visible;
-  Q_EMIT changed();
-}
-
-void Form::setEnabled(bool enabled) {
-  if (enabled == m_enabled) return;
-  m_enabled = enabled;
-  Q_EMIT changed();
-}
-
-void Form::setFontSize(double size) {
-  if (size == m_fontSize) return;
-  m_fontSize = size;
-  Q_EMIT changed();
-}
-
-void Form::setFontName(const QString& name) {
-  if (name == m_fontName) return;
-  m_fontName = name;
-  Q_EMIT changed();
-}
-
-void Form::setBackColor(quint32 c) {
-  if (c == m_backColor) return;
-  m_backColor = c;
-  Q_EMIT changed();
-}
-
-void Form::setKeepOnTop(bool on) {
-  if (on == m_keepOnTop) return;
-  m_keepOnTop = on;
-  Q_EMIT changed();
-}
+void Form::setWindowState(int state) { assign(m_windowState, state); }
+void Form::setVisible(bool visible) { assign(m_visible, visible); }
+void Form::setEnabled(bool enabled) { assign(m_enabled, enabled); }
+void Form::setFontSize(double size) { assign(m_fontSize, size); }
+void Form::setFontName(const QString& name) { assign(m_fontName, name); }
+void Form::setBackColor(quint32 c) { assign(m_backColor, c); }
+void Form::setKeepOnTop(bool on) { assign(m_keepOnTop, on); }
 
 void Form::focusTo(Control* control) {
   if (m_active == control) return;

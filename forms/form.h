@@ -107,6 +107,13 @@ class Form : public QObject {
   friend class Control;
   template <typename T, typename... Args>
   T* adopt(Args&&... args);
+  // Sets one of the window's own fields; a change raises changed().
+  template <typename T>
+  void assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Q_EMIT changed();
+  }
   void registerControl(Control* control);
   void focusTo(Control* control);
 

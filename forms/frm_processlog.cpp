@@ -2,7 +2,8 @@
 
 namespace ostrevin::forms {
 
-frm_ProcessLogModel::frm_ProcessLogModel() : Form(QStringLiteral("frm_ProcessLog"), QStringLiteral("Ostrevin Process Log")) {
+frm_ProcessLogModel::frm_ProcessLogModel()
+    : Font_Sizing_Form(QStringLiteral("frm_ProcessLog"), QStringLiteral("Ostrevin Process Log")) {
   const auto S = [](const char* s) { return QString::fromUtf8(s); };
   setFontName(S("Arial"));
   setFontSize(9);
@@ -25,17 +26,7 @@ frm_ProcessLogModel::frm_ProcessLogModel() : Form(QStringLiteral("frm_ProcessLog
   lbl_LoadLog->setAutoSize(true);
   lbl_LoadLog->setVisible(false);
 
-  pic_FontSizing = addPicture(S("pic_FontSizing"), nullptr);
-  pic_FontDec = addPicture(S("pic_FontDec"), pic_FontSizing);
-  pic_FontReset = addPicture(S("pic_FontReset"), pic_FontSizing);
-  pic_FontInc = addPicture(S("pic_FontInc"), pic_FontSizing);
-  img_FontDec = addImage(S("img_FontDec"), pic_FontDec);
-  img_FontReset = addImage(S("img_FontReset"), pic_FontReset);
-  img_FontInc = addImage(S("img_FontInc"), pic_FontInc);
-  lbl_FontSize = addLabel(S("lbl_FontSize"), nullptr, QString());
-  lbl_FontSize->setFontName(S("Arial"));
-  lbl_FontSize->setFontSize(9);
-  lbl_FontSize->setAutoSize(true);
+  addFontSizing();
   lbl_Test1 = addLabel(S("lbl_Test1"), nullptr, QString());
   lbl_Test1->setFontName(S("Arial Unicode MS"));
   lbl_Test1->setFontBold(true);
@@ -51,14 +42,6 @@ frm_ProcessLogModel::frm_ProcessLogModel() : Form(QStringLiteral("frm_ProcessLog
   btn_Done->setHeight(348);
   lbl_LogLines->setWidth(1155);
   lbl_LogLines->setHeight(203);
-  pic_FontSizing->move(3157, 0, 602, 210);
-  pic_FontDec->move(0, 14, 182, 182);
-  pic_FontReset->move(196, 14, 182, 182);
-  pic_FontInc->move(392, 14, 182, 182);
-  for (Image* img : {img_FontDec, img_FontReset, img_FontInc}) {
-    img->move(0, 0, 182, 182);
-    img->setStretch(true);
-  }
   lbl_Test1->setTop(5439 + 600);
 }
 

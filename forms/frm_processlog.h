@@ -1,14 +1,14 @@
 #pragma once
 // The process-log viewer's model: a resizable window with the log's lines in a
-// list box, the full-log switch, three font buttons and a size grip. The
+// list box, the full-log switch, the font buttons and a size grip. The
 // settings file keeps the list's font size (lst_ProcessLog) and the window's
 // placement (g_ProcessLogWindow).
 
-#include "forms/form.h"
+#include "forms/font_sizing_form.h"
 
 namespace ostrevin::forms {
 
-class frm_ProcessLogModel : public Form {
+class frm_ProcessLogModel : public Font_Sizing_Form {
   Q_OBJECT
  public:
   frm_ProcessLogModel();
@@ -19,15 +19,6 @@ class frm_ProcessLogModel : public Form {
   CommandButton* btn_Done;
   Label* lbl_LogLines;
   Label* lbl_LoadLog;
-  // The strip of font buttons: decrease, reset, increase.
-  PictureBox* pic_FontSizing;
-  PictureBox* pic_FontDec;
-  PictureBox* pic_FontReset;
-  PictureBox* pic_FontInc;
-  Image* img_FontDec;
-  Image* img_FontReset;
-  Image* img_FontInc;
-  Label* lbl_FontSize;
   // Measures line widths; hidden below the client area.
   Label* lbl_Test1;
   Control* Shangle1;

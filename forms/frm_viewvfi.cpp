@@ -2,7 +2,8 @@
 
 namespace ostrevin::forms {
 
-frm_ViewVFIModel::frm_ViewVFIModel() : Form(QStringLiteral("frm_ViewVFI"), QStringLiteral("View Video File Information")) {
+frm_ViewVFIModel::frm_ViewVFIModel()
+    : Font_Sizing_Form(QStringLiteral("frm_ViewVFI"), QStringLiteral("View Video File Information")) {
   const auto S = [](const char* s) { return QString::fromUtf8(s); };
   constexpr quint32 kPaleYellow = 0xC0FFFF;
 
@@ -37,31 +38,13 @@ frm_ViewVFIModel::frm_ViewVFIModel() : Form(QStringLiteral("frm_ViewVFI"), QStri
   shp_VideoInfo->setBorderColor(0xFF0000);  // blue
   shp_VideoInfo->setBorderWidth(7);
 
-  pic_FontSizing = addPicture(S("pic_FontSizing"), nullptr);
-  pic_FontDec = addPicture(S("pic_FontDec"), pic_FontSizing);
-  pic_FontReset = addPicture(S("pic_FontReset"), pic_FontSizing);
-  pic_FontInc = addPicture(S("pic_FontInc"), pic_FontSizing);
-  img_FontDec = addImage(S("img_FontDec"), pic_FontDec);
-  img_FontReset = addImage(S("img_FontReset"), pic_FontReset);
-  img_FontInc = addImage(S("img_FontInc"), pic_FontInc);
-  lbl_FontSize = addLabel(S("lbl_FontSize"), nullptr, QString());
-  lbl_FontSize->setFontName(S("Arial"));
-  lbl_FontSize->setFontSize(9);
-  lbl_FontSize->setAutoSize(true);
+  addFontSizing();
   lbl_TestLabel = addLabel(S("lbl_TestLabel"), nullptr, QString());
   lbl_TestLabel->setAutoSize(true);
   Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
 
   // As defined (twips).
   setScaleSize(8071, 5768);
-  pic_FontSizing->move(3157, 0, 602, 210);
-  pic_FontDec->move(0, 14, 182, 182);
-  pic_FontReset->move(196, 14, 182, 182);
-  pic_FontInc->move(392, 14, 182, 182);
-  for (Image* img : {img_FontDec, img_FontReset, img_FontInc}) {
-    img->move(0, 0, 182, 182);
-    img->setStretch(true);
-  }
   lbl_TestLabel->setTop(5768 + 600);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The video-information viewer's model: a resizable window with the video
 // folder's video files in a list and mkvmerge's identification of one of them
-// in a text box, the codec-data switch, saving to a text file, three font
+// in a text box, the codec-data switch, saving to a text file, the font
 // buttons and a size grip. The settings file keeps the text box's font size
 // (txt_VideoInfo) and the window's placement (g_VFIWindow).
 
-#include "forms/form.h"
+#include "forms/font_sizing_form.h"
 
 namespace ostrevin::forms {
 
-class frm_ViewVFIModel : public Form {
+class frm_ViewVFIModel : public Font_Sizing_Form {
   Q_OBJECT
  public:
   frm_ViewVFIModel();
@@ -26,15 +26,6 @@ class frm_ViewVFIModel : public Form {
   Label* lbl_FileName;
   Label* lbl_DroppedFileName;
   Shape* shp_VideoInfo;
-  // The strip of font buttons: decrease, reset, increase.
-  PictureBox* pic_FontSizing;
-  PictureBox* pic_FontDec;
-  PictureBox* pic_FontReset;
-  PictureBox* pic_FontInc;
-  Image* img_FontDec;
-  Image* img_FontReset;
-  Image* img_FontInc;
-  Label* lbl_FontSize;
   // Measures captions, outside the client area.
   Label* lbl_TestLabel;
   Control* Shangle1;

@@ -386,10 +386,10 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   }
   for (Label* l : {ulbl_VideosPath, ulbl_AudioPath, ulbl_SubsPath, ulbl_ChaptersPath, ulbl_TargetPath})
     place(l, 4, 3, 400, 16);
-  for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault})
+  for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault}) {
     place(l, 0, 4, 421, 18);
-  for (Label* l : {lbl_VideoPathFault, lbl_AudioPathFault, lbl_SubsPathFault, lbl_ChapsPathFault, lbl_TargetPathFault})
     l->setAlignment(Label::AlignCenter);
+  }
   place(lbl_AudipPathEmpty, 360, 3, 40, 16);
   place(lbl_SubsPathEmpty, 360, 3, 40, 16);
   place(lbl_ChapsPathEmpty, 360, 3, 40, 16);
@@ -415,9 +415,9 @@ QVector<MenuItem*> StartformModel::popupMenus() const {
 }
 
 MenuItem* StartformModel::verbosityItem(int level) const {
-  const MenuItem* items[] = {mnu_Verbosity0, mnu_Verbosity1, mnu_Verbosity2, mnu_Verbosity3,
+  MenuItem* const items[] = {mnu_Verbosity0, mnu_Verbosity1, mnu_Verbosity2, mnu_Verbosity3,
                              mnu_Verbosity4, mnu_Verbosity5, mnu_Verbosity6, mnu_Verbosity7};
-  return level >= 0 && level < 8 ? const_cast<MenuItem*>(items[level]) : nullptr;
+  return level >= 0 && level < 8 ? items[level] : nullptr;
 }
 
 }  // namespace ostrevin::forms

@@ -226,16 +226,10 @@ QString Other_Language_Code_Form(const QString& code3) {
   return {};
 }
 
-bool Same_Language_Code(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  return a == b || Other_Language_Code_Form(a) == b;
-}
-
 bool Filter_List_Has_Language(const QString& list, const QString& language) {
   if (list.isEmpty() || language.isEmpty()) return false;
   if (Contains_In_Parentheses(list, language)) return true;
-  const QString other = Other_Language_Code_Form(language);
-  if (Contains_In_Parentheses(list, other)) return true;
+  // The code the language text stands for, in either of its forms.
   for (const QString& code : codesOf(language))
     if (Contains_In_Parentheses(list, code)) return true;
   return false;

@@ -57,9 +57,6 @@ bool Contains_In_Parentheses(const QString& text, const QString& inner);
 // bibliographic code ("fre" -> "fra") and the reverse ("deu" -> "ger"); "" for a
 // code that has one form only. Lower-case codes only.
 QString Other_Language_Code_Form(const QString& code3);
-// Whether two three-letter codes name the same language: equal, or the two
-// forms of one language. An empty code matches nothing.
-bool Same_Language_Code(const QString& a, const QString& b);
 // Whether a custom filter list ("English (eng):French (fre)") holds a stream's
 // language: the stream's code, or its other form, in parentheses. The argument
 // builder asks this for every stream in the custom filter modes. An empty

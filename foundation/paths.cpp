@@ -182,12 +182,11 @@ bool File_Spec_List::matches(const QString& name) const {
   return false;
 }
 
-bool Matches_File_Specs(const QString& name, const QString& masks) {
-  if (name.isEmpty() || masks.isEmpty()) return false;
-  return File_Spec_List(masks).matches(name);
-}
-
 bool Path_Matches_Spec(const QString& name, const QString& spec) { return File_Spec_List(spec).matches(name); }
+
+bool Matches_File_Specs(const QString& name, const QString& masks) {
+  return !name.isEmpty() && !masks.isEmpty() && Path_Matches_Spec(name, masks);
+}
 
 // ---- Folder listing -----------------------------------------------------
 

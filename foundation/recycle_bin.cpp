@@ -8,12 +8,19 @@
 // made and tested first, and afterwards the item is looked for where it must
 // be; an item found anywhere else is put back and the failure reported.
 // Nothing is ever deleted for good.
+//
+// The same endless retry waits for a name too long for its .trashinfo file:
+// Qt adds ".trashinfo" to the item's name, and "-0001", "-0002", ... before it
+// when the trash already holds that name. An item whose name leaves no room
+// for both is not offered to Qt at all; it stays and the failure is reported.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -43,12 +50,27 @@ bool makeFolder(const QString& folder) {
 
 // A file can be made in the folder. QFile::moveToTrash (Qt 6.4) retries for
 // ever while it cannot make the .trashinfo file, so this is asked first.
+// The probe gets a fresh name each time, so a probe left behind by a copy
+// that was killed never stands in the way.
 bool canWriteIn(const QString& folder) {
-  QFile probe(folder + QStringLiteral("/.ostrevin-probe-") + QString::number(::getpid()));
-  if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  probe.close();
-  probe.remove();
-  return true;
+  QTemporaryFile probe(folder + QStringLiteral("/.ostrevin-probe-XXXXXX"));
+  return probe.open();  // and removed again when probe goes
+}
+
+// What Qt may add to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".
+constexpr qsizetype kTrashInfoNameExtra = 5 + 10;
+
+// The longest name a folder entry may have there, in bytes (at most 255).
+qsizetype longestName(const QString& folder) {
+  const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return max > 0 ? std::min<qsizetype>(max, 255) : 255;
+}
+
+// The item's .trashinfo file can be named in the trash, also with a number added.
+bool nameFitsTheTrash(const QString& path, const QString& infoFolder) {
+  const QFileInfo item(path);
+  const qsizetype limit = std::min(longestName(infoFolder), longestName(item.absolutePath()));
+  return QFile::encodeName(item.fileName()).size() + kTrashInfoNameExtra <= limit;
 }
 
 bool exists(const QString& path) {
@@ -102,6 +124,10 @@ bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
   }
   if (!canWriteIn(trash + QStringLiteral("/info"))) {
     addError(errorText, path, QStringLiteral("the trash folder \"%1\" cannot be written").arg(trash));
+    return false;
+  }
+  if (!nameFitsTheTrash(path, trash + QStringLiteral("/info"))) {
+    addError(errorText, path, QStringLiteral("its name is too long for the trash"));
     return false;
   }
 

@@ -235,7 +235,6 @@ void loadAudioDelayField() {
 // The sticky flags and values of one options editor.
 void loadStickies(OptEdit_Settings_Record& rec, const char* section, bool forcedFallsBackToNo) {
   const auto sticky = [section](int& flag, const char* key) {
-    flag = 0;
     flag = On_Text_To_Check_Value(read(section, key));
     return flag == 1;
   };
@@ -349,9 +348,7 @@ void loadAudioOptions() {
   }
 
   const QString delay = read("Audio", "Audio Delay");
-  if (delay.isEmpty()) {
-    s.g_AudioDelay = QStringLiteral("0");
-  } else if (!Is_Integer_Text(delay)) {
+  if (!Is_Integer_Text(delay)) {  // also an empty text
     s.g_AudioDelay = QStringLiteral("0");
   } else {
     s.g_AudioDelay = limitedDelay(delay);

@@ -58,8 +58,6 @@ int On_Text_To_Check_Value(const QString& text) { return is(text, "on") ? 1 : 0;
 
 bool True_Text_To_Bool(const QString& text) { return is(text, "true"); }
 
-bool Is_Empty_Marker(const QString& text) { return is(text, "emptyvalue") || is(text, "none"); }
-
 std::optional<double> Number_Of(const QString& text) {
   const QString t = text.trimmed();
   qsizetype i = 0;

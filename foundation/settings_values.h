@@ -53,8 +53,6 @@ QString Placement_Text(int top, int left, int width, int height, int windowState
 int On_Text_To_Check_Value(const QString& text);
 // True only for "true" ("Save Settings on Exit" and the two deletion switches).
 bool True_Text_To_Bool(const QString& text);
-// "emptyvalue" or "none" in any case: the markers of an empty setting.
-bool Is_Empty_Marker(const QString& text);
 
 // A number text: blanks around it, an optional sign, digits with an optional
 // "." fraction. Nothing else (no thousands separators, no exponent).

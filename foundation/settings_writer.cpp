@@ -54,6 +54,11 @@ QString fontSizeOf(forms::Control* textControl, bool reset) {
 
 QStringList listItems(const forms::ListControl* list) { return list->list(); }
 
+// The "yes" or "no" a "Set All Subtitle ..." box holds in its tag.
+QString yesNoTag(const forms::CheckBox* box) {
+  return box->tag().toLower() == QLatin1String("yes") ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
 // What every key of the table is written from, by section and key.
 QHash<QString, Getter> getters(bool resetFontSizes) {
   FoundationState& s = foundation();
@@ -165,13 +170,9 @@ QHash<QString, Getter> getters(bool resetFontSizes) {
       [&f] { return Bool_To_Truth_Text(f.mnu_KeepEnglishTitledSubs->checked()); });
   addCheck("Subtitles", "Add Subtitles", f.chk_AddSubs);
   addCheck("Subtitles", "Set All Subtitle defaults", f.chk_SubDefaults);
-  add("Subtitles", "Set All Subtitle defaults to no/yes", [&f] {
-    return f.chk_SubDefaults->tag().toLower() == QLatin1String("yes") ? QStringLiteral("yes") : QStringLiteral("no");
-  });
+  add("Subtitles", "Set All Subtitle defaults to no/yes", [&f] { return yesNoTag(f.chk_SubDefaults); });
   addCheck("Subtitles", "Set All Subtitle forces", f.chk_SubForces);
-  add("Subtitles", "Set All Subtitle forces to no/yes", [&f] {
-    return f.chk_SubForces->tag().toLower() == QLatin1String("yes") ? QStringLiteral("yes") : QStringLiteral("no");
-  });
+  add("Subtitles", "Set All Subtitle forces to no/yes", [&f] { return yesNoTag(f.chk_SubForces); });
   addCheck("Subtitles", "Use Subtitle .opt files", f.chk_UseSubOpts);
   addCheck("Subtitles", "Auto Create Sub Options", f.chk_ApplyDefaultSubOpts);
   addCheck("Subtitles", "Alternate Subtitle File Path", f.chk_SubsPath);

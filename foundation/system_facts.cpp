@@ -193,9 +193,4 @@ int Process_Start_Error_Number(const QProcess& process) {
   return 0;
 }
 
-QString Process_Start_Error_Text(const QProcess& process) {
-  const int e = Process_Start_Error_Number(process);
-  return e != 0 ? englishErrorText(e) : reasonOf(process);
-}
-
 }  // namespace ostrevin

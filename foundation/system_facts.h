@@ -80,8 +80,5 @@ QString GetSystemErrorMessageText(int errorNumber);
 // The error number of a process that failed to start, read from what QProcess
 // reports; 0 when it names none.
 int Process_Start_Error_Number(const QProcess& process);
-// The text of a failed process start without the name of the call that failed
-// ("No such file or directory", "Permission denied", "Exec format error").
-QString Process_Start_Error_Text(const QProcess& process);
 
 }  // namespace ostrevin

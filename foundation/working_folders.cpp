@@ -13,7 +13,7 @@
 namespace ostrevin {
 namespace {
 
-// The folder holds at least one file or sub-folder (hidden ones count too).
+// The path ending with "/".
 QString withSlash(const QString& path) {
   return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }

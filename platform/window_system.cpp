@@ -3,34 +3,27 @@
 namespace ostrevin::platform {
 namespace {
 
-std::function<PixelRect()>& workAreaSource() {
-  static std::function<PixelRect()> source;
+using RectSource = std::function<PixelRect()>;
+
+RectSource& workAreaSource() {
+  static RectSource source;
   return source;
 }
 
-}  // namespace
-
-PixelRect desktopWorkArea() {
-  if (const auto& source = workAreaSource()) return source();
-  return PixelRect{0, 0, 1920, 1080};
+RectSource& screenSource() {
+  static RectSource source;
+  return source;
 }
 
+// The installed source's answer, or a plain 1920 x 1080 desktop.
+PixelRect askOrDefault(const RectSource& source) { return source ? source() : PixelRect{0, 0, 1920, 1080}; }
+
+}  // namespace
+
+PixelRect desktopWorkArea() { return askOrDefault(workAreaSource()); }
 void setDesktopWorkAreaSource(std::function<PixelRect()> source) { workAreaSource() = std::move(source); }
 
-namespace {
-
-std::function<PixelRect()>& screenSource() {
-  static std::function<PixelRect()> source;
-  return source;
-}
-
-}  // namespace
-
-PixelRect desktopScreen() {
-  if (const auto& source = screenSource()) return source();
-  return PixelRect{0, 0, 1920, 1080};
-}
-
+PixelRect desktopScreen() { return askOrDefault(screenSource()); }
 void setDesktopScreenSource(std::function<PixelRect()> source) { screenSource() = std::move(source); }
 
 void SizeLimitTable::set(const QObject* window, const SizeLimits& limits) {

@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "tests/forms/control_cases.h"
 
 using namespace ostrevin::forms;
+using ostrevin::test::ControlCase;
 
 namespace {
-
-struct ControlCase {
-  const char* name;
-  ControlKind kind;
-  const char* caption;
-  const char* container;  // "" for the window itself
-};
 
 struct WindowCase {
   Form* (*window)();
@@ -163,14 +158,7 @@ TEST(DialogModels, ControlsWithTheirKindsCaptionsAndContainers) {
     Form* form = wc.window();
     EXPECT_EQ(form->name(), u(wc.name));
     EXPECT_EQ(form->caption(), u(wc.caption)) << wc.name;
-    for (const ControlCase& c : wc.controls) {
-      const Control* control = form->control(u(c.name));
-      ASSERT_NE(control, nullptr) << wc.name << "." << c.name;
-      EXPECT_EQ(control->kind(), c.kind) << wc.name << "." << c.name;
-      EXPECT_EQ(control->caption(), u(c.caption)) << wc.name << "." << c.name;
-      const Control* container = control->container();
-      EXPECT_EQ(container ? container->name() : QString(), u(c.container)) << wc.name << "." << c.name;
-    }
+    ostrevin::test::expectControls(*form, wc.controls);
   }
 }
 
@@ -184,6 +172,21 @@ TEST(DialogModels, DesignStatesTheProgramReliesOn) {
   // The pop-up menus exist only as pop-ups.
   EXPECT_FALSE(w.frm_Locations.mnu_PopupMKVMergeBrowse->visible());
   EXPECT_FALSE(w.frm_Attachments.mnu_PopupAttachBrowse->visible());
+  // The two viewers' strips of font buttons lie alike.
+  for (const Font_Sizing_Form* viewer : {static_cast<const Font_Sizing_Form*>(&w.frm_ProcessLog),
+                                         static_cast<const Font_Sizing_Form*>(&w.frm_ViewVFI)}) {
+    SCOPED_TRACE(viewer->name().toStdString());
+    const PictureBox* strip = viewer->pic_FontSizing;
+    EXPECT_EQ(QList<int>({strip->left(), strip->top(), strip->width(), strip->height()}),
+              QList<int>({3157, 0, 602, 210}));
+    EXPECT_EQ(viewer->pic_FontReset->left(), 196);
+    EXPECT_EQ(viewer->pic_FontInc->left(), 392);
+    for (const Image* img : {viewer->img_FontDec, viewer->img_FontReset, viewer->img_FontInc}) {
+      EXPECT_EQ(img->width(), 182);
+      EXPECT_TRUE(img->stretch());
+    }
+    EXPECT_EQ(viewer->lbl_FontSize->fontSize(), 9);
+  }
   // The viewers' text sizes as designed: what a first save stores.
   EXPECT_EQ(w.frm_ProcessLog.lst_ProcessLog->fontSize(), 10);
   EXPECT_EQ(w.frm_ViewVFI.txt_VideoInfo->fontSize(), 10);

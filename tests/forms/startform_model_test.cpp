@@ -3,16 +3,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "tests/forms/control_cases.h"
+
 using namespace ostrevin::forms;
+using ostrevin::test::ControlCase;
 
 namespace {
-
-struct ControlCase {
-  const char* name;
-  ControlKind kind;
-  const char* caption;
-  const char* container;  // "" for the window itself
-};
 
 // Every control of the main window with its kind, design caption and container.
 const ControlCase kControls[] = {
@@ -152,14 +148,7 @@ const ControlCase kControls[] = {
 TEST(StartformModel, EveryControlExistsWithItsKindCaptionAndContainer) {
   StartformModel& f = windows().Startform;
   EXPECT_EQ(f.caption(), QStringLiteral("Run a batch of files through MKVmerge"));
-  for (const ControlCase& c : kControls) {
-    Control* control = f.control(QString::fromUtf8(c.name));
-    ASSERT_NE(control, nullptr) << c.name;
-    EXPECT_EQ(control->kind(), c.kind) << c.name;
-    EXPECT_EQ(control->caption(), QString::fromUtf8(c.caption)) << c.name;
-    const QString container = control->container() ? control->container()->name() : QString();
-    EXPECT_EQ(container, QString::fromUtf8(c.container)) << c.name;
-  }
+  ostrevin::test::expectControls(f, kControls);
   EXPECT_EQ(f.control(QStringLiteral("chk_NoSuchThing")), nullptr);
   EXPECT_EQ(f.control(QStringLiteral("opt_SetFileTitle(3)")), nullptr);
   EXPECT_EQ(f.Timer1->interval(), 500);
@@ -334,6 +323,27 @@ TEST(ControlModels, ListControlsKeepTheirIndex) {
   EXPECT_EQ(clicks.count(), 1);
   combo->setListIndex(7);
   EXPECT_EQ(combo->listIndex(), -1);
+}
+
+TEST(ControlModels, ListViewColumns) {
+  Form form(QStringLiteral("frm_Test"));
+  ListControl* view = form.addListView(QStringLiteral("lvw_Files"), nullptr);
+  view->addItem(QStringLiteral("font.ttf"));
+  QSignalSpy changes(view, &Control::changed);
+  view->setSubItem(0, 2, QStringLiteral("/a/font.ttf"));
+  EXPECT_EQ(view->subItem(0, 0), QStringLiteral("font.ttf"));
+  EXPECT_EQ(view->subItem(0, 1), QString());
+  EXPECT_EQ(view->subItem(0, 2), QStringLiteral("/a/font.ttf"));
+  view->setSubItem(0, 0, QStringLiteral("font2.ttf"));
+  EXPECT_EQ(view->item(0), QStringLiteral("font2.ttf"));
+  EXPECT_EQ(changes.count(), 2);
+  // Rows and columns that do not exist give nothing and take nothing.
+  view->setSubItem(0, -1, QStringLiteral("x"));
+  view->setSubItem(1, 1, QStringLiteral("x"));
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(view->subItem(0, -1), QString());
+  EXPECT_EQ(view->subItem(0, -3), QString());
+  EXPECT_EQ(view->subItem(1, 0), QString());
 }
 
 TEST(ControlModels, RunTimeControlsCanBeAddedAndRemoved) {

@@ -256,14 +256,6 @@ TEST(LanguageOperations, OtherCodeForm) {
                         {"wel", "cym"}, {"tib", "bod"}, {"eng", ""},    {"und", ""},    {"FRE", ""},
                         {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(Other_Language_Code_Form(S(c.code)), S(c.other)) << c.code;
-
-  EXPECT_TRUE(Same_Language_Code(S("fre"), S("fra")));
-  EXPECT_TRUE(Same_Language_Code(S("fra"), S("fre")));
-  EXPECT_TRUE(Same_Language_Code(S("eng"), S("eng")));
-  EXPECT_FALSE(Same_Language_Code(S("fre"), S("ger")));
-  EXPECT_FALSE(Same_Language_Code(S("fra"), S("deu")));
-  EXPECT_FALSE(Same_Language_Code(S(""), S("")));
-  EXPECT_FALSE(Same_Language_Code(S("eng"), S("")));
 }
 
 TEST_F(Languages, TheTableHoldsTheBibliographicFormOfEveryPair) {

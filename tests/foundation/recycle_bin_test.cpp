@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "foundation/paths.h"
 #include "tests/support/fake_seams.h"
@@ -161,6 +162,61 @@ TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
     EXPECT_EQ(read(file), QByteArray("precious"));
     EXPECT_EQ(filesBelow(data), QStringList());
   }
+}
+
+// Qt's own trashing never returns when a .trashinfo file cannot be named: if
+// that ever reaches Qt again, the alarm ends the test program at once instead
+// of leaving it to the suite's time limit.
+struct HangGuard {
+  HangGuard() { ::alarm(60); }
+  ~HangGuard() { ::alarm(0); }
+};
+
+TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
+  HangGuard guard;
+  // Bytes count, not characters: 125 two-byte letters make a 254-byte name.
+  for (const QString& name : {QString(250, u'a') + U(".mkv"), QString(125, QChar(0xE9)) + U(".mkv"),
+                              QString(237, u'c') + U(".mkv")}) {
+    SCOPED_TRACE(name.size());
+    QDir(data).removeRecursively();
+    const QString file = work + U("/") + name;
+    write(file, "precious");
+    QString error;
+    EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_TRUE(error.contains(U("too long"))) << error.toStdString();
+    EXPECT_EQ(read(file), QByteArray("precious"));
+    EXPECT_EQ(filesBelow(data), QStringList());
+  }
+  // The longest name that goes, 240 bytes, goes also when the trash holds it
+  // already and its .trashinfo gets a number.
+  const QString file = work + U("/") + QString(236, u'd') + U(".mkv");
+  write(file, "first");
+  ASSERT_TRUE(Delete_To_RecycleBin(file));
+  write(file, "second");
+  QString error;
+  EXPECT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(QDir(trashFiles()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {
+  // What an earlier copy of the program, killed while it tested the trash,
+  // may have left behind under a name made of its process number (which a
+  // container gives every start alike).
+  QDir().mkpath(trashFiles());
+  QDir().mkpath(trashInfo());
+  const QString leftover = trashInfo() + U(".ostrevin-probe-") + QString::number(::getpid());
+  write(leftover, "");
+  const QString file = work + U("/a.mkv");
+  write(file, "video");
+  QString error;
+  EXPECT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_EQ(read(trashFiles() + U("a.mkv")), QByteArray("video"));
+  // The probe of this call is gone again; the leftover is not the program's to remove.
+  EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QFileInfo(leftover).fileName(), U("a.mkv.trashinfo")}));
 }
 
 TEST_F(Trash, MissingOrRelativePathsAreReportedWithoutABox) {

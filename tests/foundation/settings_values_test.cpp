@@ -18,33 +18,33 @@ TEST(SettingsConverters, TextToValue) {
   struct Case {
     const char* text;
     int onOff, on, keep;
-    bool falseText, enabled, trueOnly, marker;
+    bool falseText, enabled, trueOnly;
   };
   const Case cases[] = {
-      // text       OnOff on keep  False_Text Enabled True_Only marker
-      {"on", 1, 1, 0, true, true, false, false},
-      {"ON", 1, 1, 0, true, true, false, false},
-      {"On", 1, 1, 0, true, true, false, false},
-      {"off", 0, 0, 0, true, true, false, false},
-      {"OFF", 0, 0, 0, true, true, false, false},
-      {"yes", 2, 0, 0, true, true, false, false},
-      {"", 2, 0, 0, true, true, false, false},
-      {"keep", 2, 0, 1, true, true, false, false},
-      {"KEEP", 2, 0, 1, true, true, false, false},
-      {"Cut", 2, 0, 0, true, true, false, false},
-      {"false", 2, 0, 0, false, true, false, false},
-      {"FALSE", 2, 0, 0, false, true, false, false},
-      {"0", 2, 0, 0, true, true, false, false},
-      {"true", 2, 0, 0, true, true, true, false},
-      {"True", 2, 0, 0, true, true, true, false},
-      {"disabled", 2, 0, 0, true, false, false, false},
-      {"Disabled", 2, 0, 0, true, false, false, false},
-      {"Enabled", 2, 0, 0, true, true, false, false},
-      {"emptyvalue", 2, 0, 0, true, true, false, true},
-      {"EMPTYVALUE", 2, 0, 0, true, true, false, true},
-      {"NONE", 2, 0, 0, true, true, false, true},
-      {"None", 2, 0, 0, true, true, false, true},
-      {"nothing", 2, 0, 0, true, true, false, false},
+      // text       OnOff on keep  False_Text Enabled True_Only
+      {"on", 1, 1, 0, true, true, false},
+      {"ON", 1, 1, 0, true, true, false},
+      {"On", 1, 1, 0, true, true, false},
+      {"off", 0, 0, 0, true, true, false},
+      {"OFF", 0, 0, 0, true, true, false},
+      {"yes", 2, 0, 0, true, true, false},
+      {"", 2, 0, 0, true, true, false},
+      {"keep", 2, 0, 1, true, true, false},
+      {"KEEP", 2, 0, 1, true, true, false},
+      {"Cut", 2, 0, 0, true, true, false},
+      {"false", 2, 0, 0, false, true, false},
+      {"FALSE", 2, 0, 0, false, true, false},
+      {"0", 2, 0, 0, true, true, false},
+      {"true", 2, 0, 0, true, true, true},
+      {"True", 2, 0, 0, true, true, true},
+      {"disabled", 2, 0, 0, true, false, false},
+      {"Disabled", 2, 0, 0, true, false, false},
+      {"Enabled", 2, 0, 0, true, true, false},
+      {"emptyvalue", 2, 0, 0, true, true, false},
+      {"EMPTYVALUE", 2, 0, 0, true, true, false},
+      {"NONE", 2, 0, 0, true, true, false},
+      {"None", 2, 0, 0, true, true, false},
+      {"nothing", 2, 0, 0, true, true, false},
   };
   for (const Case& c : cases) {
     const QString t = u(c.text);
@@ -54,7 +54,6 @@ TEST(SettingsConverters, TextToValue) {
     EXPECT_EQ(False_Text_To_Bool(t), c.falseText) << c.text;
     EXPECT_EQ(Enabled_Text_To_Bool(t), c.enabled) << c.text;
     EXPECT_EQ(True_Text_To_Bool(t), c.trueOnly) << c.text;
-    EXPECT_EQ(Is_Empty_Marker(t), c.marker) << c.text;
   }
 }
 

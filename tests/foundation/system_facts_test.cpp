@@ -282,7 +282,9 @@ TEST(SystemFacts, FailedProcessStarts) {
     ASSERT_FALSE(process.waitForStarted(5000)) << c.program.toStdString();
     EXPECT_EQ(process.error(), QProcess::FailedToStart);
     EXPECT_EQ(Process_Start_Error_Number(process), c.number) << process.errorString().toStdString();
-    EXPECT_EQ(Process_Start_Error_Text(process), U(c.text)) << process.errorString().toStdString();
+    // The text the program shows for it.
+    EXPECT_EQ(GetSystemErrorMessageText(Process_Start_Error_Number(process)), U(c.text))
+        << process.errorString().toStdString();
   }
 }
 
