@@ -24,14 +24,10 @@
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
-#include "mainwindow/folder_boxes.h"
-#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/startup_layout.h"
-#include "mainwindow/view/startform_view.h"
-#include "platform/gui/qt_screen_metrics.h"
 #include "platform/gui/qt_seams.h"
+#include "tests/mainwindow/laid_out_window.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
@@ -65,26 +61,15 @@ class FolderBoxesView : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
-    previousMetrics = platform::setScreenMetrics(&metrics);
     foundation().g_AppFolder = folder(u("program"));
-    mainwindow::Layout_Main_Window_At_Load();
-    mainwindow::Install_Folder_Box_Handlers();
-    dialogs::Install_Recent_Folders_Handlers();
+    laidOut.layOut();
     // All five boxes shown.
-    for (CheckBox* box : {model.chk_AudioPath, model.chk_SubsPath, model.chk_ChaptersPath}) box->setValue(1);
-    mainwindow::Arrange_Path_Boxes();
-    view = std::make_unique<mainwindow::StartformView>(model);
-    mainwindow::Size_Main_Window_At_First_Activation();
-    view->move(120, 80);
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    laidOut.showAllFolderBoxes();
+    model.move(120 * 15, 80 * 15);
+    ASSERT_NO_FATAL_FAILURE(laidOut.show());
+    view = &laidOut.window();
   }
-  void TearDown() override {
-    view.reset();
-    platform::setScreenMetrics(previousMetrics);
-  }
-  QWidget* widget(const Control* c) const { return view->binder().widgetFor(c); }
+  QWidget* widget(const Control* c) const { return laidOut.widget(c); }
   QString folder(const QString& name) const {
     QDir().mkpath(root.path() + QLatin1Char('/') + name);
     return root.path() + QLatin1Char('/') + name + QLatin1Char('/');
@@ -123,10 +108,9 @@ class FolderBoxesView : public ::testing::Test {
   }
 
   test::FakeSeamsScope seams;
-  platform::QtScreenMetrics metrics;
-  platform::ScreenMetrics* previousMetrics = nullptr;
+  test::LaidOutWindow laidOut;
   StartformModel& model = windows().Startform;
-  std::unique_ptr<mainwindow::StartformView> view;
+  mainwindow::StartformView* view = nullptr;
   QTemporaryDir root;
 };
 
@@ -374,7 +358,7 @@ class RecentFoldersDropDown : public FolderBoxesView {
  protected:
   void SetUp() override {
     FolderBoxesView::SetUp();
-    dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, view.get());
+    dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, view);
     // The seams show the real window; the test acts once it is up.
     seams->modalHandlers[u("frm_SourceMRU")] = [this] {
       QTimer::singleShot(0, [this] {
