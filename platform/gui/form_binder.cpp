@@ -78,9 +78,6 @@ int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// Menu captions mark the access key with "&"; Qt does the same.
-QString menuText(const QString& caption) { return caption; }
-
 }  // namespace
 
 ContainerWidget::ContainerWidget(Form* form, Control* model, QWidget* parent)
@@ -521,9 +518,10 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// Menu captions mark their access keys with "&", as Qt's do: they are used as they are.
 void FormBinder::buildMenuBar(QMenuBar* bar, const QVector<MenuItem*>& topMenus) {
   for (MenuItem* top : topMenus) {
-    QMenu* menu = bar->addMenu(menuText(top->caption()));
+    QMenu* menu = bar->addMenu(top->caption());
     menu->setObjectName(top->name());
     m_menus.insert(top, menu);
     m_actions.insert(top, menu->menuAction());
@@ -539,13 +537,13 @@ void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
     if (item->isSeparator()) {
       action = menu->addSeparator();
     } else if (!item->items().isEmpty()) {
-      QMenu* sub = menu->addMenu(menuText(item->caption()));
+      QMenu* sub = menu->addMenu(item->caption());
       sub->setObjectName(item->name());
       m_menus.insert(item, sub);
       action = sub->menuAction();
       addMenuItems(sub, item);
     } else {
-      action = menu->addAction(menuText(item->caption()));
+      action = menu->addAction(item->caption());
       connect(action, &QAction::triggered, item, [this, item] {
         refreshAction(item);
         item->doClick();
@@ -562,7 +560,7 @@ void FormBinder::refreshAction(MenuItem* item) {
   QAction* action = m_actions.value(item, nullptr);
   if (!action) return;
   const QSignalBlocker block(action);
-  if (!item->isSeparator()) action->setText(menuText(item->caption()));
+  if (!item->isSeparator()) action->setText(item->caption());
   if (item->checked()) action->setCheckable(true);
   action->setChecked(item->checked());
   action->setEnabled(item->enabled());
