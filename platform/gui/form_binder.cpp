@@ -293,9 +293,15 @@ void FormBinder::refresh(Control* control) {
   QPalette pal = w->palette();
   const QColor fore = toQColor(control->foreColor());
   const QColor back = toQColor(control->backColor());
-  pal.setColor(QPalette::WindowText, fore);
-  pal.setColor(QPalette::ButtonText, fore);
-  pal.setColor(QPalette::Text, fore);
+  // A control that is disabled itself shows its text in the style's disabled
+  // colour, so that a user sees it takes no input; one that is only inside a
+  // disabled frame (the window locked during a run) keeps its own colours.
+  const QPalette styleDefaults = QApplication::palette(w);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    pal.setColor(QPalette::Active, role, fore);
+    pal.setColor(QPalette::Inactive, role, fore);
+    pal.setColor(QPalette::Disabled, role, control->enabled() ? fore : styleDefaults.color(QPalette::Disabled, role));
+  }
   pal.setColor(QPalette::Window, back);
   if (control->kind() == ControlKind::TextBox || control->kind() == ControlKind::ListBox ||
       control->kind() == ControlKind::ComboBox || control->kind() == ControlKind::ListView)
