@@ -365,6 +365,7 @@ class RecentFoldersDropDown : public FolderBoxesView {
         ++opened;
         if (act) act();
       });
+      closeIfStuck();
       dropDown->runModal();
     };
     foundation().g_VideosPath = u("/videos/current/");
@@ -372,6 +373,16 @@ class RecentFoldersDropDown : public FolderBoxesView {
     for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) windows().frm_SourceMRU.cmbo_MRU->addItem(u(e));
   }
   void open() { QTest::mouseClick(widget(model.img_SourceMRU), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }
+  // A drop-down that the test fails to close would hold its modal loop for
+  // ever: after a long while it is closed and the test fails instead.
+  void closeIfStuck() {
+    QTimer::singleShot(30000, dropDown, [] {
+      forms::Recent_Folders_Form& form = windows().frm_SourceMRU;
+      if (!form.visible()) return;
+      ADD_FAILURE() << "the drop-down stayed open";
+      form.setVisible(false);
+    });
+  }
   void expectUnchanged() {
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(dropDown->isVisible());
@@ -420,11 +431,40 @@ TEST_F(RecentFoldersDropDown, LiesOverTheVideoBoxAndPicksWithAClick) {
   EXPECT_EQ(model.img_SourceMRU->left(), 0);
 }
 
-TEST_F(RecentFoldersDropDown, AnArrowKeyPicksAtOnce) {
-  act = [this] { QTest::keyClick(dropDown->list(), Qt::Key_Down); };
+TEST_F(RecentFoldersDropDown, AMovingKeyPicksAtOnce) {
+  // Nothing is picked when the drop-down opens: Down or Up picks the first entry.
+  const struct {
+    Qt::Key key;
+    const char* picked;
+  } cases[] = {{Qt::Key_Down, "/videos/a/"}, {Qt::Key_Up, "/videos/a/"}, {Qt::Key_Home, "/videos/a/"},
+               {Qt::Key_End, "/videos/c/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked);
+    foundation().g_VideosPath = u("/videos/current/");
+    forms::ListControl& list = *windows().frm_SourceMRU.cmbo_MRU;
+    list.clear();
+    for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) list.addItem(u(e));
+    const Qt::Key key = c.key;
+    act = [this, key] { QTest::keyClick(dropDown->list(), key); };
+    open();
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_EQ(foundation().g_VideosPath, u(c.picked));
+  }
+}
+
+TEST_F(RecentFoldersDropDown, TakingTheFocusPicksNothing) {
+  // A list that takes the focus makes its first entry current by itself; that
+  // is no pick.
+  act = [this] {
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(dropDown->list(), &focusIn);
+    QApplication::processEvents();
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/"));
+    QTest::keyClick(dropDown->list(), Qt::Key_Escape);
+  };
   open();
-  EXPECT_FALSE(dropDown->isVisible());
-  EXPECT_EQ(foundation().g_VideosPath, u("/videos/a/"));
+  expectUnchanged();
 }
 
 TEST_F(RecentFoldersDropDown, EscClosesUnchangedAndTypingIsDiscarded) {
@@ -466,6 +506,7 @@ TEST_F(RecentFoldersDropDown, TheQtSeamsShowTheRegisteredWindow) {
     QTest::keyClick(dropDown->list(), Qt::Key_Escape);
   });
   windows().frm_SourceMRU.setVisible(true);
+  closeIfStuck();
   platform::qtSeams().showModal(u("frm_SourceMRU"));
   EXPECT_FALSE(dropDown->isVisible());
   EXPECT_FALSE(windows().frm_SourceMRU.visible());
