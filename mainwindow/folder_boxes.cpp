@@ -11,6 +11,7 @@
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
 #include "mainwindow/layout_path_boxes.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/twips.h"
 #include "platform/seams.h"
 
@@ -74,9 +75,6 @@ QString programFolder() {
 QString browse(const QString& title, const QString& folder) {
   return Browse_For_Folder(&windows().Startform, title, folder.isEmpty() ? programFolder() : folder);
 }
-
-// Moves the keyboard focus to the hidden button, so that no option keeps it.
-void defaultRun() { windows().Startform.btn_NOP->setFocus(); }
 
 // A video folder that became the target's as well takes the target away: the
 // outputs would land beside their sources. The target box shows it as unset.
@@ -262,13 +260,13 @@ void img_TargetMRU_Click() { openRecentFolders(Recent_List::Target); }
 void chk_AudioPath_MouseUp() {
   Arrange_Path_Boxes();
   Validate_Paths(QStringLiteral("AudioPath"));
-  defaultRun();
+  Default_Run();
 }
 
 void chk_SubsPath_Click() { optionalBoxClick("SubsPath"); }
-void chk_SubsPath_MouseUp() { defaultRun(); }
+void chk_SubsPath_MouseUp() { Default_Run(); }
 void chk_ChaptersPath_Click() { optionalBoxClick("ChaptersPath"); }
-void chk_ChaptersPath_MouseUp() { defaultRun(); }
+void chk_ChaptersPath_MouseUp() { Default_Run(); }
 
 void Install_Folder_Box_Handlers() {
   StartformModel& f = windows().Startform;

@@ -147,9 +147,7 @@ void Create_Path_Labels() {
   }
 
   // 7. The five captioned frames, each in its colour.
-  if (m.frameHooks.Draw_Box)
-    for (const PathFrame& frame : Path_Frames())
-      m.frameHooks.Draw_Box(*frame.box, *frame.label, *frame.shape, frame.colour);
+  for (const PathFrame& frame : Path_Frames()) Draw_Box(*frame.box, *frame.label, *frame.shape, frame.colour);
 
   // 8. Stacking inside the boxes.
   f.lbl_VideoPathFault->bringToFront();
@@ -214,7 +212,7 @@ void Arrange_Path_Boxes() {
   target.setWidth(video.width());
   f.pic_TargetMRU->setTop(roundTwips(target.top() + pxY(1)));
 
-  if (m.frameHooks.Redraw_Path_Boxes) m.frameHooks.Redraw_Path_Boxes();
+  Redraw_Path_Boxes();
 
   PictureBox& replica = *f.pic_VideosPathStuff;
   replica.setTop(roundTwips(target.top() + target.height() + pxY(10)));

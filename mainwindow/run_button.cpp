@@ -111,19 +111,17 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
 
-  if (!e.g_VideoFileNames.value(0).isEmpty()) {
-    if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
-    Pump_Messages();
-    s.g_Busy = true;
-    s.g_RunLog.Clear();
-    s.g_FileMessages.Clear();
-    s.g_MkvmergeOutput.Clear();
-    if (f.chk_SplitVideos->value() == 1) {
-      Settle_Split_Minutes();
-      Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
-    } else {
-      Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
-    }
+  if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
+  Pump_Messages();
+  s.g_Busy = true;
+  s.g_RunLog.Clear();
+  s.g_FileMessages.Clear();
+  s.g_MkvmergeOutput.Clear();
+  if (f.chk_SplitVideos->value() == 1) {
+    Settle_Split_Minutes();
+    Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
+  } else {
+    Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
   }
 
   s.g_Busy = false;
@@ -142,7 +140,6 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setEnabled(true);
   f.btn_ViewVidInfo->setEnabled(true);
-  s.g_Halt = false;
 }
 
 void btn_Halt_MouseUp() {

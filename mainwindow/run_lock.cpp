@@ -1,5 +1,7 @@
 #include "mainwindow/run_lock.h"
 
+#include <Qt>
+
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
@@ -50,13 +52,6 @@ bool Halt_On_Escape(int keyCode, int shift) {
     forms::windows().Startform.btn_Halt->setCaption(QStringLiteral("HALTING"));
   }
   return true;
-}
-
-QMetaObject::Connection Install_Escape_Halt() {
-  forms::StartformModel& f = forms::windows().Startform;
-  return QObject::connect(&f, &forms::Form::keyUp, &f, [](int* keyCode, int shift) {
-    if (keyCode) Halt_On_Escape(*keyCode, shift);
-  });
 }
 
 }  // namespace ostrevin::mainwindow

@@ -5,8 +5,6 @@
 // and folder box is disabled and the menus are hidden, and the frame moves
 // down by the menu bar's height so that nothing jumps on the screen.
 
-#include <QObject>
-
 namespace ostrevin::mainwindow {
 
 // Disables fram_WholeForm, hides the four top menus (the menu bar goes), puts
@@ -39,9 +37,5 @@ class RunUiLock {
 // keyCode is a Qt::Key value, shift 1 Shift, 2 Ctrl, 4 Alt. Returns whether
 // the key was a halt request.
 bool Halt_On_Escape(int keyCode, int shift);
-
-// Connects Halt_On_Escape to the main window's key-up event; the connection
-// lives as long as the window model.
-QMetaObject::Connection Install_Escape_Halt();
 
 }  // namespace ostrevin::mainwindow

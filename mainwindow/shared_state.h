@@ -5,14 +5,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 #include <array>
 #include <functional>
 #include <memory>
 
 namespace ostrevin::forms {
 class Label;
-class PictureBox;
 class Shape;
 }  // namespace ostrevin::forms
 
@@ -28,16 +26,14 @@ struct MainWindowState {
   int g_HideMenuOffsetB = 0;      // twips
   int g_ProgressBarTravel = 0;    // twips
 
-  // Captioned frames of the folder boxes and start-up sizing.
-  // The caption labels and frame shapes around the five folder boxes, created
-  // at start as controls of the main window (which owns them); the batch loops
-  // redraw the video and target ones.
   // Option-frame and folder-box layout.
   // Row pitch in layout pixels per font size (indices 0 to 23; unused entries 0).
   std::array<int, 24> g_RowPitchTable{0, 0, 0, 0, 0, 0, 12, 13, 14, 15, 16, 17,
                                       18, 19, 20, 21, 22, 23, 25, 27, 28, 30, 31, 0};
   // The caption labels and frame shapes of the five folder boxes (and of the
-  // hidden test replica), created once at start by Create_Path_Labels.
+  // hidden test replica), created once at start by Create_Path_Labels as
+  // controls of the main window (which owns them); the batch loops redraw the
+  // video and target ones.
   forms::Label* g_VideosPathLabel = nullptr;
   forms::Label* g_AudioPathLabel = nullptr;
   forms::Label* g_SubsPathLabel = nullptr;
@@ -49,17 +45,12 @@ struct MainWindowState {
   forms::Shape* g_SubsPathBox = nullptr;
   forms::Shape* g_ChaptersPathBox = nullptr;
   forms::Shape* g_TargetPathBox = nullptr;
-  // The window's fixed outer size in twips, fixed at the first activation.
+  forms::Shape* g_VideosTstPathBox = nullptr;
+
+  // Start-up sizing: the window's fixed outer size in twips, fixed at the
+  // first activation.
   int g_FormWidth = 0;
   int g_FormHeight = 0;
-  forms::Shape* g_VideosTstPathBox = nullptr;
-  // The captioned-frame drawing that the folder-box code calls: the window's
-  // own frame code (Draw_Box, Redraw_Path_Boxes) in a fresh state; tests may
-  // watch the calls by replacing them.
-  struct FolderFrameHooks {
-    std::function<bool(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, quint32 colour)> Draw_Box;
-    std::function<void()> Redraw_Path_Boxes;
-  } frameHooks;
 
   // Start-up, shutdown, Run and Halt.
   QString g_HelpFile;               // the help file: the program folder and "Ostrevin 2.5.5 Help.chm"

@@ -13,10 +13,6 @@
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
 #include "mainwindow/handlers.h"
-#include "mainwindow/icon_images.h"
-#include "mainwindow/layout_frames.h"
-#include "mainwindow/layout_path_boxes.h"
-#include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
@@ -156,35 +152,20 @@ void Form_Load(const QString& programFolder) {
   m.g_FrameRateList = Frame_Rate_List();
   for (const QString& rate : m.g_FrameRateList) w.frm_VideoFrameRate.cbo_FrameRate->addItem(rate);
   m.g_AspectRatioList = Aspect_Ratio_List();
-  Clamp_Font_Size();
   for (const QString& ratio : m.g_AspectRatioList) w.frm_VideoFormatOptions.cbo_AspectRatio->addItem(ratio);
-
-  // The run-time layout.
-  f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
-  Initialize_PicPositions();
-  Create_Path_Labels();
-  Pump_Messages();
-  Pump_Messages();
   // The recent-folder lists, the custom filter dialog and the options editor
   // exist from the start as models; their views are made when first shown.
-  Pump_Messages();
-  Arrange_Path_Boxes();
-  Pump_Messages();
-  Progress_Reset();
   // The options editor's language, default and forced boxes are filled with
   // Fill_Option_Combos (when g_LanguagesLoaded) where the editor's model is
   // made; this window has no editor model to fill.
-  Load_Icon_Images();
-  Place_Run_And_Halt_Buttons();
-  m.g_ProgressBarTravel = f.pic_TargetPath->width() - f.pic_TargetMRU->width();
+
+  // The run-time layout.
+  Layout_Main_Window_Controls();
   if (f.top() < 0) f.move(f.left(), 0);
   s.g_OSVersionText = Get_OS_Version();
   f.mnu_OSVersion->setCaption(QStringLiteral("OS Version - ") + s.g_OSVersionText);
   // The window manager's close button stays; a close request it sends goes
   // through the close path, which refuses it during a run (mainwindow/close_path.h).
-  Apply_Back_Colors();
-  Prepare_Button_Measuring();
-  Layout_Buttons_And_Frames();
 }
 
 void Form_Activate() {

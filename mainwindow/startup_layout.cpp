@@ -70,19 +70,11 @@ void Prepare_Button_Measuring() {
   f.pic_ProcessFailed->setVisible(false);
 }
 
-void Layout_Main_Window_At_Load() {
+void Layout_Main_Window_Controls() {
   forms::StartformModel& f = forms::windows().Startform;
   MainWindowState& m = mainwin();
 
-  Set_Screen_Units();
-  Set_Window_Shifts();
-  Hide_Test_Controls();
-  Prepare_Menu_Cover();
-
-  // The window's own font size, then the size the layout supports.
-  f.setFontSize(m.g_FontSize);
   Clamp_Font_Size();
-
   f.fram_WholeForm->setBackColor(f.btn_ViewVidInfo->backColor());
   Initialize_PicPositions();
 

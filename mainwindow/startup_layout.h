@@ -1,10 +1,8 @@
 #pragma once
 // The layout share of the main window's start-up. The load step
 // (mainwindow/startup.h) calls these steps in its order, between its other
-// work; Layout_Main_Window_At_Load runs the layout steps alone, in the same
-// order, for code that needs the laid-out window without the rest of the
-// start-up. Also installs what the batch engine calls back into the main
-// window for (captioned frames, progress bar, title line).
+// work. Also installs what the batch engine calls back into the main window
+// for (captioned frames, progress bar, title line).
 
 namespace ostrevin::mainwindow {
 
@@ -25,8 +23,11 @@ void Place_Run_And_Halt_Buttons();
 // the picture and the button get their fixed widths; the failure picture hides.
 void Prepare_Button_Measuring();
 
-// The layout steps of the load step, in their order.
-void Layout_Main_Window_At_Load();
+// The run-time layout of the load step, once the settings are read: the font
+// size the layout supports, the option frames, the folder boxes with their
+// captioned frames, the progress bar, the images, the Run and Halt buttons and
+// the button sizes with the frames below them.
+void Layout_Main_Window_Controls();
 // The sizing of the first activation: the window's fixed outer size (kept in
 // g_FormWidth and g_FormHeight) from the option frames, fram_WholeForm as wide
 // as the frames and as high as the client area, the Run button's right edge on

@@ -1,6 +1,7 @@
 #include "dialogs/view/recent_folders_view.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,10 +40,11 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
                      static_cast<QWidget*>(m_arrowImage)})
     w->installEventFilter(this);
 
-  // Moving the selection (a click or an arrow key) is a pick.
-  connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) m_model.cmbo_MRU->setListIndex(row);
-  });
+  // A click on an entry is a pick. (The list's own current row is not
+  // followed: the list moves it by itself when it takes the focus, which
+  // would pick its first entry as the drop-down opens.)
+  connect(m_list, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { m_model.cmbo_MRU->setListIndex(m_list->row(item)); });
   connect(m_model.cmbo_MRU, &forms::Control::focusRequested, this, [this] { m_list->setFocus(Qt::OtherFocusReason); });
   connect(&m_model, &forms::Form::changed, this, &RecentFoldersView::syncFromModel);
   for (forms::Control* c : {static_cast<forms::Control*>(m_model.cmbo_MRU), static_cast<forms::Control*>(m_model.pic_Combo),
@@ -146,8 +148,7 @@ bool RecentFoldersView::event(QEvent* event) {
 
 bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == m_list || watched == m_edit)) {
-    // Characters are not typed into the box; Esc closes it. Keys that type
-    // nothing (the arrows among them) move the list's selection.
+    // Characters are not typed into the box; Esc closes it.
     auto* ke = static_cast<QKeyEvent*>(event);
     const QString text = ke->text();
     const int ascii = ke->key() == Qt::Key_Escape ? 27 : text.size() == 1 ? text.at(0).unicode() : 0;
@@ -155,7 +156,23 @@ bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
       Recent_Folders_KeyPress(m_which, ascii);
       return true;
     }
-    return false;
+    // A key that moves the selection picks the entry it moves to, counted
+    // from the model's selection (none at first: Down or Up picks the first).
+    const int count = m_list->count();
+    const int current = m_model.cmbo_MRU->listIndex();
+    const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
+    int row = -1;
+    switch (ke->key()) {
+      case Qt::Key_Down: row = current + 1; break;
+      case Qt::Key_Up: row = current - 1; break;
+      case Qt::Key_PageDown: row = current + page; break;
+      case Qt::Key_PageUp: row = current - page; break;
+      case Qt::Key_Home: row = 0; break;
+      case Qt::Key_End: row = count - 1; break;
+      default: return false;
+    }
+    if (count > 0) m_model.cmbo_MRU->setListIndex(std::clamp(row, 0, count - 1));
+    return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && (watched == m_arrowBox || watched == m_arrowImage)) {
     auto* me = static_cast<QMouseEvent*>(event);

@@ -78,9 +78,6 @@ int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// Menu captions mark the access key with "&"; Qt does the same.
-QString menuText(const QString& caption) { return caption; }
-
 }  // namespace
 
 ContainerWidget::ContainerWidget(Form* form, Control* model, QWidget* parent)
@@ -296,9 +293,15 @@ void FormBinder::refresh(Control* control) {
   QPalette pal = w->palette();
   const QColor fore = toQColor(control->foreColor());
   const QColor back = toQColor(control->backColor());
-  pal.setColor(QPalette::WindowText, fore);
-  pal.setColor(QPalette::ButtonText, fore);
-  pal.setColor(QPalette::Text, fore);
+  // A control that is disabled itself shows its text in the style's disabled
+  // colour, so that a user sees it takes no input; one that is only inside a
+  // disabled frame (the window locked during a run) keeps its own colours.
+  const QPalette styleDefaults = QApplication::palette(w);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    pal.setColor(QPalette::Active, role, fore);
+    pal.setColor(QPalette::Inactive, role, fore);
+    pal.setColor(QPalette::Disabled, role, control->enabled() ? fore : styleDefaults.color(QPalette::Disabled, role));
+  }
   pal.setColor(QPalette::Window, back);
   if (control->kind() == ControlKind::TextBox || control->kind() == ControlKind::ListBox ||
       control->kind() == ControlKind::ComboBox || control->kind() == ControlKind::ListView)
@@ -521,9 +524,10 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// Menu captions mark their access keys with "&", as Qt's do: they are used as they are.
 void FormBinder::buildMenuBar(QMenuBar* bar, const QVector<MenuItem*>& topMenus) {
   for (MenuItem* top : topMenus) {
-    QMenu* menu = bar->addMenu(menuText(top->caption()));
+    QMenu* menu = bar->addMenu(top->caption());
     menu->setObjectName(top->name());
     m_menus.insert(top, menu);
     m_actions.insert(top, menu->menuAction());
@@ -539,13 +543,13 @@ void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
     if (item->isSeparator()) {
       action = menu->addSeparator();
     } else if (!item->items().isEmpty()) {
-      QMenu* sub = menu->addMenu(menuText(item->caption()));
+      QMenu* sub = menu->addMenu(item->caption());
       sub->setObjectName(item->name());
       m_menus.insert(item, sub);
       action = sub->menuAction();
       addMenuItems(sub, item);
     } else {
-      action = menu->addAction(menuText(item->caption()));
+      action = menu->addAction(item->caption());
       connect(action, &QAction::triggered, item, [this, item] {
         refreshAction(item);
         item->doClick();
@@ -562,7 +566,7 @@ void FormBinder::refreshAction(MenuItem* item) {
   QAction* action = m_actions.value(item, nullptr);
   if (!action) return;
   const QSignalBlocker block(action);
-  if (!item->isSeparator()) action->setText(menuText(item->caption()));
+  if (!item->isSeparator()) action->setText(item->caption());
   if (item->checked()) action->setCheckable(true);
   action->setChecked(item->checked());
   action->setEnabled(item->enabled());

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 
 #include "engine/shared_state.h"
 #include "forms/forms.h"
@@ -19,20 +18,23 @@ namespace {
 
 constexpr int kCharWidth = 6;  // pixels per character of the fake measurer at size 10
 
-// The frames' labels and shapes as the start-up creates them (Create_Path_Labels),
-// before their first drawing.
-void createUndrawnFrames() {
-  MainWindowState& m = mainwin();
-  auto draw = std::exchange(m.frameHooks.Draw_Box, nullptr);
-  Create_Path_Labels();
-  m.frameHooks.Draw_Box = std::move(draw);
+// A caption label and a frame shape as the start-up creates them, before
+// their first drawing.
+struct Undrawn {
+  forms::Label& label;
+  forms::Shape& shape;
+};
+Undrawn undrawnFrame(const QString& caption) {
+  forms::StartformModel& f = forms::windows().Startform;
+  return {*f.addLabel(QStringLiteral("framlbl_Probe"), f.fram_WholeForm, caption),
+          *f.addShape(QStringLiteral("box_Probe"), f.fram_WholeForm)};
 }
 
 class CaptionedFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     fakes.measurer.perChar = kCharWidth;
-    createUndrawnFrames();
+    Create_Path_Labels();
   }
   // Width in twips of a caption sized to its text in Tahoma at size 8 (the
   // fake scales its size-10 widths) and widened by 4 px.
@@ -65,7 +67,8 @@ TEST_F(CaptionedFrames, TheStartUpCreatesFiveLabelsAndShapesOnce) {
     ASSERT_NE(e.shape, nullptr) << e.shapeName;
     EXPECT_EQ(f.control(QString::fromLatin1(e.labelName)), e.label);
     EXPECT_EQ(f.control(QString::fromLatin1(e.shapeName)), e.shape);
-    EXPECT_EQ(e.label->caption(), QString::fromUtf8(e.caption));
+    // Drawn once: a blank in front of the caption.
+    EXPECT_EQ(e.label->caption(), QLatin1Char(' ') + QString::fromUtf8(e.caption));
     EXPECT_EQ(e.label->container(), f.fram_WholeForm);
     EXPECT_EQ(e.shape->container(), f.fram_WholeForm);
     EXPECT_TRUE(e.label->backStyleOpaque());
@@ -97,11 +100,10 @@ TEST_F(CaptionedFrames, DrawAndRedrawGeometry) {
     resetMainWindowState();
     forms::resetWindows();
     fakes.measurer.heightByFont.insert(QStringLiteral("Tahoma/8"), g.captionHeight);
-    createUndrawnFrames();
-    forms::StartformModel& form = forms::windows().Startform;
-    forms::PictureBox& box = *form.pic_VideosPath;
-    forms::Label& label = *mainwin().g_VideosPathLabel;
-    forms::Shape& shape = *mainwin().g_VideosPathBox;
+    forms::PictureBox& box = *forms::windows().Startform.pic_VideosPath;
+    const Undrawn frame = undrawnFrame(QStringLiteral("Video Files Path (drag 'n drop)"));
+    forms::Label& label = frame.label;
+    forms::Shape& shape = frame.shape;
     box.move(165, 4500, 6000, 330);
     const int h = g.captionHeight * 15;
     const QString caption = QStringLiteral(" Video Files Path (drag 'n drop)");
@@ -147,10 +149,11 @@ TEST_F(CaptionedFrames, DrawAndRedrawGeometry) {
 }
 
 TEST_F(CaptionedFrames, EveryDrawingPutsABlankInFront) {
-  forms::Label& label = *mainwin().g_TargetPathLabel;
-  Draw_Box(*f.pic_TargetPath, label, *mainwin().g_TargetPathBox, 0x800080);
+  const Undrawn frame = undrawnFrame(QStringLiteral("Target Path (drag 'n drop)"));
+  forms::Label& label = frame.label;
+  Draw_Box(*f.pic_TargetPath, label, frame.shape, 0x800080);
   EXPECT_EQ(label.caption(), QStringLiteral(" Target Path (drag 'n drop)"));
-  Draw_Box(*f.pic_TargetPath, label, *mainwin().g_TargetPathBox, 0x800080);
+  Draw_Box(*f.pic_TargetPath, label, frame.shape, 0x800080);
   EXPECT_EQ(label.caption(), QStringLiteral("  Target Path (drag 'n drop)"));
 }
 
@@ -168,9 +171,8 @@ TEST_F(CaptionedFrames, TheLabelComesToTheFront) {
 }
 
 TEST_F(CaptionedFrames, TheStartUpDrawsAllFiveFramesInTheirColours) {
-  // Drawn by Create_Path_Labels, re-placed beside their (parked or stacked)
-  // boxes by Arrange_Path_Boxes.
-  Create_Path_Labels();
+  // Drawn by Create_Path_Labels (in SetUp), re-placed beside their (parked or
+  // stacked) boxes by Arrange_Path_Boxes.
   Arrange_Path_Boxes();
   const QVector<PathFrame> frames = Path_Frames();
   const quint32 colours[] = {0x0000C0, 0xFF0000, 0x008000, 0x808000, 0x800080};
@@ -186,7 +188,6 @@ TEST_F(CaptionedFrames, TheStartUpDrawsAllFiveFramesInTheirColours) {
 }
 
 TEST_F(CaptionedFrames, AParkedBoxTakesItsFrameAlong) {
-  Create_Path_Labels();
   f.pic_AudioPath->setLeft(-20000);
   Redraw_Path_Boxes();
   EXPECT_EQ(mainwin().g_AudioPathBox->left(), -20000 - 60);
@@ -196,7 +197,6 @@ TEST_F(CaptionedFrames, AParkedBoxTakesItsFrameAlong) {
 }
 
 TEST_F(CaptionedFrames, TheEnginesHookRedrawsTheNamedFrame) {
-  Create_Path_Labels();
   Install_Engine_Hooks();
   engine().hooks.Draw_Box(QStringLiteral("pic_TargetPath"), QStringLiteral("Target Path - 3 of 7 files done"));
   EXPECT_EQ(mainwin().g_TargetPathLabel->caption(), QStringLiteral(" Target Path - 3 of 7 files done"));

@@ -24,14 +24,10 @@
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
-#include "mainwindow/folder_boxes.h"
-#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/startup_layout.h"
-#include "mainwindow/view/startform_view.h"
-#include "platform/gui/qt_screen_metrics.h"
 #include "platform/gui/qt_seams.h"
+#include "tests/mainwindow/laid_out_window.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
@@ -65,26 +61,15 @@ class FolderBoxesView : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
-    previousMetrics = platform::setScreenMetrics(&metrics);
     foundation().g_AppFolder = folder(u("program"));
-    mainwindow::Layout_Main_Window_At_Load();
-    mainwindow::Install_Folder_Box_Handlers();
-    dialogs::Install_Recent_Folders_Handlers();
+    laidOut.layOut();
     // All five boxes shown.
-    for (CheckBox* box : {model.chk_AudioPath, model.chk_SubsPath, model.chk_ChaptersPath}) box->setValue(1);
-    mainwindow::Arrange_Path_Boxes();
-    view = std::make_unique<mainwindow::StartformView>(model);
-    mainwindow::Size_Main_Window_At_First_Activation();
-    view->move(120, 80);
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    laidOut.showAllFolderBoxes();
+    model.move(120 * 15, 80 * 15);
+    ASSERT_NO_FATAL_FAILURE(laidOut.show());
+    view = &laidOut.window();
   }
-  void TearDown() override {
-    view.reset();
-    platform::setScreenMetrics(previousMetrics);
-  }
-  QWidget* widget(const Control* c) const { return view->binder().widgetFor(c); }
+  QWidget* widget(const Control* c) const { return laidOut.widget(c); }
   QString folder(const QString& name) const {
     QDir().mkpath(root.path() + QLatin1Char('/') + name);
     return root.path() + QLatin1Char('/') + name + QLatin1Char('/');
@@ -123,10 +108,9 @@ class FolderBoxesView : public ::testing::Test {
   }
 
   test::FakeSeamsScope seams;
-  platform::QtScreenMetrics metrics;
-  platform::ScreenMetrics* previousMetrics = nullptr;
+  test::LaidOutWindow laidOut;
   StartformModel& model = windows().Startform;
-  std::unique_ptr<mainwindow::StartformView> view;
+  mainwindow::StartformView* view = nullptr;
   QTemporaryDir root;
 };
 
@@ -374,13 +358,14 @@ class RecentFoldersDropDown : public FolderBoxesView {
  protected:
   void SetUp() override {
     FolderBoxesView::SetUp();
-    dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, view.get());
+    dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, view);
     // The seams show the real window; the test acts once it is up.
     seams->modalHandlers[u("frm_SourceMRU")] = [this] {
       QTimer::singleShot(0, [this] {
         ++opened;
         if (act) act();
       });
+      closeIfStuck();
       dropDown->runModal();
     };
     foundation().g_VideosPath = u("/videos/current/");
@@ -388,6 +373,16 @@ class RecentFoldersDropDown : public FolderBoxesView {
     for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) windows().frm_SourceMRU.cmbo_MRU->addItem(u(e));
   }
   void open() { QTest::mouseClick(widget(model.img_SourceMRU), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }
+  // A drop-down that the test fails to close would hold its modal loop for
+  // ever: after a long while it is closed and the test fails instead.
+  void closeIfStuck() {
+    QTimer::singleShot(30000, dropDown, [] {
+      forms::Recent_Folders_Form& form = windows().frm_SourceMRU;
+      if (!form.visible()) return;
+      ADD_FAILURE() << "the drop-down stayed open";
+      form.setVisible(false);
+    });
+  }
   void expectUnchanged() {
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(dropDown->isVisible());
@@ -436,11 +431,40 @@ TEST_F(RecentFoldersDropDown, LiesOverTheVideoBoxAndPicksWithAClick) {
   EXPECT_EQ(model.img_SourceMRU->left(), 0);
 }
 
-TEST_F(RecentFoldersDropDown, AnArrowKeyPicksAtOnce) {
-  act = [this] { QTest::keyClick(dropDown->list(), Qt::Key_Down); };
+TEST_F(RecentFoldersDropDown, AMovingKeyPicksAtOnce) {
+  // Nothing is picked when the drop-down opens: Down or Up picks the first entry.
+  const struct {
+    Qt::Key key;
+    const char* picked;
+  } cases[] = {{Qt::Key_Down, "/videos/a/"}, {Qt::Key_Up, "/videos/a/"}, {Qt::Key_Home, "/videos/a/"},
+               {Qt::Key_End, "/videos/c/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked);
+    foundation().g_VideosPath = u("/videos/current/");
+    forms::ListControl& list = *windows().frm_SourceMRU.cmbo_MRU;
+    list.clear();
+    for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) list.addItem(u(e));
+    const Qt::Key key = c.key;
+    act = [this, key] { QTest::keyClick(dropDown->list(), key); };
+    open();
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_EQ(foundation().g_VideosPath, u(c.picked));
+  }
+}
+
+TEST_F(RecentFoldersDropDown, TakingTheFocusPicksNothing) {
+  // A list that takes the focus makes its first entry current by itself; that
+  // is no pick.
+  act = [this] {
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(dropDown->list(), &focusIn);
+    QApplication::processEvents();
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/"));
+    QTest::keyClick(dropDown->list(), Qt::Key_Escape);
+  };
   open();
-  EXPECT_FALSE(dropDown->isVisible());
-  EXPECT_EQ(foundation().g_VideosPath, u("/videos/a/"));
+  expectUnchanged();
 }
 
 TEST_F(RecentFoldersDropDown, EscClosesUnchangedAndTypingIsDiscarded) {
@@ -482,6 +506,7 @@ TEST_F(RecentFoldersDropDown, TheQtSeamsShowTheRegisteredWindow) {
     QTest::keyClick(dropDown->list(), Qt::Key_Escape);
   });
   windows().frm_SourceMRU.setVisible(true);
+  closeIfStuck();
   platform::qtSeams().showModal(u("frm_SourceMRU"));
   EXPECT_FALSE(dropDown->isVisible());
   EXPECT_FALSE(windows().frm_SourceMRU.visible());

@@ -9,12 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "mainwindow/layout_frames.h"
-#include "mainwindow/layout_path_boxes.h"
-#include "mainwindow/shared_state.h"
-#include "mainwindow/startup_layout.h"
-#include "mainwindow/view/startform_view.h"
-#include "platform/text_measurer.h"
+#include "tests/mainwindow/laid_out_window.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
@@ -25,18 +20,11 @@ namespace {
 
 constexpr int kPx = 15;
 
-// The program's start-up at the given font size, as app/main.cpp runs it (the
-// load step's layout, then the window's sizing of its first activation), with
-// the three optional folder boxes switched on, as their check boxes' handlers
-// arrange them. The window is built by the caller between the two steps.
-void runStartupLayout(int fontSize) {
-  StartformModel& f = windows().Startform;
-  mainwin().g_FontSize = fontSize;
-  Layout_Main_Window_At_Load();
-  for (CheckBox* box : {f.chk_AudioPath, f.chk_SubsPath, f.chk_ChaptersPath}) box->setValue(1);
-  Arrange_Path_Boxes();
-
-  // Something to look at in the folder column.
+// Something to look at in the folder column, with the three optional folder
+// boxes switched on.
+void fillFolderColumn(test::LaidOutWindow& laidOut) {
+  StartformModel& f = laidOut.model();
+  laidOut.showAllFolderBoxes();
   f.ulbl_Title1->setCaption(QStringLiteral("Ostrevin " OSTREVIN_VERSION_TEXT));
   f.ulbl_Title1->setWidth(f.pic_Title1->width() - 8 * kPx);
   f.ulbl_VideosPath->setCaption(QStringLiteral("/home/user/Videos/Series (2024)/Season 1/"));
@@ -108,14 +96,13 @@ class LayoutWithRealFonts : public ::testing::TestWithParam<int> {};
 TEST_P(LayoutWithRealFonts, CaptionsFitNothingOverlapsAndTheEdgesAlign) {
   test::FakeSeamsScope seams;
   const int fontSize = GetParam();
-  runStartupLayout(fontSize);
+  test::LaidOutWindow laidOut;
+  laidOut.layOut(fontSize);
+  fillFolderColumn(laidOut);
+  ASSERT_NO_FATAL_FAILURE(laidOut.show());
   StartformModel& f = windows().Startform;
-  StartformView view(f);
-  Size_Main_Window_At_First_Activation();
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  platform::FormBinder& binder = view.binder();
-  const auto widget = [&binder](const Control* c) { return binder.widgetFor(c); };
+  StartformView& view = laidOut.window();
+  const auto widget = [&laidOut](const Control* c) { return laidOut.widget(c); };
   const QVector<Frame*> frames{f.fram_Audio, f.fram_Subs, f.fram_Chaps, f.fram_OtherOptions};
 
   for (Frame* frame : frames) {

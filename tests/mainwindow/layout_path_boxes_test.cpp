@@ -6,6 +6,7 @@
 
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/captioned_frames.h"
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/shared_state.h"
 #include "tests/mainwindow/layout_fakes.h"
@@ -34,11 +35,6 @@ void layOutFrames() {
   Layout_Other_Options_Frame();
   f.fram_OtherOptions->setTop(3000 + 300 + 105);
 }
-
-struct DrawCall {
-  QString box, label, shape;
-  quint32 colour;
-};
 
 TEST(CreatePathLabels, SizesTheTitleStripAndTheFiveBoxesFromTheLineHeight) {
   test::FakeMeasurer fake;
@@ -106,11 +102,6 @@ TEST(CreatePathLabels, CreatesTheFrameLabelsAndShapesAndDrawsTheFiveFrames) {
   test::FakeMeasurer fake;
   layOutFrames();
   StartformModel& f = form();
-  QVector<DrawCall> calls;
-  mainwin().frameHooks.Draw_Box = [&calls](PictureBox& box, Label& label, Shape& shape, quint32 colour) {
-    calls.push_back({box.name(), label.name(), shape.name(), colour});
-    return true;
-  };
   f.fram_WholeForm->setBackColor(0x00C8D0D4);
   Create_Path_Labels();
 
@@ -121,21 +112,24 @@ TEST(CreatePathLabels, CreatesTheFrameLabelsAndShapesAndDrawsTheFiveFrames) {
     const char* caption;
     const char* shapeName;
     const Control* container;
+    const PictureBox* box;  // the box its frame is drawn around (none for the test replica)
+    quint32 colour;
   };
   const Created created[] = {
       {&MainWindowState::g_VideosPathLabel, &MainWindowState::g_VideosPathBox, "framlbl_VideosPath2",
-       "Video Files Path (drag 'n drop)", "box_VideosPath2", f.fram_WholeForm},
+       "Video Files Path (drag 'n drop)", "box_VideosPath2", f.fram_WholeForm, f.pic_VideosPath, 0x0000C0},
       {&MainWindowState::g_AudioPathLabel, &MainWindowState::g_AudioPathBox, "framlbl_AudioPath2",
-       "Audio Files Path (drag 'n drop)", "box_AudioPath2", f.fram_WholeForm},
+       "Audio Files Path (drag 'n drop)", "box_AudioPath2", f.fram_WholeForm, f.pic_AudioPath, 0xFF0000},
       {&MainWindowState::g_SubsPathLabel, &MainWindowState::g_SubsPathBox, "framlbl_SubsPath2",
-       "Subtitle Files Path (drag 'n drop)", "box_SubsPath2", f.fram_WholeForm},
+       "Subtitle Files Path (drag 'n drop)", "box_SubsPath2", f.fram_WholeForm, f.pic_SubsPath, 0x008000},
       {&MainWindowState::g_ChaptersPathLabel, &MainWindowState::g_ChaptersPathBox, "framlbl_ChaptersPath2",
-       "Chapter Files Path (drag 'n drop)", "box_ChaptersPath2", f.fram_WholeForm},
+       "Chapter Files Path (drag 'n drop)", "box_ChaptersPath2", f.fram_WholeForm, f.pic_ChaptersPath, 0x808000},
       {&MainWindowState::g_TargetPathLabel, &MainWindowState::g_TargetPathBox, "framlbl_TargetPath2",
-       "Target Path (drag 'n drop)", "box_TargetPath2", f.fram_WholeForm},
+       "Target Path (drag 'n drop)", "box_TargetPath2", f.fram_WholeForm, f.pic_TargetPath, 0x800080},
       {&MainWindowState::g_VideosTstPathLabel, &MainWindowState::g_VideosTstPathBox, "framlbl_VideosPathTst2",
-       "Video Files Path TEST (drag 'n drop)", "box_VideosPathTst2", f.pic_VideosPathStuff},
+       "Video Files Path TEST (drag 'n drop)", "box_VideosPathTst2", f.pic_VideosPathStuff, nullptr, 0},
   };
+  int previousLabelZ = -1;
   for (const Created& c : created) {
     Label* label = mainwin().*c.label;
     Shape* shape = mainwin().*c.shape;
@@ -143,7 +137,6 @@ TEST(CreatePathLabels, CreatesTheFrameLabelsAndShapesAndDrawsTheFiveFrames) {
     ASSERT_NE(shape, nullptr) << c.shapeName;
     EXPECT_EQ(label, f.control(QString::fromUtf8(c.labelName))) << c.labelName;
     EXPECT_EQ(shape, f.control(QString::fromUtf8(c.shapeName))) << c.shapeName;
-    EXPECT_EQ(label->caption(), QString::fromUtf8(c.caption)) << c.labelName;
     EXPECT_EQ(label->container(), c.container) << c.labelName;
     EXPECT_EQ(shape->container(), c.container) << c.shapeName;
     EXPECT_EQ(label->backColor(), 0x00C8D0D4u) << c.labelName;
@@ -152,6 +145,25 @@ TEST(CreatePathLabels, CreatesTheFrameLabelsAndShapesAndDrawsTheFiveFrames) {
     EXPECT_TRUE(shape->borderVisible()) << c.shapeName;
     EXPECT_EQ(shape->borderWidth(), 1) << c.shapeName;
     EXPECT_TRUE(shape->visible()) << c.shapeName;
+    if (!c.box) {
+      // The test replica is not drawn.
+      EXPECT_EQ(label->caption(), QString::fromUtf8(c.caption)) << c.labelName;
+      continue;
+    }
+    // The five frames are drawn once each, in their colours, around their
+    // boxes, in box order (each drawing brings its label to the front). All
+    // boxes stand where the video box does when they are drawn; the optional
+    // ones are parked afterwards.
+    EXPECT_EQ(label->caption(), QLatin1Char(' ') + QString::fromUtf8(c.caption)) << c.labelName;
+    EXPECT_EQ(label->foreColor(), c.colour) << c.labelName;
+    EXPECT_EQ(label->fontName(), QStringLiteral("Tahoma")) << c.labelName;
+    EXPECT_EQ(label->left(), f.pic_VideosPath->left() + 18 * 15) << c.labelName;
+    EXPECT_EQ(shape->borderColor(), c.colour) << c.shapeName;
+    EXPECT_EQ(shape->left(), f.pic_VideosPath->left() - 4 * 15) << c.shapeName;
+    EXPECT_EQ(shape->width(), c.box->width() + 7 * 15) << c.shapeName;
+    EXPECT_EQ(shape->height(), c.box->height() + 10 * 15) << c.shapeName;
+    EXPECT_GT(label->zOrder(), previousLabelZ) << c.labelName;
+    previousLabelZ = label->zOrder();
   }
   // The labels come first, then the shapes, each in box order.
   EXPECT_LT(f.controls().indexOf(mainwin().g_VideosTstPathLabel), f.controls().indexOf(mainwin().g_VideosPathBox));
@@ -161,21 +173,6 @@ TEST(CreatePathLabels, CreatesTheFrameLabelsAndShapesAndDrawsTheFiveFrames) {
   EXPECT_EQ(mainwin().g_VideosTstPathLabel->height(), 195);
   EXPECT_EQ(mainwin().g_VideosTstPathBox->width(), 60);
   EXPECT_EQ(mainwin().g_VideosTstPathBox->height(), 60);
-
-  const QVector<DrawCall> expected{
-      {"pic_VideosPath", "framlbl_VideosPath2", "box_VideosPath2", 0x0000C0},
-      {"pic_AudioPath", "framlbl_AudioPath2", "box_AudioPath2", 0xFF0000},
-      {"pic_SubsPath", "framlbl_SubsPath2", "box_SubsPath2", 0x008000},
-      {"pic_ChaptersPath", "framlbl_ChaptersPath2", "box_ChaptersPath2", 0x808000},
-      {"pic_TargetPath", "framlbl_TargetPath2", "box_TargetPath2", 0x800080},
-  };
-  ASSERT_EQ(calls.size(), expected.size());
-  for (qsizetype i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].box, expected[i].box);
-    EXPECT_EQ(calls[i].label, expected[i].label);
-    EXPECT_EQ(calls[i].shape, expected[i].shape);
-    EXPECT_EQ(calls[i].colour, expected[i].colour);
-  }
 }
 
 TEST(CreatePathLabels, ParksTheSpareControlsAndStacksTheTargetBox) {
@@ -218,8 +215,6 @@ TEST(ArrangePathBoxes, SlotsForEveryCombinationOfTheOptionalBoxes) {
     layOutFrames();
     StartformModel& f = form();
     Create_Path_Labels();
-    int redraws = 0;
-    mainwin().frameHooks.Redraw_Path_Boxes = [&redraws] { ++redraws; };
     f.chk_AudioPath->setValue(c.audio);
     f.chk_SubsPath->setValue(c.subs);
     f.chk_ChaptersPath->setValue(c.chapters);
@@ -246,7 +241,12 @@ TEST(ArrangePathBoxes, SlotsForEveryCombinationOfTheOptionalBoxes) {
     EXPECT_EQ(f.pic_TargetMRU->top(), f.pic_TargetPath->top() + 15) << name;
     EXPECT_EQ(f.pic_VideosPathStuff->top(), f.pic_TargetPath->top() + f.pic_TargetPath->height() + 150) << name;
     EXPECT_EQ(f.pic_VideosPathStuff->left(), f.pic_TargetPath->left()) << name;
-    EXPECT_EQ(redraws, 1) << name;
+    // The frames follow their boxes, shown or parked.
+    for (const PathFrame& frame : Path_Frames()) {
+      EXPECT_EQ(frame.shape->left(), frame.box->left() - 60) << name << " " << frame.box->name().toStdString();
+      EXPECT_EQ(frame.shape->top(), frame.box->top() - 105) << name << " " << frame.box->name().toStdString();
+      EXPECT_EQ(frame.label->left(), frame.box->left() + 270) << name << " " << frame.box->name().toStdString();
+    }
 
     // A second call with unchanged boxes leaves everything where it is.
     QVector<int> first;

@@ -16,9 +16,7 @@
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/startup_layout.h"
-#include "mainwindow/view/startform_view.h"
-#include "platform/gui/qt_screen_metrics.h"
+#include "tests/mainwindow/laid_out_window.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
@@ -31,28 +29,16 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override { startUp(10); }
   void startUp(int fontSize) {
-    previousMetrics = platform::setScreenMetrics(&metrics);
-    mainwin().g_FontSize = fontSize;
-    mainwindow::Layout_Main_Window_At_Load();
-    mainwindow::Install_Engine_Hooks();
-    mainwindow::Install_Escape_Halt();
-    view = std::make_unique<mainwindow::StartformView>(model);
-    mainwindow::Size_Main_Window_At_First_Activation();
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    laidOut.layOut(fontSize);
+    ASSERT_NO_FATAL_FAILURE(laidOut.show());
+    view = &laidOut.window();
   }
-  void TearDown() override {
-    view.reset();
-    platform::setScreenMetrics(previousMetrics);
-  }
-  QWidget* widget(const Control* c) const { return view->binder().widgetFor(c); }
+  QWidget* widget(const Control* c) const { return laidOut.widget(c); }
 
   test::FakeSeamsScope seams;
-  platform::QtScreenMetrics metrics;
-  platform::ScreenMetrics* previousMetrics = nullptr;
+  test::LaidOutWindow laidOut;
   StartformModel& model = windows().Startform;
-  std::unique_ptr<mainwindow::StartformView> view;
+  mainwindow::StartformView* view = nullptr;
 };
 
 // The same start-up at the font sizes 9, 10 and 14.
@@ -190,7 +176,7 @@ TEST_F(MainWindow, LockAndUnlockMoveNothing) {
     view->grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/startform_locked.png"));
 
     // Esc reaches the window during the run, whatever has the focus.
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_TRUE(foundation().g_Halt);
     EXPECT_EQ(qobject_cast<QPushButton*>(widget(model.btn_Halt))->text(), QStringLiteral("HALTING"));

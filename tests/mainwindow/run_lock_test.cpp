@@ -5,6 +5,7 @@
 
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/handlers.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
 
@@ -122,7 +123,7 @@ TEST(RunLockKeys, EscapeHaltsOnlyARunningBatch) {
 
 TEST(RunLockKeys, ASecondEscapeChangesNothing) {
   foundation().g_Busy = true;
-  Install_Escape_Halt();
+  Install_Main_Window_Handlers();
   forms::StartformModel& f = forms::windows().Startform;
   int key = Qt::Key_Escape;
   Q_EMIT f.keyUp(&key, 0);

@@ -1,6 +1,7 @@
 #include "mainwindow/view/startform_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "forms/forms.h"
 #include "tests/support/fake_seams.h"
@@ -126,6 +129,53 @@ TEST(StartformView, BindsBothWays) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QStringLiteral("Video"));
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+// The darkest grey of a widget as drawn: its text when that is the darkest
+// thing in it.
+int darkest(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int least = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+  return least;
+}
+
+bool insideOf(const Control* c, const Control* frame) {
+  for (c = c->container(); c; c = c->container())
+    if (c == frame) return true;
+  return false;
+}
+
+TEST(StartformView, ADisabledControlLooksDisabledALockedFrameChangesNoColours) {
+  test::FakeSeamsScope seams;
+  StartformModel& model = windows().Startform;
+  mainwindow::StartformView view(model);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (Control* c : {static_cast<Control*>(model.chk_AddSubs), static_cast<Control*>(model.btn_RunOstrevin)}) {
+    SCOPED_TRACE(c->name().toStdString());
+    QWidget* w = view.binder().widgetFor(c);
+    ASSERT_NE(w, nullptr);
+    const int enabled = darkest(w);
+    EXPECT_LT(enabled, 60) << "dark text";
+
+    // Inside the disabled frame that holds the options, as during a run.
+    if (insideOf(c, model.fram_WholeForm)) {
+      model.fram_WholeForm->setEnabled(false);
+      EXPECT_FALSE(w->isEnabled());
+      EXPECT_EQ(darkest(w), enabled);
+      model.fram_WholeForm->setEnabled(true);
+    }
+
+    // Disabled itself: greyed.
+    c->setEnabled(false);
+    EXPECT_GT(darkest(w), enabled + 60);
+    EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QApplication::palette(w).color(QPalette::Disabled, QPalette::WindowText));
+    c->setEnabled(true);
+    EXPECT_EQ(darkest(w), enabled);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
 #include "tests/mainwindow/layout_fakes.h"
+#include "tests/mainwindow/load_step_layout.h"
 
 using namespace ostrevin;
 using namespace ostrevin::mainwindow;
@@ -36,7 +37,7 @@ TEST_F(StartupSizing, ScreenMetricsGiveTheScaleButOneLayoutPixelStaysFifteenTwip
     resetFoundationState();
     fakes.metrics.dpi = dpi;
     EXPECT_EQ(Get_Screen_Metrics(), dpi);
-    Layout_Main_Window_At_Load();
+    test::layOutAsAtLoad();
     EXPECT_DOUBLE_EQ(foundation().g_DpiScale, dpi / 96.0);
     EXPECT_DOUBLE_EQ(foundation().g_TwipsPerPixelX, 15.0);
     EXPECT_DOUBLE_EQ(foundation().g_TwipsPerPixelY, 15.0);
@@ -166,7 +167,7 @@ TEST_F(StartupSizing, ImageBoxes) {
 
 TEST_F(StartupSizing, LoadStepLayoutAndFirstActivationSizing) {
   fakes.metrics.menuBar = 23;
-  Layout_Main_Window_At_Load();
+  test::layOutAsAtLoad();
   const MainWindowState& m = mainwin();
   EXPECT_EQ(m.g_MenuBarShift, 23 * 15);
 

@@ -16,6 +16,17 @@ using namespace ostrevin;
 
 namespace {
 
+// A pop-up menu that the test fails to close would hold its loop for ever:
+// after a long while it is closed and the test fails instead.
+void closeIfStuck(QObject* context) {
+  QTimer::singleShot(30000, context, [] {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu) return;
+    ADD_FAILURE() << "the pop-up menu stayed open";
+    menu->close();
+  });
+}
+
 TEST(QtSeams, PopUpMenuOpensAtThePlaceInTheClientArea) {
   QMainWindow window;
   window.setObjectName(QStringLiteral("Startform"));
@@ -35,6 +46,7 @@ TEST(QtSeams, PopUpMenuOpensAtThePlaceInTheClientArea) {
     for (QAction* a : menu->actions()) captions << a->text();
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().front()).center());
   });
+  closeIfStuck(&window);
   const int chosen = platform::qtSeams().popupMenuAt(QStringLiteral("mnu_PopupVideoBrowse"),
                                                      {QStringLiteral("Browse for Video Folder")},
                                                      platform::PopupPlace{QStringLiteral("Startform"), 1500, 750});
