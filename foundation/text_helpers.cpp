@@ -51,18 +51,18 @@ double Val(const QString& text) {
     const QChar p = s[1].toUpper();
     int base = p == QLatin1Char('H') ? 16 : p == QLatin1Char('O') ? 8 : 0;
     if (base) {
-      qint64 v = 0;
+      // Summed as a double: a long run of digits in a hand-edited value grows
+      // large instead of overflowing an integer.
+      double v = 0;
       int digits = 0;
       for (int i = 2; i < s.size(); ++i) {
-        const int d = s[i].isDigit() ? s[i].digitValue()
-                      : (base == 16 && s[i].toUpper() >= QLatin1Char('A') && s[i].toUpper() <= QLatin1Char('F'))
-                          ? s[i].toUpper().unicode() - 'A' + 10
-                          : -1;
+        const char16_t c = s[i].toUpper().unicode();
+        const int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
         if (d < 0 || d >= base) break;
         v = v * base + d;
         ++digits;
       }
-      return digits ? static_cast<double>(v) : 0.0;
+      return digits && std::isfinite(v) ? v : 0.0;
     }
   }
 

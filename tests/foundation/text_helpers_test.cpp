@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ostrevin;
 
 namespace {
@@ -85,6 +87,18 @@ TEST(TextHelpers, ValReadsALeadingNumber) {
       {".5", 0.5},      {"-", 0},          {"10:20", 10},       {"23.976fps", 23.976},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST(TextHelpers, ValOfLongOrForeignHexDigits) {
+  // Sixteen hex digits and more pass the range of a 64-bit integer: the value
+  // keeps growing instead of wrapping round.
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("&H") + QString(16, u'F')), 18446744073709551615.0);
+  EXPECT_GT(Val(QStringLiteral("&H") + QString(40, u'F')), 1e48);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("&o") + QString(30, u'7')), std::pow(8.0, 30) - 1);
+  // Only the digits 0 to 9 and A to F count, as in a decimal number.
+  EXPECT_DOUBLE_EQ(Val(QString::fromUtf8("&H\u0661\u0662")), 0);
+  EXPECT_DOUBLE_EQ(Val(QString::fromUtf8("&H1\u0662")), 1);
+  EXPECT_DOUBLE_EQ(Val(QString::fromUtf8("\u0661\u0662")), 0);
 }
 
 }  // namespace
