@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 
 #include "engine/companions.h"
 #include "engine/text_files.h"
@@ -122,8 +123,25 @@ QVector<Chapter_Entry> Read_Chapter_Lines(const QStringList& lines, bool textFil
       entries << e;
     }
   }
-  for (qsizetype i = 0; i < entries.size(); ++i)
-    if (entries[i].Uid.isEmpty()) entries[i].Uid = QString::number(i + 1);
+  // Every chapter needs a UID of its own: mkvmerge silently drops a chapter
+  // whose UID an earlier one already has (a file numbered from CHAPTER00 gives
+  // CHAPTER00 the position 1, which CHAPTER01 names too). The UIDs a file
+  // names keep their first chapter; a chapter without one, or with a UID taken
+  // already, gets its position, or the next number after it that is free.
+  QSet<QString> used;
+  QVector<qsizetype> unnumbered;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (entries[i].Uid.isEmpty() || used.contains(entries[i].Uid))
+      unnumbered << i;
+    else
+      used.insert(entries[i].Uid);
+  }
+  for (const qsizetype i : std::as_const(unnumbered)) {
+    qulonglong candidate = static_cast<qulonglong>(i) + 1;
+    while (used.contains(QString::number(candidate))) ++candidate;
+    entries[i].Uid = QString::number(candidate);
+    used.insert(entries[i].Uid);
+  }
   return entries;
 }
 

@@ -18,8 +18,9 @@
 // (up to a second "=") and its UID the digits of its key. Otherwise a .txt
 // source is read as time-and-name lines: the start time is the text before
 // the first blank, the name the rest from that blank on, the UID the line's
-// number. A chapter without start time is left out; a UID that is empty, 0 or
-// too large for mkvmerge (above 2^64 - 1) becomes the chapter's position.
+// number. A chapter without start time is left out; a UID that is empty, 0,
+// too large for mkvmerge (above 2^64 - 1) or already an earlier chapter's
+// becomes the chapter's position (or the next free number after it).
 
 #include <QString>
 #include <QStringList>

@@ -353,7 +353,9 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
 
   // 11. Companion audio files: the first one whose options say default "yes"
   // becomes the default track and leads the companions in the track order;
-  // every other one is marked as no default track.
+  // every other one is marked as no default track. An options file's "yes" is
+  // taken in any letter case, as it is when it takes the default flags away
+  // from the video's own audio.
   QString defaultItem;
   QStringList otherAudioItems;
   if (f.chk_AddAudio->value() == 1 && e.g_AudioTracks.first().Found) {
@@ -362,7 +364,9 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
       args << QStringLiteral("--language")
            << QStringLiteral("0:") + (r.Language.isEmpty() ? QStringLiteral("und") : undOf(r.Language));
       if (!r.Title.isEmpty()) args << QStringLiteral("--track-name") << QStringLiteral("0:") + r.Title;
-      const bool isDefault = defaultItem.isEmpty() && r.Default == QLatin1String("yes");
+      const bool saysYes = r.Default == QLatin1String("yes") ||
+                           (r.Opt_File_Read && r.Default.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0);
+      const bool isDefault = defaultItem.isEmpty() && saysYes;
       args << QStringLiteral("--default-track") << (isDefault ? QStringLiteral("0:yes") : QStringLiteral("0:no"));
       if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << QStringLiteral("0:yes");
       if (!r.Delay.isEmpty()) args << QStringLiteral("--sync") << QStringLiteral("0:") + r.Delay;

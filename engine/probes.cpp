@@ -269,12 +269,33 @@ QString Unescape_Probe_Value(const QString& raw) {
   const qsizetype n = raw.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = raw.at(i);
-    if (c == QLatin1Char('\\') && i + 1 < n && (raw.at(i + 1) == QLatin1Char('\\') || raw.at(i + 1) == QLatin1Char('|'))) {
-      out += raw.at(i + 1);
-      ++i;
-    } else {
+    const QChar next = i + 1 < n ? raw.at(i + 1) : QChar();
+    if (c != QLatin1Char('\\')) {
       out += c;
+      continue;
     }
+    switch (next.unicode()) {
+      case u'\\':
+      case u'|':
+        out += next;
+        break;
+      case u'n':
+        out += QLatin1Char('\n');
+        break;
+      case u'r':
+        out += QLatin1Char('\r');
+        break;
+      case u'b':
+        out += QLatin1Char('\b');
+        break;
+      case u'f':
+        out += QLatin1Char('\f');
+        break;
+      default:
+        out += c;
+        continue;
+    }
+    ++i;
   }
   return out;
 }

@@ -81,8 +81,9 @@ bool Parse_Subtitle_Probe(const QString& probeText, File_Probe_Record& record);
 // the brackets; the last field of a line is taken as it stands.
 bool Get_Probe_Value(const QString& text, const QString& key, QString& value);
 
-// Undoes ffprobe's escapes of "\" and "|" inside a value ("\\" and "\|").
-// Other escapes stay as written.
+// Undoes ffprobe's escapes inside a value: "\\" and "\|" give "\" and "|",
+// "\n", "\r", "\b" and "\f" the line feed, carriage return, backspace and form
+// feed they stand for. A backslash before anything else stays as written.
 QString Unescape_Probe_Value(const QString& raw);
 
 // The container duration of a probe text as "HH:MM:SS" followed by the

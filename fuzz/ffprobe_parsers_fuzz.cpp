@@ -13,12 +13,31 @@ using namespace ostrevin;
 
 namespace {
 
-// How ffprobe's compact writer escapes a value (the escapes this program undoes).
+// How ffprobe's compact writer escapes a value.
 QString escapeValue(const QString& value) {
   QString out;
   for (const QChar c : value) {
-    if (c == QLatin1Char('\\') || c == QLatin1Char('|')) out += QLatin1Char('\\');
-    out += c;
+    switch (c.unicode()) {
+      case u'\n':
+        out += QLatin1String("\\n");
+        break;
+      case u'\r':
+        out += QLatin1String("\\r");
+        break;
+      case u'\b':
+        out += QLatin1String("\\b");
+        break;
+      case u'\f':
+        out += QLatin1String("\\f");
+        break;
+      case u'\\':
+      case u'|':
+        out += QLatin1Char('\\');
+        out += c;
+        break;
+      default:
+        out += c;
+    }
   }
   return out;
 }
@@ -64,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString value = QStringLiteral("unchanged");
   if (!Get_Probe_Value(text, key, value) && value != QLatin1String("unchanged")) __builtin_trap();
 
-  // Any single-line value written the way ffprobe escapes it comes back as it was.
-  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+  // Any value written the way ffprobe escapes it comes back as it was.
+  {
     if (Unescape_Probe_Value(escapeValue(text)) != text) __builtin_trap();
     QString read;
     const QString line = QStringLiteral("stream|index=0|tag:title=") + escapeValue(text);

@@ -85,6 +85,20 @@ TEST(ChapterLines, UidsThatMkvmergeRefusesBecomeThePosition) {
   EXPECT_EQ(entries[4], (Chapter_Entry{u("00:00:04.000"), u("7"), u("x")}));
 }
 
+TEST(ChapterLines, EveryChapterGetsAUidOfItsOwn) {
+  bool ogm = false;
+  const QVector<Chapter_Entry> entries = Read_Chapter_Lines(
+      {u("CHAPTER00=00:00:00.000"), u("CHAPTER01=00:00:01.000"), u("CHAPTER01=00:00:02.000"),
+       u("CHAPTER=00:00:03.000"), u("CHAPTER4=00:00:04.000")},
+      false, ogm);
+  ASSERT_EQ(entries.size(), 5);
+  QStringList uids;
+  for (const Chapter_Entry& e : entries) uids << e.Uid;
+  // The numbers the file names keep their first chapter; the others take
+  // their position, or the next number no chapter has.
+  EXPECT_EQ(uids, (QStringList{u("2"), u("1"), u("3"), u("5"), u("4")}));
+}
+
 TEST(ChapterLines, FormsOfTheFirstLine) {
   struct Case {
     QStringList lines;
@@ -184,6 +198,14 @@ const GoldenCase kGoldenCases[] = {
      "00:02:30", 144, 3,
      "CHAPTER01=00:00:00.000\nCHAPTER01NAME=Zero\nCHAPTER02=00:01:00.000\nCHAPTER02NAME=Chapter 2\n"
      "CHAPTER03=00:02:00.000\nCHAPTER03NAME=Drei\n"},
+    // Numbered from CHAPTER00, and a number given twice: every chapter keeps a
+    // UID of its own, so mkvmerge drops none of them.
+    {"ogm_from_zero", "Movie_Chapters.ogm",
+     "CHAPTER00=00:00:00.000\nCHAPTER00NAME=Start\nCHAPTER01=00:00:00.400\nCHAPTER01NAME=Next\n"
+     "CHAPTER01=00:00:00.700\nCHAPTER01NAME=Again\n",
+     "00:00:01", 144, 3,
+     "CHAPTER01=00:00:00.000\nCHAPTER01NAME=Start\nCHAPTER02=00:00:00.400\nCHAPTER02NAME=Next\n"
+     "CHAPTER03=00:00:00.700\nCHAPTER03NAME=Again\n"},
 };
 
 TEST_F(ChapterConversion, GoldenFilesTakenByMkvmerge) {

@@ -686,6 +686,19 @@ TEST_F(Companions, TheFirstCompanionSetToDefaultLeadsAndTheSourceAudioKeepsItsFl
                          u("  *** Audio Options file is used.")}));
 }
 
+TEST_F(Companions, AnOptionsFileDefaultInCapitalsMakesThatCompanionTheDefault) {
+  // "Default=YES" takes the default flags away from the video's own audio, so
+  // the companion it names must be the one that gets the default.
+  makeAudio(u("Movie A.ac3"));
+  makeAudio(u("Movie B.mka"));
+  write(u("Movie B.mka.opt"), "Default=YES\r\n");
+  start();
+  form().chk_AddAudio->setValue(1);
+  form().chk_UseAudioOpts->setValue(1);
+  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng ( "{in}/Movie.mkv" ) --language 0:und --default-track 0:no ( "{in}/Movie A.ac3" ) --language 0:und --default-track 0:yes ( "{in}/Movie B.mka" ) --track-order 0:0,2:0,0:1,1:0)-"))
+      << show(es().g_MkvmergeArgs);
+}
+
 TEST_F(Companions, NoneFoundLinesByVerbosityAndOptions) {
   struct Case {
     int verbosity;

@@ -115,6 +115,22 @@ TEST_F(RealProbe, Mp4WithEnglishAudioAndTitle) {
   EXPECT_EQ(table[2], audio);
 }
 
+TEST_F(RealProbe, ATrackNameWithALineBreakKeepsIt) {
+  // ffprobe writes the line break as "\n"; the name must come back as it was,
+  // or every remux would write a backslash and an n in its place.
+  const QString file = path(QStringLiteral("breaks.mkv"));
+  test::VideoSpec spec;
+  spec.title = QStringLiteral("Top\nBottom \\n");
+  spec.audio = {test::AudioSpec{QStringLiteral("eng"), QStringLiteral("Line one\r\nLine two"), true, false, 440}};
+  QString error;
+  ASSERT_TRUE(Media::video(file, spec, &error)) << error.toStdString();
+  ASSERT_EQ(Probe_Video_File(file), 1);
+  const QVector<Stream_Info_Record> table = tableOf(engine().g_ProbeOutput);
+  ASSERT_EQ(table.size(), 3);
+  EXPECT_EQ(table[0].Title, QStringLiteral("Top\nBottom \\n"));
+  EXPECT_EQ(table[2].Title, QStringLiteral("Line one\r\nLine two"));
+}
+
 TEST_F(RealProbe, MkvWithForcedFrenchAudioGermanSrtAndCover) {
   const QString srt = path(QStringLiteral("de.srt"));
   ASSERT_TRUE(Media::srt(srt, {QStringLiteral("Hallo"), QStringLiteral("Tschüss")}));
@@ -312,7 +328,7 @@ TEST(StreamParser, AttachedPictureIsAnAttachment) {
   EXPECT_EQ(table[2].Codec_Name, QStringLiteral("ttf"));
 }
 
-TEST(StreamParser, EscapedBarsAndBackslashesAreUndone) {
+TEST(StreamParser, FFprobesEscapesAreUndone) {
   struct Case {
     const char* written;  // the title as ffprobe writes it
     const char* stored;
@@ -325,6 +341,12 @@ TEST(StreamParser, EscapedBarsAndBackslashesAreUndone) {
       {R"(a\\\|b)", R"(a\|b)"},            // a backslash, then a bar
       {R"(A @@@ B)", "A @@@ B"},           // no stand-in text is turned into a bar
       {R"(x\|tag:language=ger)", "x|tag:language=ger"},
+      // Line breaks and the other control characters ffprobe escapes.
+      {R"(Line one\nLine two)", "Line one\nLine two"},
+      {R"(a\r\nb)", "a\r\nb"},
+      {R"(\b\f)", "\b\f"},
+      {R"(lit\\n)", R"(lit\n)"},             // an escaped backslash before an n
+      {R"(odd\x)", R"(odd\x)"},              // no escape: the backslash stays
   };
   for (const Case& c : cases) {
     const QString text = kFormat + QStringLiteral("stream|index=0|codec_type=audio|tag:title=") +
