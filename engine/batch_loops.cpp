@@ -331,6 +331,10 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
   pumpEvents();
   e.g_FilesFound = countNames(videoFileNames);
   drawBox("pic_VideosPath", foundCaption("Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  // A split run moves nothing to the trash: what an earlier merge run's last
+  // file left in the flags must not reach this run's log.
+  clearDeletionFlags();
+  e.g_DeletionNotes.clear();
 
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;

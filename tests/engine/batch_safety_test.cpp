@@ -299,6 +299,30 @@ TEST_F(BatchSafety, AMkvmergeThatCannotStartEndsTheBatch) {
                                                          S("/no-such-mkvmerge.")));
 }
 
+// A split run moves nothing to the trash, so its log names no deleted file,
+// also right after a merge run whose last video went to the trash.
+TEST_F(BatchSafety, ASplitRunAfterAMergeRunThatTrashedItsSourceLogsNoDeletion) {
+  makeVideo(videos + S("Alpha.mp4"));
+  deletionOn();
+  foundation().g_LogVerbosity = 1;
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+  ASSERT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+  EXPECT_TRUE(logEntry().contains(S("-- Source video file DELETED after Processing - ")));
+
+  makeVideo(videos + S("Beta.mp4"));
+  foundation().g_SplitMinutes = S("10");
+  names = QStringList{S("Beta.mp4")};
+  EXPECT_TRUE(Run_Batch_Split(videos, names));
+
+  EXPECT_EQ(filesBelow(videos), QStringList{S("Beta.mp4")});
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+  const QString entry = logEntry();
+  EXPECT_TRUE(entry.contains(S("Multiplexing took"))) << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("DELETED"))) << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("Alpha.mp4"))) << entry.toStdString();
+}
+
 TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   makeVideo(videos + S("Alpha.mp4"));
   foundation().g_SplitMinutes = S("10");
