@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -240,6 +241,17 @@ bool mkvmergeStarted() {
   return true;
 }
 
+// Two videos of one base name (Alpha.mp4 and Alpha.avi) have one output
+// name: the later run would overwrite what the earlier one made, whose source
+// may be in the trash by then. The later video is left as it stands and the
+// log says so. Outputs from earlier batches are remade as before.
+bool outputWrittenEarlier(const QSet<QString>& written, const QString& output, const QString& videoFile) {
+  if (!written.contains(output)) return false;
+  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, an earlier video of this batch wrote its output ") +
+                                  quoted(output) + QStringLiteral(" - ") + quoted(videoFile);
+  return true;
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -263,6 +275,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
+  QSet<QString> written;  // the outputs this walk's runs wrote
   // A halt that stopped a mkvmerge run leaves its output and how that file
   // was before the run began.
   bool runHalted = false;
@@ -290,20 +303,25 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            outputBefore = stampOf(output);
-            f.g_MkvmergeOutput.Clear();
-            Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-            if (f.g_Halt) {
-              // Stopped by the halt (not ended by itself just before it).
-              runHalted = e.g_ProcessResult == -1 && e.g_ExitCode == -1;
-              haltedOutput = output;
-              break;
+            if (!outputWrittenEarlier(written, output, videoFile)) {
+              outputBefore = stampOf(output);
+              f.g_MkvmergeOutput.Clear();
+              Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+              if (f.g_Halt) {
+                // Stopped by the halt (not ended by itself just before it).
+                runHalted = e.g_ProcessResult == -1 && e.g_ExitCode == -1;
+                haltedOutput = output;
+                break;
+              }
+              if (!mkvmergeStarted()) return false;
+              written.insert(output);
+              const QString reason = keepReason(output);
+              if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
+              deleteSources(videoFile, baseName, reason.isEmpty(), shared);
+              pumpEvents();
+            } else {
+              deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
-            if (!mkvmergeStarted()) return false;
-            const QString reason = keepReason(output);
-            if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
-            deleteSources(videoFile, baseName, reason.isEmpty(), shared);
-            pumpEvents();
           }
         }
         ++done;
@@ -338,6 +356,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
 
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
+  QSet<QString> written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {
     if (extensionInMask(name)) {
       QString lowerBase;
@@ -350,11 +369,15 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
         const int probed = Probe_Video_File(videoFile);
         if (f.g_Halt) break;
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
-          f.g_MkvmergeOutput.Clear();
-          Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-          if (f.g_Halt) break;
-          if (!mkvmergeStarted()) return false;
-          pumpEvents();
+          const QString output = outputOf(e.g_MkvmergeArgs);
+          if (!outputWrittenEarlier(written, output, videoFile)) {
+            f.g_MkvmergeOutput.Clear();
+            Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+            if (f.g_Halt) break;
+            if (!mkvmergeStarted()) return false;
+            written.insert(output);
+            pumpEvents();
+          }
         }
         ++done;
       }

@@ -323,6 +323,44 @@ TEST_F(BatchSafety, ASplitRunAfterAMergeRunThatTrashedItsSourceLogsNoDeletion) {
   EXPECT_FALSE(entry.contains(S("Alpha.mp4"))) << entry.toStdString();
 }
 
+// Two videos of one base name have one output name: the later one is left as
+// it stands instead of overwriting what the earlier one made (whose source is
+// in the trash by then), and the log says so. Both loops.
+TEST_F(BatchSafety, AVideoWhoseOutputAnEarlierVideoWroteIsSkippedAndKept) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split run" : "merge run");
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mkv"), 1);
+    makeVideo(videos + S("Alpha.mp4"), 2);
+    sharedAttachments();
+    deletionOn();
+    foundation().g_SplitMinutes = S("10");
+    QStringList outputsWhenSecondStarts;
+    QByteArray firstOutput;
+    onTitle = [&](const QString& name) {
+      if (name != S("Alpha.mp4")) return;
+      outputsWhenSecondStarts = filesBelow(target);
+      if (!outputsWhenSecondStarts.isEmpty()) firstOutput = readBytes(target + outputsWhenSecondStarts.first());
+    };
+
+    QStringList names = {S("Alpha.mkv"), S("Alpha.mp4")};
+    EXPECT_TRUE(split ? Run_Batch_Split(videos, names) : Run_Batch(videos, names));
+
+    ASSERT_EQ(outputsWhenSecondStarts.size(), 1);
+    EXPECT_EQ(filesBelow(target), outputsWhenSecondStarts);
+    EXPECT_EQ(readBytes(target + outputsWhenSecondStarts.first()), firstOutput);  // not overwritten
+    // The skipped video, and the shared attachments it would have used, stay.
+    EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
+    EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+    EXPECT_EQ(trashed(), split ? QStringList() : QStringList{S("Alpha.mkv")});
+    const QString entry = logEntry();  // verbosity 0: the note still stands there
+    EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
+                                            target + S("Alpha.mkv\" - \"") + videos + S("Alpha.mp4\""))))
+        << entry.toStdString();
+  }
+}
+
 TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   makeVideo(videos + S("Alpha.mp4"));
   foundation().g_SplitMinutes = S("10");
