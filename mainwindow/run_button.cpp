@@ -1,5 +1,7 @@
 #include "mainwindow/run_button.h"
 
+#include <QScopeGuard>
+
 #include "engine/batch_loops.h"
 #include "engine/messages.h"
 #include "engine/process_log.h"
@@ -60,6 +62,12 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     return;
   }
   if (button != 1 || shift != 0) return;
+  // A second release that arrives while this handler pumps events (a double
+  // click while the tools are checked) starts no run inside this one.
+  MainWindowState& m = mainwin();
+  if (m.runHandlerActive) return;
+  m.runHandlerActive = true;
+  const auto handlerDone = qScopeGuard([&m] { m.runHandlerActive = false; });
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.

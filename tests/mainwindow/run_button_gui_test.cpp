@@ -5,6 +5,7 @@
 // the window is left in, the Halt button, the viewer's button and picture.
 // The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
 #include <QFileInfo>
+#include <QTimer>
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
@@ -168,6 +169,35 @@ TEST_F(RunButton, AClickOnTheButtonRunsAndLeavesTheWindowIdle) {
   EXPECT_FALSE(program.widget(f().btn_Halt)->isVisible());
   // The leftover interim log is in the trash, not deleted for good.
   EXPECT_TRUE(QFile::exists(Home_Trash_Folder() + QStringLiteral("/files/OSTRN_Interim.log")));
+}
+
+// A double click: the second release comes in while the first one's handler
+// checks the tools (which pumps events). It starts no second run inside the
+// first; a later click runs again.
+TEST_F(RunButton, ASecondReleaseWhileTheHandlerRunsStartsNoSecondRun) {
+  wholeFormTop = f().fram_WholeForm->top();
+  int runs = 0;
+  auto drawBox = engine().hooks.Draw_Box;
+  engine().hooks.Draw_Box = [&runs, drawBox](const QString& box, const QString& caption) {
+    if (box == QStringLiteral("pic_VideosPath")) ++runs;  // once at the start of every run
+    if (drawBox) drawBox(box, caption);
+  };
+  QTimer second;
+  second.setSingleShot(true);
+  QObject::connect(&second, &QTimer::timeout, f().btn_RunOstrevin,
+                   [this] { Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10); });
+  second.start(0);
+  Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(second.isActive());
+  EXPECT_TRUE(ran());
+  EXPECT_EQ(runs, 1);
+  expectIdle();
+
+  clickRun();
+  EXPECT_EQ(runs, 2);
+  expectIdle();
 }
 
 TEST_F(RunButton, NoInterimLogIsNoError) {
