@@ -6,9 +6,11 @@
 // The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
 #include <QFileInfo>
 #include <QTimer>
+#include <QWindow>
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
+#include "mainwindow/close_path.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/run_lock.h"
 #include "tests/mainwindow/started_program.h"
@@ -198,6 +200,35 @@ TEST_F(RunButton, ASecondReleaseWhileTheHandlerRunsStartsNoSecondRun) {
   clickRun();
   EXPECT_EQ(runs, 2);
   expectIdle();
+}
+
+// A request to close that comes in while the Run handler checks the tools,
+// before the run has locked the window: the window stays and the run goes on;
+// nothing runs on behind a closed window.
+TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QByteArray settings = program.read(QStringLiteral("Ostrevin.ini"));
+  const struct {
+    const char* way;
+    std::function<void()> close;
+  } ways[] = {
+      {"window manager", [this] { program.window().windowHandle()->close(); }},
+      {"the program's own quit", [] { mainwindow::Unload_Startform(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    QTimer request;
+    request.setSingleShot(true);
+    QObject::connect(&request, &QTimer::timeout, &program.window(), w.close);
+    request.start(0);
+    clickRun();
+    ASSERT_FALSE(request.isActive());
+    EXPECT_TRUE(ran());
+    EXPECT_TRUE(program.window().isVisible());
+    EXPECT_FALSE(foundation().g_Unloading);
+    EXPECT_EQ(program.read(QStringLiteral("Ostrevin.ini")), settings);
+    expectIdle();
+  }
 }
 
 TEST_F(RunButton, NoInterimLogIsNoError) {
