@@ -97,11 +97,11 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     return;
   }
 
-  s.g_StripAudioTitles = false;
-  s.g_StripSubsTitles = false;
+  s.g_StripOrigAudioTitle = false;
+  s.g_StripOrigSubsTitle = false;
   s.g_AddAttachments = false;
-  if (runOption(f.chk_StripOrigAudioTitle)) s.g_StripAudioTitles = true;
-  if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripSubsTitles = true;
+  if (runOption(f.chk_StripOrigAudioTitle)) s.g_StripOrigAudioTitle = true;
+  if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripOrigSubsTitle = true;
   if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
 
   // The running state: only the Halt button and Esc act until the run ends.

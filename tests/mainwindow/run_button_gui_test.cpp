@@ -324,8 +324,8 @@ TEST_F(RunButton, RunOptionsAreTakenFromEnabledTickedBoxes) {
     bool* flag;
   };
   FoundationState& s = foundation();
-  const Box boxes[] = {{f().chk_StripOrigAudioTitle, &s.g_StripAudioTitles},
-                       {f().chk_StripOrigSubsTitle, &s.g_StripSubsTitles},
+  const Box boxes[] = {{f().chk_StripOrigAudioTitle, &s.g_StripOrigAudioTitle},
+                       {f().chk_StripOrigSubsTitle, &s.g_StripOrigSubsTitle},
                        {f().chk_AddAttachments, &s.g_AddAttachments}};
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.box->name().toStdString());
