@@ -314,7 +314,7 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     if (!isKind(r, "audio")) continue;
     const QString id = r.Index + QLatin1Char(':');
     args << QStringLiteral("--language") << id + undOf(r.Language);
-    if (s.g_StripAudioTitles)
+    if (s.g_StripOrigAudioTitle)
       args << QStringLiteral("--track-name") << id;
     else if (!r.Title.isEmpty())
       args << QStringLiteral("--track-name") << id + r.Title;
@@ -329,7 +329,7 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     if (!isKind(r, "subtitle")) continue;
     const QString id = r.Index + QLatin1Char(':');
     if (!r.Language.isEmpty()) args << QStringLiteral("--language") << id + undOf(r.Language);
-    if (s.g_StripSubsTitles)
+    if (s.g_StripOrigSubsTitle)
       args << QStringLiteral("--track-name") << id;
     else if (!r.Title.isEmpty())
       args << QStringLiteral("--track-name") << id + Unescape_Mkv_Text(r.Title);

@@ -65,8 +65,8 @@ struct FoundationState {
   bool g_DeleteSundryFiles = false;
   bool g_KeepEnglishTitledAudio = false;
   bool g_KeepEnglishTitledSubs = false;
-  bool g_StripAudioTitles = false;
-  bool g_StripSubsTitles = false;
+  bool g_StripOrigAudioTitle = false;
+  bool g_StripOrigSubsTitle = false;
   bool g_AddAttachments = false;
   bool g_AttachTitledSubfolders = false;
 

@@ -84,6 +84,8 @@ bool Validate_Paths(const QString& which) {
     if (Same_Folder(s.g_TargetPath, s.g_VideosPath) || !Folder_Path_Exists(s.g_TargetPath)) {
       s.g_TargetPath.clear();
       f.ulbl_TargetPath->setCaption(QString());
+      // Shown as unset: an earlier accepted target emptied the label's caption.
+      f.lbl_TargetPathFault->setCaption(QStringLiteral("Target Path Not Set"));
       f.lbl_TargetPathFault->setVisible(true);
       outcome = false;
     } else {

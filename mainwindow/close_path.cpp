@@ -11,7 +11,9 @@ namespace ostrevin::mainwindow {
 
 void Form_QueryUnload(bool& cancel, Unload_Mode mode) {
   FoundationState& s = foundation();
-  if (mode == Unload_Mode::Window_Manager && s.g_Busy) {
+  // The Run handler pumps events from its first checks on: a request that
+  // comes in then would close the window while a run goes on behind it.
+  if ((mode == Unload_Mode::Window_Manager && s.g_Busy) || mainwin().runHandlerActive) {
     cancel = true;
     return;
   }

@@ -15,7 +15,7 @@ enum class Unload_Mode {
 };
 
 // Decides a close request: during a run a window manager's request is refused
-// (cancel set). Otherwise the settings are written (Save_Settings with false:
+// (cancel set), and so is every request while the Run handler is at work. Otherwise the settings are written (Save_Settings with false:
 // the save-on-exit switch always, everything else while it is on), pending
 // events run and a kept-on-top window drops that state (g_KeepTopmost stays).
 void Form_QueryUnload(bool& cancel, Unload_Mode mode);

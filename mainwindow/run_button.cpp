@@ -1,5 +1,7 @@
 #include "mainwindow/run_button.h"
 
+#include <QScopeGuard>
+
 #include "engine/batch_loops.h"
 #include "engine/messages.h"
 #include "engine/process_log.h"
@@ -60,6 +62,12 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     return;
   }
   if (button != 1 || shift != 0) return;
+  // A second release that arrives while this handler pumps events (a double
+  // click while the tools are checked) starts no run inside this one.
+  MainWindowState& m = mainwin();
+  if (m.runHandlerActive) return;
+  m.runHandlerActive = true;
+  const auto handlerDone = qScopeGuard([&m] { m.runHandlerActive = false; });
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.
@@ -89,11 +97,11 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     return;
   }
 
-  s.g_StripAudioTitles = false;
-  s.g_StripSubsTitles = false;
+  s.g_StripOrigAudioTitle = false;
+  s.g_StripOrigSubsTitle = false;
   s.g_AddAttachments = false;
-  if (runOption(f.chk_StripOrigAudioTitle)) s.g_StripAudioTitles = true;
-  if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripSubsTitles = true;
+  if (runOption(f.chk_StripOrigAudioTitle)) s.g_StripOrigAudioTitle = true;
+  if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripOrigSubsTitle = true;
   if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
 
   // The running state: only the Halt button and Esc act until the run ends.

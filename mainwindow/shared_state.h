@@ -59,6 +59,10 @@ struct MainWindowState {
   // Closes the main window's view once the close path has run (installed by
   // the view; nothing to close without one).
   std::function<void()> closeMainWindow;
+
+  // The Run handler is at work, from the release that started it to the
+  // restored window (it pumps events while it checks the tools and runs).
+  bool runHandlerActive = false;
 };
 
 MainWindowState& mainwin();

@@ -376,8 +376,8 @@ TEST(MergeArguments, ScenarioTable) {
       {"strip existing titles",
        [] {
          es().g_ProbeOutput = probe({fmt(), video(0), audio(1, u("eng"), u("Main")), sub(2, u("eng"), u("Subs"))});
-         fs().g_StripAudioTitles = true;
-         fs().g_StripSubsTitles = true;
+         fs().g_StripOrigAudioTitle = true;
+         fs().g_StripOrigSubsTitle = true;
        },
        keep(cat({kHead, kVideo0, " --language 1:eng --track-name 1: --default-track 1:yes --forced-track 1:no",
                  " --language 2:eng --track-name 2: --default-track 2:no --forced-track 2:no", kGroup,

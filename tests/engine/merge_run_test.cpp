@@ -279,7 +279,7 @@ TEST_F(MergeRun, FiltersRemovedTitlesAndAnXmlChapterFileFromTheChapterFolder) {
   f.chk_RemoveFileTitle->setValue(1);
   f.chk_RemoveVideoTitle->setValue(1);
   f.chk_RemoveAllAttachments->setValue(1);
-  foundation().g_StripAudioTitles = true;
+  foundation().g_StripOrigAudioTitle = true;
   foundation().g_AudioFilterMode = 4;
   foundation().g_AudioFilter.Languages = u("English (eng):French (fre)");
   foundation().g_SubsFilterMode = 2;

@@ -152,8 +152,10 @@ TEST_F(WorkingFolders, ValidatePathsTable) {
       }
       EXPECT_EQ(m.pathLabel->caption(), expected);
       const bool kept = !expected.isEmpty();
-      // Companions and the target leave the fault caption alone when the folder is missing.
-      const QString unsetFault = i == 0 ? QStringLiteral("Video Path Not Set") : QStringLiteral("(before)");
+      // Companions leave the fault caption alone when the folder is missing.
+      const QString unsetFault = i == 0   ? QStringLiteral("Video Path Not Set")
+                                 : i == 4 ? QStringLiteral("Target Path Not Set")
+                                          : QStringLiteral("(before)");
       EXPECT_EQ(m.faultLabel->caption(), kept ? QString() : unsetFault);
       if (i == 4) {
         EXPECT_EQ(f.lbl_TargetPathFault->visible(), !kept);

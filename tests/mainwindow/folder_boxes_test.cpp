@@ -152,6 +152,7 @@ TEST_F(FolderBoxes, BrowsingTheVideoBoxToTheTargetTakesTheTargetAway) {
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
 }
 
 TEST_F(FolderBoxes, BrowsingTheTargetBox) {
@@ -173,6 +174,7 @@ TEST_F(FolderBoxes, BrowsingTheTargetBox) {
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
   EXPECT_EQ(targets.list(), (QStringList{t2, t}));
   EXPECT_EQ(s.g_VideosPath, v);
 }
@@ -253,6 +255,7 @@ TEST_F(FolderBoxes, DroppingTheTargetOnTheVideoBoxTakesTheTargetAway) {
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
 }
 
 TEST_F(FolderBoxes, ArrowsPressAndOpenTheDropDowns) {

@@ -5,9 +5,12 @@
 // the window is left in, the Halt button, the viewer's button and picture.
 // The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
 #include <QFileInfo>
+#include <QTimer>
+#include <QWindow>
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
+#include "mainwindow/close_path.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/run_lock.h"
 #include "tests/mainwindow/started_program.h"
@@ -170,6 +173,64 @@ TEST_F(RunButton, AClickOnTheButtonRunsAndLeavesTheWindowIdle) {
   EXPECT_TRUE(QFile::exists(Home_Trash_Folder() + QStringLiteral("/files/OSTRN_Interim.log")));
 }
 
+// A double click: the second release comes in while the first one's handler
+// checks the tools (which pumps events). It starts no second run inside the
+// first; a later click runs again.
+TEST_F(RunButton, ASecondReleaseWhileTheHandlerRunsStartsNoSecondRun) {
+  wholeFormTop = f().fram_WholeForm->top();
+  int runs = 0;
+  auto drawBox = engine().hooks.Draw_Box;
+  engine().hooks.Draw_Box = [&runs, drawBox](const QString& box, const QString& caption) {
+    if (box == QStringLiteral("pic_VideosPath")) ++runs;  // once at the start of every run
+    if (drawBox) drawBox(box, caption);
+  };
+  QTimer second;
+  second.setSingleShot(true);
+  QObject::connect(&second, &QTimer::timeout, f().btn_RunOstrevin,
+                   [this] { Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10); });
+  second.start(0);
+  Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(second.isActive());
+  EXPECT_TRUE(ran());
+  EXPECT_EQ(runs, 1);
+  expectIdle();
+
+  clickRun();
+  EXPECT_EQ(runs, 2);
+  expectIdle();
+}
+
+// A request to close that comes in while the Run handler checks the tools,
+// before the run has locked the window: the window stays and the run goes on;
+// nothing runs on behind a closed window.
+TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QByteArray settings = program.read(QStringLiteral("Ostrevin.ini"));
+  const struct {
+    const char* way;
+    std::function<void()> close;
+  } ways[] = {
+      {"window manager", [this] { program.window().windowHandle()->close(); }},
+      {"the program's own quit", [] { mainwindow::Unload_Startform(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    QTimer request;
+    request.setSingleShot(true);
+    QObject::connect(&request, &QTimer::timeout, &program.window(), w.close);
+    request.start(0);
+    clickRun();
+    ASSERT_FALSE(request.isActive());
+    EXPECT_TRUE(ran());
+    EXPECT_TRUE(program.window().isVisible());
+    EXPECT_FALSE(foundation().g_Unloading);
+    EXPECT_EQ(program.read(QStringLiteral("Ostrevin.ini")), settings);
+    expectIdle();
+  }
+}
+
 TEST_F(RunButton, NoInterimLogIsNoError) {
   ASSERT_TRUE(QFile::remove(program.file(QStringLiteral("OSTRN_Interim.log"))));
   clickRun();
@@ -263,8 +324,8 @@ TEST_F(RunButton, RunOptionsAreTakenFromEnabledTickedBoxes) {
     bool* flag;
   };
   FoundationState& s = foundation();
-  const Box boxes[] = {{f().chk_StripOrigAudioTitle, &s.g_StripAudioTitles},
-                       {f().chk_StripOrigSubsTitle, &s.g_StripSubsTitles},
+  const Box boxes[] = {{f().chk_StripOrigAudioTitle, &s.g_StripOrigAudioTitle},
+                       {f().chk_StripOrigSubsTitle, &s.g_StripOrigSubsTitle},
                        {f().chk_AddAttachments, &s.g_AddAttachments}};
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.box->name().toStdString());
