@@ -11,6 +11,7 @@
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
 #include "mainwindow/layout_path_boxes.h"
+#include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/twips.h"
 #include "platform/seams.h"
@@ -97,11 +98,15 @@ void browseOptionalBox(Folder_Box box, const char* title) {
   Validate_Paths(QString::fromUtf8(p.which));
 }
 
+// A run is on from the release of the Run button (whose handler checks the
+// tools before it locks the window) to the window's return.
+bool runUnderWay() { return foundation().g_Busy || mainwin().runHandlerActive; }
+
 // Drops on the video and target boxes: an unusable folder leaves the old one.
 void dropOnMainBox(Folder_Box box, const QMimeData* data) {
   FoundationState& s = foundation();
   // During a run the drop is refused outright: nothing changes, nothing is shown.
-  if (s.g_Busy) return;
+  if (runUnderWay()) return;
   const Box_Parts p = parts(box);
   QString dropped;
   Get_Dropped_Folder(data, dropped);
@@ -126,7 +131,7 @@ void dropOnMainBox(Folder_Box box, const QMimeData* data) {
 // Drops on the audio, subtitle and chapter boxes: the folder is taken as
 // dropped and validated, so an unusable drop clears it.
 void dropOnOptionalBox(Folder_Box box, const QMimeData* data) {
-  if (foundation().g_Busy) return;
+  if (runUnderWay()) return;
   const Box_Parts p = parts(box);
   QString dropped;
   Get_Dropped_Folder(data, dropped);

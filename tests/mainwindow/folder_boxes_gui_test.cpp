@@ -247,14 +247,21 @@ TEST_F(FolderBoxesView, DropsDuringARunAreRefused) {
       EXPECT_FALSE(dropOn(widget(box.faultLabel), *filesOf(other)));
     }
   }
-  // And a drop that reaches a handler while the run is on changes nothing.
+  // And a drop that reaches a handler while the run is on changes nothing:
+  // also while the Run handler checks the tools, before the window is locked.
   QApplication::processEvents();
-  for (const Box& box : boxes()) {
-    SCOPED_TRACE(box.name);
-    EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(other)));
-    EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(root.path() + u("/missing"))));
-    EXPECT_EQ(*box.folder, box.errorCode == 405 ? t : v);
+  for (const bool checkingTools : {false, true}) {
+    SCOPED_TRACE(checkingTools ? "Run handler checking the tools" : "busy");
+    s.g_Busy = !checkingTools;
+    mainwin().runHandlerActive = checkingTools;
+    for (const Box& box : boxes()) {
+      SCOPED_TRACE(box.name);
+      EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(other)));
+      EXPECT_TRUE(dropOn(widget(box.faultLabel), *filesOf(root.path() + u("/missing"))));
+      EXPECT_EQ(*box.folder, box.errorCode == 405 ? t : v);
+    }
   }
+  mainwin().runHandlerActive = false;
   EXPECT_EQ(seams->count(u("messageBox")), 0);
   EXPECT_TRUE(windows().frm_SourceMRU.cmbo_MRU->list().isEmpty());
   EXPECT_TRUE(windows().frm_TargetMRU.cmbo_MRU->list().isEmpty());
