@@ -270,7 +270,9 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   pumpEvents();
   e.g_FilesFound = countNames(videoFileNames);
   drawBox("pic_VideosPath", foundCaption(" Video Files Path (drag 'n drop)   ", e.g_FilesFound));
-  drawBox("pic_TargetPath", doneCaption(" Target Path (drag 'n drop)   ", 0));
+  // Before the walk the count is a fixed "0" with the plural " Files Done ";
+  // during the walk the count picks the singular or the plural.
+  drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
 
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;

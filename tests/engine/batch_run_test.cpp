@@ -89,7 +89,7 @@ TEST_F(BatchRun, ThreeVideosWithCompanionsATextFileAndANameWithoutExtension) {
 
   // What the captions and the title line must show.
   QStringList expectedCaptions = {S("pic_VideosPath| Video Files Path (drag 'n drop)   3 Files Found "),
-                                  S("pic_TargetPath| Target Path (drag 'n drop)   0 File Done ")};
+                                  S("pic_TargetPath| Target Path (drag 'n drop)   0 Files Done ")};
   const int doneAfter[] = {0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
   for (int done : doneAfter)
     expectedCaptions << S("pic_TargetPath| Target Path (drag 'n drop)   %1 %2 ")

@@ -293,7 +293,7 @@ TEST_F(BatchSafety, AMkvmergeThatCannotStartEndsTheBatch) {
   EXPECT_FALSE(Run_Batch(videos, names));
   EXPECT_EQ(boxTitles(), QStringList{S("Failed to create a process.")});
   EXPECT_EQ(titles, QStringList{S("Alpha.mp4")});  // the batch ended there
-  EXPECT_EQ(captions.last(), S("pic_TargetPath| Target Path (drag 'n drop)   0 File Done "));
+  EXPECT_EQ(captions.last(), S("pic_TargetPath| Target Path (drag 'n drop)   0 Files Done "));
   EXPECT_EQ(trashed(), QStringList());
   EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Failed to create process for ") + root +
                                                          S("/no-such-mkvmerge.")));
