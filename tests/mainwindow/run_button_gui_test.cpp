@@ -231,6 +231,68 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
   }
 }
 
+// The video and target boxes' arrows and right-click pop-ups while the Run
+// handler lists the video folder it has just validated (the listing pumps
+// events, before the window is locked): a click there opens no drop-down, no
+// pop-up and no folder browser, and the run takes the folders it validated.
+TEST_F(RunButton, FolderBoxesChangeNoFolderWhileTheHandlerListsTheVideos) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString elsewhere = program.file(QStringLiteral("elsewhere")) + QLatin1Char('/');
+  QDir().mkpath(elsewhere);
+  test::FakeSeams& seams = program.seams();
+  const struct {
+    const char* way;
+    forms::Control* control;
+    Qt::MouseButton button;
+  } ways[] = {
+      {"video arrow", f().img_SourceMRU, Qt::LeftButton},
+      {"target arrow", f().img_TargetMRU, Qt::LeftButton},
+      {"video box pop-up", f().lbl_VideoPathFault, Qt::RightButton},
+      {"target box pop-up", f().pic_TargetPath, Qt::RightButton},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    foundation().g_VideosPath = videos;
+    foundation().g_TargetPath = target;
+    // Any drop-down would pick the target folder for the videos (or the video
+    // folder for the target); any browser would answer another folder.
+    forms::Recent_Folders_Form* const dropDowns[] = {&forms::windows().frm_SourceMRU, &forms::windows().frm_TargetMRU};
+    for (forms::Recent_Folders_Form* dropDown : dropDowns) {
+      dropDown->cmbo_MRU->clear();
+      dropDown->cmbo_MRU->addItem(dropDown == &forms::windows().frm_SourceMRU ? target : videos);
+      seams.modalHandlers[dropDown->name()] = [dropDown] { dropDown->cmbo_MRU->setListIndex(0); };
+    }
+    seams.popupAnswers.clear();
+    seams.popupAnswers.enqueue(0);
+    seams.folderAnswers.clear();
+    seams.folderAnswers.enqueue(elsewhere);
+    seams.calls.clear();
+    for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("b.mkv")}) QFile::remove(target + name);
+    ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
+
+    // The click comes in at the listing's first pump: after the folders were validated.
+    engine().g_VideoFileNames = QStringList{QStringLiteral("before the run")};
+    bool clicked = false;
+    QTimer listing;
+    QObject::connect(&listing, &QTimer::timeout, &program.window(), [&] {
+      if (clicked || !mainwin().runHandlerActive || engine().g_VideoFileNames != QStringList{QString()}) return;
+      clicked = true;
+      QTest::mouseClick(program.widget(w.control), w.button, Qt::NoModifier, QPoint(4, 4));
+    });
+    listing.start(0);
+    clickRun();
+    listing.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(seams.calls.isEmpty()) << seams.calls.front().seam.toStdString();
+    EXPECT_EQ(foundation().g_VideosPath, videos);
+    EXPECT_EQ(foundation().g_TargetPath, target);
+    EXPECT_TRUE(ran());
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv")));
+    expectIdle();
+  }
+}
+
 TEST_F(RunButton, NoInterimLogIsNoError) {
   ASSERT_TRUE(QFile::remove(program.file(QStringLiteral("OSTRN_Interim.log"))));
   clickRun();
