@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
+#include <signal.h>
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
@@ -427,6 +429,42 @@ TEST_F(RunButton, TheSplitMinutesAreSettledBeforeASplitRun) {
   f().txt_SplitVideosValue->setText(QStringLiteral("-"));
   clickRun();
   EXPECT_EQ(f().txt_SplitVideosValue->text(), QStringLiteral("-"));
+}
+
+// The Run handler asks ffprobe for its version before the window is locked,
+// when neither the Halt button nor Esc is there and a close request is
+// refused: an ffprobe that never answers is stopped after the time limit, and
+// the run goes on.
+TEST_F(RunButton, AnFfprobeThatNeverAnswersItsVersionHoldsNothingUp) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString pidFile = program.file(QStringLiteral("ffprobe.pid"));
+  test::FakeToolSpec spec;
+  spec.pidFile = pidFile;
+  spec.extraShell = QStringLiteral("[ \"$1\" = -version ] && exec /bin/sleep 600\nexec /usr/bin/ffprobe \"$@\"");
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), spec));
+  engine().versionProbeLimitMs = 300;
+  // Should the handler wait on it for ever, the test ends it after a long
+  // while and fails instead of hanging.
+  bool stuck = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &program.window(), [&stuck] {
+    stuck = true;
+    foundation().g_Halt = true;
+  });
+  guard.start(30000);
+  clickRun();
+  guard.stop();
+  EXPECT_FALSE(stuck) << "the Run handler waited for the ffprobe that never answers";
+  EXPECT_TRUE(ran());
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+  expectIdle();
+  // The stopped ffprobe is gone.
+  bool ok = false;
+  const pid_t pid = program.read(QStringLiteral("ffprobe.pid")).trimmed().toInt(&ok);
+  ASSERT_TRUE(ok);
+  EXPECT_NE(::kill(pid, 0), 0);
+  EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {
