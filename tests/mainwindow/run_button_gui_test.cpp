@@ -467,6 +467,44 @@ TEST_F(RunButton, AnFfprobeThatNeverAnswersItsVersionHoldsNothingUp) {
   EXPECT_EQ(errno, ESRCH);
 }
 
+// A halt that comes in while mkvmerge identifies a video's tracks (before its
+// merge or split run): no mkvmerge run starts after it, and the run ends as
+// halted.
+TEST_F(RunButton, AHaltWhileTheTracksAreIdentifiedStartsNoMkvmergeRun) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString identifying = program.file(QStringLiteral("identifying"));
+  const QString runs = program.file(QStringLiteral("runs"));
+  test::FakeToolSpec spec;
+  spec.extraShell = QStringLiteral("case \"$*\" in *--identify*) : > '%1'; exec /bin/sleep 600;; esac\n"
+                                   "printf '%s\\n' \"$@\" >> '%2'")
+                        .arg(identifying, runs);
+  ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("fake"))));
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("fake/mkvmerge")), spec));
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split run" : "merge run");
+    QFile::remove(identifying);
+    foundation().g_SystemMkvmergePath = program.file(QStringLiteral("fake/mkvmerge"));
+    f().chk_SplitVideos->setValue(split ? 1 : 0);
+    // The Halt button is clicked once the identification has begun.
+    bool halted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
+      if (halted || !QFile::exists(identifying)) return;
+      halted = true;
+      QTest::mouseClick(program.widget(f().btn_Halt), Qt::LeftButton);
+    });
+    watch.start(0);
+    clickRun();
+    watch.stop();
+    ASSERT_TRUE(halted);
+    EXPECT_FALSE(QFile::exists(runs)) << "mkvmerge ran after the halt: " << program.read(QStringLiteral("runs")).constData();
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("INTERRUPTED"));
+    EXPECT_TRUE(program.read(QStringLiteral("Ostrevin_Process.log")).contains("*** Process halted before finishing!"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("a.mkv")));
+    expectIdle();
+  }
+}
+
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {
   f().btn_Halt->setVisible(true);
   QApplication::processEvents();
