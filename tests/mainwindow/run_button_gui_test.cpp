@@ -206,7 +206,7 @@ TEST_F(RunButton, ASecondReleaseWhileTheHandlerRunsStartsNoSecondRun) {
 
 // A request to close that comes in while the Run handler checks the tools,
 // before the run has locked the window: the window stays and the run goes on;
-// nothing runs on behind a closed window.
+// nothing runs on behind a closed window, and a window kept on top stays so.
 TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
   wholeFormTop = f().fram_WholeForm->top();
   const QByteArray settings = program.read(QStringLiteral("Ostrevin.ini"));
@@ -216,9 +216,13 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
   } ways[] = {
       {"window manager", [this] { program.window().windowHandle()->close(); }},
       {"the program's own quit", [] { mainwindow::Unload_Startform(); }},
+      {"the quit picture",
+       [this] { QTest::mouseClick(program.widget(f().img_Quit), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
+    foundation().g_KeepTopmost = true;
+    f().setKeepOnTop(true);
     QTimer request;
     request.setSingleShot(true);
     QObject::connect(&request, &QTimer::timeout, &program.window(), w.close);
@@ -229,6 +233,8 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
     EXPECT_TRUE(program.window().isVisible());
     EXPECT_FALSE(foundation().g_Unloading);
     EXPECT_EQ(program.read(QStringLiteral("Ostrevin.ini")), settings);
+    EXPECT_TRUE(foundation().g_KeepTopmost);
+    EXPECT_TRUE(f().keepOnTop());
     expectIdle();
   }
 }
