@@ -303,6 +303,8 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
           if (f.g_AddAttachments) gatherAttachments(baseName);
           f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
+            // A halt that came in while the tracks were identified starts no run.
+            if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
             if (!outputWrittenEarlier(written, output, videoFile)) {
@@ -371,6 +373,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
         const int probed = Probe_Video_File(videoFile);
         if (f.g_Halt) break;
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
+          if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
           if (!outputWrittenEarlier(written, output, videoFile)) {
             f.g_MkvmergeOutput.Clear();

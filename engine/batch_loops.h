@@ -23,7 +23,8 @@
 // so. Shared attachments (the attachments folder without titled subfolders)
 // go to the trash once, after the walk, and only when every video that used
 // them was merged and the walk was not halted. A halt ends the walk after the
-// probe or run in progress; of that file only the output its own mkvmerge run
+// probe, track identification or run in progress (no mkvmerge run starts
+// after it); of that file only the output its own mkvmerge run
 // wrote is moved to the trash, never a file that was there before and that the
 // run left untouched.
 //

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -76,9 +77,13 @@ void stopChild(QProcess& process) {
   }
 }
 
-// Reads the child's output until it ends or a halt is asked for. Returns false
-// when the run was halted (the child has then been stopped).
-bool readUntilEnd(QProcess& process, qint64 readSize, const std::function<void(const QByteArray&)>& onBytes) {
+// Reads the child's output until it ends or a halt is asked for (or, with a
+// limit of 0 or more, until it has run that many milliseconds). Returns false
+// when the run was halted or ran out of time (the child has then been stopped).
+bool readUntilEnd(QProcess& process, qint64 readSize, const std::function<void(const QByteArray&)>& onBytes,
+                  int limitMs = -1) {
+  QElapsedTimer running;
+  running.start();
   for (;;) {
     QCoreApplication::processEvents();
     if (process.bytesAvailable() > 0) {
@@ -88,7 +93,7 @@ bool readUntilEnd(QProcess& process, qint64 readSize, const std::function<void(c
     } else {
       process.waitForReadyRead(kSliceMs);
     }
-    if (foundation().g_Halt) {
+    if (foundation().g_Halt || (limitMs >= 0 && running.elapsed() > limitMs)) {
       stopChild(process);
       return false;
     }
@@ -99,18 +104,21 @@ bool readUntilEnd(QProcess& process, qint64 readSize, const std::function<void(c
 }
 
 // The capture readers: every line, with CR LF as its end, appended to output.
-void capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder,
-             qint64 readSize, bool clearOnStart) {
+// False when the child was stopped (a halt, or the limit when there is one).
+bool capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder,
+             qint64 readSize, bool clearOnStart, int limitMs = -1) {
   QProcess process;
-  if (!startChild(process, toolPath, args, folder)) return;
+  if (!startChild(process, toolPath, args, folder)) return true;
   if (clearOnStart) output.clear();
   ConsoleLines lines;
   const ConsoleLines::Sink append = [&output](const QString& line) {
     output += line;
     output += QLatin1String("\r\n");
   };
-  if (readUntilEnd(process, readSize, [&](const QByteArray& bytes) { lines.feed(bytes, append); }))
-    lines.finish([&output](const QString& line) { output += line; });
+  if (!readUntilEnd(process, readSize, [&](const QByteArray& bytes) { lines.feed(bytes, append); }, limitMs))
+    return false;
+  lines.finish([&output](const QString& line) { output += line; });
+  return true;
 }
 
 // The folder the program runs from, as the output filter compares it: without its closing "/".
@@ -165,6 +173,11 @@ void Run_And_Capture(const QString& toolPath, const QStringList& args, QString& 
 void Run_And_Capture_Large(const QString& toolPath, const QStringList& args, QString& output,
                            const QString& folder) {
   capture(toolPath, args, output, folder, kLargeReadSize, true);
+}
+
+void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output) {
+  if (!capture(toolPath, args, output, {}, kLargeReadSize, true, std::max(0, engine().versionProbeLimitMs)))
+    output.clear();
 }
 
 bool Keep_Mkvmerge_Line(const QString& line, const QString& programFolder) {

@@ -46,6 +46,14 @@ void Run_And_Capture(const QString& toolPath, const QStringList& args, QString& 
 void Run_And_Capture_Large(const QString& toolPath, const QStringList& args, QString& output,
                            const QString& folder = {});
 
+// A tool's answer to a version question (-version, -V): as
+// Run_And_Capture_Large, but a tool that has not ended within
+// engine().versionProbeLimitMs is stopped as a halted one is, and output is
+// left empty (no answer). Nothing else waits for such a tool: the start-up
+// and the Run button's tool check ask these questions before a run, when
+// neither the Halt button nor Esc is there to end a tool that never ends.
+void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output);
+
 // The output filter of a mkvmerge run: true when the line does not contain
 // "progress" in any letter case, does not contain the program folder (given
 // without its closing "/"; exact case; not tested when empty) and is longer than

@@ -73,6 +73,10 @@ struct EngineState {
   // beside the deletion lines, at every verbosity, and empties the list.
   QStringList g_DeletionNotes;
 
+  // Version questions to the tools (tool location): how long a tool may take
+  // to answer before it is stopped as not answering.
+  int versionProbeLimitMs = 10000;
+
   MainWindowHooks hooks;
 };
 

@@ -37,7 +37,7 @@ bool Find_FFprobe(const QString& folder, QString& path) {
     return false;
   }
   QString answer;
-  Run_And_Capture_Large(found, {QStringLiteral("-version")}, answer);
+  Run_Version_Probe(found, {QStringLiteral("-version")}, answer);
   path = found;
   return true;
 }
@@ -47,7 +47,7 @@ bool Check_Local_Mkvmerge(const QString& folder, QString& path) {
   const QString candidate = folder + kMkvmerge;
   if (!File_Exists(candidate)) return false;
   QString answer;
-  Run_And_Capture_Large(candidate, {QStringLiteral("-V")}, answer);
+  Run_Version_Probe(candidate, {QStringLiteral("-V")}, answer);
   if (!answer.contains(kRequiredLocalVersion, Qt::CaseSensitive)) return false;
   path = candidate;
   return true;
@@ -101,7 +101,7 @@ bool Get_FFProbe_Version(QString& version) {
   }
   if (f.g_FFProbePath.isEmpty()) f.g_FFProbePath = found;
   QString answer;
-  Run_And_Capture_Large(found, {QStringLiteral("-version")}, answer);
+  Run_Version_Probe(found, {QStringLiteral("-version")}, answer);
   const qsizetype marker = answer.indexOf(QLatin1String(" the ffmpeg developers"), 0, Qt::CaseInsensitive);
   if (marker >= 0) version = Trim_Blanks(answer.left(marker));
   return true;
@@ -117,7 +117,7 @@ bool Get_Local_MKVMerge_Version(QString& version) {
   f.g_LocalMkvmergeProbed = true;
   f.g_LocalMkvmergeOK = false;
   QString answer;
-  Run_And_Capture_Large(f.g_LocalMkvmergePath, {QStringLiteral("-V")}, answer);
+  Run_Version_Probe(f.g_LocalMkvmergePath, {QStringLiteral("-V")}, answer);
   version = answer;
   f.g_LocalMkvmergeVersion = answer;
   if (!Mkvmerge_Answered(answer)) return false;
@@ -130,7 +130,7 @@ bool Get_System_MKVMerge_Version(QString& version) {
   version.clear();
   FoundationState& f = foundation();
   QString answer;
-  Run_And_Capture_Large(f.g_SystemMkvmergePath, {QStringLiteral("-V")}, answer);
+  Run_Version_Probe(f.g_SystemMkvmergePath, {QStringLiteral("-V")}, answer);
   version = answer;
   f.g_SystemMkvmergeVersion = answer;
   if (!Mkvmerge_Answered(answer)) return false;

@@ -10,7 +10,9 @@
 // "mkvmerge v19.0.0 ('Brave Captain')".
 //
 // Results are truth values; paths and versions come back through references.
-// Messages are raised through Error_Message.
+// Messages are raised through Error_Message. A tool that does not answer a
+// version question within engine().versionProbeLimitMs is stopped and counts
+// as giving no answer (Run_Version_Probe, engine/console_runner.h).
 
 #include <QString>
 

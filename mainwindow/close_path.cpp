@@ -8,12 +8,19 @@
 #include "mainwindow/twips.h"
 
 namespace ostrevin::mainwindow {
+namespace {
+
+// The Run handler pumps events from its first checks on: a request that
+// comes in then would close the window while a run goes on behind it.
+bool closeRefused(Unload_Mode mode) {
+  return (mode == Unload_Mode::Window_Manager && foundation().g_Busy) || mainwin().runHandlerActive;
+}
+
+}  // namespace
 
 void Form_QueryUnload(bool& cancel, Unload_Mode mode) {
   FoundationState& s = foundation();
-  // The Run handler pumps events from its first checks on: a request that
-  // comes in then would close the window while a run goes on behind it.
-  if ((mode == Unload_Mode::Window_Manager && s.g_Busy) || mainwin().runHandlerActive) {
+  if (closeRefused(mode)) {
     cancel = true;
     return;
   }
@@ -53,6 +60,8 @@ bool Unload_Startform() {
 
 void img_Quit_Click() {
   FoundationState& s = foundation();
+  // A quit the close path refuses leaves the keep-on-top state as it is.
+  if (closeRefused(Unload_Mode::Code)) return;
   if (s.g_KeepTopmost) {
     Set_Main_Topmost(false);
     s.g_KeepTopmost = false;

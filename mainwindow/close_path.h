@@ -32,6 +32,7 @@ bool Unload_Startform();
 
 // The quit picture: drops a kept-on-top state first (and clears
 // g_KeepTopmost), then quits; its pressed half shows while the button is down.
+// While the close path would refuse (the Run handler at work) it does nothing.
 void img_Quit_Click();
 void img_Quit_MouseDown();
 void img_Quit_MouseUp();

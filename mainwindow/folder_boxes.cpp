@@ -158,6 +158,8 @@ void arrowDown(Recent_List which) {
 void arrowUp(Recent_List which) { arrowImage(which)->setLeft(0); }
 
 void openRecentFolders(Recent_List which) {
+  // The Run handler has validated the folders it is about to use.
+  if (runUnderWay()) return;
   StartformModel& f = windows().Startform;
   FoundationState& s = foundation();
   const bool source = which == Recent_List::Source;
@@ -188,7 +190,7 @@ void optionalBoxClick(const char* which) {
 }  // namespace
 
 void Folder_Box_MouseUp(Folder_Box box, int button, int /*shift*/, int x, int y) {
-  if (button != 2) return;
+  if (button != 2 || runUnderWay()) return;
   const FoundationState& s = foundation();
   const Box_Parts p = parts(box);
   platform::PopupPlace place;

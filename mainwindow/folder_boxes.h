@@ -18,7 +18,8 @@ enum class Folder_Box { Video, Audio, Subs, Chapters, Target };
 // twips within the clicked control): the right button opens the box's one-item
 // pop-up menu 100 pixels left of and 12 pixels above the point given by the
 // box picture's position plus the pointer's; its item browses for the folder.
-// Other buttons do nothing. Acts whether or not the window is ready.
+// Other buttons do nothing. Acts whether or not the window is ready, but not
+// while a run is under way (from the release of the Run button on).
 void Folder_Box_MouseUp(Folder_Box box, int button, int shift, int x, int y);
 
 // The pop-up items: the folder browser for that box.
@@ -37,7 +38,8 @@ void lbl_ChapsPathFault_OLEDragDrop(const QMimeData* data);
 void lbl_TargetPathFault_OLEDragDrop(const QMimeData* data);
 
 // The arrows of the video and target boxes: pressed while a button is down,
-// and a click opens the recent-folder drop-down over the box.
+// and a click opens the recent-folder drop-down over the box (not while a run
+// is under way).
 void img_SourceMRU_MouseDown();
 void img_SourceMRU_MouseUp();
 void img_SourceMRU_Click();

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +145,13 @@ bool RecentFoldersView::event(QEvent* event) {
       break;
   }
   return QWidget::event(event);
+}
+
+// A close request of the window manager (Alt+F4 on the drop-down) is a
+// dismissal: the model hides with the window, so the modal show ends.
+void RecentFoldersView::closeEvent(QCloseEvent* event) {
+  if (m_model.visible()) Recent_Folders_Dismiss(m_which);
+  QWidget::closeEvent(event);
 }
 
 bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {

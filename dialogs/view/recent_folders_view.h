@@ -27,7 +27,8 @@ class RecentFoldersView : public QWidget {
   ~RecentFoldersView() override;
 
   // Shows the window modally; returns when its model hides (a pick, Esc, a
-  // click on the arrow, or the loss of the focus).
+  // click on the arrow, the loss of the focus, or a close request from the
+  // window manager).
   void runModal();
 
   QLineEdit* editLine() const { return m_edit; }
@@ -37,6 +38,7 @@ class RecentFoldersView : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

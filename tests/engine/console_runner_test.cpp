@@ -463,4 +463,35 @@ TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
   }
 }
 
+
+// A version question: a tool that answers in time keeps its answer; one that
+// never ends is stopped once the limit has passed and gives no answer.
+TEST_F(ConsoleRunnerFake, AVersionProbeStopsAToolThatNeverAnswers) {
+  engine().versionProbeLimitMs = 300;
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("hung"));
+  const struct {
+    const char* name;
+    QString shell;
+    QString answer;
+    int exitCode;
+  } cases[] = {
+      {"answers", QStringLiteral("printf 'tool v1\\n'"), QStringLiteral("tool v1\r\n"), 0},
+      {"never ends", QStringLiteral("exec '%1' 600").arg(waiter), QString(), -1},
+      {"answers, then never ends", QStringLiteral("printf 'tool v1\\n'\nexec '%1' 600").arg(waiter), QString(), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeToolSpec spec;
+    spec.pidFile = path(QStringLiteral("pid"));
+    spec.extraShell = c.shell;
+    const QString tool = fake(QStringLiteral("tool"), spec);
+    QString output = QStringLiteral("old");
+    Run_Version_Probe(tool, {QStringLiteral("-V")}, output);
+    EXPECT_EQ(output, c.answer);
+    EXPECT_EQ(engine().g_ExitCode, c.exitCode);
+    EXPECT_FALSE(foundation().g_Halt);
+    EXPECT_FALSE(processExists(readPid(spec.pidFile)));
+  }
+}
+
 }  // namespace

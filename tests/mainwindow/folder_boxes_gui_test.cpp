@@ -506,6 +506,23 @@ TEST_F(RecentFoldersDropDown, AClickOnItsArrowClosesUnchanged) {
   expectUnchanged();
 }
 
+TEST_F(RecentFoldersDropDown, AWindowManagersCloseClosesUnchanged) {
+  // Alt+F4 or the window manager's close on the drop-down itself: it closes
+  // as a dismissal, and the main window keeps on top again at once.
+  foundation().g_KeepTopmost = true;
+  model.setKeepOnTop(true);
+  act = [this] {
+    EXPECT_FALSE(model.keepOnTop());
+    ASSERT_NE(dropDown->windowHandle(), nullptr);
+    dropDown->windowHandle()->close();
+  };
+  open();
+  expectUnchanged();
+  EXPECT_FALSE(windows().frm_SourceMRU.visible());
+  EXPECT_TRUE(model.keepOnTop());
+  EXPECT_EQ(model.img_SourceMRU->left(), 0);
+}
+
 TEST_F(RecentFoldersDropDown, TheQtSeamsShowTheRegisteredWindow) {
   // The program's seams run the window the view registered under its name.
   QTimer::singleShot(0, [this] {

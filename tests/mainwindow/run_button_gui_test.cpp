@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
+#include <signal.h>
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
@@ -204,7 +206,7 @@ TEST_F(RunButton, ASecondReleaseWhileTheHandlerRunsStartsNoSecondRun) {
 
 // A request to close that comes in while the Run handler checks the tools,
 // before the run has locked the window: the window stays and the run goes on;
-// nothing runs on behind a closed window.
+// nothing runs on behind a closed window, and a window kept on top stays so.
 TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
   wholeFormTop = f().fram_WholeForm->top();
   const QByteArray settings = program.read(QStringLiteral("Ostrevin.ini"));
@@ -214,9 +216,13 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
   } ways[] = {
       {"window manager", [this] { program.window().windowHandle()->close(); }},
       {"the program's own quit", [] { mainwindow::Unload_Startform(); }},
+      {"the quit picture",
+       [this] { QTest::mouseClick(program.widget(f().img_Quit), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
+    foundation().g_KeepTopmost = true;
+    f().setKeepOnTop(true);
     QTimer request;
     request.setSingleShot(true);
     QObject::connect(&request, &QTimer::timeout, &program.window(), w.close);
@@ -227,6 +233,70 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
     EXPECT_TRUE(program.window().isVisible());
     EXPECT_FALSE(foundation().g_Unloading);
     EXPECT_EQ(program.read(QStringLiteral("Ostrevin.ini")), settings);
+    EXPECT_TRUE(foundation().g_KeepTopmost);
+    EXPECT_TRUE(f().keepOnTop());
+    expectIdle();
+  }
+}
+
+// The video and target boxes' arrows and right-click pop-ups while the Run
+// handler lists the video folder it has just validated (the listing pumps
+// events, before the window is locked): a click there opens no drop-down, no
+// pop-up and no folder browser, and the run takes the folders it validated.
+TEST_F(RunButton, FolderBoxesChangeNoFolderWhileTheHandlerListsTheVideos) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString elsewhere = program.file(QStringLiteral("elsewhere")) + QLatin1Char('/');
+  QDir().mkpath(elsewhere);
+  test::FakeSeams& seams = program.seams();
+  const struct {
+    const char* way;
+    forms::Control* control;
+    Qt::MouseButton button;
+  } ways[] = {
+      {"video arrow", f().img_SourceMRU, Qt::LeftButton},
+      {"target arrow", f().img_TargetMRU, Qt::LeftButton},
+      {"video box pop-up", f().lbl_VideoPathFault, Qt::RightButton},
+      {"target box pop-up", f().pic_TargetPath, Qt::RightButton},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    foundation().g_VideosPath = videos;
+    foundation().g_TargetPath = target;
+    // Any drop-down would pick the target folder for the videos (or the video
+    // folder for the target); any browser would answer another folder.
+    forms::Recent_Folders_Form* const dropDowns[] = {&forms::windows().frm_SourceMRU, &forms::windows().frm_TargetMRU};
+    for (forms::Recent_Folders_Form* dropDown : dropDowns) {
+      dropDown->cmbo_MRU->clear();
+      dropDown->cmbo_MRU->addItem(dropDown == &forms::windows().frm_SourceMRU ? target : videos);
+      seams.modalHandlers[dropDown->name()] = [dropDown] { dropDown->cmbo_MRU->setListIndex(0); };
+    }
+    seams.popupAnswers.clear();
+    seams.popupAnswers.enqueue(0);
+    seams.folderAnswers.clear();
+    seams.folderAnswers.enqueue(elsewhere);
+    seams.calls.clear();
+    for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("b.mkv")}) QFile::remove(target + name);
+    ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
+
+    // The click comes in at the listing's first pump: after the folders were validated.
+    engine().g_VideoFileNames = QStringList{QStringLiteral("before the run")};
+    bool clicked = false;
+    QTimer listing;
+    QObject::connect(&listing, &QTimer::timeout, &program.window(), [&] {
+      if (clicked || !mainwin().runHandlerActive || engine().g_VideoFileNames != QStringList{QString()}) return;
+      clicked = true;
+      QTest::mouseClick(program.widget(w.control), w.button, Qt::NoModifier, QPoint(4, 4));
+    });
+    listing.start(0);
+    clickRun();
+    listing.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(seams.calls.isEmpty()) << seams.calls.front().seam.toStdString();
+    EXPECT_EQ(foundation().g_VideosPath, videos);
+    EXPECT_EQ(foundation().g_TargetPath, target);
+    EXPECT_TRUE(ran());
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv")));
     expectIdle();
   }
 }
@@ -365,6 +435,80 @@ TEST_F(RunButton, TheSplitMinutesAreSettledBeforeASplitRun) {
   f().txt_SplitVideosValue->setText(QStringLiteral("-"));
   clickRun();
   EXPECT_EQ(f().txt_SplitVideosValue->text(), QStringLiteral("-"));
+}
+
+// The Run handler asks ffprobe for its version before the window is locked,
+// when neither the Halt button nor Esc is there and a close request is
+// refused: an ffprobe that never answers is stopped after the time limit, and
+// the run goes on.
+TEST_F(RunButton, AnFfprobeThatNeverAnswersItsVersionHoldsNothingUp) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString pidFile = program.file(QStringLiteral("ffprobe.pid"));
+  test::FakeToolSpec spec;
+  spec.pidFile = pidFile;
+  spec.extraShell = QStringLiteral("[ \"$1\" = -version ] && exec /bin/sleep 600\nexec /usr/bin/ffprobe \"$@\"");
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), spec));
+  engine().versionProbeLimitMs = 300;
+  // Should the handler wait on it for ever, the test ends it after a long
+  // while and fails instead of hanging.
+  bool stuck = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &program.window(), [&stuck] {
+    stuck = true;
+    foundation().g_Halt = true;
+  });
+  guard.start(30000);
+  clickRun();
+  guard.stop();
+  EXPECT_FALSE(stuck) << "the Run handler waited for the ffprobe that never answers";
+  EXPECT_TRUE(ran());
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+  expectIdle();
+  // The stopped ffprobe is gone.
+  bool ok = false;
+  const pid_t pid = program.read(QStringLiteral("ffprobe.pid")).trimmed().toInt(&ok);
+  ASSERT_TRUE(ok);
+  EXPECT_NE(::kill(pid, 0), 0);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+// A halt that comes in while mkvmerge identifies a video's tracks (before its
+// merge or split run): no mkvmerge run starts after it, and the run ends as
+// halted.
+TEST_F(RunButton, AHaltWhileTheTracksAreIdentifiedStartsNoMkvmergeRun) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString identifying = program.file(QStringLiteral("identifying"));
+  const QString runs = program.file(QStringLiteral("runs"));
+  test::FakeToolSpec spec;
+  spec.extraShell = QStringLiteral("case \"$*\" in *--identify*) : > '%1'; exec /bin/sleep 600;; esac\n"
+                                   "printf '%s\\n' \"$@\" >> '%2'")
+                        .arg(identifying, runs);
+  ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("fake"))));
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("fake/mkvmerge")), spec));
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split run" : "merge run");
+    QFile::remove(identifying);
+    foundation().g_SystemMkvmergePath = program.file(QStringLiteral("fake/mkvmerge"));
+    f().chk_SplitVideos->setValue(split ? 1 : 0);
+    // The Halt button is clicked once the identification has begun.
+    bool halted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
+      if (halted || !QFile::exists(identifying)) return;
+      halted = true;
+      QTest::mouseClick(program.widget(f().btn_Halt), Qt::LeftButton);
+    });
+    watch.start(0);
+    clickRun();
+    watch.stop();
+    ASSERT_TRUE(halted);
+    EXPECT_FALSE(QFile::exists(runs)) << "mkvmerge ran after the halt: " << program.read(QStringLiteral("runs")).constData();
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("INTERRUPTED"));
+    EXPECT_TRUE(program.read(QStringLiteral("Ostrevin_Process.log")).contains("*** Process halted before finishing!"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("a.mkv")));
+    expectIdle();
+  }
 }
 
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
+#include <signal.h>
 
 #include "engine/shared_state.h"
 #include "foundation/system_facts.h"
@@ -202,6 +204,50 @@ INSTANTIATE_TEST_SUITE_P(
         ToolsCase{"OtherLocalVersion", true, QStringLiteral("mkvmerge v74.0.0 ('You Oughta Know') 64-bit"), true,
                   false, {}}),
     [](const ::testing::TestParamInfo<ToolsCase>& p) { return std::string(p.param.name); });
+
+// The load step asks the program folder's ffprobe and mkvmerge for their
+// versions before there is a window: tools that never answer are stopped
+// after the time limit and the window comes up (ffprobe found, the local
+// copy not accepted, as for a copy that gives no answer).
+TEST(ToolsThatNeverAnswer, HoldUpNeitherTheStartNorTheWindow) {
+  StartedProgram program;
+  const QString bin = program.file(QStringLiteral("pathbin"));
+  QDir().mkpath(bin);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/mkvmerge"), bin + QStringLiteral("/mkvmerge")));
+  const QStringList tools{QStringLiteral("ffprobe"), QStringLiteral("mkvmerge")};
+  for (const QString& tool : tools) {
+    test::FakeToolSpec spec;
+    spec.pidFile = program.file(tool + QStringLiteral(".pid"));
+    spec.extraShell = QStringLiteral("exec /bin/sleep 600");
+    ASSERT_TRUE(test::FakeTools::write(program.file(tool), spec));
+  }
+  test::ScopedEnv path("PATH", bin.toUtf8());
+  engine().versionProbeLimitMs = 300;
+  // Should the load step wait on them for ever, the test ends them after a
+  // long while and fails instead of hanging.
+  bool stuck = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+    stuck = true;
+    foundation().g_Halt = true;
+  });
+  guard.start(30000);
+  program.start();
+  guard.stop();
+  EXPECT_FALSE(stuck) << "the load step waited for a tool that never answers";
+  EXPECT_TRUE(program.window().isVisible());
+  EXPECT_TRUE(program.model().btn_RunOstrevin->enabled());
+  EXPECT_FALSE(program.model().btn_ViewVidInfo->enabled());
+  EXPECT_FALSE(foundation().g_LocalMkvmergeFound);
+  for (const QString& tool : tools) {
+    SCOPED_TRACE(tool.toStdString());
+    bool ok = false;
+    const pid_t pid = program.read(tool + QStringLiteral(".pid")).trimmed().toInt(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(::kill(pid, 0), 0) << "still running";
+  }
+}
 
 // Once ready, the window keeps its size whoever changes it; a minimized
 // window is left alone.
