@@ -125,15 +125,17 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_RunLog.Clear();
   s.g_FileMessages.Clear();
   s.g_MkvmergeOutput.Clear();
+  bool walked = false;  // false after a halt or a mkvmerge run that could not start
   if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
-    Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
   } else {
-    Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
   }
 
   s.g_Busy = false;
-  if (s.g_Halt)
+  // A batch that mkvmerge's failed start ended did not finish either.
+  if (s.g_Halt || !walked)
     Progress_Interrupted();
   else
     Progress_Finished();

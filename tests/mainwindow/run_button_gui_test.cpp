@@ -511,6 +511,33 @@ TEST_F(RunButton, AHaltWhileTheTracksAreIdentifiedStartsNoMkvmergeRun) {
   }
 }
 
+// mkvmerge answers the checks and identifies the tracks, but the merge run
+// itself cannot start: the batch ends with its box, and the bar says it did
+// not finish.
+TEST_F(RunButton, ABatchEndedByAMkvmergeThatCannotStartIsNotFinished) {
+  wholeFormTop = f().fram_WholeForm->top();
+  test::FakeToolSpec spec;
+  spec.extraShell = QStringLiteral("case \"$*\" in *--identify*|-J*) chmod -x \"$0\"; exec /usr/bin/mkvmerge \"$@\";; esac");
+  ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("fake"))));
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("fake/mkvmerge")), spec));
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split run" : "merge run");
+    ASSERT_TRUE(QFile::setPermissions(program.file(QStringLiteral("fake/mkvmerge")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    foundation().g_SystemMkvmergePath = program.file(QStringLiteral("fake/mkvmerge"));
+    f().chk_SplitVideos->setValue(split ? 1 : 0);
+    const int boxesBefore = program.seams().count(QStringLiteral("messageBox"));
+    clickRun();
+    EXPECT_EQ(program.seams().count(QStringLiteral("messageBox")), boxesBefore + 1);  // only the failed start's
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("INTERRUPTED"));
+    const QList<test::SeamCall> boxes = program.seams().callsOf(QStringLiteral("messageBox"));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Failed to create a process."));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("a.mkv")));
+    expectIdle();
+  }
+}
+
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {
   f().btn_Halt->setVisible(true);
   QApplication::processEvents();
