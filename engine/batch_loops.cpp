@@ -252,6 +252,19 @@ bool outputWrittenEarlier(const QSet<QString>& written, const QString& output, c
   return true;
 }
 
+// A link in the target folder (hard or symbolic) may give the output's name
+// to the video itself. mkvmerge compares names only and would write into the
+// file it reads, ruining the video. Such a video is left as it stands and the
+// log says so.
+bool outputIsTheVideo(const QString& output, const QString& videoFile) {
+  const FileStamp out = stampOf(output);
+  const FileStamp video = stampOf(videoFile);
+  if (!out.exists || !video.exists || out.device != video.device || out.inode != video.inode) return false;
+  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, its output ") + quoted(output) +
+                                  QStringLiteral(" is the video file itself - ") + quoted(videoFile);
+  return true;
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -303,7 +316,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            if (!outputWrittenEarlier(written, output, videoFile)) {
+            if (!outputWrittenEarlier(written, output, videoFile) && !outputIsTheVideo(output, videoFile)) {
               outputBefore = stampOf(output);
               f.g_MkvmergeOutput.Clear();
               Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);

@@ -8,6 +8,8 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
+#include <unistd.h>
+
 using namespace ostrevin;
 using namespace ostrevin::test;
 
@@ -357,6 +359,45 @@ TEST_F(BatchSafety, AVideoWhoseOutputAnEarlierVideoWroteIsSkippedAndKept) {
     const QString entry = logEntry();  // verbosity 0: the note still stands there
     EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
                                             target + S("Alpha.mkv\" - \"") + videos + S("Alpha.mp4\""))))
+        << entry.toStdString();
+  }
+}
+
+// A link in the target folder may give the output's name to the video itself
+// (a hard link, or a symbolic one to the source). mkvmerge compares names
+// only: it would write into the file it reads. Such a video is left as it
+// stands, the rest of the batch goes on, and the log says so.
+TEST_F(BatchSafety, AnOutputNameThatIsTheVideoItselfLeavesTheVideoAsItStands) {
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mkv"));
+    makeVideo(videos + S("Beta.mp4"));
+    if (hardLink)
+      ASSERT_EQ(::link(QFile::encodeName(videos + S("Alpha.mkv")).constData(),
+                       QFile::encodeName(target + S("Alpha.mkv")).constData()),
+                0);
+    else
+      ASSERT_TRUE(QFile::link(videos + S("Alpha.mkv"), target + S("Alpha.mkv")));
+    ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.srt"), "sundry"));
+    sharedAttachments();
+    deletionOn();
+    const QByteArray source = readBytes(videos + S("Alpha.mkv"));
+
+    QStringList names = {S("Alpha.mkv"), S("Beta.mp4")};
+    EXPECT_TRUE(Run_Batch(videos, names));
+
+    EXPECT_EQ(readBytes(videos + S("Alpha.mkv")), source);
+    EXPECT_EQ(readBytes(target + S("Alpha.mkv")), source);
+    EXPECT_EQ(readBytes(videos + S("Alpha_Track1.srt")), QByteArray("sundry"));
+    EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));  // Alpha used them too
+    EXPECT_EQ(trashed(), QStringList{S("Beta.mp4")});
+    EXPECT_FALSE(identify(target + S("Beta.mkv")).isEmpty());
+    const QString entry = logEntry();  // verbosity 0: the note still stands there
+    EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, its output \"") + target +
+                                            S("Alpha.mkv\" is the video file itself - \"") + videos +
+                                            S("Alpha.mkv\""))))
         << entry.toStdString();
   }
 }
