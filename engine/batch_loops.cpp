@@ -114,6 +114,7 @@ void noteTrashFailures(const QString& errorText) {
 struct SharedAttachments {
   QMap<QString, bool> files;  // full path -> all its videos were merged
   QString lastVideo;          // the last video that gathered them
+  bool videoLeft = false;     // a video could not be probed or built: a later run needs them
 };
 
 // Why the sources of a finished run must stay, or "" when they may go.
@@ -169,14 +170,15 @@ void deleteSources(const QString& videoFile, const QString& baseName, bool merge
 }
 
 // After a walk that was not halted: the shared attachments go to the trash
-// when every video that used them was merged.
+// when every video that used them was merged and no video of the walk was
+// left because it could not be probed or built (its later run needs them).
 void deleteSharedAttachments(const SharedAttachments& shared) {
   if (shared.files.isEmpty()) return;
   EngineState& e = engine();
   bool allMerged = true;
   bool anyTrashed = false;
   for (auto it = shared.files.cbegin(); it != shared.files.cend(); ++it) {
-    if (!it.value()) {
+    if (!it.value() || shared.videoLeft) {
       allMerged = false;
       continue;
     }
@@ -335,7 +337,11 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
             } else {
               deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
+          } else {
+            shared.videoLeft = true;
           }
+        } else {
+          shared.videoLeft = true;
         }
         ++done;
       }

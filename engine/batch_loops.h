@@ -22,7 +22,8 @@
 // folder is the video folder; otherwise every source stays and the log says
 // so. Shared attachments (the attachments folder without titled subfolders)
 // go to the trash once, after the walk, and only when every video that used
-// them was merged and the walk was not halted. A halt ends the walk after the
+// them was merged, no video was left unprobed or unbuilt, and the walk was
+// not halted. A halt ends the walk after the
 // probe or run in progress; of that file only the output its own mkvmerge run
 // wrote is moved to the trash, never a file that was there before and that the
 // run left untouched. A video whose output name already names the video

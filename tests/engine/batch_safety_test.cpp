@@ -161,6 +161,31 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoThatUsedThemFailed) {
   EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED")));
 }
 
+// A video that could not be probed stays for a later run, which needs the
+// shared attachments as much as a video whose mkvmerge run failed.
+TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoOfTheBatchCouldNotBeProbed) {
+  for (const char* broken : {"Aardvark.mp4", "Beta.mp4"}) {  // before and after the good video
+    SCOPED_TRACE(broken);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    ASSERT_TRUE(writeBytes(videos + S(broken), "not a video"));
+    sharedAttachments();
+    deletionOn();
+
+    QStringList names = {S("Aardvark.mp4"), S("Alpha.mp4")};
+    EXPECT_TRUE(Run_Batch(videos, names));
+
+    EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+    EXPECT_EQ(filesBelow(videos), QStringList{S(broken)});
+    EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+    const QString entry = logEntry();
+    EXPECT_TRUE(entry.contains(S("-- Shared ATTACHMENT files KEPT, not every video that used them was merged")))
+        << entry.toStdString();
+    EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED"))) << entry.toStdString();
+  }
+}
+
 TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAGoodRun) {
   makeVideo(videos + S("Alpha.mp4"));
   QDir().mkpath(attach + S("Alpha_Attachments"));
