@@ -340,7 +340,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
           } else {
             shared.videoLeft = true;
           }
-        } else {
+        } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
           shared.videoLeft = true;
         }
         ++done;

@@ -186,6 +186,22 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoOfTheBatchCouldNotBeProbed) {
   }
 }
 
+// A file with a video's extension that went to the trash as an earlier
+// video's sundry file is no video left for a later run.
+TEST_F(BatchSafety, ASundryFileWithAVideoExtensionDoesNotHoldTheSharedAttachments) {
+  makeVideo(videos + S("Alpha.mp4"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.h264"), "an extracted stream"));
+  sharedAttachments();
+  deletionOn();
+
+  QStringList names = {S("Alpha.mp4"), S("Alpha_Track1.h264")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  EXPECT_EQ(filesBelow(videos), QStringList());
+  EXPECT_EQ(filesBelow(attach), QStringList());
+  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Track1.h264"), S("cover.png"), S("font.ttf")}));
+}
+
 TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAGoodRun) {
   makeVideo(videos + S("Alpha.mp4"));
   QDir().mkpath(attach + S("Alpha_Attachments"));
