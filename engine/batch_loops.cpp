@@ -243,11 +243,30 @@ bool mkvmergeStarted() {
   return true;
 }
 
+// The outputs this walk's runs wrote: by name, and by file, since two names
+// may name one file (on a volume that ignores letter case, "Alpha.mkv" and
+// "alpha.mkv"; or through a link).
+struct WrittenOutputs {
+  QSet<QString> names;
+  QSet<QPair<quint64, quint64>> files;  // device and inode
+
+  void add(const QString& output) {
+    names.insert(output);
+    const FileStamp stamp = stampOf(output);
+    if (stamp.exists) files.insert({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
+  }
+  bool contains(const QString& output) const {
+    if (names.contains(output)) return true;
+    const FileStamp stamp = stampOf(output);
+    return stamp.exists && files.contains({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
+  }
+};
+
 // Two videos of one base name (Alpha.mp4 and Alpha.avi) have one output
 // name: the later run would overwrite what the earlier one made, whose source
 // may be in the trash by then. The later video is left as it stands and the
 // log says so. Outputs from earlier batches are remade as before.
-bool outputWrittenEarlier(const QSet<QString>& written, const QString& output, const QString& videoFile) {
+bool outputWrittenEarlier(const WrittenOutputs& written, const QString& output, const QString& videoFile) {
   if (!written.contains(output)) return false;
   engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, an earlier video of this batch wrote its output ") +
                                   quoted(output) + QStringLiteral(" - ") + quoted(videoFile);
@@ -290,7 +309,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
-  QSet<QString> written;  // the outputs this walk's runs wrote
+  WrittenOutputs written;  // the outputs this walk's runs wrote
   // A halt that stopped a mkvmerge run leaves its output and how that file
   // was before the run began.
   bool runHalted = false;
@@ -329,7 +348,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
                 break;
               }
               if (!mkvmergeStarted()) return false;
-              written.insert(output);
+              written.add(output);
               const QString reason = keepReason(output);
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
@@ -375,7 +394,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
 
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
-  QSet<QString> written;  // the outputs this walk's runs wrote
+  WrittenOutputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {
     if (extensionInMask(name)) {
       QString lowerBase;
@@ -394,7 +413,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
             Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
             if (f.g_Halt) break;
             if (!mkvmergeStarted()) return false;
-            written.insert(output);
+            written.add(output);
             pumpEvents();
           }
         }

@@ -443,6 +443,33 @@ TEST_F(BatchSafety, AnOutputNameThatIsTheVideoItselfLeavesTheVideoAsItStands) {
   }
 }
 
+// Two output names may name one file: on a volume that ignores letter case
+// (as most external drives' file systems do) "Alpha.mkv" and "alpha.mkv" are
+// one file. A link in the target folder stands in for such a volume here. The
+// later video is left as it stands instead of overwriting the earlier output.
+TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
+  makeVideo(videos + S("Alpha.avi"), 1);
+  makeVideo(videos + S("alpha.mp4"), 2);
+  ASSERT_TRUE(QFile::link(S("Alpha.mkv"), target + S("alpha.mkv")));  // names the first output
+  deletionOn();
+  QByteArray firstOutput;
+  onTitle = [&](const QString& name) {
+    if (name == S("alpha.mp4")) firstOutput = readBytes(target + S("Alpha.mkv"));
+  };
+
+  QStringList names = {S("Alpha.avi"), S("alpha.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  ASSERT_FALSE(firstOutput.isEmpty());
+  EXPECT_EQ(readBytes(target + S("Alpha.mkv")), firstOutput);  // not overwritten
+  EXPECT_TRUE(QFileInfo::exists(videos + S("alpha.mp4")));
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.avi")});
+  const QString entry = logEntry();  // verbosity 0: the note still stands there
+  EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
+                                          target + S("alpha.mkv\" - \"") + videos + S("alpha.mp4\""))))
+      << entry.toStdString();
+}
+
 TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   makeVideo(videos + S("Alpha.mp4"));
   foundation().g_SplitMinutes = S("10");
