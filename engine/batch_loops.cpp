@@ -114,6 +114,7 @@ void noteTrashFailures(const QString& errorText) {
 struct SharedAttachments {
   QMap<QString, bool> files;  // full path -> all its videos were merged
   QString lastVideo;          // the last video that gathered them
+  bool videoLeft = false;     // a video could not be probed or built: a later run needs them
 };
 
 // Why the sources of a finished run must stay, or "" when they may go.
@@ -169,14 +170,15 @@ void deleteSources(const QString& videoFile, const QString& baseName, bool merge
 }
 
 // After a walk that was not halted: the shared attachments go to the trash
-// when every video that used them was merged.
+// when every video that used them was merged and no video of the walk was
+// left because it could not be probed or built (its later run needs them).
 void deleteSharedAttachments(const SharedAttachments& shared) {
   if (shared.files.isEmpty()) return;
   EngineState& e = engine();
   bool allMerged = true;
   bool anyTrashed = false;
   for (auto it = shared.files.cbegin(); it != shared.files.cend(); ++it) {
-    if (!it.value()) {
+    if (!it.value() || shared.videoLeft) {
       allMerged = false;
       continue;
     }
@@ -241,14 +243,46 @@ bool mkvmergeStarted() {
   return true;
 }
 
+// The outputs this walk's runs wrote: by name, and by file, since two names
+// may name one file (on a volume that ignores letter case, "Alpha.mkv" and
+// "alpha.mkv"; or through a link).
+struct WrittenOutputs {
+  QSet<QString> names;
+  QSet<QPair<quint64, quint64>> files;  // device and inode
+
+  void add(const QString& output) {
+    names.insert(output);
+    const FileStamp stamp = stampOf(output);
+    if (stamp.exists) files.insert({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
+  }
+  bool contains(const QString& output) const {
+    if (names.contains(output)) return true;
+    const FileStamp stamp = stampOf(output);
+    return stamp.exists && files.contains({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
+  }
+};
+
 // Two videos of one base name (Alpha.mp4 and Alpha.avi) have one output
 // name: the later run would overwrite what the earlier one made, whose source
 // may be in the trash by then. The later video is left as it stands and the
 // log says so. Outputs from earlier batches are remade as before.
-bool outputWrittenEarlier(const QSet<QString>& written, const QString& output, const QString& videoFile) {
+bool outputWrittenEarlier(const WrittenOutputs& written, const QString& output, const QString& videoFile) {
   if (!written.contains(output)) return false;
   engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, an earlier video of this batch wrote its output ") +
                                   quoted(output) + QStringLiteral(" - ") + quoted(videoFile);
+  return true;
+}
+
+// A link in the target folder (hard or symbolic) may give the output's name
+// to the video itself. mkvmerge compares names only and would write into the
+// file it reads, ruining the video. Such a video is left as it stands and the
+// log says so.
+bool outputIsTheVideo(const QString& output, const QString& videoFile) {
+  const FileStamp out = stampOf(output);
+  const FileStamp video = stampOf(videoFile);
+  if (!out.exists || !video.exists || out.device != video.device || out.inode != video.inode) return false;
+  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, its output ") + quoted(output) +
+                                  QStringLiteral(" is the video file itself - ") + quoted(videoFile);
   return true;
 }
 
@@ -277,7 +311,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
-  QSet<QString> written;  // the outputs this walk's runs wrote
+  WrittenOutputs written;  // the outputs this walk's runs wrote
   // A halt that stopped a mkvmerge run leaves its output and how that file
   // was before the run began.
   bool runHalted = false;
@@ -307,7 +341,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            if (!outputWrittenEarlier(written, output, videoFile)) {
+            if (!outputWrittenEarlier(written, output, videoFile) && !outputIsTheVideo(output, videoFile)) {
               outputBefore = stampOf(output);
               f.g_MkvmergeOutput.Clear();
               Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
@@ -318,7 +352,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
                 break;
               }
               if (!mkvmergeStarted()) return false;
-              written.insert(output);
+              written.add(output);
               const QString reason = keepReason(output);
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
@@ -326,7 +360,11 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
             } else {
               deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
+          } else {
+            shared.videoLeft = true;
           }
+        } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
+          shared.videoLeft = true;
         }
         ++done;
       }
@@ -360,7 +398,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
 
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
-  QSet<QString> written;  // the outputs this walk's runs wrote
+  WrittenOutputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {
     if (extensionInMask(name)) {
       QString lowerBase;
@@ -380,7 +418,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
             Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
             if (f.g_Halt) break;
             if (!mkvmergeStarted()) return false;
-            written.insert(output);
+            written.add(output);
             pumpEvents();
           }
         }

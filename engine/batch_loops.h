@@ -22,11 +22,13 @@
 // folder is the video folder; otherwise every source stays and the log says
 // so. Shared attachments (the attachments folder without titled subfolders)
 // go to the trash once, after the walk, and only when every video that used
-// them was merged and the walk was not halted. A halt ends the walk after the
-// probe, track identification or run in progress (no mkvmerge run starts
-// after it); of that file only the output its own mkvmerge run
-// wrote is moved to the trash, never a file that was there before and that the
-// run left untouched.
+// them was merged, no video was left unprobed or unbuilt, and the walk was
+// not halted. A halt ends the walk after the probe, track identification or
+// run in progress (no mkvmerge run starts after it); of that file only the
+// output its own mkvmerge run wrote is moved to the trash, never a file that
+// was there before and that the run left untouched. A video whose output name already names the video
+// itself (a link in the target folder) is not run at all: mkvmerge would write
+// into the file it reads.
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).

@@ -13,6 +13,11 @@
 // Qt adds ".trashinfo" to the item's name, and "-0001", "-0002", ... before it
 // when the trash already holds that name. An item whose name leaves no room
 // for both is not offered to Qt at all; it stays and the failure is reported.
+//
+// An item of another volume than the home folder's goes to that volume's own
+// trash when it has one ("$top/.Trash/$uid" or "$top/.Trash-$uid"), so such a
+// trash that is there is tested the same way (a volume mounted read-only that
+// holds a trash would otherwise stop the program for good).
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +102,31 @@ bool isProperTrash(const QString& trashRoot, const QString& source) {
   return root == base + QStringLiteral(".Trash-") + uid || root == base + QStringLiteral(".Trash/") + uid;
 }
 
+// The trash folders of the item's own volume that Qt may take for it, when
+// that volume is not the home folder's: "$top/.Trash/$uid", "$top/.Trash-$uid".
+QStringList volumeTrashFolders(const QString& path) {
+  const QStorageInfo volume(QFileInfo(path).absoluteFilePath());
+  if (!volume.isValid() || volume == QStorageInfo(QDir::home())) return {};
+  QString top = volume.rootPath();
+  if (!top.endsWith(QLatin1Char('/'))) top += QLatin1Char('/');
+  const QString uid = QString::number(::getuid());
+  return {top + QStringLiteral(".Trash/") + uid, top + QStringLiteral(".Trash-") + uid};
+}
+
+// Why the item cannot go to a trash of its own volume that is there already
+// ("" when it can, or when there is none): the info folder, when there is one,
+// must be a folder that takes a new file with a name long enough.
+QString volumeTrashProblem(const QString& path) {
+  for (const QString& trash : volumeTrashFolders(path)) {
+    const QString info = trash + QStringLiteral("/info");
+    if (!QFileInfo(trash).isDir() || !exists(info)) continue;  // Qt makes what is missing, or gives up
+    if (!QFileInfo(info).isDir() || !canWriteIn(info))
+      return QStringLiteral("the trash folder \"%1\" cannot be written").arg(trash);
+    if (!nameFitsTheTrash(path, info)) return QStringLiteral("its name is too long for the trash");
+  }
+  return {};
+}
+
 }  // namespace
 
 QString Home_Trash_Folder() {
@@ -128,6 +158,10 @@ bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
   }
   if (!nameFitsTheTrash(path, trash + QStringLiteral("/info"))) {
     addError(errorText, path, QStringLiteral("its name is too long for the trash"));
+    return false;
+  }
+  if (const QString problem = volumeTrashProblem(path); !problem.isEmpty()) {
+    addError(errorText, path, problem);
     return false;
   }
 

@@ -8,6 +8,8 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
+#include <unistd.h>
+
 using namespace ostrevin;
 using namespace ostrevin::test;
 
@@ -157,6 +159,47 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoThatUsedThemFailed) {
                              S("Beta.mp4\"")));
   EXPECT_TRUE(entry.contains(S("-- Shared ATTACHMENT files KEPT, not every video that used them was merged")));
   EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED")));
+}
+
+// A video that could not be probed stays for a later run, which needs the
+// shared attachments as much as a video whose mkvmerge run failed.
+TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoOfTheBatchCouldNotBeProbed) {
+  for (const char* broken : {"Aardvark.mp4", "Beta.mp4"}) {  // before and after the good video
+    SCOPED_TRACE(broken);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    ASSERT_TRUE(writeBytes(videos + S(broken), "not a video"));
+    sharedAttachments();
+    deletionOn();
+
+    QStringList names = {S("Aardvark.mp4"), S("Alpha.mp4")};
+    EXPECT_TRUE(Run_Batch(videos, names));
+
+    EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+    EXPECT_EQ(filesBelow(videos), QStringList{S(broken)});
+    EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+    const QString entry = logEntry();
+    EXPECT_TRUE(entry.contains(S("-- Shared ATTACHMENT files KEPT, not every video that used them was merged")))
+        << entry.toStdString();
+    EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED"))) << entry.toStdString();
+  }
+}
+
+// A file with a video's extension that went to the trash as an earlier
+// video's sundry file is no video left for a later run.
+TEST_F(BatchSafety, ASundryFileWithAVideoExtensionDoesNotHoldTheSharedAttachments) {
+  makeVideo(videos + S("Alpha.mp4"));
+  ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.h264"), "an extracted stream"));
+  sharedAttachments();
+  deletionOn();
+
+  QStringList names = {S("Alpha.mp4"), S("Alpha_Track1.h264")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  EXPECT_EQ(filesBelow(videos), QStringList());
+  EXPECT_EQ(filesBelow(attach), QStringList());
+  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Track1.h264"), S("cover.png"), S("font.ttf")}));
 }
 
 TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAGoodRun) {
@@ -359,6 +402,72 @@ TEST_F(BatchSafety, AVideoWhoseOutputAnEarlierVideoWroteIsSkippedAndKept) {
                                             target + S("Alpha.mkv\" - \"") + videos + S("Alpha.mp4\""))))
         << entry.toStdString();
   }
+}
+
+// A link in the target folder may give the output's name to the video itself
+// (a hard link, or a symbolic one to the source). mkvmerge compares names
+// only: it would write into the file it reads. Such a video is left as it
+// stands, the rest of the batch goes on, and the log says so.
+TEST_F(BatchSafety, AnOutputNameThatIsTheVideoItselfLeavesTheVideoAsItStands) {
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mkv"));
+    makeVideo(videos + S("Beta.mp4"));
+    if (hardLink)
+      ASSERT_EQ(::link(QFile::encodeName(videos + S("Alpha.mkv")).constData(),
+                       QFile::encodeName(target + S("Alpha.mkv")).constData()),
+                0);
+    else
+      ASSERT_TRUE(QFile::link(videos + S("Alpha.mkv"), target + S("Alpha.mkv")));
+    ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.srt"), "sundry"));
+    sharedAttachments();
+    deletionOn();
+    const QByteArray source = readBytes(videos + S("Alpha.mkv"));
+
+    QStringList names = {S("Alpha.mkv"), S("Beta.mp4")};
+    EXPECT_TRUE(Run_Batch(videos, names));
+
+    EXPECT_EQ(readBytes(videos + S("Alpha.mkv")), source);
+    EXPECT_EQ(readBytes(target + S("Alpha.mkv")), source);
+    EXPECT_EQ(readBytes(videos + S("Alpha_Track1.srt")), QByteArray("sundry"));
+    EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));  // Alpha used them too
+    EXPECT_EQ(trashed(), QStringList{S("Beta.mp4")});
+    EXPECT_FALSE(identify(target + S("Beta.mkv")).isEmpty());
+    const QString entry = logEntry();  // verbosity 0: the note still stands there
+    EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, its output \"") + target +
+                                            S("Alpha.mkv\" is the video file itself - \"") + videos +
+                                            S("Alpha.mkv\""))))
+        << entry.toStdString();
+  }
+}
+
+// Two output names may name one file: on a volume that ignores letter case
+// (as most external drives' file systems do) "Alpha.mkv" and "alpha.mkv" are
+// one file. A link in the target folder stands in for such a volume here. The
+// later video is left as it stands instead of overwriting the earlier output.
+TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
+  makeVideo(videos + S("Alpha.avi"), 1);
+  makeVideo(videos + S("alpha.mp4"), 2);
+  ASSERT_TRUE(QFile::link(S("Alpha.mkv"), target + S("alpha.mkv")));  // names the first output
+  deletionOn();
+  QByteArray firstOutput;
+  onTitle = [&](const QString& name) {
+    if (name == S("alpha.mp4")) firstOutput = readBytes(target + S("Alpha.mkv"));
+  };
+
+  QStringList names = {S("Alpha.avi"), S("alpha.mp4")};
+  EXPECT_TRUE(Run_Batch(videos, names));
+
+  ASSERT_FALSE(firstOutput.isEmpty());
+  EXPECT_EQ(readBytes(target + S("Alpha.mkv")), firstOutput);  // not overwritten
+  EXPECT_TRUE(QFileInfo::exists(videos + S("alpha.mp4")));
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.avi")});
+  const QString entry = logEntry();  // verbosity 0: the note still stands there
+  EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
+                                          target + S("alpha.mkv\" - \"") + videos + S("alpha.mp4\""))))
+      << entry.toStdString();
 }
 
 TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {

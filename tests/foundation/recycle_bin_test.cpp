@@ -3,12 +3,18 @@
 // that went anywhere but the trash is seen.
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -199,6 +205,72 @@ TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_EQ(QDir(trashFiles()).entryList(QDir::Files).size(), 2);
   EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files).size(), 2);
+}
+
+// A file of another volume than the home folder's goes to that volume's own
+// trash, "$top/.Trash-$uid". When that trash is there but its info folder
+// cannot take a file (a volume mounted read-only, an info folder that is no
+// writable folder), Qt would try new names for ever: the file stays and the
+// failure is reported. The volume is a small tmpfs of the test's own, so the
+// test needs the right to mount one.
+TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
+  HangGuard guard;
+  const QString volume = root + U("/volume");
+  QDir().mkpath(volume);
+  // In a mount namespace of this test program's own, so that the volume goes
+  // with the program also when the alarm ends it.
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("ostrevin-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+  const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH); });
+  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
+
+  // A fresh volume: Qt makes the volume's trash and the file goes there.
+  write(volume + U("/first.mkv"), "first");
+  QString error;
+  ASSERT_TRUE(Delete_To_RecycleBin(volume + U("/first.mkv"), &error)) << error.toStdString();
+  EXPECT_EQ(read(volumeTrash + U("/files/first.mkv")), QByteArray("first"));
+  EXPECT_TRUE(QFileInfo(volumeTrash + U("/info/first.mkv.trashinfo")).isFile());
+
+  const QString file = volume + U("/keep me.mkv");
+  struct Case {
+    const char* name;
+    std::function<void()> block;
+    std::function<void()> unblock;
+  };
+  const QByteArray target = QFile::encodeName(volume);
+  const Case cases[] = {
+      {"info folder is a link into /proc",
+       [&] {
+         QDir(volumeTrash + U("/info")).removeRecursively();
+         ASSERT_TRUE(QFile::link(U("/proc/self"), volumeTrash + U("/info")));
+       },
+       [&] { QFile::remove(volumeTrash + U("/info")); }},
+      {"info is a plain file",
+       [&] {
+         QDir(volumeTrash + U("/info")).removeRecursively();
+         write(volumeTrash + U("/info"), "in the way");
+       },
+       [&] { QFile::remove(volumeTrash + U("/info")); }},
+      {"volume mounted read-only",
+       [&] { ASSERT_EQ(::mount("ostrevin-test", target.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0); },
+       [&] { ::mount("ostrevin-test", target.constData(), "tmpfs", MS_REMOUNT, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().mkpath(volumeTrash + U("/info"));
+    write(file, "precious");
+    c.block();
+    if (HasFatalFailure()) return;
+    error.clear();
+    EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_TRUE(error.contains(volumeTrash)) << error.toStdString();
+    EXPECT_EQ(read(file), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo::exists(volumeTrash + U("/files/keep me.mkv")));
+    EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("keep me.mkv")));
+    c.unblock();
+  }
 }
 
 TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {
