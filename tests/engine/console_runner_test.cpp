@@ -2,12 +2,14 @@
 // environment, line handling, the option file of mkvmerge runs, halting, and a
 // window that keeps answering while a child prints nothing.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -371,7 +373,12 @@ TEST_F(ConsoleRunnerFake, HaltEndsOnlyTheChildOfThisRun) {
   QProcess unrelated;
   unrelated.start(unrelatedTool, {QStringLiteral("60")});
   ASSERT_TRUE(unrelated.waitForStarted());
-  ASSERT_EQ(readText(QStringLiteral("/proc/%1/comm").arg(unrelated.processId())).trimmed(), QStringLiteral("mkvmerge"));
+  // The started signal can come before the child has replaced itself with the
+  // program: until then it still bears this test's name.
+  const QString comm = QStringLiteral("/proc/%1/comm").arg(unrelated.processId());
+  QDeadlineTimer execDone(10000);
+  while (readText(comm).trimmed() != QLatin1String("mkvmerge") && !execDone.hasExpired()) QThread::msleep(5);
+  ASSERT_EQ(readText(comm).trimmed(), QStringLiteral("mkvmerge"));
 
   // The run's mkvmerge prints progress slowly, then waits as a process named mkvmerge.
   const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("mkvmerge"));
