@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 
+#include "engine/options_files.h"
 #include "engine/probes.h"
 #include "engine/shared_state.h"
 #include "engine/text_files.h"
@@ -54,22 +55,6 @@ void takeProbe(Track_Options_Record& r, const File_Probe_Record& p) {
   r.Forced = p.Forced;
 }
 
-// The name among names that equals wanted without regard to letter case; the
-// first by name when several do; "" when none does.
-QString pickAnyCase(const QString& wanted, const QStringList& names) {
-  QString best;
-  for (const QString& n : names) {
-    if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
-    if (best.isEmpty()) {
-      best = n;
-      continue;
-    }
-    const int c = n.compare(best, Qt::CaseInsensitive);
-    if (c < 0 || (c == 0 && n < best)) best = n;
-  }
-  return best;
-}
-
 // Reads the options file at path (already resolved; "" for none).
 bool readOptionsAt(const QString& path, QStringList& fields) {
   QString text;
@@ -93,7 +78,7 @@ class OptionsFileFinder {
       Get_Folder_Files(m_folder, QStringLiteral("*.opt"), m_names);
       m_listed = true;
     }
-    const QString other = pickAnyCase(wanted, m_names);
+    const QString other = Pick_Name_Any_Case(wanted, m_names);
     return other.isEmpty() ? QString() : m_folder + other;
   }
 
@@ -149,7 +134,7 @@ QString Find_File_Any_Case(const QString& path) {
     it.next();
     if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) names << it.fileName();
   }
-  const QString found = pickAnyCase(name, names);
+  const QString found = Pick_Name_Any_Case(name, names);
   return found.isEmpty() ? QString() : folder + found;
 }
 
@@ -251,31 +236,22 @@ bool Read_Options_File(const QString& mediaPath, QStringList& fields) {
 
 bool Parse_Options_Text(const QString& text, QStringList& fields) {
   while (fields.size() < 6) fields.append(QString());
-  for (const QString& line : Split_Text_Lines(text)) {
-    if (line.startsWith(QLatin1Char('#'))) continue;
-    bool blank = true;
-    for (const QChar c : line)
-      if (c != QLatin1Char(' ')) {
-        blank = false;
-        break;
-      }
-    if (blank) continue;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) {
+  for (const Options_File_Line& line : Split_Options_Text(text)) {
+    if (line.kind == Options_File_Line::No_Equals) {
       fields = QStringList(6);
       return false;
     }
-    const QString key = line.left(eq).toLower();
-    const QString value = line.mid(eq + 1);
-    if (key == QLatin1String("title"))
+    if (line.kind != Options_File_Line::Key) continue;
+    const QString& value = line.text;
+    if (line.key == QLatin1String("title"))
       fields[0] = value;
-    else if (key == QLatin1String("language"))
+    else if (line.key == QLatin1String("language"))
       fields[1] = value.isEmpty() ? QString() : Get_Language_Code3(value);
-    else if (key == QLatin1String("default"))
+    else if (line.key == QLatin1String("default"))
       fields[2] = value;
-    else if (key == QLatin1String("forced"))
+    else if (line.key == QLatin1String("forced"))
       fields[3] = value;
-    else if (key == QLatin1String("delay"))
+    else if (line.key == QLatin1String("delay"))
       fields[4] = value;
   }
   return true;

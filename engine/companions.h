@@ -81,14 +81,14 @@ void Parse_VobSub_Idx_Text(const QString& text, const QString& optionsLanguage, 
 // gives false.
 bool Read_Options_File(const QString& mediaPath, QStringList& fields);
 
-// The reading rules of an options file's text. Lines end with CR LF, LF or a
-// lone CR. A line whose first character is "#", or that holds only blanks, is
-// skipped. Any other line without "=" rejects the whole text: fields become six
-// empty texts and the answer is false. Otherwise the key is the text before the
-// first "=", lower-cased and not trimmed ("Title = x" has the key "title "),
-// and the value is everything after the first "=", not trimmed ("title=a=b"
-// gives "a=b"). Unknown keys are ignored; a later line overwrites an earlier
-// one of the same key.
+// The run's reading of an options file's text, by the reading rule of
+// engine/options_files.h (lines end with CR LF, LF or a lone CR; the key is
+// the text before the first "=", lower-cased and not trimmed, so "Title = x"
+// has the key "title "; the value is everything after the first "=", not
+// trimmed, so "title=a=b" gives "a=b"). Comment lines and lines of blanks are
+// skipped; any other line without "=" rejects the whole text: fields become
+// six empty texts and the answer is false. Unknown keys are ignored; a later
+// line overwrites an earlier one of the same key.
 bool Parse_Options_Text(const QString& text, QStringList& fields);
 
 }  // namespace ostrevin

@@ -225,7 +225,7 @@ void ListControl::addItem(const QString& text, int index) {
   m_selected.insert(index, false);
   m_subItems.insert(index, QStringList());
   if (m_listIndex >= index) ++m_listIndex;
-  notify();
+  itemsChanged();
 }
 
 void ListControl::removeItem(int index) {
@@ -237,7 +237,7 @@ void ListControl::removeItem(int index) {
     m_listIndex = -1;
   else if (m_listIndex > index)
     --m_listIndex;
-  notify();
+  itemsChanged();
 }
 
 void ListControl::clear() {
@@ -246,7 +246,7 @@ void ListControl::clear() {
   m_selected.clear();
   m_subItems.clear();
   m_listIndex = -1;
-  notify();
+  itemsChanged();
 }
 
 void ListControl::setListIndex(int index) {
@@ -297,7 +297,39 @@ void ListControl::setSubItem(int index, int column, const QString& text) {
     if (subs[column - 1] == text) return;
     subs[column - 1] = text;
   }
-  notify();
+  itemsChanged();
+}
+
+void ListControl::setRows(const QVector<QStringList>& rows) {
+  m_items.clear();
+  m_subItems.clear();
+  m_items.reserve(rows.size());
+  m_subItems.reserve(rows.size());
+  for (const QStringList& row : rows) {
+    m_items.append(row.value(0));
+    m_subItems.append(row.mid(1));
+  }
+  m_selected = QVector<bool>(m_items.size(), false);
+  m_listIndex = -1;
+  itemsChanged();
+}
+
+void ListControl::setAllSelected(bool on) {
+  bool any = false;
+  for (bool& sel : m_selected)
+    if (sel != on) {
+      sel = on;
+      any = true;
+    }
+  if (any) notify();
+}
+
+void ListControl::setColumnHeaders(const QStringList& headers) { assign(m_headers, headers); }
+
+void ListControl::setColumnWidth(int column, int twips) {
+  if (column < 0) return;
+  if (m_columnWidths.size() <= column) m_columnWidths.resize(column + 1, 0);
+  assign(m_columnWidths[column], twips);
 }
 
 }  // namespace ostrevin::forms

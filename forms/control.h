@@ -428,15 +428,39 @@ class ListControl : public Control {
   // end" is the last row). Nothing is stored: the view follows the request.
   void scrollToRow(int index);
 
+  // Replaces every item at once, as one change: each row's first text is the
+  // item, the others its columns. Nothing is selected afterwards and the
+  // current index is -1.
+  void setRows(const QVector<QStringList>& rows);
+  // Selects or deselects every item at once, as one change.
+  void setAllSelected(bool on);
+  // Counts the changes of the items and their texts (not of the selection),
+  // so that a view rebuilds its rows only when they changed.
+  quint64 itemsRevision() const { return m_itemsRevision; }
+
+  // List-view columns: their header texts and widths (twips; 0 for a column
+  // whose width was never set).
+  const QStringList& columnHeaders() const { return m_headers; }
+  void setColumnHeaders(const QStringList& headers);
+  int columnWidth(int column) const { return column >= 0 && column < m_columnWidths.size() ? m_columnWidths[column] : 0; }
+  void setColumnWidth(int column, int twips);
+
  Q_SIGNALS:
   void change();
   void scrollRequested(int index);
 
  private:
+  void itemsChanged() {
+    ++m_itemsRevision;
+    notify();
+  }
   QStringList m_items;
   QVector<bool> m_selected;
   QVector<QStringList> m_subItems;
   int m_listIndex = -1;
+  quint64 m_itemsRevision = 0;
+  QStringList m_headers;
+  QVector<int> m_columnWidths;
 };
 
 }  // namespace ostrevin::forms

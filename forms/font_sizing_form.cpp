@@ -2,18 +2,20 @@
 
 namespace ostrevin::forms {
 
-void Font_Sizing_Form::addFontSizing() {
-  pic_FontSizing = addPicture(QStringLiteral("pic_FontSizing"), nullptr);
+void Font_Sizing_Form::addFontSizing(bool withSizeLabel, Control* container) {
+  pic_FontSizing = addPicture(QStringLiteral("pic_FontSizing"), container);
   pic_FontDec = addPicture(QStringLiteral("pic_FontDec"), pic_FontSizing);
   pic_FontReset = addPicture(QStringLiteral("pic_FontReset"), pic_FontSizing);
   pic_FontInc = addPicture(QStringLiteral("pic_FontInc"), pic_FontSizing);
   img_FontDec = addImage(QStringLiteral("img_FontDec"), pic_FontDec);
   img_FontReset = addImage(QStringLiteral("img_FontReset"), pic_FontReset);
   img_FontInc = addImage(QStringLiteral("img_FontInc"), pic_FontInc);
-  lbl_FontSize = addLabel(QStringLiteral("lbl_FontSize"), nullptr, QString());
-  lbl_FontSize->setFontName(QStringLiteral("Arial"));
-  lbl_FontSize->setFontSize(9);
-  lbl_FontSize->setAutoSize(true);
+  if (withSizeLabel) {
+    lbl_FontSize = addLabel(QStringLiteral("lbl_FontSize"), nullptr, QString());
+    lbl_FontSize->setFontName(QStringLiteral("Arial"));
+    lbl_FontSize->setFontSize(9);
+    lbl_FontSize->setAutoSize(true);
+  }
 
   pic_FontSizing->move(3157, 0, 602, 210);
   pic_FontDec->move(0, 14, 182, 182);

@@ -1,7 +1,8 @@
 #pragma once
-// A window with the strip of font buttons that the two resizable viewers (the
-// process log and the video information) share: decrease, reset and increase
-// the text size, with the size shown beside them.
+// A window with the strip of font buttons that the three resizable windows
+// (the process log, the video information and the options-files editor)
+// share: decrease, reset and increase the text size; the viewers show the
+// size beside them.
 
 #include "forms/form.h"
 
@@ -22,8 +23,9 @@ class Font_Sizing_Form : public Form {
 
  protected:
   using Form::Form;
-  // Creates the strip and the size label, the strip at its designed place (twips).
-  void addFontSizing();
+  // Creates the strip in container (nullptr: on the window) at its designed
+  // place (twips) and, when asked, the size label beside it.
+  void addFontSizing(bool withSizeLabel = true, Control* container = nullptr);
 };
 
 }  // namespace ostrevin::forms

@@ -5,6 +5,7 @@
 
 #include "forms/frm_attachments.h"
 #include "forms/frm_locations.h"
+#include "forms/frm_optionsfiles.h"
 #include "forms/frm_processlog.h"
 #include "forms/frm_sourcemru.h"
 #include "forms/frm_targetmru.h"
@@ -25,6 +26,7 @@ struct Forms {
   frm_ViewVFIModel frm_ViewVFI;
   frm_VideoFormatOptionsModel frm_VideoFormatOptions;
   frm_VideoFrameRateModel frm_VideoFrameRate;
+  frm_OptionsFilesModel frm_OptionsFiles;
 };
 
 Forms& windows();

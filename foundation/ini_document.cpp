@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <cerrno>
+
+#include "foundation/paths.h"
 
 namespace ostrevin {
 namespace {
@@ -266,28 +266,7 @@ QByteArray IniDocument::toBytes() const {
 }
 
 bool IniDocument::save(const QString& path, QString* error) const {
-  // QSaveFile does not always name the reason of a failure (a temporary file
-  // it cannot place or rename): then the system's reason is given.
-  auto fail = [&](const QSaveFile& file, int systemError) {
-    const QString reason = file.errorString();
-    if (error)
-      *error = QStringLiteral("Cannot write %1: %2")
-                   .arg(path, reason.isEmpty() || reason == QLatin1String("Unknown error") ? qt_error_string(systemError)
-                                                                                          : reason);
-    return false;
-  };
-  QSaveFile file(path);
-  const QByteArray bytes = toBytes();
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return fail(file, errno);
-  if (file.write(bytes) != bytes.size()) {
-    const int systemError = errno;
-    file.cancelWriting();
-    return fail(file, systemError);
-  }
-  errno = 0;
-  if (!file.commit()) return fail(file, errno);
-  return true;
+  return Save_File_Atomically(path, toBytes(), error);
 }
 
 }  // namespace ostrevin

@@ -225,4 +225,18 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
   return true;
 }
 
+QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {
+  QString best;
+  for (const QString& n : names) {
+    if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    if (best.isEmpty()) {
+      best = n;
+      continue;
+    }
+    const int c = n.compare(best, Qt::CaseInsensitive);
+    if (c < 0 || (c == 0 && n < best)) best = n;
+  }
+  return best;
+}
+
 }  // namespace ostrevin

@@ -6,6 +6,7 @@
 // Paths use "/"; a folder path handed between the program's parts ends with "/".
 // "Existence" of a relative path is always false: only absolute paths count.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -90,6 +91,22 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // and while it runs, so the window answers while a large folder is listed.
 // The answer is true when at least one file matched.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
+
+// The name among names that equals wanted without regard to letter case: the
+// first by name (without regard to case, then exactly) when several do; ""
+// when none does. Where one file is looked up by a name made from another
+// (an options file, the .sub of an index file), the exact name is taken when
+// it exists, else this one.
+QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names);
+
+// ---- Writing ------------------------------------------------------------
+
+// Replaces the file at path with bytes in one step (QSaveFile): the new
+// content is written beside it and then takes its name, so the old file stays
+// whole when anything fails; an existing file that may not be written (its
+// write permission taken away) is not replaced. On failure *error (optional)
+// reads "Cannot write <path>: <reason>".
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // ---- Trash --------------------------------------------------------------
 //

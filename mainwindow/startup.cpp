@@ -18,6 +18,7 @@
 #include "mainwindow/startup_sizing.h"
 #include "mainwindow/twips.h"
 #include "platform/window_system.h"
+#include "trackoptions/options_editor.h"
 
 namespace ostrevin::mainwindow {
 namespace {
@@ -155,9 +156,14 @@ void Form_Load(const QString& programFolder) {
   for (const QString& ratio : m.g_AspectRatioList) w.frm_VideoFormatOptions.cbo_AspectRatio->addItem(ratio);
   // The recent-folder lists, the custom filter dialog and the options editor
   // exist from the start as models; their views are made when first shown.
-  // The options editor's language, default and forced boxes are filled with
-  // Fill_Option_Combos (when g_LanguagesLoaded) where the editor's model is
-  // made; this window has no editor model to fill.
+  // The options editor is loaded now, hidden, and its language, default and
+  // forced boxes are filled once.
+  trackoptions::OptionsFiles_Load();
+  Pump_Messages();
+  if (s.g_LanguagesLoaded) {
+    forms::frm_OptionsFilesModel& editor = w.frm_OptionsFiles;
+    Fill_Option_Combos(*editor.cmbo_Language, *editor.cmbo_Default, *editor.cmbo_Forced);
+  }
 
   // The run-time layout.
   Layout_Main_Window_Controls();

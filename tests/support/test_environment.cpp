@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
+#include "trackoptions/shared_state.h"
 
 namespace ostrevin::test {
 namespace {
@@ -19,6 +20,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
     resetFoundationState();
     resetEngineState();
     resetMainWindowState();
+    resetTrackOptionsState();
     forms::resetWindows();
   }
 };

@@ -1,0 +1,248 @@
+#include "trackoptions/options_editor.h"
+
+#include <QtMath>
+#include <algorithm>
+
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "foundation/window_helpers.h"
+#include "platform/seams.h"
+#include "platform/window_system.h"
+#include "trackoptions/option_boxes.h"
+#include "trackoptions/options_file_list.h"
+#include "trackoptions/shared_state.h"
+
+namespace ostrevin::trackoptions {
+
+using forms::frm_OptionsFilesModel;
+
+namespace {
+
+// One pixel of the screen itself, in twips.
+constexpr double kScreenPixel = 15;
+
+frm_OptionsFilesModel& editor() { return forms::windows().frm_OptionsFiles; }
+
+int pxX(double n) { return qRound(n * foundation().g_TwipsPerPixelX); }
+int pxY(double n) { return qRound(n * foundation().g_TwipsPerPixelY); }
+
+struct Kind {
+  const char* caption;
+  const char* pickCaption;
+  const char* column1;
+  const char* column2;
+  const char* mediaMasks;
+  const char* optMasks;
+  forms::CheckBox* folderBox;
+  QString* alternateFolder;
+  OptEdit_Settings_Record* settings;
+};
+
+bool openEditor(const Kind& kind) {
+  TrackOptionsState& t = trackopts();
+  FoundationState& s = foundation();
+  t.g_OptEditFolder.clear();
+  QString folder;
+  if (kind.folderBox->value() == 1) {
+    if (kind.alternateFolder->isEmpty()) return false;
+    folder = *kind.alternateFolder;
+  } else {
+    folder = s.g_VideosPath;
+  }
+  t.g_OptEditFolder = folder;
+  t.g_OptEditCaption = QString::fromLatin1(kind.caption);
+  t.g_OptEditPickCaption = QString::fromLatin1(kind.pickCaption);
+  t.g_OptEditColumn1 = QString::fromLatin1(kind.column1);
+  t.g_OptEditColumn2 = QString::fromLatin1(kind.column2);
+  t.g_OptEditMediaPatterns = QString::fromLatin1(kind.mediaMasks);
+  t.g_OptEditOptPatterns = QString::fromLatin1(kind.optMasks);
+  s.g_OptEditSettings = *kind.settings;
+  s.g_OptEditSettings.Folder = folder;
+  platform::seams().showModal(editor().name());
+  *kind.settings = s.g_OptEditSettings;
+  return true;
+}
+
+// The size grip in the bottom-right corner of the client area.
+void placeSizeGrip() {
+  frm_OptionsFilesModel& f = editor();
+  f.Shangle1->move(f.scaleWidth() - f.Shangle1->width(), f.scaleHeight() - f.Shangle1->height());
+  f.Shangle1->bringToFront();
+}
+
+// The list's two columns: half its width less 3 pixels each.
+void sizeColumns() {
+  forms::ListControl& list = *editor().lvw_Files;
+  const int column = list.width() / 2 - pxX(3);
+  list.setColumnWidth(0, column);
+  list.setColumnWidth(1, column);
+}
+
+// The ways out share these steps: the placement into the working record, the
+// main window's keep-on-top state back, the size limits away, hidden.
+void closeWindow() {
+  frm_OptionsFilesModel& f = editor();
+  TrackOptionsState& t = trackopts();
+  OptEdit_Settings_Record& record = foundation().g_OptEditSettings;
+  record.Width = f.width();
+  record.Height = f.height();
+  record.Top = f.top();
+  record.Left = f.left();
+  record.Window_State = f.windowState();
+  if (foundation().g_KeepTopmost) Set_Main_Topmost(true);
+  if (t.hooked) {
+    Unhook_FormSize(f);
+    t.hooked = false;
+  }
+  t.activated = false;
+  f.setVisible(false);
+}
+
+void setListFontSize(double size) { editor().lvw_Files->setFontSize(size); }
+
+}  // namespace
+
+bool Edit_Audio_Options_Files(const QString& unused) {
+  (void)unused;
+  FoundationState& s = foundation();
+  return openEditor({kAudioCaption, kAudioPickCaption, kAudioColumn1, kAudioColumn2, kAudioMediaMasks,
+                     kAudioOptMasks, forms::windows().Startform.chk_AudioPath, &s.g_AudioPath,
+                     &s.g_AudioOptEditSettings});
+}
+
+bool Edit_Subtitle_Options_Files(const QString& unused) {
+  (void)unused;
+  FoundationState& s = foundation();
+  return openEditor({kSubtitleCaption, kSubtitlePickCaption, kSubtitleColumn1, kSubtitleColumn2,
+                     kSubtitleMediaMasks, kSubtitleOptMasks, forms::windows().Startform.chk_SubsPath, &s.g_SubsPath,
+                     &s.g_SubsOptEditSettings});
+}
+
+void OptionsFiles_Load() {
+  frm_OptionsFilesModel& f = editor();
+  const forms::StartformModel& main = forms::windows().Startform;
+  const int width = std::max(f.width(), main.width());
+  const int height = std::max(f.height(), main.height());
+  if (width != f.width() || height != f.height()) f.move(f.left(), f.top(), width, height);
+
+  f.fram_Controls->setHeight(f.btn_Close->top() + f.btn_Close->height() + f.pic_FontReset->top() + pxY(10));
+  placeSizeGrip();
+
+  f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - pxY(2));
+  for (forms::PictureBox* box : {f.pic_FontDec, f.pic_FontReset, f.pic_FontInc}) {
+    box->setBackColor(f.backColor());
+    box->setBorderStyle(false);
+  }
+  const std::pair<forms::Image*, forms::PictureBox*> images[] = {
+      {f.img_FontDec, f.pic_FontDec}, {f.img_FontReset, f.pic_FontReset}, {f.img_FontInc, f.pic_FontInc}};
+  for (const auto& [image, box] : images) {
+    image->move(0, 0, box->width(), box->height());
+    image->setStretch(true);
+  }
+}
+
+void OptionsFiles_Activate() {
+  frm_OptionsFilesModel& f = editor();
+  TrackOptionsState& t = trackopts();
+  FoundationState& s = foundation();
+  if (t.activated) return;
+  const forms::StartformModel& main = forms::windows().Startform;
+
+  Set_Main_Topmost(false);
+  f.setCaption(t.g_OptEditCaption);
+  f.lbl_PickFile->setCaption(t.g_OptEditPickCaption);
+
+  const platform::PixelRect screen = platform::desktopScreen();
+  s.g_MinTrackWidth = qRound(main.width() / kScreenPixel);
+  s.g_MinTrackHeight = qRound(main.height() / kScreenPixel);
+  s.g_MaxTrackWidth = screen.Right - screen.Left;
+  s.g_MaxTrackHeight = screen.Bottom - screen.Top;
+
+  if (f.windowState() == 0) {
+    const OptEdit_Settings_Record& r = s.g_OptEditSettings;
+    if (r.Width < 1)
+      f.move(main.left(), main.top(), main.width(), main.height());
+    else
+      f.move(r.Left, r.Top, r.Width, r.Height);
+    int left = std::max(f.left(), 0);
+    int top = std::max(f.top(), 0);
+    const Work_Area_Twips& work = s.g_WorkAreaTwips;
+    if (left + f.width() > work.Right) left = work.Right - f.width();
+    if (top + f.height() > work.Bottom) top = work.Bottom - f.height();
+    f.move(left, top);
+  }
+
+  f.lvw_Files->setColumnHeaders({t.g_OptEditColumn1, t.g_OptEditColumn2});
+  f.lvw_Files->setColumnWidth(0, f.lvw_Files->width() / 2);
+  f.lvw_Files->setColumnWidth(1, f.lvw_Files->width() / 2);
+  if (!t.g_OptEditFolder.endsWith(QLatin1Char('/'))) t.g_OptEditFolder += QLatin1Char('/');
+
+  Load_The_Boxes();
+  t.activated = true;
+  Set_Stickies();
+  if (!t.hooked) {
+    Hook_FormSize(f);
+    t.hooked = true;
+  }
+  Build_File_List(false);
+  OptionsFiles_Resize();
+  f.btn_Close->setFocus();
+}
+
+void OptionsFiles_Resize() {
+  frm_OptionsFilesModel& f = editor();
+  TrackOptionsState& t = trackopts();
+  if (f.windowState() == 1) return;
+  f.Shangle1->setVisible(f.windowState() != 2);
+  if (!t.activated || t.layoutBusy) return;
+  t.layoutBusy = true;
+  f.fram_Controls->move((f.scaleWidth() - f.fram_Controls->width()) / 2, f.scaleHeight() - f.fram_Controls->height());
+  forms::ListControl& list = *f.lvw_Files;
+  list.setWidth(std::max(0, f.width() - 2 * list.left()));
+  list.setHeight(std::max(0, f.fram_Controls->top() - list.top()));
+  sizeColumns();
+  placeSizeGrip();
+  t.layoutBusy = false;
+  f.btn_Close->setFocus();
+}
+
+void btn_Close_Click() {
+  Save_The_Boxes();
+  closeWindow();
+}
+
+void OptionsFiles_Escape() { closeWindow(); }
+
+void OptionsFiles_KeyDown(int& keyCode, int shift) {
+  (void)shift;
+  switch (keyCode) {
+    case Qt::Key_Escape:
+      keyCode = 0;
+      OptionsFiles_Escape();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+      keyCode = 0;
+      btn_Close_Click();
+      break;
+    default:
+      break;
+  }
+}
+
+void lbl_PickFile_Click() { Build_File_List(false); }
+
+void img_FontInc_MouseUp() {
+  const double size = editor().lvw_Files->fontSize();
+  if (size < 41) setListFontSize(size + 1);
+}
+
+void img_FontDec_MouseUp() {
+  const double size = editor().lvw_Files->fontSize();
+  if (size > 4) setListFontSize(size - 1);
+}
+
+void img_FontReset_MouseUp() { setListFontSize(9); }
+
+}  // namespace ostrevin::trackoptions
