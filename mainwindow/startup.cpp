@@ -159,6 +159,7 @@ void Form_Load(const QString& programFolder) {
   // The options editor is loaded now, hidden, and its language, default and
   // forced boxes are filled once.
   trackoptions::OptionsFiles_Load();
+  trackoptions::Install_Options_Editor_Handlers();
   Pump_Messages();
   if (s.g_LanguagesLoaded) {
     forms::frm_OptionsFilesModel& editor = w.frm_OptionsFiles;

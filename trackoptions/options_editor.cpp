@@ -233,6 +233,30 @@ void OptionsFiles_KeyDown(int& keyCode, int shift) {
 
 void lbl_PickFile_Click() { Build_File_List(false); }
 
+void Install_Options_Editor_Handlers() {
+  using forms::Control;
+  forms::StartformModel& main = forms::windows().Startform;
+  frm_OptionsFilesModel& f = editor();
+  QObject::connect(main.mnu_AudioOptionsFile, &Control::click, main.mnu_AudioOptionsFile,
+                   [] { Edit_Audio_Options_Files(QStringLiteral("NOP")); });
+  QObject::connect(main.mnu_SubtitleOptionsFile, &Control::click, main.mnu_SubtitleOptionsFile,
+                   [] { Edit_Subtitle_Options_Files(QStringLiteral("NOP")); });
+
+  QObject::connect(f.btn_Close, &Control::click, f.btn_Close, &btn_Close_Click);
+  QObject::connect(f.btn_Apply, &Control::click, f.btn_Apply, &btn_Apply_Click);
+  QObject::connect(f.lbl_PickFile, &Control::click, f.lbl_PickFile, &lbl_PickFile_Click);
+  QObject::connect(f.lvw_Files, &Control::click, f.lvw_Files, &lvw_Files_Click);
+  QObject::connect(f.img_FontInc, &Control::mouseUp, f.img_FontInc, [](int, int, int, int) { img_FontInc_MouseUp(); });
+  QObject::connect(f.img_FontDec, &Control::mouseUp, f.img_FontDec, [](int, int, int, int) { img_FontDec_MouseUp(); });
+  QObject::connect(f.img_FontReset, &Control::mouseUp, f.img_FontReset,
+                   [](int, int, int, int) { img_FontReset_MouseUp(); });
+  for (const Value_Box& b : Value_Boxes())
+    QObject::connect(b.box, &Control::lostFocus, b.box, [box = b.box] { Box_LostFocus(box); });
+  QObject::connect(&f, &forms::Form::keyDown, &f, [](int* keyCode, int shift) {
+    if (keyCode) OptionsFiles_KeyDown(*keyCode, shift);
+  });
+}
+
 void img_FontInc_MouseUp() {
   const double size = editor().lvw_Files->fontSize();
   if (size < 41) setListFontSize(size + 1);

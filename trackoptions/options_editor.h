@@ -63,6 +63,11 @@ void OptionsFiles_KeyDown(int& keyCode, int shift);
 // A click on the pick caption: the folder is listed afresh.
 void lbl_PickFile_Click();
 
+// Connects the editor's handlers to its model's events, and the main window's
+// two menu items (the options-file pop-up items run them) to the openers. The
+// load step calls it; the connections live as long as the models.
+void Install_Options_Editor_Handlers();
+
 // The font buttons of the list: one point bigger up to 41, one smaller down
 // to 4, back to 9. The size lasts while the program runs.
 void img_FontInc_MouseUp();

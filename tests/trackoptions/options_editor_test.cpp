@@ -126,6 +126,17 @@ TEST_F(Editor, EachKindHasItsCaptionsMasksAndStickyValues) {
                                u("French (fre)")}));
 }
 
+TEST_F(Editor, TheMenuItemsOpenTheirEditors) {
+  Install_Options_Editor_Handlers();
+  auto& main = forms::windows().Startform;
+  QStringList captions;
+  whileOpen = [&] { captions << w().caption(); };
+  main.mnu_AudioOptionsFile->doClick();
+  main.mnu_SubtitleOptionsFile->doClick();
+  EXPECT_EQ(captions, (QStringList{u(kAudioCaption), u(kSubtitleCaption)}));
+  EXPECT_EQ(seams->count(u("showModal")), 2);
+}
+
 TEST_F(Editor, NoFolderOpensAnEmptyList) {
   foundation().g_VideosPath.clear();
   int rows = -1;
