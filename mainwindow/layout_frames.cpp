@@ -15,17 +15,17 @@ namespace {
 // edge of the rows that count for the frame width, both in whole twips.
 struct Rows {
   Label& measuring;
-  double pitch;  // P in twips
-  int glyph;     // G in twips
+  double pitch;  // the row pitch, in twips
+  int glyph;     // the glyph allowance G, in twips
   int rowTop;
   int widest = 0;
 };
 
 struct RowSpec {
   QString text;            // the text measured; a null text measures the caption
-  double extra = 0;        // twips added to G + W
+  double extra = 0;        // twips added to the glyph allowance and the caption width
   const int* left = nullptr;
-  bool pitchHigh = false;  // the row's height is P
+  bool pitchHigh = false;  // the row is one pitch high
   double step = 0;         // twips to the next row top
   bool toFront = false;    // brought to the front within the row
 };
@@ -48,8 +48,8 @@ void countWidth(Rows& rows, const CheckBox& box) {
 }
 
 // The last two rows of the Audio and Subtitles frames: the apply-default box,
-// indented under the use-options box, P high and followed by 25 px; then the
-// alternate-folder box, which does not count for the frame width.
+// indented under the use-options box, one pitch high and followed by 25 px;
+// then the alternate-folder box, which does not count for the frame width.
 void layClosingRows(Rows& rows, CheckBox& applyDefault, int indent, CheckBox& folder) {
   RowSpec spec;
   spec.left = &indent;
@@ -90,13 +90,13 @@ struct OptionRows {
   StartformModel& f;
   Label& measuring;
   int fontSize;
-  double pitch;  // P in twips
-  int glyph;     // G in twips
+  double pitch;  // the row pitch, in twips
+  int glyph;     // the glyph allowance G, in twips
   int left4;     // 4 px in twips
   int rowTop;
 
   // The box in the window's font size, as high as its caption needs; answers
-  // the caption's width W.
+  // the caption's width.
   int measure(Control& box) const {
     box.setFontSize(fontSize);
     fitHeightToCaption(box);
@@ -360,7 +360,7 @@ void Layout_Audio_Frame() {
   layRow(rows, *f.chk_EngAudioOnly, spec);
   countWidth(rows, *f.chk_EngAudioOnly);
 
-  // Row 5: the delay box, two pitches high a step, with its value box beside it.
+  // The delay box, two pitches high a step, with its value box beside it.
   spec = plain;
   spec.pitchHigh = true;
   spec.step = 2 * mainwin().g_RowPitch * pxY(1);
