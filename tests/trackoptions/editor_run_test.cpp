@@ -65,7 +65,7 @@ TEST_F(EditorRun, TheRunTakesTheValuesTheEditorWrote) {
   w.chk_AddSubs->setValue(1);
   w.chk_UseSubOpts->setValue(1);
   QStringList names = {S("Film.mp4")};
-  ASSERT_TRUE(Run_Batch(videos, names));
+  ASSERT_TRUE(Run_Batch(names));
 
   const QJsonArray tracks = identify(target + S("Film.mkv")).value(S("tracks")).toArray();
   QJsonObject commentary, notes, ownAudio;  // the video's own audio is still there
