@@ -324,6 +324,14 @@ void ListControl::setAllSelected(bool on) {
   if (any) notify();
 }
 
+void ListControl::setSelection(const QVector<bool>& selected) {
+  QVector<bool> wanted = selected;
+  wanted.resize(m_items.size(), false);
+  if (wanted == m_selected) return;
+  m_selected = wanted;
+  notify();
+}
+
 void ListControl::setColumnHeaders(const QStringList& headers) { assign(m_headers, headers); }
 
 void ListControl::setColumnWidth(int column, int twips) {

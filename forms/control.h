@@ -434,6 +434,9 @@ class ListControl : public Control {
   void setRows(const QVector<QStringList>& rows);
   // Selects or deselects every item at once, as one change.
   void setAllSelected(bool on);
+  // Takes the selection of every item at once (one flag per item; items
+  // without one are deselected), as one change.
+  void setSelection(const QVector<bool>& selected);
   // Counts the changes of the items and their texts (not of the selection),
   // so that a view rebuilds its rows only when they changed.
   quint64 itemsRevision() const { return m_itemsRevision; }

@@ -1,6 +1,7 @@
-// Draws the program's own button images into resources/images/. Each image is
-// a strip of two looks side by side: the left half at rest, the right half
-// pressed (or, for the failure indicator, its flash). Run once by hand when an
+// Draws the program's own button images into resources/images/. Each button
+// image is a strip of two looks side by side: the left half at rest, the right
+// half pressed (or, for the failure indicator, its flash). The font buttons of
+// the resizable windows have one look each. Run once by hand when an
 // image changes; the PNG files are checked in.
 //
 //   g++ -std=c++20 -fPIC scripts/draw_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_images
@@ -106,6 +107,43 @@ void drawArrowLook(QPainter& p, const QRectF& r, bool pressed) {
   p.drawPath(chevron);
 }
 
+// A font button: a round key with a sign: "-" smaller, "+" bigger, "A" back
+// to the standard size.
+void drawFontKey(QPainter& p, const QRectF& r, const QString& sign) {
+  const QRectF body = r.adjusted(2, 2, -2, -2);
+  QLinearGradient fill(body.topLeft(), body.bottomLeft());
+  fill.setColorAt(0, QColor(250, 251, 255));
+  fill.setColorAt(1, QColor(196, 206, 228));
+  p.setPen(QPen(QColor(70, 85, 120), 2.5));
+  p.setBrush(fill);
+  p.drawEllipse(body);
+  const QPointF c = body.center();
+  const double arm = body.width() * 0.26;
+  p.setPen(QPen(QColor(25, 40, 85), 5.5, Qt::SolidLine, Qt::RoundCap));
+  if (sign == QLatin1String("A")) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(body.height() * 0.58));
+    p.setFont(font);
+    p.setPen(QColor(25, 40, 85));
+    p.drawText(body, Qt::AlignCenter, sign);
+    return;
+  }
+  p.drawLine(QPointF(c.x() - arm, c.y()), QPointF(c.x() + arm, c.y()));
+  if (sign == QLatin1String("+")) p.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
+}
+
+bool saveFontKey(const QString& path, const QString& sign) {
+  QImage image(48, 48, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  drawFontKey(p, QRectF(0, 0, 48, 48), sign);
+  p.end();
+  return image.save(path, "PNG");
+}
+
 template <typename Draw>
 bool save(const QString& path, int lookWidth, int height, Draw draw) {
   QImage image = strip(lookWidth, height);
@@ -126,6 +164,9 @@ int main(int argc, char** argv) {
   bool ok = save(dir + QStringLiteral("/quit.png"), 216, 108, drawQuitLook);
   ok = save(dir + QStringLiteral("/process_failed.png"), 240, 88, drawFailedLook) && ok;
   ok = save(dir + QStringLiteral("/mru.png"), 48, 40, drawArrowLook) && ok;
+  ok = saveFontKey(dir + QStringLiteral("/font_dec.png"), QStringLiteral("-")) && ok;
+  ok = saveFontKey(dir + QStringLiteral("/font_reset.png"), QStringLiteral("A")) && ok;
+  ok = saveFontKey(dir + QStringLiteral("/font_inc.png"), QStringLiteral("+")) && ok;
   std::printf("%s\n", ok ? "images written" : "an image could not be written");
   return ok ? 0 : 1;
 }

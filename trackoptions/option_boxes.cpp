@@ -290,8 +290,8 @@ void btn_Apply_Click() {
     applyOneRow(problems);
   else
     applySeveralRows(problems);
-  forms::ListControl& list = *editor().lvw_Files;
-  list.scrollToRow(list.listIndex());
+  // The list shows the (first) row Apply acted on.
+  if (!t.savedPositions.isEmpty()) editor().lvw_Files->scrollToRow(t.savedPositions.first() - 1);
   reportProblems(problems);
   editor().btn_Close->setFocus();
 }

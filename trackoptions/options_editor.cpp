@@ -133,11 +133,18 @@ void OptionsFiles_Load() {
     box->setBackColor(f.backColor());
     box->setBorderStyle(false);
   }
-  const std::pair<forms::Image*, forms::PictureBox*> images[] = {
-      {f.img_FontDec, f.pic_FontDec}, {f.img_FontReset, f.pic_FontReset}, {f.img_FontInc, f.pic_FontInc}};
-  for (const auto& [image, box] : images) {
-    image->move(0, 0, box->width(), box->height());
-    image->setStretch(true);
+  struct Font_Button {
+    forms::Image* image;
+    forms::PictureBox* box;
+    const char* picture;
+  };
+  const Font_Button buttons[] = {{f.img_FontDec, f.pic_FontDec, ":/images/font_dec.png"},
+                                 {f.img_FontReset, f.pic_FontReset, ":/images/font_reset.png"},
+                                 {f.img_FontInc, f.pic_FontInc, ":/images/font_inc.png"}};
+  for (const Font_Button& b : buttons) {
+    b.image->move(0, 0, b.box->width(), b.box->height());
+    b.image->setStretch(true);
+    b.image->setPicture(QString::fromLatin1(b.picture));
   }
 }
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -236,11 +238,22 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::ListView: {
       auto* tree = new QTreeWidget(parent);
       tree->setRootIsDecorated(false);
+      tree->setUniformRowHeights(true);
       tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      tree->setAllColumnsShowFocus(true);
       auto* model = static_cast<ListControl*>(control);
       connect(tree, &QTreeWidget::itemSelectionChanged, model, [tree, model] {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) model->setSelected(i, tree->topLevelItem(i)->isSelected());
+        QVector<bool> selected(tree->topLevelItemCount(), false);
+        for (const QModelIndex& index : tree->selectionModel()->selectedRows()) selected[index.row()] = true;
+        model->setSelection(selected);
       });
+      connect(model, &ListControl::scrollRequested, tree, [tree](int i) {
+        if (QTreeWidgetItem* item = tree->topLevelItem(i)) tree->scrollToItem(item);
+      });
+      // A click anywhere in the list (also on its empty part) is the list's
+      // Click, once the list has settled its selection for it.
+      tree->viewport()->installEventFilter(this);
+      m_listViewOf.insert(tree->viewport(), model);
       w = tree;
       break;
     }
@@ -398,11 +411,33 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::ListView: {
       auto* tree = static_cast<QTreeWidget*>(w);
       auto* model = static_cast<ListControl*>(control);
-      tree->clear();
-      for (int i = 0; i < model->listCount(); ++i) {
-        auto* item = new QTreeWidgetItem(tree, QStringList{model->item(i), model->subItem(i, 1)});
-        item->setSelected(model->selected(i));
+      const QStringList& headers = model->columnHeaders();
+      tree->setColumnCount(std::max<int>(2, static_cast<int>(headers.size())));
+      tree->setHeaderLabels(headers);
+      for (int c = 0; c < tree->columnCount(); ++c)
+        if (model->columnWidth(c) > 0) tree->header()->resizeSection(c, twipsToPixels(model->columnWidth(c)));
+      // The rows are made again only when they changed, in one step; the
+      // selection follows the model's.
+      const QVariant revision = tree->property("ostrevinItemsRevision");
+      if (!revision.isValid() || revision.toULongLong() != model->itemsRevision()) {
+        tree->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(model->listCount());
+        for (int i = 0; i < model->listCount(); ++i)
+          items << new QTreeWidgetItem(QStringList{model->item(i), model->subItem(i, 1)});
+        tree->addTopLevelItems(items);
+        tree->setProperty("ostrevinItemsRevision", QVariant::fromValue(model->itemsRevision()));
       }
+      QItemSelection selection;
+      for (int i = 0; i < model->listCount(); ++i) {
+        if (!model->selected(i)) continue;
+        int last = i;
+        while (last + 1 < model->listCount() && model->selected(last + 1)) ++last;
+        selection.select(tree->model()->index(i, 0), tree->model()->index(last, tree->columnCount() - 1));
+        i = last;
+      }
+      if (tree->selectionModel()->selection() != selection)
+        tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
       break;
     }
     default:
@@ -422,6 +457,13 @@ void FormBinder::refresh(Control* control) {
 }
 
 bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (ListControl* list = m_listViewOf.value(watched, nullptr)) {
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->isEnabled())
+        QMetaObject::invokeMethod(list, &Control::doClick, Qt::QueuedConnection);
+      return QObject::eventFilter(watched, event);
+    }
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -80,6 +80,8 @@ class FormBinder : public QObject {
   QHash<const QObject*, forms::Control*> m_controlOf;
   QHash<const forms::MenuItem*, QAction*> m_actions;
   QHash<const forms::MenuItem*, QMenu*> m_menus;
+  // The list views by their viewports (where their mouse releases arrive).
+  QHash<const QObject*, QPointer<forms::ListControl>> m_listViewOf;
   // The label, image, picture box or frame that took the last left press.
   QPointer<forms::Control> m_pressed;
 };
