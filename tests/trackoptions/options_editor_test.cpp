@@ -9,6 +9,8 @@
 
 #include "forms/forms.h"
 #include "foundation/paths.h"
+#include "foundation/settings_loader.h"
+#include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
 #include "trackoptions/option_boxes.h"
@@ -437,6 +439,39 @@ TEST_F(Editor, CloseStoresTheStickyBoxesAndEscDoesNot) {
     EXPECT_EQ(w().txt_Title->text(), u(""));
     EXPECT_EQ(w().txt_Delay->text(), u(""));
   });
+}
+
+TEST_F(Editor, StickyValuesKeptByCloseOutliveARestart) {
+  foundation().g_IniPath = folder() + u("Ostrevin.ini");
+  foundation().g_SaveOnExit = true;
+  open([&] {
+    w().chk_StickyTitle->setValue(1);
+    w().txt_Title->setText(u("Part 1 = Intro «été»"));
+    w().chk_StickyLanguage->setValue(1);
+    w().cmbo_Language->setText(u("French (fre)"));
+    w().chk_StickyDefault->setValue(1);
+    w().cmbo_Default->setText(u("yes"));
+    w().chk_StickyDelay->setValue(1);
+    w().txt_Delay->setText(u("200"));
+  });
+  ASSERT_TRUE(Save_Settings(false));
+
+  // The next start: fresh state and windows, the settings file read.
+  resetFoundationState();
+  resetTrackOptionsState();
+  forms::resetWindows();
+  foundation().g_IniPath = folder() + u("Ostrevin.ini");
+  foundation().g_VideosPath = folder();
+  Load_Settings();
+  OptionsFiles_Load();
+  QStringList shown;
+  open([&] {
+    for (const Value_Box& b : Value_Boxes())
+      shown << QString::number(b.sticky->value()) + u(":") + Box_Text(b.box) +
+                   (b.box->backColor() == kWhite ? u(":white") : u(":grey"));
+  });
+  EXPECT_EQ(shown, (QStringList{u("1:Part 1 = Intro «été»:white"), u("1:French (fre):white"), u("1:yes:white"),
+                                u("0::grey"), u("1:200:white")}));
 }
 
 TEST_F(Editor, EnterClosesAndStoresTheStickyBoxes) {
