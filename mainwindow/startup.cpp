@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "engine/console_runner.h"
 #include "engine/tool_location.h"
 #include "forms/forms.h"
 #include "foundation/languages.h"
@@ -130,8 +131,12 @@ void Form_Load(const QString& programFolder) {
   f.setFontSize(m.g_FontSize);
   Keep_Form_In_Work_Area(f);
 
-  // The outside tools.
-  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) f.btn_RunOstrevin->setEnabled(false);
+  // The outside tools. ffprobe answers its version question while mkvmerge
+  // is located and asked for its own; the answer (which nothing reads) is
+  // taken once those are done. Results and messages come in the same order
+  // as when the questions are asked one after the other.
+  Version_Question ffprobeQuestion;
+  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath, &ffprobeQuestion)) f.btn_RunOstrevin->setEnabled(false);
   f.btn_ViewVidInfo->setEnabled(false);
   s.g_LocalMkvmergeFound = Check_Local_Mkvmerge(s.g_AppFolder, s.g_LocalMkvmergePath);
   if (s.g_LocalMkvmergeFound) f.btn_ViewVidInfo->setEnabled(true);
@@ -139,6 +144,8 @@ void Form_Load(const QString& programFolder) {
     QString version;
     Get_System_MKVMerge_Version(version);
   }
+  QString ffprobeAnswer;
+  ffprobeQuestion.answer(ffprobeAnswer);
 
   // The working folders; the tool-paths dialog exists from the start (its
   // model), so there is nothing more to load for it.
