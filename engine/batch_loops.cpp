@@ -15,6 +15,7 @@
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
+#include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 
@@ -308,6 +309,9 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
 
+  // Every folder the walk lists (the video folder, the companion, chapter and
+  // attachment folders) is read once and kept while the walk lasts.
+  const Folder_Listing_Reuse keptListings;
   const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
@@ -377,6 +381,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   if (f.g_Halt) {
     // Only what the halted run itself wrote goes: not a file it never touched.
     if (runHalted) removeUnfinishedOutput(haltedOutput, outputBefore);
+    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();  // a stopped program that would not end
     return false;
   }
   deleteSharedAttachments(shared);

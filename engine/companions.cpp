@@ -7,6 +7,7 @@
 #include "engine/shared_state.h"
 #include "engine/text_files.h"
 #include "forms/forms.h"
+#include "foundation/folder_listing.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -144,10 +145,17 @@ QString Find_File_Any_Case(const QString& path) {
   const QString name = path.mid(slash + 1);
   if (name.isEmpty()) return {};
   QStringList names;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-  while (it.hasNext()) {
-    it.next();
-    if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) names << it.fileName();
+  const auto take = [&name, &names](const QString& entry) {
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) names << entry;
+  };
+  // During a walk the folder's names may come from the listing it keeps.
+  if (!Visit_Kept_Listing(folder, Listed_Entries::Files_And_System,
+                          [&take](const QString& entry, const std::u32string&) { take(entry); })) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+      it.next();
+      take(it.fileName());
+    }
   }
   const QString found = pickAnyCase(name, names);
   return found.isEmpty() ? QString() : folder + found;

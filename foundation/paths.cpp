@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
 
 namespace ostrevin {
@@ -161,7 +162,10 @@ bool File_Spec_List::globMatch(const std::u32string& name, const std::u32string&
 
 bool File_Spec_List::matches(const QString& name) const {
   if (m_masks.isEmpty()) return false;
-  const std::u32string folded = fold(name);
+  return matchesFolded(fold(name));
+}
+
+bool File_Spec_List::matchesFolded(const std::u32string& folded) const {
   for (const Mask& mask : m_masks) {
     switch (mask.kind) {
       case Mask::Everything:
@@ -201,9 +205,20 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;
 
+  QStringList found;
+  // During a walk the names may come from the listing it keeps.
+  const bool kept = Visit_Kept_Listing(folder, Listed_Entries::Files,
+                                       [&](const QString& name, const std::u32string& folded) {
+                                         if (specs.matchesFolded(folded)) found.append(name);
+                                       });
+  if (kept) {
+    if (found.isEmpty()) return false;
+    names = found;
+    return true;
+  }
+
   // Events are let through every few milliseconds rather than at every entry:
   // the window answers just as well, and a pass costs a system call.
-  QStringList found;
   QElapsedTimer sincePump;
   sincePump.start();
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -217,10 +232,7 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
     }
   }
   if (found.isEmpty()) return false;
-  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
+  std::sort(found.begin(), found.end(), Listing_Order);
   names = found;
   return true;
 }

@@ -62,6 +62,10 @@ class File_Spec_List {
   explicit File_Spec_List(const QString& masks);
   // The name matches at least one mask.
   bool matches(const QString& name) const;
+  // The same for a name already case-folded with Fold_Name.
+  bool matchesFolded(const std::u32string& folded) const;
+  // A name case-folded the way the masks compare it.
+  static std::u32string Fold_Name(const QString& name) { return fold(name); }
   // The list holds no mask at all.
   bool isEmpty() const { return m_masks.isEmpty(); }
 
@@ -88,7 +92,8 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // when none matched. An empty or relative folder lists nothing; so does a
 // folder that cannot be read. Pending events are processed before the search
 // and while it runs, so the window answers while a large folder is listed.
-// The answer is true when at least one file matched.
+// The answer is true when at least one file matched. While a walk keeps its
+// folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
 
 // ---- Trash --------------------------------------------------------------
