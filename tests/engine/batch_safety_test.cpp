@@ -8,6 +8,9 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
+#include <QScopeGuard>
+
+#include <csignal>
 #include <unistd.h>
 
 using namespace ostrevin;
@@ -304,6 +307,41 @@ TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo
   EXPECT_TRUE(entry.contains(line(14, S("-- Unfinished output file KEPT, it could not be moved to the trash - ") + output)))
       << entry.toStdString();
   EXPECT_TRUE(entry.contains(S("-- NOT DELETED: Could not move ") + output + S(" to the trash: ")))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
+}
+
+// A halted mkvmerge that the system cannot end (stuck in the kernel; here a
+// kill that does not take) does not hold the walk: it ends, the unfinished
+// output goes to the trash, and the log says which program was left running.
+TEST_F(BatchSafety, AHaltedRunWhoseProgramWillNotEndIsLetGoAndTheLogSaysSo) {
+  makeVideo(videos + S("Alpha.mp4"));
+  const QString pidFile = root + S("/mkvmerge.pid");
+  // Only the merge run (an option file) hangs; the track identification ends at once.
+  const QString tool = fakeMkvmerge(S("case \"$1\" in @*) ;; *) exit 0;; esac\ntrap '' TERM\necho $$ > '") + pidFile +
+                                    S("'\nprintf partial > \"$out\"; printf 'Progress: 10%%\\r'; exec sleep 60"));
+  foundation().g_SystemMkvmergePath = tool;
+  qint64 child = 0;
+  engine().reapLimitMs = 300;
+  engine().killChild = [&child](QProcess& process) { child = process.processId(); };  // it does not take
+  onProgress = [](int) { foundation().g_Halt = true; };
+  const auto cleanUp = qScopeGuard([&child] {
+    if (child > 0) ::kill(static_cast<pid_t>(child), SIGKILL);
+  });
+
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_FALSE(Run_Batch(videos, names));
+
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(readBytes(pidFile).trimmed().toLongLong(), child);
+  EXPECT_EQ(::kill(static_cast<pid_t>(child), 0), 0) << "the walk waited for the program";
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mkv")});
+  EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
+  const QString entry = logEntry();  // verbosity 0: the note still stands there
+  EXPECT_TRUE(entry.contains(line(14, S("-- Stopped program NOT ENDED, it was still running 0.3 s after it was killed "
+                                        "and is left to end by itself (process %1) - \"%2\"")
+                                          .arg(child)
+                                          .arg(tool))))
       << entry.toStdString();
   EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
 }
