@@ -53,7 +53,7 @@ TEST_F(WalkListings, AChapterFileConvertedDuringTheWalkIsFoundByALaterVideo) {
   countReadings();
 
   QStringList names = {S("Alpha Movie.mp4"), S("Movie.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha Movie_Chapters.xml")));
   EXPECT_EQ(chapterCount(target + S("Alpha Movie.mkv")), 2);
@@ -78,7 +78,7 @@ TEST_F(WalkListings, CompanionsTrashedByAnEarlierVideoAreNotOfferedToALaterOne) 
   countReadings();
 
   QStringList names = {S("Alpha Movie.mp4"), S("Movie.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_EQ(trackTypes(target + S("Alpha Movie.mkv")), (QStringList{S("video"), S("audio"), S("subtitles")}));
   EXPECT_EQ(trackTypes(target + S("Movie.mkv")), (QStringList{S("video"), S("audio"), S("subtitles")}))
