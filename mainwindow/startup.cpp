@@ -132,9 +132,10 @@ void Form_Load(const QString& programFolder) {
   Keep_Form_In_Work_Area(f);
 
   // The outside tools. ffprobe answers its version question while mkvmerge
-  // is located and asked for its own; the answer (which nothing reads) is
-  // taken once those are done. Results and messages come in the same order
-  // as when the questions are asked one after the other.
+  // is located and asked for its own and the rest of the load step goes on;
+  // the answer (which nothing reads) is taken at the end of the load step.
+  // Results and messages come in the same order as when the questions are
+  // asked one after the other.
   Version_Question ffprobeQuestion;
   if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath, &ffprobeQuestion)) f.btn_RunOstrevin->setEnabled(false);
   f.btn_ViewVidInfo->setEnabled(false);
@@ -144,8 +145,6 @@ void Form_Load(const QString& programFolder) {
     QString version;
     Get_System_MKVMerge_Version(version);
   }
-  QString ffprobeAnswer;
-  ffprobeQuestion.answer(ffprobeAnswer);
 
   // The working folders; the tool-paths dialog exists from the start (its
   // model), so there is nothing more to load for it.
@@ -171,6 +170,8 @@ void Form_Load(const QString& programFolder) {
   if (f.top() < 0) f.move(f.left(), 0);
   s.g_OSVersionText = Get_OS_Version();
   f.mnu_OSVersion->setCaption(QStringLiteral("OS Version - ") + s.g_OSVersionText);
+  QString ffprobeAnswer;
+  ffprobeQuestion.answer(ffprobeAnswer);
   // The window manager's close button stays; a close request it sends goes
   // through the close path, which refuses it during a run (mainwindow/close_path.h).
 }
