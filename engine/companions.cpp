@@ -25,12 +25,9 @@ QString withSlash(const QString& folder) {
 // lower-case base name, in listing order.
 QStringList scanCompanions(const QString& folder, const QString& masks, const QString& baseName) {
   QStringList names;
-  Get_Folder_Files(folder, masks, names);
-  const QString base = baseName.toLower();
-  QStringList taken;
-  for (const QString& name : std::as_const(names))
-    if (!name.isEmpty() && name.toLower().contains(base)) taken << name;
-  return taken;
+  Get_Folder_Files_Containing(folder, masks, baseName.toLower(), names);
+  names.removeAll(QString());
+  return names;
 }
 
 // The record of a file found in folder, blank but for the file's place (see
@@ -150,7 +147,7 @@ QString Find_File_Any_Case(const QString& path) {
   };
   // During a walk the folder's names may come from the listing it keeps.
   if (!Visit_Kept_Listing(folder, Listed_Entries::Files_And_System,
-                          [&take](const QString& entry, const std::u32string&) { take(entry); })) {
+                          [&take](const Listed_Name& entry) { take(entry.name); })) {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
       it.next();

@@ -53,13 +53,14 @@ bool holds(Listed_Entries entries, bool link, Kind kind) {
 
 struct Entry {
   QString name;
+  QString lower;
   std::u32string folded;
   bool link = false;  // what a link leads to is looked up at every answer
   Kind kind = Kind::Nothing;
 };
 
 Entry entryOf(const QString& name, const QFileInfo& info) {
-  return {name, File_Spec_List::Fold_Name(name), info.isSymLink(), kindOf(info)};
+  return {name, name.toLower(), File_Spec_List::Fold_Name(name), info.isSymLink(), kindOf(info)};
 }
 
 bool entryBefore(const Entry& e, const QString& name) { return Listing_Order(e.name, name); }
@@ -252,7 +253,7 @@ bool Visit_Kept_Listing(const QString& folder, Listed_Entries entries, const Lis
   Folder_Listing_Reuse::Kept::lookUpTouched(l);
   for (const Entry& e : std::as_const(l.entries)) {
     const Kind kind = e.link ? kindOf(QFileInfo(l.folder + e.name)) : e.kind;
-    if (holds(entries, e.link, kind)) visit(e.name, e.folded);
+    if (holds(entries, e.link, kind)) visit(Listed_Name{e.name, e.lower, e.folded});
   }
   return true;
 }

@@ -54,9 +54,15 @@ class Folder_Listing_Reuse {
 // lead nowhere, pipes, sockets, devices).
 enum class Listed_Entries { Files, Files_And_System };
 
-// Called for every name of a listing, in order, with the name case-folded as
-// the mask matcher folds it (File_Spec_List::Fold_Name).
-using Listed_Name_Visitor = std::function<void(const QString& name, const std::u32string& folded)>;
+// One name of a listing, as the questions about it need it.
+struct Listed_Name {
+  const QString& name;
+  const QString& lower;          // name.toLower()
+  const std::u32string& folded;  // case-folded as the mask matcher folds it (File_Spec_List::Fold_Name)
+};
+
+// Called for every name of a listing, in order.
+using Listed_Name_Visitor = std::function<void(const Listed_Name& entry)>;
 
 // When a reuse is active and keeps this folder: calls visit for each entry of
 // the folder that a listing of that kind holds, sorted by name without regard

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringMatcher>
 #include <algorithm>
 
 #include "foundation/folder_listing.h"
@@ -198,19 +199,26 @@ namespace {
 constexpr qint64 kPumpEveryMs = 10;
 }
 
-bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
+namespace {
+
+// The files of the folder that match the masks and whose lower-case name
+// contains lowerText ("" for any), sorted; Get_Folder_Files' rules.
+bool listFolderFiles(const QString& folder, const QString& masks, const QString& lowerText, QStringList& names) {
   names = QStringList{QString()};
   QCoreApplication::processEvents();
   if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;
+  const QStringMatcher text(lowerText);
+  const auto holdsText = [&text, &lowerText](const QString& lower) {
+    return lowerText.isEmpty() || text.indexIn(lower) >= 0;
+  };
 
   QStringList found;
   // During a walk the names may come from the listing it keeps.
-  const bool kept = Visit_Kept_Listing(folder, Listed_Entries::Files,
-                                       [&](const QString& name, const std::u32string& folded) {
-                                         if (specs.matchesFolded(folded)) found.append(name);
-                                       });
+  const bool kept = Visit_Kept_Listing(folder, Listed_Entries::Files, [&](const Listed_Name& entry) {
+    if (holdsText(entry.lower) && specs.matchesFolded(entry.folded)) found.append(entry.name);
+  });
   if (kept) {
     if (found.isEmpty()) return false;
     names = found;
@@ -225,7 +233,7 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
   while (it.hasNext()) {
     it.next();
     const QString name = it.fileName();
-    if (specs.matches(name)) found.append(name);
+    if ((lowerText.isEmpty() || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
     if (sincePump.elapsed() >= kPumpEveryMs) {
       QCoreApplication::processEvents();
       sincePump.restart();
@@ -235,6 +243,17 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
   std::sort(found.begin(), found.end(), Listing_Order);
   names = found;
   return true;
+}
+
+}  // namespace
+
+bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
+  return listFolderFiles(folder, masks, QString(), names);
+}
+
+bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
+                                 QStringList& names) {
+  return listFolderFiles(folder, masks, lowerText, names);
 }
 
 }  // namespace ostrevin

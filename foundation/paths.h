@@ -95,6 +95,11 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // The answer is true when at least one file matched. While a walk keeps its
 // folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
+// As Get_Folder_Files, but only names whose lower-case form (QString::toLower)
+// contains lowerText are taken (all of them when it is ""): the companions of
+// a video.
+bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
+                                 QStringList& names);
 
 // ---- Trash --------------------------------------------------------------
 //

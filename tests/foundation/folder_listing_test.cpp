@@ -50,7 +50,7 @@ QStringList listedFiles(const QString& folder) {
 QStringList keptWithSystem(const QString& folder, bool* kept = nullptr) {
   QStringList names;
   const bool answered = Visit_Kept_Listing(folder, Listed_Entries::Files_And_System,
-                                           [&names](const QString& name, const std::u32string&) { names << name; });
+                                           [&names](const Listed_Name& entry) { names << entry.name; });
   if (kept) *kept = answered;
   return names;
 }
