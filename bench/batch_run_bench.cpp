@@ -11,7 +11,8 @@
 //   OSTREVIN_BENCH_VIDEOS=10 build/bench/batch_run_bench
 //
 // Each iteration runs both, in alternating order; the counters give the total
-// seconds of each and their ratio, engine_s_ratio (aim: 1.02 or better on 50
+// seconds of each and their ratio, engine_s_ratio, and the median of the
+// iterations' own ratios, pair_ratio_median (aim: 1.02 or better on 50
 // videos).
 
 #include <QDir>
@@ -135,6 +136,7 @@ void BM_BatchAgainstShellLoop(benchmark::State& state) {
   static Fixture fixture;
   double engineTotal = 0;
   double loopTotal = 0;
+  QVector<double> pairRatios;
   bool engineFirst = true;
   for (auto _ : state) {
     double e = 0;
@@ -149,12 +151,16 @@ void BM_BatchAgainstShellLoop(benchmark::State& state) {
     engineFirst = !engineFirst;
     engineTotal += e;
     loopTotal += l;
+    pairRatios << e / l;
     state.SetIterationTime(e);
   }
   state.counters["videos"] = static_cast<double>(fixture.names.size());
   bench::Report_Ratio(state, "engine_s", engineTotal, "loop_s", loopTotal);
+  // On a machine whose load changes, the two runs of one iteration, made one
+  // right after the other, are the fairest pair.
+  state.counters["pair_ratio_median"] = bench::Percentile(pairRatios, 50);
 }
 
-BENCHMARK(BM_BatchAgainstShellLoop)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAgainstShellLoop)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
