@@ -98,20 +98,25 @@ double plainScanMs(const QString& folder) {
   return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// Discovery of one video per iteration, as a walk does it, with a plain scan
-// timed beside every video.
-void walk(benchmark::State& state, int useOptions, bool companions) {
+// Discovery of one video per iteration, with a plain scan timed beside every
+// video: as a walk does it (the folder's listing kept; the first video's
+// discovery, which reads the folder, timed apart), or without a kept listing.
+void discover(benchmark::State& state, int useOptions, bool companions, bool inAWalk) {
   Fixture& f = fixture();
   setOptions(useOptions);
   const auto base = [companions](int i) { return companions ? baseName(i % kVideos) : QStringLiteral("No Such Video"); };
-  const auto keptListings = std::make_unique<Folder_Listing_Reuse>();
-  QElapsedTimer first;
-  first.start();
-  qsizetype found = discoverOne(base(0));
-  const double firstMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+  std::unique_ptr<Folder_Listing_Reuse> keptListings;
+  int i = 0;
+  qsizetype found = 0;
+  if (inAWalk) {
+    keptListings = std::make_unique<Folder_Listing_Reuse>();
+    QElapsedTimer first;
+    first.start();
+    found = discoverOne(base(i++));
+    state.counters["first_video_ms"] = static_cast<double>(first.nsecsElapsed()) / 1e6;
+  }
   double videoMs = 0;
   double scanMs = 0;
-  int i = 1;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -124,44 +129,20 @@ void walk(benchmark::State& state, int useOptions, bool companions) {
   const double videos = static_cast<double>(state.iterations());
   state.counters["files"] = kFiles;
   state.counters["companions"] = static_cast<double>(found);
-  state.counters["first_video_ms"] = firstMs;
-  state.counters["folder_reads"] = Folder_Listing_Reuse::Folder_Reads();
-  bench::Report_Ratio(state, "per_video_ms", videoMs / videos, "plain_scan_ms", scanMs / videos);
-}
-
-// The same without a kept listing: every question reads the folder.
-void fresh(benchmark::State& state, int useOptions, bool companions) {
-  Fixture& f = fixture();
-  setOptions(useOptions);
-  double videoMs = 0;
-  double scanMs = 0;
-  int i = 0;
-  qsizetype found = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    found = discoverOne(companions ? baseName(i++ % kVideos) : QStringLiteral("No Such Video"));
-    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    state.SetIterationTime(ms / 1000.0);
-    videoMs += ms;
-    scanMs += plainScanMs(f.folder);
-  }
-  const double videos = static_cast<double>(state.iterations());
-  state.counters["files"] = kFiles;
-  state.counters["companions"] = static_cast<double>(found);
+  if (inAWalk) state.counters["folder_reads"] = Folder_Listing_Reuse::Folder_Reads();
   bench::Report_Ratio(state, "per_video_ms", videoMs / videos, "plain_scan_ms", scanMs / videos);
 }
 
 // A video without companions: the listings and the tests alone.
-void BM_Walk_NoCompanions(benchmark::State& state) { walk(state, 0, false); }
-void BM_Fresh_NoCompanions(benchmark::State& state) { fresh(state, 0, false); }
+void BM_Walk_NoCompanions(benchmark::State& state) { discover(state, 0, false, true); }
+void BM_Fresh_NoCompanions(benchmark::State& state) { discover(state, 0, false, false); }
 // Options files off: listing, tests and four probes per video.
-void BM_Walk_FourCompanions_OptionsOff(benchmark::State& state) { walk(state, 0, true); }
-void BM_Fresh_FourCompanions_OptionsOff(benchmark::State& state) { fresh(state, 0, true); }
+void BM_Walk_FourCompanions_OptionsOff(benchmark::State& state) { discover(state, 0, true, true); }
+void BM_Fresh_FourCompanions_OptionsOff(benchmark::State& state) { discover(state, 0, true, false); }
 // Options files on, none present: each companion also looks for its options
 // file in another letter case, which lists the folder's ".opt" files.
-void BM_Walk_FourCompanions_OptionsOn_NoOptFiles(benchmark::State& state) { walk(state, 1, true); }
-void BM_Fresh_FourCompanions_OptionsOn_NoOptFiles(benchmark::State& state) { fresh(state, 1, true); }
+void BM_Walk_FourCompanions_OptionsOn_NoOptFiles(benchmark::State& state) { discover(state, 1, true, true); }
+void BM_Fresh_FourCompanions_OptionsOn_NoOptFiles(benchmark::State& state) { discover(state, 1, true, false); }
 
 BENCHMARK(BM_Walk_NoCompanions)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fresh_NoCompanions)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);

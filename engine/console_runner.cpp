@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
