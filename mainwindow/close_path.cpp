@@ -5,7 +5,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 
 namespace ostrevin::mainwindow {
 namespace {

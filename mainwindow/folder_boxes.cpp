@@ -13,7 +13,7 @@
 #include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/seams.h"
 
 namespace ostrevin::mainwindow {

@@ -20,10 +20,6 @@ struct MainWindowState {
   // Layout state set once at start.
   int g_FontSize = 10;            // the main window's font size
   int g_RowPitch = 16;            // row pitch in layout pixels (16 at size 10)
-  int g_MenuBarShift = 0;         // twips
-  int g_CaptionShift = 0;         // twips
-  int g_HideMenuOffsetA = 0;      // twips
-  int g_HideMenuOffsetB = 0;      // twips
   int g_ProgressBarTravel = 0;    // twips
 
   // Option-frame and folder-box layout.

@@ -16,7 +16,7 @@
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/window_system.h"
 
 namespace ostrevin::mainwindow {
