@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "dialogs/view/recent_folders_view.h"
+#include "dialogs/view/dialog_views.h"
 #include "forms/forms.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/view/startform_view.h"
@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
   int rc = 0;
   {
     mainwindow::StartformView window(forms::windows().Startform);
-    dialogs::Install_Recent_Folders_Views(&window);
+    dialogs::Install_Dialog_Views(&window);
     window.show();
     rc = QApplication::exec();
   }

@@ -90,9 +90,8 @@ void StartformView::showEvent(QShowEvent* event) {
 }
 
 void StartformView::changeEvent(QEvent* event) {
+  // (The window state reaches the model through the window binder.)
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
-  if (event->type() == QEvent::WindowStateChange)
-    m_model.setWindowState(isMinimized() ? 1 : isMaximized() ? 2 : 0);
   QMainWindow::changeEvent(event);
 }
 

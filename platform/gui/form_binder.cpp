@@ -62,6 +62,7 @@ QFont fontFor(const Control* c) {
   if (!c->fontName().isEmpty()) f.setFamily(c->fontName());
   f.setPointSizeF(c->fontSize() > 0 ? c->fontSize() : 10);
   f.setBold(c->fontBold());
+  f.setUnderline(c->fontUnderline());
   return f;
 }
 
@@ -76,6 +77,25 @@ int vbButton(Qt::MouseButton b) {
 
 int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A combo box that reports its list opening to its model.
+class ComboWidget : public QComboBox {
+ public:
+  ComboWidget(ListControl* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
+  void showPopup() override {
+    if (m_model) Q_EMIT m_model->dropDown();
+    QComboBox::showPopup();
+  }
+
+ private:
+  QPointer<ListControl> m_model;
+};
+
+// The line edit of an editable combo box, or nullptr.
+QLineEdit* comboEdit(QObject* widget) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  return combo && combo->isEditable() ? combo->lineEdit() : nullptr;
 }
 
 }  // namespace
@@ -207,16 +227,23 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
-      connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+      // The caret where the typing left it, then the new text.
+      connect(edit, &QLineEdit::textEdited, model,
+              [edit, model](const QString& t) { model->userEdited(t, edit->cursorPosition()); });
+      connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->caretMoved(now); });
       w = edit;
       break;
     }
     case ControlKind::OptionButton:
       return;  // created with its array
     case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(parent);
       auto* model = static_cast<ListControl*>(control);
-      connect(combo, qOverload<int>(&QComboBox::activated), model, [model](int i) { model->setListIndex(i); });
+      auto* combo = new ComboWidget(model, parent);
+      // A pick from the list: the entry is selected and its text stands in the edit line.
+      connect(combo, qOverload<int>(&QComboBox::activated), model, [combo, model](int i) {
+        model->setListIndex(i);
+        if (model->editable()) model->setText(combo->itemText(i));
+      });
       w = combo;
       break;
     }
@@ -365,9 +392,13 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
-      if (edit->text() != model->text()) edit->setText(model->text());
-      edit->setMaxLength(model->maxLength() > 0 ? model->maxLength() : 32767);
+      // (A new maximum length sets the text again, which puts the caret at
+      // its end: the caret is placed last.)
+      const int maxLength = model->maxLength() > 0 ? model->maxLength() : 32767;
+      if (edit->maxLength() != maxLength) edit->setMaxLength(maxLength);
       edit->setReadOnly(model->locked());
+      if (edit->text() != model->text()) edit->setText(model->text());
+      if (edit->cursorPosition() != model->selStart()) edit->setCursorPosition(model->selStart());
       break;
     }
     case ControlKind::ComboBox: {
@@ -379,8 +410,17 @@ void FormBinder::refresh(Control* control) {
         combo->clear();
         combo->addItems(model->list());
       }
+      if (combo->isEditable() != model->editable()) {
+        combo->setEditable(model->editable());
+        if (QLineEdit* edit = combo->lineEdit()) {
+          // Typed text goes to the model; nothing completes it or adds it to the list.
+          combo->setCompleter(nullptr);
+          combo->setInsertPolicy(QComboBox::NoInsert);
+          connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+        }
+      }
       combo->setCurrentIndex(model->listIndex());
-      if (combo->isEditable()) combo->setEditText(model->text());
+      if (combo->isEditable() && combo->currentText() != model->text()) combo->setEditText(model->text());
       break;
     }
     case ControlKind::ListBox: {
@@ -488,19 +528,29 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
-      Q_EMIT m_form.keyDown(&key, vbShift(ke->modifiers()));
+      const int shift = vbShift(ke->modifiers());
+      Q_EMIT m_form.keyDown(&key, shift);
       if (key == 0) return true;
-      if (auto* box = qobject_cast<TextBox*>(m_controlOf.value(watched, nullptr))) {
-        const QString text = ke->text();
-        int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
-        if (ascii == 0) break;
-        const int answer = box->offerKey(ascii);
-        if (answer == 0) return true;
-        if (answer != ascii && answer >= 32) {
-          static_cast<QLineEdit*>(watched)->insert(QString(QChar(answer)));
-          box->setText(static_cast<QLineEdit*>(watched)->text());
-          return true;
+      QPointer<Control> c = m_controlOf.value(watched, nullptr);
+      if (!c) break;
+      Q_EMIT c->keyDown(key, shift);
+      // A typed character goes through the keyPress handlers of a text box or
+      // of an editable combo box's edit line.
+      QLineEdit* edit = c && c->kind() == ControlKind::TextBox ? qobject_cast<QLineEdit*>(watched) : comboEdit(watched);
+      if (!c || !edit) break;
+      const QString text = ke->text();
+      const int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
+      if (ascii == 0) break;
+      const int answer = c->offerKey(ascii);
+      if (answer == 0) return true;
+      if (answer != ascii && answer >= 32) {
+        edit->insert(QString(QChar(answer)));
+        if (auto* box = qobject_cast<TextBox*>(c.data())) {
+          box->userEdited(edit->text(), edit->cursorPosition());
+        } else if (auto* list = qobject_cast<ListControl*>(c.data())) {
+          list->setText(edit->text());
         }
+        return true;
       }
       break;
     }
@@ -512,11 +562,19 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;
       int key = ke->key();
-      Q_EMIT m_form.keyUp(&key, vbShift(ke->modifiers()));
+      const int shift = vbShift(ke->modifiers());
+      Q_EMIT m_form.keyUp(&key, shift);
+      if (key == 0) break;
+      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->keyUp(key, shift);
       break;
     }
-    case QEvent::FocusOut:
-      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->lostFocus();
+    case QEvent::FocusIn:
+      // The window keeps which of its controls has the focus: a control that
+      // takes it raises gotFocus, the one that had it lostFocus, once (also
+      // when code moved the focus). A focus that only leaves (the window
+      // deactivated, a pop-up opened, the control disabled or hidden by code)
+      // changes nothing.
+      if (Control* c = m_controlOf.value(watched, nullptr)) m_form.focusTo(c);
       break;
     default:
       break;
