@@ -315,6 +315,11 @@ void FormBinder::refresh(Control* control) {
   const QSignalBlocker block(w);
   w->setGeometry(pixelRect(control));
   w->setEnabled(control->enabled());
+  // A control that is disabled itself takes no mouse input: a press or click
+  // over it goes to what lies beneath, its picture box or frame (whose handlers
+  // may answer it). Containers keep theirs, so that their controls stay covered.
+  if (control->kind() != ControlKind::PictureBox && control->kind() != ControlKind::Frame)
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, !control->enabled());
   w->setAcceptDrops(control->oleDropMode());
   w->setFont(fontFor(control));
   QPalette pal = w->palette();
@@ -523,8 +528,9 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       // The window sees a key before its controls; the key is handled once, at
-      // the widget that has the focus (or the window when nothing has it).
-      QWidget* focus = QApplication::focusWidget();
+      // the widget of this window that has the focus (or the window when none
+      // has it), and not again as it travels up to the window.
+      QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
@@ -555,9 +561,10 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::KeyRelease: {
-      // Key-up reaches the window once, at the widget that has the focus (or
-      // the window itself when nothing has it); auto-repeat releases are not keys let go.
-      QWidget* focus = QApplication::focusWidget();
+      // Key-up reaches the window once, at the widget of this window that has
+      // the focus (or the window itself when none has it); auto-repeat
+      // releases are not keys let go.
+      QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;

@@ -42,9 +42,15 @@ class TestDialog : public Form {
     cbo_Rate->addItem(u("50i"));
     btn_Done = addButton(u("btn_Done"), nullptr, u("Done"));
     btn_Done->move(1800, 150, 1050, 360);
+    pic_Option = addPicture(u("pic_Option"), nullptr);
+    pic_Option->move(1800, 750, 2400, 450);
+    chk_Option = addCheckBox(u("chk_Option"), pic_Option, u("Option"));
+    chk_Option->move(0, 0, 1500, 300);
     move(3000, 2250, 4500, 1500);
   }
   TextBox* txt_Value;
+  PictureBox* pic_Option;
+  CheckBox* chk_Option;
   ListControl* cbo_Rate;
   CommandButton* btn_Done;
 };
@@ -186,6 +192,29 @@ TEST_F(DialogBase, KeysFocusAndTypingReachTheModels) {
     // A key goes to the window first, then to the control; its release too.
     QTest::keyClick(edit, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(events, (QStringList{u("window F5"), u("box F5 1"), u("box F5 up")}));
+    dialog.setVisible(false);
+  });
+}
+
+// A control disabled itself lets the mouse through to what lies beneath it:
+// a right-click on a disabled option reaches its picture box.
+TEST_F(DialogBase, ADisabledControlLetsTheMouseThroughToItsPicture) {
+  QStringList releases;
+  for (Control* c : {static_cast<Control*>(dialog.pic_Option), static_cast<Control*>(dialog.chk_Option)})
+    QObject::connect(c, &Control::mouseUp, [&releases, c](int button, int, int, int) {
+      releases << c->name() + u(" %1").arg(button);
+    });
+  showAndAct([this, &releases] {
+    QWidget* box = view->widgetFor(dialog.chk_Option);
+    const QPoint at = box->mapTo(view.get(), QPoint(10, 8));
+    dialog.chk_Option->setEnabled(false);
+    QTest::mouseClick(view->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(releases, QStringList{u("pic_Option 2")});
+    EXPECT_EQ(dialog.chk_Option->value(), 0);
+    releases.clear();
+    dialog.chk_Option->setEnabled(true);
+    QTest::mouseClick(view->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(releases, QStringList{u("chk_Option 2")});
     dialog.setVisible(false);
   });
 }
