@@ -18,6 +18,12 @@ void Show_Dialog(forms::Form& dialog) {
   if (foundation().g_KeepTopmost) Set_Main_Topmost(true);
 }
 
+void Show_Dialog(forms::Form& dialog, Placement_Member member) {
+  dialog.ensureLoaded();
+  Place_At_First_Show(member, dialog);
+  Show_Dialog(dialog);
+}
+
 void Close_Request_Runs(forms::Form& dialog, QObject* context, std::function<void()> road) {
   QObject::connect(&dialog, &forms::Form::queryUnload, context,
                    [road = std::move(road)](bool* cancel, int unloadMode) {
@@ -36,6 +42,32 @@ Dialog_Key_Action Dialog_Key(int keyCode) {
     case Qt::Key_Select: return Dialog_Key_Action::Done;
     default: return Dialog_Key_Action::None;
   }
+}
+
+void Dialog_KeyDown(Placement_Member member, forms::Form& dialog, int& keyCode, int shift,
+                    const std::function<void()>& cancel, const std::function<void()>& done) {
+  switch (Dialog_Key(keyCode)) {
+    case Dialog_Key_Action::Place:
+      Placement_Key(member, dialog, keyCode, shift);
+      break;
+    case Dialog_Key_Action::Cancel:
+      cancel();
+      break;
+    case Dialog_Key_Action::Done:
+      done();
+      break;
+    case Dialog_Key_Action::None:
+      return;
+  }
+  keyCode = 0;
+}
+
+QObject* Handler_Context(QObject& owner, const char* name) {
+  const QString objectName = QString::fromUtf8(name);
+  delete owner.findChild<QObject*>(objectName, Qt::FindDirectChildrenOnly);
+  auto* context = new QObject(&owner);
+  context->setObjectName(objectName);
+  return context;
 }
 
 }  // namespace ostrevin
