@@ -1,6 +1,8 @@
 #include "mainwindow/handlers.h"
 
+#include "dialogs/frame_rate_dialog.h"
 #include "dialogs/recent_folders_dropdown.h"
+#include "dialogs/video_format_dialog.h"
 #include "forms/forms.h"
 #include "mainwindow/close_path.h"
 #include "mainwindow/folder_boxes.h"
@@ -8,6 +10,7 @@
 #include "mainwindow/run_button.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
+#include "mainwindow/video_options.h"
 
 namespace ostrevin::mainwindow {
 
@@ -76,6 +79,11 @@ void Install_Main_Window_Handlers() {
   // The five folder boxes and their recent-folder drop-downs.
   Install_Folder_Box_Handlers();
   dialogs::Install_Recent_Folders_Handlers();
+
+  // The split, frame-rate and video format options and their two dialogs.
+  Install_Video_Option_Handlers();
+  dialogs::Install_Frame_Rate_Handlers();
+  dialogs::Install_Video_Format_Handlers();
 
   Install_Engine_Hooks();
 }

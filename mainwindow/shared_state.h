@@ -56,6 +56,13 @@ struct MainWindowState {
   // the view; nothing to close without one).
   std::function<void()> closeMainWindow;
 
+  // The split-minutes box's filter: the guard against filtering its own
+  // change, the text as the filter found it and the text it last accepted
+  // (restored when a keystroke is refused).
+  bool splitFilterGuard = false;
+  QString splitTypedText;
+  QString splitLastAccepted;
+
   // The Run handler is at work, from the release that started it to the
   // restored window (it pumps events while it checks the tools and runs).
   bool runHandlerActive = false;
