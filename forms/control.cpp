@@ -1,5 +1,7 @@
 #include "forms/control.h"
 
+#include <algorithm>
+
 #include "forms/form.h"
 
 namespace ostrevin::forms {
@@ -103,8 +105,23 @@ TextBox::TextBox(Form* form, const QString& name, Control* container, const QStr
 void TextBox::setText(const QString& text) {
   QString t = m_maxLength > 0 ? text.left(m_maxLength) : text;
   if (t == caption()) return;
+  if (m_selStart > t.size()) m_selStart = static_cast<int>(t.size());
   setCaption(t);
   Q_EMIT change();
+}
+
+void TextBox::setSelStart(int position) {
+  assign(m_selStart, std::clamp(position, 0, static_cast<int>(text().size())));
+}
+
+void TextBox::userEdit(const QString& text, int caret) {
+  const int place = std::clamp(caret, 0, static_cast<int>(text.size()));
+  if (text == this->text()) {
+    setSelStart(place);
+    return;
+  }
+  m_selStart = place;  // setText announces it with the text
+  setText(text);
 }
 
 void TextBox::setMaxLength(int n) { assign(m_maxLength, n < 0 ? 0 : n); }

@@ -18,6 +18,11 @@
 //                does not see it too.
 //  - oleDragDrop(): something dropped on a control that takes drops (see
 //                oleDropMode()), with the drop's data.
+//  - keyDown()/keyUp(): a key pressed or let go while the control has the
+//                keyboard focus (keyCode a Qt::Key value, shift as for the
+//                mouse), after the window has seen it. A check box or option
+//                button has taken a key's release (a Space toggles its value)
+//                before keyUp() reports it, as with a mouse release.
 // A control's enabled and visible flags are its own: a locked parent frame does
 // not change them.
 
@@ -140,6 +145,8 @@ class Control : public QObject {
   void mouseUp(int button, int shift, int x, int y);
   void focusRequested();
   void lostFocus();
+  void keyDown(int keyCode, int shift);
+  void keyUp(int keyCode, int shift);
   // Something was dropped on the control (only while oleDropMode() is on).
   void oleDragDrop(const QMimeData* data);
 
@@ -258,7 +265,10 @@ class Frame : public Control {
 };
 
 // A text box. setText raises change(); a typed key goes through keyPress first,
-// whose handler may change or swallow it (set it to 0).
+// whose handler may change or swallow it (set it to 0). selStart() is the
+// caret's place (0 before the first character); the view keeps it in step
+// with the caret, also before it hands a user's edit to setText, so a change()
+// handler reads where the caret stands in the edited text.
 class TextBox : public Control {
   Q_OBJECT
  public:
@@ -269,6 +279,11 @@ class TextBox : public Control {
   void setMaxLength(int n);
   bool locked() const { return m_locked; }
   void setLocked(bool l);
+  // The caret; setText keeps it, but never past the end of the text.
+  int selStart() const { return m_selStart; }
+  void setSelStart(int position);
+  // A user's edit from the view: the edited text and the caret's place in it.
+  void userEdit(const QString& text, int caret);
   // Offers a typed character code to the handlers; returns the code that stands
   // after them (0: swallowed).
   int offerKey(int keyAscii);
@@ -280,6 +295,7 @@ class TextBox : public Control {
  private:
   int m_maxLength = 0;
   bool m_locked = false;
+  int m_selStart = 0;
 };
 
 class OptionButtonArray;

@@ -63,6 +63,11 @@ struct MainWindowState {
   // The Run handler is at work, from the release that started it to the
   // restored window (it pumps events while it checks the tools and runs).
   bool runHandlerActive = false;
+
+  // The audio-delay field's filter: its busy mark (the filter's own text
+  // changes come back to it) and the last text it accepted (empty at start).
+  bool delayFilterBusy = false;
+  QString delayLastAccepted;
 };
 
 MainWindowState& mainwin();

@@ -207,7 +207,9 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
-      connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+      connect(edit, &QLineEdit::textEdited, model,
+              [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
+      connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
     }
@@ -366,6 +368,7 @@ void FormBinder::refresh(Control* control) {
       auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
       if (edit->text() != model->text()) edit->setText(model->text());
+      if (edit->cursorPosition() != model->selStart()) edit->setCursorPosition(model->selStart());
       edit->setMaxLength(model->maxLength() > 0 ? model->maxLength() : 32767);
       edit->setReadOnly(model->locked());
       break;
@@ -490,6 +493,7 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       int key = ke->key();
       Q_EMIT m_form.keyDown(&key, vbShift(ke->modifiers()));
       if (key == 0) return true;
+      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->keyDown(key, vbShift(ke->modifiers()));
       if (auto* box = qobject_cast<TextBox*>(m_controlOf.value(watched, nullptr))) {
         const QString text = ke->text();
         int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
@@ -497,8 +501,9 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
         const int answer = box->offerKey(ascii);
         if (answer == 0) return true;
         if (answer != ascii && answer >= 32) {
-          static_cast<QLineEdit*>(watched)->insert(QString(QChar(answer)));
-          box->setText(static_cast<QLineEdit*>(watched)->text());
+          auto* edit = static_cast<QLineEdit*>(watched);
+          edit->insert(QString(QChar(answer)));
+          box->userEdit(edit->text(), edit->cursorPosition());
           return true;
         }
       }
@@ -512,7 +517,16 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;
       int key = ke->key();
-      Q_EMIT m_form.keyUp(&key, vbShift(ke->modifiers()));
+      const int shift = vbShift(ke->modifiers());
+      // A check box or option button takes the release first (a Space
+      // toggles it and Click runs), so that its keyUp() sees the new value.
+      Control* c = m_controlOf.value(watched, nullptr);
+      const bool takesFirst = c && (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton);
+      if (takesFirst) static_cast<QObject*>(watched)->event(event);
+      QPointer<Control> alive(c);
+      if (alive) Q_EMIT alive->keyUp(key, shift);
+      Q_EMIT m_form.keyUp(&key, shift);
+      if (takesFirst) return true;
       break;
     }
     case QEvent::FocusOut:
