@@ -367,9 +367,12 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
+      // Setting the length limit sets the text again (the caret goes to its
+      // end): only a changed limit is set, and before the text and the caret.
+      const int limit = model->maxLength() > 0 ? model->maxLength() : 32767;
+      if (edit->maxLength() != limit) edit->setMaxLength(limit);
       if (edit->text() != model->text()) edit->setText(model->text());
       if (edit->cursorPosition() != model->selStart()) edit->setCursorPosition(model->selStart());
-      edit->setMaxLength(model->maxLength() > 0 ? model->maxLength() : 32767);
       edit->setReadOnly(model->locked());
       break;
     }
