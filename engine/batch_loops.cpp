@@ -286,6 +286,15 @@ bool outputIsTheVideo(const QString& output, const QString& videoFile) {
   return true;
 }
 
+// How both walks begin: the video box counts the videos found, and the video
+// folder is listed once for the whole walk.
+QStringList startWalk(const char* videosLead, const QStringList& videoFileNames) {
+  pumpEvents();
+  engine().g_FilesFound = countNames(videoFileNames);
+  drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
+  return folderListing(foundation().g_VideosPath);
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -296,19 +305,14 @@ void clearDeletionFlags() {
 
 }  // namespace
 
-bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
-  Q_UNUSED(videosPath);
+bool Run_Batch(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
-  pumpEvents();
-  e.g_FilesFound = countNames(videoFileNames);
-  drawBox("pic_VideosPath", foundCaption(" Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
-
-  const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
   WrittenOutputs written;  // the outputs this walk's runs wrote
@@ -383,20 +387,15 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   return true;
 }
 
-bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
-  Q_UNUSED(videosPath);
+bool Run_Batch_Split(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
-  pumpEvents();
-  e.g_FilesFound = countNames(videoFileNames);
-  drawBox("pic_VideosPath", foundCaption("Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  const QStringList names = startWalk("Video Files Path (drag 'n drop)   ", videoFileNames);
   // A split run moves nothing to the trash: what an earlier merge run's last
   // file left in the flags must not reach this run's log.
   clearDeletionFlags();
   e.g_DeletionNotes.clear();
-
-  const QStringList names = folderListing(f.g_VideosPath);
   int done = 0;
   WrittenOutputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {

@@ -8,6 +8,7 @@
 #include "mainwindow/folder_boxes.h"
 #include "mainwindow/keys.h"
 #include "mainwindow/menu_bar.h"
+#include "mainwindow/other_options.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
@@ -84,6 +85,8 @@ void Install_Main_Window_Handlers() {
   Install_Audio_Option_Handlers();
   Install_Subtitle_Option_Handlers();
   Install_Chapter_Option_Handlers();
+  // The run-wide options of the "Other Options" frame.
+  Install_Other_Option_Handlers();
 
   // The five folder boxes and their recent-folder drop-downs.
   Install_Folder_Box_Handlers();
