@@ -22,10 +22,15 @@ const char* const kFindOutput =
 
 class BatchSafety : public BatchFixture {
  protected:
-  // A fake mkvmerge made of the given shell lines (after kFindOutput).
+  // A fake mkvmerge made of the given shell lines (after kFindOutput). They
+  // stand in for the merge or split run alone (called with "@option-file");
+  // every other call, such as the identification of a video's tracks, goes
+  // to the real mkvmerge, so the fake never acts on a question it was not
+  // written for.
   QString fakeMkvmerge(const QString& shell, int exitCode = 0) {
     FakeToolSpec spec;
-    spec.extraShell = QString::fromLatin1(kFindOutput) + shell;
+    spec.extraShell = S("case \"$1\" in @*) ;; *) exec '%1' \"$@\";; esac\n").arg(mkvmerge) +
+                      QString::fromLatin1(kFindOutput) + shell;
     spec.exitCode = exitCode;
     const QString path = root + S("/fake-mkvmerge");
     EXPECT_TRUE(FakeTools::write(path, spec));
@@ -477,12 +482,18 @@ TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   foundation().g_SystemMkvmergePath =
       fakeMkvmerge(S("printf part > \"${out%.mkv}-001.mkv\"; printf 'Progress: 5%%\\r'; exec sleep 30"));
   onProgress = [](int) { foundation().g_Halt = true; };
+  QElapsedTimer timer;
+  timer.start();
   QStringList names = {S("Alpha.mp4")};
   EXPECT_FALSE(Run_Batch_Split(videos, names));
+  EXPECT_LT(timer.elapsed(), 20000);
   EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Processing video file - \"") + videos +
                                                          S("Alpha.mp4\"")));
   EXPECT_EQ(trashed(), QStringList());
   EXPECT_EQ(filesBelow(videos), QStringList{S("Alpha.mp4")});
+  // The part the halted run wrote stays where the run wrote it.
+  EXPECT_EQ(filesBelow(target), QStringList{S("Alpha-001.mkv")});
+  EXPECT_EQ(readBytes(target + S("Alpha-001.mkv")), QByteArray("part"));
 }
 
 }  // namespace
