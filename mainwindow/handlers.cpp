@@ -5,6 +5,7 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/folder_boxes.h"
 #include "mainwindow/keys.h"
+#include "mainwindow/other_options.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
@@ -72,6 +73,9 @@ void Install_Main_Window_Handlers() {
 
   // The ready window keeps its size.
   QObject::connect(&f, &forms::Form::changed, &f, &Form_Resize);
+
+  // The run-wide options of the "Other Options" frame.
+  Install_Other_Option_Handlers();
 
   // The five folder boxes and their recent-folder drop-downs.
   Install_Folder_Box_Handlers();

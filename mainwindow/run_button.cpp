@@ -13,6 +13,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
+#include "mainwindow/close_path.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
@@ -67,7 +68,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   MainWindowState& m = mainwin();
   if (m.runHandlerActive) return;
   m.runHandlerActive = true;
-  const auto handlerDone = qScopeGuard([&m] { m.runHandlerActive = false; });
+  const auto handlerDone = qScopeGuard([] { Finish_Run_Handler(); });
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.
@@ -118,6 +119,8 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
+  // The system asked the program to end while the tools were checked.
+  if (m.quitAfterRun) btn_Halt_MouseUp();
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
   Pump_Messages();

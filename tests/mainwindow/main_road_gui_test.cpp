@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <functional>
+#include <unistd.h>
 
 #include "engine/shared_state.h"
+#include "mainwindow/close_path.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
@@ -77,7 +79,8 @@ class MainRoad : public ::testing::Test {
     ASSERT_TRUE(program.write(
         QStringLiteral("Ostrevin.ini"),
         {QStringLiteral("[Menu]"), QStringLiteral("Append Logs=False"), QStringLiteral("Log Verbosity =2"),
-         QStringLiteral("Delete Processed File=False"), QStringLiteral("Delete Source Video Sundry Files=False"),
+         QStringLiteral("Delete Processed File=") + iniDeleteProcessed,
+         QStringLiteral("Delete Source Video Sundry Files=False"),
          QStringLiteral("[Audio]"), QStringLiteral("Add Audio Files=on"), QStringLiteral("[Subtitles]"),
          QStringLiteral("Add Subtitles=on"), QStringLiteral("[Most Recently Used Sources]"),
          QStringLiteral("MRU Sources=") + videos, QStringLiteral("[Most Recently Used Destinations]"),
@@ -150,7 +153,15 @@ class MainRoad : public ::testing::Test {
     EXPECT_FALSE(program.widget(f().btn_Halt)->isVisible());
   }
 
+  // The value of one key of the program folder's settings file ("" when missing).
+  QString iniValue(const QString& key) const {
+    for (const QString& line : QString::fromUtf8(program.read(QStringLiteral("Ostrevin.ini"))).split(u'\n'))
+      if (line.section(u'=', 0, 0).trimmed() == key) return line.section(u'=', 1).trimmed();
+    return {};
+  }
+
   StartedProgram program;
+  QString iniDeleteProcessed = QStringLiteral("False");  // the delete switch in the settings file at start
   QString videos, target;
   RunState during;
   bool halted = false;
@@ -242,6 +253,140 @@ INSTANTIATE_TEST_SUITE_P(
                                 EXPECT_TRUE(p.model().btn_Halt->enabled());
                               }}),
     [](const ::testing::TestParamInfo<HaltWay>& p) { return std::string(p.param.name); });
+
+// The delete-after-processing box: the run does what the box shows when Run
+// is released, not what the settings file said at start, and the settings
+// written afterwards hold what the box showed.
+struct DeleteBoxCase {
+  const char* name;
+  const char* atStart;  // the settings file's "Delete Processed File"
+  bool sourcesStay;     // after the user's click on the box
+};
+
+class DeleteBox : public MainRoad, public ::testing::WithParamInterface<DeleteBoxCase> {
+ public:
+  DeleteBox() { iniDeleteProcessed = QString::fromLatin1(GetParam().atStart); }
+};
+
+TEST_P(DeleteBox, TheRunAndTheSettingsFollowTheBox) {
+  const DeleteBoxCase& c = GetParam();
+  const int startValue = c.sourcesStay ? 1 : 0;
+  ASSERT_EQ(f().chk_DeleteVideoAP->value(), startValue) << "the box shows the settings file's value";
+  QWidget* box = program.widget(f().chk_DeleteVideoAP);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible() && box->isEnabled());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  ASSERT_EQ(f().chk_DeleteVideoAP->value(), 1 - startValue) << "the click changed the box";
+
+  clickRun();
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  ASSERT_EQ(targetFiles().size(), kVideos.size());
+  const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
+  for (const QString& video : kVideos) {
+    SCOPED_TRACE(video.toStdString());
+    EXPECT_EQ(QFile::exists(videos + video), c.sourcesStay);
+    EXPECT_EQ(QFile::exists(trash + video), !c.sourcesStay);
+  }
+
+  ASSERT_TRUE(mainwindow::Unload_Startform());
+  EXPECT_EQ(iniValue(QStringLiteral("Delete Processed File")),
+            c.sourcesStay ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteBox,
+                         ::testing::Values(DeleteBoxCase{"UntickedBeforeRun", "True", true},
+                                           DeleteBoxCase{"TickedBeforeRun", "False", false}),
+                         [](const ::testing::TestParamInfo<DeleteBoxCase>& p) { return std::string(p.param.name); });
+
+// Every batch ends with a visible end state, also one in which mkvmerge never
+// reported any progress.
+struct EndStateCase {
+  const char* name;
+  std::function<bool(MainRoad&, const QString& videos, const QString& target)> arrange;  // false: skip
+  const char* caption;
+};
+
+class EndState : public MainRoad, public ::testing::WithParamInterface<EndStateCase> {
+ public:
+  void haltAtFirstTitle() {
+    MainWindowHooks& hooks = engine().hooks;
+    auto setTitle = hooks.Set_Title;
+    hooks.Set_Title = [this, setTitle](const QString& text) {
+      if (!halted) {
+        halted = true;
+        QTest::mouseClick(program.widget(f().btn_Halt), Qt::LeftButton);
+      }
+      if (setTitle) setTitle(text);
+    };
+  }
+  StartedProgram& programOf() { return program; }
+  bool progressSeen = false;
+};
+
+TEST_P(EndState, ShowsWithoutAnyProgress) {
+  const EndStateCase& c = GetParam();
+  if (!c.arrange(*this, videos, target)) GTEST_SKIP() << "runs with rights that ignore folder permissions";
+  MainWindowHooks& hooks = engine().hooks;
+  auto progress = hooks.Progress_Update;
+  hooks.Progress_Update = [this, progress](int& percentage, int& total) {
+    if (percentage >= 0) progressSeen = true;
+    if (progress) progress(percentage, total);
+  };
+  clickRun();
+  QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  EXPECT_FALSE(progressSeen) << "the case is one without progress";
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
+  EXPECT_TRUE(f().lbl_ProgressFinished->visible());
+  EXPECT_TRUE(program.widget(f().lbl_ProgressFinished)->isVisible());
+  expectIdleAfterTheRun();
+  for (const QString& video : kVideos) EXPECT_TRUE(QFile::exists(videos + video)) << video.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndState,
+    ::testing::Values(
+        EndStateCase{"EveryVideoFailsToProbe",
+                     [](MainRoad&, const QString& v, const QString&) {
+                       for (const QString& video : kVideos) {
+                         QFile file(v + video);
+                         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+                         file.write("not a video at all");
+                       }
+                       return true;
+                     },
+                     "FINISHED"},
+        EndStateCase{"TargetFolderNotWritable",
+                     [](MainRoad&, const QString&, const QString& tgt) {
+                       if (::geteuid() == 0) return false;
+                       return QFile(tgt).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                     },
+                     "FINISHED"},
+        EndStateCase{"OutputsBlockedByFolders",  // mkvmerge cannot write the target, whatever the rights
+                     [](MainRoad&, const QString&, const QString& tgt) {
+                       for (const QString& video : kVideos)
+                         if (!QDir().mkpath(tgt + baseOf(video) + QStringLiteral(".mkv/inside"))) return false;
+                       return true;
+                     },
+                     "FINISHED"},
+        EndStateCase{"MkvmergeCannotStart",
+                     [](MainRoad& road, const QString&, const QString&) {
+                       auto& e = static_cast<EndState&>(road);
+                       const QString tool = e.programOf().file(QStringLiteral("notrunnable/mkvmerge"));
+                       if (!e.programOf().write(QStringLiteral("notrunnable/mkvmerge"), {QStringLiteral("#!/bin/sh")}))
+                         return false;
+                       QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                       foundation().g_SystemMkvmergePath = tool;
+                       return true;
+                     },
+                     "INTERRUPTED"},
+        EndStateCase{"HaltBeforeAnyProgress",
+                     [](MainRoad& road, const QString&, const QString&) {
+                       static_cast<EndState&>(road).haltAtFirstTitle();
+                       return true;
+                     },
+                     "INTERRUPTED"}),
+    [](const ::testing::TestParamInfo<EndStateCase>& p) { return std::string(p.param.name); });
 
 // The early stops write the run's entry with their line, or (for a missing
 // tool) no entry at all.
