@@ -13,7 +13,10 @@
 //  - a video: probed (a failed probe is reported by the probe and the file is
 //    counted as done), built, and run with the progress bar fed.
 // The target frame's caption counts the videos done after every file, and the
-// file's results go into the run log (Log_File_Results).
+// file's results go into the run log (Log_File_Results). A file whose name is
+// no valid UTF-8 cannot be taken up at all: before the walk, the log names
+// each such file of the video folder (bytes outside UTF-8 characters written
+// as "\xNN") and says it was not processed.
 //
 // Safety of the user's files (merge loop, with "delete processed files" on):
 // the source video, its sundry files (base + "_Track*" in the video folder)
