@@ -350,9 +350,9 @@ QList<QByteArray> unreadableFileNames(const QString& folder) {
   return names;
 }
 
-// Before a walk: a note in the log for each file of the folder the walk
-// cannot take up.
-void noteUnreadableNames(const QString& folder) {
+}  // namespace
+
+void Log_Unreadable_File_Names(const QString& folder) {
   const QList<QByteArray> names = unreadableFileNames(folder);
   if (names.isEmpty()) return;
   clearDeletionFlags();
@@ -361,8 +361,6 @@ void noteUnreadableNames(const QString& folder) {
                                     quoted(folder + readableName(name));
   Log_File_Results();
 }
-
-}  // namespace
 
 bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   Q_UNUSED(videosPath);
@@ -377,7 +375,7 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
 
   const QStringList names = folderListing(f.g_VideosPath);
-  noteUnreadableNames(f.g_VideosPath);
+  Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
   WrittenOutputs written;  // the outputs this walk's runs wrote
@@ -466,7 +464,7 @@ bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
   e.g_DeletionNotes.clear();
 
   const QStringList names = folderListing(f.g_VideosPath);
-  noteUnreadableNames(f.g_VideosPath);
+  Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   WrittenOutputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {

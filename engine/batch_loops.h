@@ -48,4 +48,12 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames);
 // The split run, with the same arguments. Nothing is moved to the trash.
 bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames);
 
+// Adds to the run log, for every file directly in the folder (a path ending
+// with "/") whose name is no valid UTF-8, the note
+// "-- File NOT PROCESSED, its name is not valid UTF-8 - "<folder><name>"", with
+// every byte of the name that is no part of a UTF-8 character, and every
+// control character, written as "\xNN". Qt lists no such file, so neither
+// walk can take it up. Both walks call it before they begin.
+void Log_Unreadable_File_Names(const QString& folder);
+
 }  // namespace ostrevin
