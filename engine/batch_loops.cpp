@@ -289,6 +289,15 @@ bool outputIsTheVideo(const QString& output, const QString& videoFile) {
   return true;
 }
 
+// How both walks begin: the video box counts the videos found, and the video
+// folder is listed once for the whole walk.
+QStringList startWalk(const char* videosLead, const QStringList& videoFileNames) {
+  pumpEvents();
+  engine().g_FilesFound = countNames(videoFileNames);
+  drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
+  return folderListing(foundation().g_VideosPath);
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -362,19 +371,14 @@ void Log_Unreadable_File_Names(const QString& folder) {
   Log_File_Results();
 }
 
-bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
-  Q_UNUSED(videosPath);
+bool Run_Batch(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
-  pumpEvents();
-  e.g_FilesFound = countNames(videoFileNames);
-  drawBox("pic_VideosPath", foundCaption(" Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
-
-  const QStringList names = folderListing(f.g_VideosPath);
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
@@ -450,20 +454,15 @@ bool Run_Batch(const QString& videosPath, QStringList& videoFileNames) {
   return true;
 }
 
-bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames) {
-  Q_UNUSED(videosPath);
+bool Run_Batch_Split(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
-  pumpEvents();
-  e.g_FilesFound = countNames(videoFileNames);
-  drawBox("pic_VideosPath", foundCaption("Video Files Path (drag 'n drop)   ", e.g_FilesFound));
+  const QStringList names = startWalk("Video Files Path (drag 'n drop)   ", videoFileNames);
   // A split run moves nothing to the trash: what an earlier merge run's last
   // file left in the flags must not reach this run's log.
   clearDeletionFlags();
   e.g_DeletionNotes.clear();
-
-  const QStringList names = folderListing(f.g_VideosPath);
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   WrittenOutputs written;  // the outputs this walk's runs wrote

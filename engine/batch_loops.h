@@ -41,12 +41,12 @@
 
 namespace ostrevin {
 
-// The merge run. videosPath is not read (the walk is on g_VideosPath);
-// videoFileNames gives the number of videos for the caption of the video box.
-bool Run_Batch(const QString& videosPath, QStringList& videoFileNames);
+// The merge run. videoFileNames gives the number of videos for the caption of
+// the video box (the walk itself is on g_VideosPath).
+bool Run_Batch(const QStringList& videoFileNames);
 
-// The split run, with the same arguments. Nothing is moved to the trash.
-bool Run_Batch_Split(const QString& videosPath, QStringList& videoFileNames);
+// The split run, with the same argument. Nothing is moved to the trash.
+bool Run_Batch_Split(const QStringList& videoFileNames);
 
 // Adds to the run log, for every file directly in the folder (a path ending
 // with "/") whose name is no valid UTF-8, the note

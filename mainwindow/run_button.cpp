@@ -132,9 +132,9 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   bool walked = false;  // false after a halt or a mkvmerge run that could not start
   if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
-    walked = Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch_Split(e.g_VideoFileNames);
   } else {
-    walked = Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch(e.g_VideoFileNames);
   }
 
   s.g_Busy = false;

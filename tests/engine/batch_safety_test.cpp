@@ -93,7 +93,7 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
     const QStringList attachBefore = filesBelow(attach);
 
     QStringList names = {S("Alpha.mp4")};
-    EXPECT_TRUE(Run_Batch(videos, names));
+    EXPECT_TRUE(Run_Batch(names));
 
     QStringList expectedVideos = videosBefore;
     if (foundation().g_TargetPath == videos) expectedVideos << S("Alpha.mkv");  // the output beside its source
@@ -122,7 +122,7 @@ TEST_F(BatchSafety, GoodRunsTrashTheSourcesAndTheSharedAttachmentsOnceAfterTheLa
   };
 
   QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_EQ(attachmentsWhenBetaStarts, (QStringList{S("cover.png"), S("font.ttf")}));
   EXPECT_EQ(filesBelow(attach), QStringList());
@@ -157,7 +157,7 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoThatUsedThemFailed) {
       S("case \"$out\" in *Beta.mkv) printf 'Error: no\\n'; exit 2;; esac\nexec '") + mkvmerge + S("' \"$@\""));
 
   QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
   EXPECT_EQ(filesBelow(videos), QStringList{S("Beta.mp4")});
@@ -182,7 +182,7 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoOfTheBatchCouldNotBeProbed) {
     deletionOn();
 
     QStringList names = {S("Aardvark.mp4"), S("Alpha.mp4")};
-    EXPECT_TRUE(Run_Batch(videos, names));
+    EXPECT_TRUE(Run_Batch(names));
 
     EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
     EXPECT_EQ(filesBelow(videos), QStringList{S(broken)});
@@ -203,7 +203,7 @@ TEST_F(BatchSafety, ASundryFileWithAVideoExtensionDoesNotHoldTheSharedAttachment
   deletionOn();
 
   QStringList names = {S("Alpha.mp4"), S("Alpha_Track1.h264")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_EQ(filesBelow(videos), QStringList());
   EXPECT_EQ(filesBelow(attach), QStringList());
@@ -219,7 +219,7 @@ TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAG
   deletionOn(true);
 
   QStringList names = {S("Alpha.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   const QJsonArray attachments = identify(target + S("Alpha.mkv"))[S("attachments")].toArray();
   ASSERT_EQ(attachments.size(), 1);
@@ -234,7 +234,7 @@ TEST_F(BatchSafety, NoAttachmentsFolderGathersNothing) {
   deletionOn();
   foundation().g_AttachmentsPath.clear();
   QStringList names = {S("Alpha.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
   EXPECT_EQ(identify(target + S("Alpha.mkv"))[S("attachments")].toArray().size(), 0);
   EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
 }
@@ -276,7 +276,7 @@ TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
     QElapsedTimer timer;
     timer.start();
     QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
-    EXPECT_FALSE(Run_Batch(videos, names));
+    EXPECT_FALSE(Run_Batch(names));
     EXPECT_LT(timer.elapsed(), 20000);
 
     EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("done"));
@@ -303,7 +303,7 @@ TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo
   ASSERT_TRUE(writeBytes(data + S("/Trash"), "in the way"));
 
   QStringList names = {S("Alpha.mp4")};
-  EXPECT_FALSE(Run_Batch(videos, names));
+  EXPECT_FALSE(Run_Batch(names));
 
   EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("partial"));
   EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
@@ -326,7 +326,7 @@ TEST_F(BatchSafety, AHaltDuringAProbeRemovesNothing) {
     if (name == S("Beta.mp4")) foundation().g_Halt = true;  // Beta's probe is stopped at once
   };
   QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
-  EXPECT_FALSE(Run_Batch(videos, names));
+  EXPECT_FALSE(Run_Batch(names));
   EXPECT_EQ(readBytes(target + S("Beta.mkv")), QByteArray("older"));
   EXPECT_TRUE(QFileInfo::exists(target + S("Alpha.mkv")));
   EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});  // Alpha's good run; the shared attachments stay
@@ -341,7 +341,7 @@ TEST_F(BatchSafety, AMkvmergeThatCannotStartEndsTheBatch) {
   foundation().g_SystemMkvmergePath = root + S("/no-such-mkvmerge");
   foundation().g_LogVerbosity = 1;
   QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
-  EXPECT_FALSE(Run_Batch(videos, names));
+  EXPECT_FALSE(Run_Batch(names));
   EXPECT_EQ(boxTitles(), QStringList{S("Failed to create a process.")});
   EXPECT_EQ(titles, QStringList{S("Alpha.mp4")});  // the batch ended there
   EXPECT_EQ(captions.last(), S("pic_TargetPath| Target Path (drag 'n drop)   0 Files Done "));
@@ -357,14 +357,14 @@ TEST_F(BatchSafety, ASplitRunAfterAMergeRunThatTrashedItsSourceLogsNoDeletion) {
   deletionOn();
   foundation().g_LogVerbosity = 1;
   QStringList names = {S("Alpha.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
   ASSERT_EQ(trashed(), QStringList{S("Alpha.mp4")});
   EXPECT_TRUE(logEntry().contains(S("-- Source video file DELETED after Processing - ")));
 
   makeVideo(videos + S("Beta.mp4"));
   foundation().g_SplitMinutes = S("10");
   names = QStringList{S("Beta.mp4")};
-  EXPECT_TRUE(Run_Batch_Split(videos, names));
+  EXPECT_TRUE(Run_Batch_Split(names));
 
   EXPECT_EQ(filesBelow(videos), QStringList{S("Beta.mp4")});
   EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
@@ -396,7 +396,7 @@ TEST_F(BatchSafety, AVideoWhoseOutputAnEarlierVideoWroteIsSkippedAndKept) {
     };
 
     QStringList names = {S("Alpha.mkv"), S("Alpha.mp4")};
-    EXPECT_TRUE(split ? Run_Batch_Split(videos, names) : Run_Batch(videos, names));
+    EXPECT_TRUE(split ? Run_Batch_Split(names) : Run_Batch(names));
 
     ASSERT_EQ(outputsWhenSecondStarts.size(), 1);
     EXPECT_EQ(filesBelow(target), outputsWhenSecondStarts);
@@ -435,7 +435,7 @@ TEST_F(BatchSafety, AnOutputNameThatIsTheVideoItselfLeavesTheVideoAsItStands) {
     const QByteArray source = readBytes(videos + S("Alpha.mkv"));
 
     QStringList names = {S("Alpha.mkv"), S("Beta.mp4")};
-    EXPECT_TRUE(Run_Batch(videos, names));
+    EXPECT_TRUE(Run_Batch(names));
 
     EXPECT_EQ(readBytes(videos + S("Alpha.mkv")), source);
     EXPECT_EQ(readBytes(target + S("Alpha.mkv")), source);
@@ -466,7 +466,7 @@ TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
   };
 
   QStringList names = {S("Alpha.avi"), S("alpha.mp4")};
-  EXPECT_TRUE(Run_Batch(videos, names));
+  EXPECT_TRUE(Run_Batch(names));
 
   ASSERT_FALSE(firstOutput.isEmpty());
   EXPECT_EQ(readBytes(target + S("Alpha.mkv")), firstOutput);  // not overwritten
@@ -488,7 +488,7 @@ TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   QElapsedTimer timer;
   timer.start();
   QStringList names = {S("Alpha.mp4")};
-  EXPECT_FALSE(Run_Batch_Split(videos, names));
+  EXPECT_FALSE(Run_Batch_Split(names));
   EXPECT_LT(timer.elapsed(), 20000);
   EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Processing video file - \"") + videos +
                                                          S("Alpha.mp4\"")));
@@ -544,7 +544,7 @@ TEST_F(BatchSafety, AFileWhoseNameIsNoValidUtf8IsNamedInTheLogAndLeftAsItIs) {
     foundation().g_SplitMinutes = S("10");
 
     QStringList names = {S("Alpha.mp4")};
-    EXPECT_TRUE(split ? Run_Batch_Split(videos, names) : Run_Batch(videos, names));
+    EXPECT_TRUE(split ? Run_Batch_Split(names) : Run_Batch(names));
 
     EXPECT_EQ(rawFileSize(videos, latinVideo), videoSize);
     EXPECT_GT(rawFileSize(videos, brokenSubtitle), 0);
