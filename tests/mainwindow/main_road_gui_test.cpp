@@ -61,6 +61,9 @@ class MainRoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("mkvmerge")).isEmpty());
+    // A trash of the test's own: what an earlier test of this program put
+    // there (a halted run's partial "Beta Movie.mkv") is not this test's.
+    ownTrash = std::make_unique<test::ScopedEnv>("XDG_DATA_HOME", program.file(QStringLiteral("data")).toUtf8());
     videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
     target = program.file(QStringLiteral("target")) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(videos));
@@ -162,6 +165,7 @@ class MainRoad : public ::testing::Test {
   }
 
   StartedProgram program;
+  std::unique_ptr<test::ScopedEnv> ownTrash;
   QString iniDeleteProcessed = QStringLiteral("False");  // the delete switch in the settings file at start
   QString videos, target;
   RunState during;
