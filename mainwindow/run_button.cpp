@@ -93,6 +93,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
     Write_Process_Log();
     return;
