@@ -283,9 +283,6 @@ TEST_P(DeleteBox, TheRunAndTheSettingsFollowTheBox) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   ASSERT_EQ(f().chk_DeleteVideoAP->value(), 1 - startValue) << "the click changed the box";
 
-  // The process's trash holds only what this run put there (a halt test
-  // before this one trashed a partial "Beta Movie.mkv").
-  ASSERT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash")).removeRecursively());
   const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
   clickRun();
   EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
