@@ -127,10 +127,9 @@ struct Fixture {
 
   double engineSeconds() {
     setUpEngine();
-    QStringList list = names;
     QElapsedTimer t;
     t.start();
-    if (!Run_Batch(videos, list)) qFatal("the batch did not finish");
+    if (!Run_Batch(names)) qFatal("the batch did not finish");
     const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
     foundation().g_RunLog.Clear();
     return s;

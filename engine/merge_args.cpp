@@ -108,6 +108,31 @@ QStringList trackItems(const QVector<Stream_Info_Record>& table, const char* kin
   return items;
 }
 
+// ---- What both builders share ---------------------------------------------
+
+// The first arguments of every run: mkvmerge's messages in English, and the
+// output file, named after the video, in the target folder.
+QStringList outputArgs(const QString& targetFolder, const QString& baseName) {
+  return {QStringLiteral("--ui-language"), kUiLanguage, QStringLiteral("--output"),
+          withSlash(targetFolder) + baseName + QStringLiteral(".mkv")};
+}
+
+// The track order closes the list when its text is longer than longerThan
+// characters.
+void addTrackOrder(QStringList& args, const QStringList& items, qsizetype longerThan) {
+  const QString orderText = items.join(QLatin1Char(','));
+  QCoreApplication::processEvents();
+  if (orderText.size() > longerThan) args << QStringLiteral("--track-order") << orderText;
+}
+
+// The built list goes to g_MkvmergeArgs, with its readable one-line form.
+int keepArgs(const QStringList& args) {
+  EngineState& e = engine();
+  e.g_MkvmergeArgs = args;
+  e.g_MkvmergeArgsText = Command_Line_Text(args);
+  return 1;
+}
+
 // ---- Report lines -------------------------------------------------------
 
 void reportAudio(const QVector<Track_Options_Record>& tracks) {
@@ -207,83 +232,130 @@ void reportChapters(int result, const QString& chaptersFile) {
   }
 }
 
-}  // namespace
+// ---- The steps of a merge build ------------------------------------------
 
-int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& videoFolder, const QString& videoFile) {
+// What a merge build learns of the video and its companions before it writes
+// a single argument.
+struct MergeSources {
+  QString baseName;
+  QString containerTitle;
+  QStringList audioSwitch;       // the selection switch of the video's own audio
+  QStringList subsSwitch;        // and of its own subtitles
+  QString audioFolder;           // where the companion audio files stand
+  QString subsFolder;            // where the companion subtitle files stand
+  bool externalDefault = false;  // a companion audio file takes the default flag
+};
+
+// The "file:track" items of the track order, gathered while the arguments are
+// written. nextFile is the number mkvmerge gives the next input file.
+struct TrackOrder {
+  QStringList video;
+  QString defaultAudio;  // the companion audio that leads the companions
+  QStringList sourceAudio;
+  QStringList otherAudio;
+  QStringList sourceSubs;
+  QStringList subs;
+  int nextFile = 1;
+
+  // Video, the default companion audio, the video's audio, the other
+  // companion audio, the video's subtitles, companion subtitles.
+  QStringList items() const {
+    QStringList all = video;
+    if (!defaultAudio.isEmpty()) all << defaultAudio;
+    return all << sourceAudio << otherAudio << sourceSubs << subs;
+  }
+};
+
+// The stream table, the selection of the video's own audio and subtitle
+// tracks, and the container title.
+MergeSources readVideo(const QString& videoFile) {
+  EngineState& e = engine();
+  const FoundationState& s = foundation();
+  prepareStreamTable(videoFile);
+  MergeSources src;
+  src.baseName = baseNameOf(videoFile);
+  src.audioSwitch =
+      selectTracks(e.g_StreamInfo, "audio", s.g_AudioFilterMode, s.g_KeepEnglishTitledAudio, s.g_AudioFilter.Languages,
+                   "--no-audio", "--audio-tracks");
+  src.subsSwitch = selectTracks(e.g_StreamInfo, "subtitle", s.g_SubsFilterMode, s.g_KeepEnglishTitledSubs,
+                                s.g_SubsFilter.Languages, "--no-subtitles", "--subtitle-tracks");
+  for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo))
+    if (r.Kind.toLower() == QLatin1String("file_info")) {
+      src.containerTitle = r.Title;
+      break;
+    }
+  return src;
+}
+
+// The track order's items of the tracks the selection kept of the video.
+TrackOrder ownTrackOrder() {
+  const EngineState& e = engine();
+  TrackOrder order;
+  order.video = trackItems(e.g_StreamInfo, "video");
+  order.sourceAudio = trackItems(e.g_StreamInfo, "audio");
+  order.sourceSubs = trackItems(e.g_StreamInfo, "subtitle");
+  return order;
+}
+
+void gatherCompanionAudio(const QString& videoFolder, MergeSources& src) {
   EngineState& e = engine();
   const FoundationState& s = foundation();
   const auto& f = forms::windows().Startform;
-  if (e.g_ProbeOutput.isEmpty()) return 0;
-
-  // 1. The stream table.
-  prepareStreamTable(videoFile);
-  const QString baseName = baseNameOf(videoFile);
-
-  // 2. Track selection of the video's own audio and subtitle tracks.
-  const QStringList audioSwitch =
-      selectTracks(e.g_StreamInfo, "audio", s.g_AudioFilterMode, s.g_KeepEnglishTitledAudio, s.g_AudioFilter.Languages,
-                   "--no-audio", "--audio-tracks");
-  const QStringList subsSwitch =
-      selectTracks(e.g_StreamInfo, "subtitle", s.g_SubsFilterMode, s.g_KeepEnglishTitledSubs,
-                   s.g_SubsFilter.Languages, "--no-subtitles", "--subtitle-tracks");
-
-  // 3. Container title and the source track lists.
-  QString containerTitle;
-  for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo))
-    if (r.Kind.toLower() == QLatin1String("file_info")) {
-      containerTitle = r.Title;
-      break;
-    }
-  const QStringList videoItems = trackItems(e.g_StreamInfo, "video");
-  const QStringList sourceAudioItems = trackItems(e.g_StreamInfo, "audio");
-  const QStringList sourceSubsItems = trackItems(e.g_StreamInfo, "subtitle");
-
-  // 4. Companion audio files.
   e.g_AudioTracks = QVector<Track_Options_Record>(1);
-  bool externalDefault = false;
-  const QString audioFolder =
-      withSlash(f.chk_AudioPath->value() == 1 && !s.g_AudioPath.isEmpty() ? s.g_AudioPath : videoFolder);
-  if (f.chk_AddAudio->value() == 1) Get_Audio_Files(audioFolder, baseName, e.g_AudioTracks, externalDefault);
-  if (f.chk_AddAudio->value() == 1) reportAudio(e.g_AudioTracks);
+  src.audioFolder = withSlash(f.chk_AudioPath->value() == 1 && !s.g_AudioPath.isEmpty() ? s.g_AudioPath : videoFolder);
+  if (f.chk_AddAudio->value() != 1) return;
+  Get_Audio_Files(src.audioFolder, src.baseName, e.g_AudioTracks, src.externalDefault);
+  reportAudio(e.g_AudioTracks);
+}
 
-  // 5. Companion subtitle files.
+void gatherCompanionSubtitles(const QString& videoFolder, MergeSources& src) {
+  EngineState& e = engine();
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
   e.g_SubsTracks = QVector<Track_Options_Record>(1);
   e.g_IdxMissingSub = QVector<Track_Options_Record>(1);
-  const QString subsFolder =
-      withSlash(f.chk_SubsPath->value() == 1 && !s.g_SubsPath.isEmpty() ? s.g_SubsPath : videoFolder);
-  if (f.chk_AddSubs->value() == 1) Get_Subtitle_Files(subsFolder, baseName, e.g_SubsTracks, e.g_IdxMissingSub);
-  if (f.chk_AddSubs->value() == 1) reportSubtitles(e.g_SubsTracks, e.g_IdxMissingSub);
+  src.subsFolder = withSlash(f.chk_SubsPath->value() == 1 && !s.g_SubsPath.isEmpty() ? s.g_SubsPath : videoFolder);
+  if (f.chk_AddSubs->value() != 1) return;
+  Get_Subtitle_Files(src.subsFolder, src.baseName, e.g_SubsTracks, e.g_IdxMissingSub);
+  reportSubtitles(e.g_SubsTracks, e.g_IdxMissingSub);
+}
 
-  // 6. The chapter file.
+// The chapter file that replaces the video's own chapters (converting an OGM
+// or text chapter file), in g_ChaptersFile.
+void gatherChapterFile(const QString& videoFolder, const QString& baseName) {
+  EngineState& e = engine();
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
   e.g_ChaptersFile.clear();
-  if (f.chk_ReplaceChapters->value() == 1) {
-    QString chapterFolder = videoFolder;
-    if (f.chk_ChaptersPath->value() == 1) {
-      if (!s.g_ChaptersPath.isEmpty()) chapterFolder = s.g_ChaptersPath;
-      if (!Folder_Exists(chapterFolder)) {
-        report(QStringLiteral("*** The selected path ") + chapterFolder + QStringLiteral(" does not exist."));
-        chapterFolder.clear();
-      }
+  if (f.chk_ReplaceChapters->value() != 1) return;
+  QString chapterFolder = videoFolder;
+  if (f.chk_ChaptersPath->value() == 1) {
+    if (!s.g_ChaptersPath.isEmpty()) chapterFolder = s.g_ChaptersPath;
+    if (!Folder_Exists(chapterFolder)) {
+      report(QStringLiteral("*** The selected path ") + chapterFolder + QStringLiteral(" does not exist."));
+      chapterFolder.clear();
     }
-    int result = 0;
-    if (f.chk_ConvertTXT->value() == 1) result = Convert_Chapters_To_XML(baseName, true, e.g_ChaptersFile);
-    // No folder, no lookup: an empty folder text never means the current folder.
-    if (result != 0 && !chapterFolder.isEmpty()) Find_Chapters_File(chapterFolder, baseName, e.g_ChaptersFile);
-    reportChapters(result, e.g_ChaptersFile);
   }
+  int result = 0;
+  if (f.chk_ConvertTXT->value() == 1) result = Convert_Chapters_To_XML(baseName, true, e.g_ChaptersFile);
+  // No folder, no lookup: an empty folder text never means the current folder.
+  if (result != 0 && !chapterFolder.isEmpty()) Find_Chapters_File(chapterFolder, baseName, e.g_ChaptersFile);
+  reportChapters(result, e.g_ChaptersFile);
+}
 
-  // 7. Output.
-  QStringList args{QStringLiteral("--ui-language"), kUiLanguage, QStringLiteral("--output"),
-                   withSlash(targetFolder) + baseName + QStringLiteral(".mkv")};
-
-  // 8. Selection switches and what is dropped from the video.
-  args << audioSwitch << subsSwitch;
+// The selection switches and what is dropped from the video.
+void addDropSwitches(QStringList& args, const MergeSources& src) {
+  const auto& f = forms::windows().Startform;
+  args << src.audioSwitch << src.subsSwitch;
   if (f.chk_RemoveAllTags->value() == 1) args << QStringLiteral("--no-track-tags");
   if (f.chk_RemoveAllAttachments->value() == 1) args << QStringLiteral("--no-attachments");
-  if (f.chk_StripChaps->value() == 1 || !e.g_ChaptersFile.isEmpty()) args << QStringLiteral("--no-chapters");
+  if (f.chk_StripChaps->value() == 1 || !engine().g_ChaptersFile.isEmpty()) args << QStringLiteral("--no-chapters");
+}
 
-  // 9. The video's own tracks: video, audio, subtitles.
-  for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo)) {
+void addVideoTrackArgs(QStringList& args, const QString& baseName) {
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
+  for (const Stream_Info_Record& r : std::as_const(engine().g_StreamInfo)) {
     if (!isKind(r, "video")) continue;
     const QString id = r.Index + QLatin1Char(':');
     args << QStringLiteral("--language") << id + r.Language;
@@ -310,7 +382,14 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     if (f.chk_VideoFrameRate->value() == 1 && s.g_FrameRateMode == 2 && !s.g_FrameRateValue.isEmpty())
       args << QStringLiteral("--default-duration") << id + s.g_FrameRateValue;
   }
-  for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo)) {
+}
+
+// The video's own audio tracks keep their default and forced flags unless a
+// companion audio file takes the default flag.
+void addSourceAudioArgs(QStringList& args, bool externalDefault) {
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
+  for (const Stream_Info_Record& r : std::as_const(engine().g_StreamInfo)) {
     if (!isKind(r, "audio")) continue;
     const QString id = r.Index + QLatin1Char(':');
     args << QStringLiteral("--language") << id + undOf(r.Language);
@@ -325,7 +404,12 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     if (f.chk_AudioDelayAdjust->value() > 0 && !s.g_AudioDelay.isEmpty())
       args << QStringLiteral("--sync") << id + s.g_AudioDelay;
   }
-  for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo)) {
+}
+
+void addSourceSubtitleArgs(QStringList& args) {
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
+  for (const Stream_Info_Record& r : std::as_const(engine().g_StreamInfo)) {
     if (!isKind(r, "subtitle")) continue;
     const QString id = r.Index + QLatin1Char(':');
     if (!r.Language.isEmpty()) args << QStringLiteral("--language") << id + undOf(r.Language);
@@ -346,75 +430,76 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     else if (r.Forced == QLatin1String("0"))
       args << QStringLiteral("--forced-track") << id + QStringLiteral("no");
   }
+}
 
-  // 10. The video file itself is file 0.
-  args << QStringLiteral("(") << videoFile << QStringLiteral(")");
-  int nextFile = 1;
-
-  // 11. Companion audio files: the first one whose options say default "yes"
-  // becomes the default track and leads the companions in the track order;
-  // every other one is marked as no default track. An options file's "yes" is
-  // taken in any letter case, as it is when it takes the default flags away
-  // from the video's own audio.
-  QString defaultItem;
-  QStringList otherAudioItems;
-  if (f.chk_AddAudio->value() == 1 && e.g_AudioTracks.first().Found) {
-    for (const Track_Options_Record& r : std::as_const(e.g_AudioTracks)) {
-      if (r.File_Name.isEmpty()) continue;
-      args << QStringLiteral("--language")
-           << QStringLiteral("0:") + (r.Language.isEmpty() ? QStringLiteral("und") : undOf(r.Language));
-      if (!r.Title.isEmpty()) args << QStringLiteral("--track-name") << QStringLiteral("0:") + r.Title;
-      const bool saysYes = r.Default == QLatin1String("yes") ||
-                           (r.Opt_File_Read && r.Default.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0);
-      const bool isDefault = defaultItem.isEmpty() && saysYes;
-      args << QStringLiteral("--default-track") << (isDefault ? QStringLiteral("0:yes") : QStringLiteral("0:no"));
-      if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << QStringLiteral("0:yes");
-      if (!r.Delay.isEmpty()) args << QStringLiteral("--sync") << QStringLiteral("0:") + r.Delay;
-      args << QStringLiteral("(") << audioFolder + r.File_Name << QStringLiteral(")");
-      const QString item = QString::number(nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);
-      if (isDefault)
-        defaultItem = item;
-      else
-        otherAudioItems << item;
-    }
+// The companion audio files: the first one whose options say default "yes"
+// becomes the default track and leads the companions in the track order;
+// every other one is marked as no default track. An options file's "yes" is
+// taken in any letter case, as it is when it takes the default flags away
+// from the video's own audio.
+void addCompanionAudioArgs(QStringList& args, const QString& audioFolder, TrackOrder& order) {
+  const EngineState& e = engine();
+  if (forms::windows().Startform.chk_AddAudio->value() != 1 || !e.g_AudioTracks.first().Found) return;
+  for (const Track_Options_Record& r : e.g_AudioTracks) {
+    if (r.File_Name.isEmpty()) continue;
+    args << QStringLiteral("--language")
+         << QStringLiteral("0:") + (r.Language.isEmpty() ? QStringLiteral("und") : undOf(r.Language));
+    if (!r.Title.isEmpty()) args << QStringLiteral("--track-name") << QStringLiteral("0:") + r.Title;
+    const bool saysYes = r.Default == QLatin1String("yes") ||
+                         (r.Opt_File_Read && r.Default.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0);
+    const bool isDefault = order.defaultAudio.isEmpty() && saysYes;
+    args << QStringLiteral("--default-track") << (isDefault ? QStringLiteral("0:yes") : QStringLiteral("0:no"));
+    if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << QStringLiteral("0:yes");
+    if (!r.Delay.isEmpty()) args << QStringLiteral("--sync") << QStringLiteral("0:") + r.Delay;
+    args << QStringLiteral("(") << audioFolder + r.File_Name << QStringLiteral(")");
+    const QString item = QString::number(order.nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);
+    if (isDefault)
+      order.defaultAudio = item;
+    else
+      order.otherAudio << item;
   }
+}
 
-  // Companion subtitle files; an index file without its .sub and a name given
-  // twice are left out.
-  QStringList subsItems;
-  if (f.chk_AddSubs->value() == 1 && e.g_SubsTracks.first().Found) {
-    QSet<QString> added;
-    for (const Track_Options_Record& r : std::as_const(e.g_SubsTracks)) {
-      if (r.Is_VobSub && !r.Sub_Present) continue;
-      if (r.File_Name.isEmpty() || added.contains(r.File_Name)) continue;
-      const QString id = QString::number(r.Track_Id) + QLatin1Char(':');
-      args << QStringLiteral("--language") << id + (r.Language.isEmpty() ? QStringLiteral("und") : undOf(r.Language));
-      if (!r.Title.isEmpty()) args << QStringLiteral("--track-name") << id + r.Title;
-      if (r.Default == QLatin1String("yes"))
-        args << QStringLiteral("--default-track") << id + QStringLiteral("yes");
-      else if (r.Default == QLatin1String("no"))
-        args << QStringLiteral("--default-track") << id + QStringLiteral("no");
-      if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << id + QStringLiteral("yes");
-      args << QStringLiteral("(") << subsFolder + r.File_Name << QStringLiteral(")");
-      added.insert(r.File_Name);
-      subsItems << QString::number(nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);
-    }
+// The companion subtitle files; an index file without its .sub and a name
+// given twice are left out.
+void addCompanionSubtitleArgs(QStringList& args, const QString& subsFolder, TrackOrder& order) {
+  const EngineState& e = engine();
+  if (forms::windows().Startform.chk_AddSubs->value() != 1 || !e.g_SubsTracks.first().Found) return;
+  QSet<QString> added;
+  for (const Track_Options_Record& r : e.g_SubsTracks) {
+    if (r.Is_VobSub && !r.Sub_Present) continue;
+    if (r.File_Name.isEmpty() || added.contains(r.File_Name)) continue;
+    const QString id = QString::number(r.Track_Id) + QLatin1Char(':');
+    args << QStringLiteral("--language") << id + (r.Language.isEmpty() ? QStringLiteral("und") : undOf(r.Language));
+    if (!r.Title.isEmpty()) args << QStringLiteral("--track-name") << id + r.Title;
+    if (r.Default == QLatin1String("yes"))
+      args << QStringLiteral("--default-track") << id + QStringLiteral("yes");
+    else if (r.Default == QLatin1String("no"))
+      args << QStringLiteral("--default-track") << id + QStringLiteral("no");
+    if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << id + QStringLiteral("yes");
+    args << QStringLiteral("(") << subsFolder + r.File_Name << QStringLiteral(")");
+    added.insert(r.File_Name);
+    order.subs << QString::number(order.nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);
   }
+}
 
-  // Attachments.
-  if (s.g_AddAttachments) {
-    if (e.g_Attachments.isEmpty() || e.g_Attachments.first().Full_Path().isEmpty()) {
-      report(QStringLiteral("*** Add attachments is selected but no valid attachments were found"));
-    } else {
-      for (const Text_Triple_Record& a : std::as_const(e.g_Attachments)) {
-        if (a.Full_Path().isEmpty()) continue;
-        args << QStringLiteral("--attachment-name") << a.File_Name() << QStringLiteral("--attachment-mime-type")
-             << a.Mime_Type() << QStringLiteral("--attach-file") << a.Full_Path();
-      }
-    }
+void addAttachmentArgs(QStringList& args) {
+  const EngineState& e = engine();
+  if (!foundation().g_AddAttachments) return;
+  if (e.g_Attachments.isEmpty() || e.g_Attachments.first().Full_Path().isEmpty()) {
+    report(QStringLiteral("*** Add attachments is selected but no valid attachments were found"));
+    return;
   }
+  for (const Text_Triple_Record& a : e.g_Attachments) {
+    if (a.Full_Path().isEmpty()) continue;
+    args << QStringLiteral("--attachment-name") << a.File_Name() << QStringLiteral("--attachment-mime-type")
+         << a.Mime_Type() << QStringLiteral("--attach-file") << a.Full_Path();
+  }
+}
 
-  // The file title.
+void addFileTitleArgs(QStringList& args, const MergeSources& src) {
+  const FoundationState& s = foundation();
+  const auto& f = forms::windows().Startform;
   const bool setAlways = f.opt_SetFileTitle->item(2)->value();
   const bool setIfEmpty = f.opt_SetFileTitle->item(1)->value();
   if (f.chk_RemoveFileTitle->value() == 1) {
@@ -423,30 +508,46 @@ int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& video
     args << QStringLiteral("--title") << QStringLiteral("(empty)");
   } else if (f.chk_CustomFileTitle->value() == 1) {
     args << QStringLiteral("--title") << s.g_CustomFileTitle;
-  } else if (f.chk_SetFileTitle->value() == 1 && (setAlways || (setIfEmpty && containerTitle.isEmpty()))) {
-    args << QStringLiteral("--title") << kDq + Unescape_Mkv_Text(baseName) + kDq;
+  } else if (f.chk_SetFileTitle->value() == 1 && (setAlways || (setIfEmpty && src.containerTitle.isEmpty()))) {
+    args << QStringLiteral("--title") << kDq + Unescape_Mkv_Text(src.baseName) + kDq;
   } else if (f.chk_SetFileTitle->value() == 1 && !setAlways && !setIfEmpty) {
-    args << QStringLiteral("--title") << kDq + Unescape_Mkv_Text(containerTitle) + kDq;
+    args << QStringLiteral("--title") << kDq + Unescape_Mkv_Text(src.containerTitle) + kDq;
   }
+}
 
-  // The chapter file (the video's own chapters were dropped above).
-  if (!e.g_ChaptersFile.isEmpty() && f.chk_ReplaceChapters->value() == 1)
+// The chapter file (the video's own chapters were dropped with the other
+// switches).
+void addChapterArgs(QStringList& args) {
+  const EngineState& e = engine();
+  if (!e.g_ChaptersFile.isEmpty() && forms::windows().Startform.chk_ReplaceChapters->value() == 1)
     args << QStringLiteral("--chapter-language") << QStringLiteral("eng") << QStringLiteral("--chapters")
          << e.g_ChaptersFile;
+}
 
-  // The track order: video, the default companion audio, the video's audio,
-  // the other companion audio, the video's subtitles, companion subtitles.
-  QStringList order;
-  order << videoItems;
-  if (!defaultItem.isEmpty()) order << defaultItem;
-  order << sourceAudioItems << otherAudioItems << sourceSubsItems << subsItems;
-  const QString orderText = order.join(QLatin1Char(','));
-  QCoreApplication::processEvents();
-  if (orderText.size() > 5) args << QStringLiteral("--track-order") << orderText;
+}  // namespace
 
-  e.g_MkvmergeArgs = args;
-  e.g_MkvmergeArgsText = Command_Line_Text(args);
-  return 1;
+int Build_Mkvmerge_CommandLine(const QString& targetFolder, const QString& videoFolder, const QString& videoFile) {
+  if (engine().g_ProbeOutput.isEmpty()) return 0;
+
+  MergeSources src = readVideo(videoFile);
+  TrackOrder order = ownTrackOrder();
+  gatherCompanionAudio(videoFolder, src);
+  gatherCompanionSubtitles(videoFolder, src);
+  gatherChapterFile(videoFolder, src.baseName);
+
+  QStringList args = outputArgs(targetFolder, src.baseName);
+  addDropSwitches(args, src);
+  addVideoTrackArgs(args, src.baseName);
+  addSourceAudioArgs(args, src.externalDefault);
+  addSourceSubtitleArgs(args);
+  args << QStringLiteral("(") << videoFile << QStringLiteral(")");  // the video itself is file 0
+  addCompanionAudioArgs(args, src.audioFolder, order);
+  addCompanionSubtitleArgs(args, src.subsFolder, order);
+  addAttachmentArgs(args);
+  addFileTitleArgs(args, src);
+  addChapterArgs(args);
+  addTrackOrder(args, order.items(), 5);
+  return keepArgs(args);
 }
 
 int Build_Split_CommandLine(const QString& targetFolder, const QString& videoFolder, const QString& videoFile) {
@@ -462,8 +563,7 @@ int Build_Split_CommandLine(const QString& targetFolder, const QString& videoFol
 
   report(QStringLiteral("-- Processing video file - ") + kDq + videoFile + kDq);
 
-  QStringList args{QStringLiteral("--ui-language"), kUiLanguage, QStringLiteral("--output"),
-                   withSlash(targetFolder) + baseName + QStringLiteral(".mkv")};
+  QStringList args = outputArgs(targetFolder, baseName);
   for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo))
     if (isKind(r, "video")) args << QStringLiteral("--language") << r.Index + QLatin1Char(':') + r.Language;
   for (const Stream_Info_Record& r : std::as_const(e.g_StreamInfo))
@@ -472,13 +572,8 @@ int Build_Split_CommandLine(const QString& targetFolder, const QString& videoFol
   const double seconds = Val(s.g_SplitMinutes) * 60;
   args << QStringLiteral("--split") << QStringLiteral("duration:") + QString::number(seconds, 'g', 15) + QLatin1Char('s');
 
-  const QString orderText = (videoItems + audioItems).join(QLatin1Char(','));
-  QCoreApplication::processEvents();
-  if (orderText.size() > 2) args << QStringLiteral("--track-order") << orderText;
-
-  e.g_MkvmergeArgs = args;
-  e.g_MkvmergeArgsText = Command_Line_Text(args);
-  return 1;
+  addTrackOrder(args, videoItems + audioItems, 2);
+  return keepArgs(args);
 }
 
 QString Command_Line_Text(const QStringList& args) {

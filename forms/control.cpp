@@ -120,10 +120,13 @@ void TextBox::setSelStart(int position) {
   assign(m_selStart, std::clamp(position, 0, static_cast<int>(text().size())));
 }
 
-void TextBox::caretMoved(int position) { m_selStart = std::clamp(position, 0, static_cast<int>(text().size())); }
-
-void TextBox::userEdited(const QString& text, int caret) {
-  m_selStart = std::clamp(caret, 0, static_cast<int>(text.size()));
+void TextBox::userEdit(const QString& text, int caret) {
+  const int place = std::clamp(caret, 0, static_cast<int>(text.size()));
+  if (text == this->text()) {
+    setSelStart(place);
+    return;
+  }
+  m_selStart = place;  // setText announces it with the text
   setText(text);
 }
 

@@ -24,9 +24,13 @@
 //                becoming active, the control disabled or hidden) changes
 //                nothing.
 //  - keyDown()/keyUp(): a key pressed or let go while the control has the
-//                focus, after its window has seen it (Qt::Key values; shift
-//                1 Shift, 2 Ctrl, 4 Alt). keyPress(): a typed character,
-//                which the handler may change or swallow (set it to 0).
+//                keyboard focus (keyCode a Qt::Key value, shift as for the
+//                mouse). The window sees a key press before its controls; a
+//                check box or option button has taken a key's release (a Space
+//                toggles its value) before keyUp() reports it, as with a mouse
+//                release, and the window's keyUp() comes after the control's.
+//  - keyPress(): a typed character (a text box, an editable combo box), which
+//                the handler may change or swallow (set it to 0).
 // A control's enabled and visible flags are its own: a locked parent frame does
 // not change them.
 
@@ -280,8 +284,10 @@ class Frame : public Control {
 };
 
 // A text box. setText raises change(); a typed key goes through keyPress first,
-// whose handler may change or swallow it (set it to 0). The caret (selStart)
-// stays where it is when the text changes, within the new text.
+// whose handler may change or swallow it (set it to 0). selStart() is the
+// caret's place (0 before the first character); the view keeps it in step
+// with the caret, also before it hands a user's edit to setText, so a change()
+// handler reads where the caret stands in the edited text.
 class TextBox : public Control {
   Q_OBJECT
  public:
@@ -292,15 +298,11 @@ class TextBox : public Control {
   void setMaxLength(int n);
   bool locked() const { return m_locked; }
   void setLocked(bool l);
-  // The caret's place: the number of characters before it (0 to the text's length).
+  // The caret; setText keeps it, but never past the end of the text.
   int selStart() const { return m_selStart; }
-  // Moves the caret (the view follows).
   void setSelStart(int position);
-  // Where the user's caret lies now, as the view reports it (nothing to follow).
-  void caretMoved(int position);
-  // What the user typed, as the view reports it: the caret where the typing
-  // left it, then the new text (whose change handlers see that caret).
-  void userEdited(const QString& text, int caret);
+  // A user's edit from the view: the edited text and the caret's place in it.
+  void userEdit(const QString& text, int caret);
 
  Q_SIGNALS:
   void change();

@@ -1,9 +1,12 @@
 #include "mainwindow/close_path.h"
 
+#include <QTimer>
+
 #include "forms/forms.h"
 #include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
+#include "mainwindow/run_button.h"
 #include "mainwindow/shared_state.h"
 #include "foundation/twips.h"
 
@@ -56,6 +59,25 @@ bool Unload_Startform() {
   if (!Run_Close_Path(Unload_Mode::Code)) return false;
   if (const auto& close = mainwin().closeMainWindow) close();
   return true;
+}
+
+void Request_Termination() {
+  MainWindowState& m = mainwin();
+  if (m.runHandlerActive) {
+    m.quitAfterRun = true;
+    if (foundation().g_Busy && !foundation().g_Halt) btn_Halt_MouseUp();
+    return;
+  }
+  Unload_Startform();
+}
+
+void Finish_Run_Handler() {
+  MainWindowState& m = mainwin();
+  m.runHandlerActive = false;
+  if (!m.quitAfterRun) return;
+  m.quitAfterRun = false;
+  // The handler's own frame must be gone before the window closes.
+  QTimer::singleShot(0, forms::windows().Startform.img_Quit, [] { Unload_Startform(); });
 }
 
 void img_Quit_Click() {

@@ -30,6 +30,15 @@ bool Run_Close_Path(Unload_Mode mode);
 // The program's own quit: the close path, then the window closes.
 bool Unload_Startform();
 
+// The system asks the program to end (a terminate or interrupt signal, the
+// desktop session ending). While the Run handler is at work the run is halted
+// the way the Halt button halts it and the program's own quit follows when the
+// handler has finished (Finish_Run_Handler); otherwise the quit happens now.
+void Request_Termination();
+// Called by the Run handler as it finishes: runs a quit that was asked for
+// while it worked, once the handler has returned to the event loop.
+void Finish_Run_Handler();
+
 // The quit picture: drops a kept-on-top state first (and clears
 // g_KeepTopmost), then quits; its pressed half shows while the button is down.
 // While the close path would refuse (the Run handler at work) it does nothing.

@@ -15,17 +15,17 @@ namespace {
 // edge of the rows that count for the frame width, both in whole twips.
 struct Rows {
   Label& measuring;
-  double pitch;  // P in twips
-  int glyph;     // G in twips
+  double pitch;  // the row pitch, in twips
+  int glyph;     // the glyph allowance G, in twips
   int rowTop;
   int widest = 0;
 };
 
 struct RowSpec {
   QString text;            // the text measured; a null text measures the caption
-  double extra = 0;        // twips added to G + W
+  double extra = 0;        // twips added to the glyph allowance and the caption width
   const int* left = nullptr;
-  bool pitchHigh = false;  // the row's height is P
+  bool pitchHigh = false;  // the row is one pitch high
   double step = 0;         // twips to the next row top
   bool toFront = false;    // brought to the front within the row
 };
@@ -48,8 +48,8 @@ void countWidth(Rows& rows, const CheckBox& box) {
 }
 
 // The last two rows of the Audio and Subtitles frames: the apply-default box,
-// indented under the use-options box, P high and followed by 25 px; then the
-// alternate-folder box, which does not count for the frame width.
+// indented under the use-options box, one pitch high and followed by 25 px;
+// then the alternate-folder box, which does not count for the frame width.
 void layClosingRows(Rows& rows, CheckBox& applyDefault, int indent, CheckBox& folder) {
   RowSpec spec;
   spec.left = &indent;
@@ -69,6 +69,256 @@ void placeBacking(PictureBox& pic, const CheckBox& box) {
   pic.setWidth(box.width());
   pic.setBackColor(box.backColor());
   pic.setBorderStyle(false);
+}
+
+// A value text box, 3 px into its picture, as wide as the digits given plus
+// its own padding.
+void sizeValueBox(TextBox& txt, Label& measuring, int fontSize, const QString& digits) {
+  txt.setFontSize(fontSize);
+  const int w = measureWidth(measuring, digits);
+  const int padding = roundTwips(pxX(platform::measurer().textBoxPadding(fontOf(txt))));
+  txt.setLeft(roundTwips(pxX(3)));
+  txt.setWidth(w + padding);
+}
+
+// ---- The steps of the Other Options frame ---------------------------------
+
+// The running values of the Other Options frame's layout: the rows stand one
+// under the other at the frame's left edge (4 px), each box as wide as its
+// caption.
+struct OptionRows {
+  StartformModel& f;
+  Label& measuring;
+  int fontSize;
+  double pitch;  // the row pitch, in twips
+  int glyph;     // the glyph allowance G, in twips
+  int left4;     // 4 px in twips
+  int rowTop;
+
+  // The box in the window's font size, as high as its caption needs; answers
+  // the caption's width.
+  int measure(Control& box) const {
+    box.setFontSize(fontSize);
+    fitHeightToCaption(box);
+    return measureWidth(measuring, box.caption());
+  }
+  void advance(double step) { rowTop = roundTwips(rowTop + step); }
+  // A box in its option picture: the picture stands in the frame at Left 4 px
+  // with the box's height; the box stays at the picture's corner.
+  void inPicture(CheckBox& box, PictureBox& pic, double boxWidth, double picWidthOverBox, int top) const {
+    box.setWidth(roundTwips(boxWidth));
+    pic.setLeft(left4);
+    pic.setHeight(box.height());
+    pic.setWidth(roundTwips(picWidthOverBox + box.width()));
+    pic.setTop(top);
+  }
+};
+
+// The measuring label takes the frame's font; the measuring controls stay
+// hidden. The first row stands one pitch and 2 px down.
+OptionRows startOptionRows() {
+  StartformModel& f = windows().Startform;
+  const int fontSize = mainwin().g_FontSize;
+  const double pitch = mainwin().g_RowPitch * pxY(1);
+  Label& measuring = *f.lbl_TestLabel;
+  measuring.setFontName(f.chk_RemoveUnicode->fontName());
+  measuring.setFontSize(fontSize);
+  const int rowTop = roundTwips(pitch + pxY(2));
+  f.txt_TestText->setVisible(false);
+  measuring.setVisible(false);
+  f.fram_OtherOptions->setFontSize(fontSize);
+  return OptionRows{f, measuring, fontSize, pitch, glyphAllowance(), roundTwips(pxX(4)), rowTop};
+}
+
+// Delete the source, with its backing picture one glyph wider.
+void layDeleteSourceRow(OptionRows& rows) {
+  CheckBox& box = *rows.f.chk_DeleteVideoAP;
+  const double w = rows.measure(box);
+  box.setLeft(rows.left4);
+  box.setWidth(roundTwips(rows.glyph + w));
+  box.setTop(rows.rowTop);
+  PictureBox& pic = *rows.f.pic_DeleteVideoAP;
+  pic.setLeft(rows.left4);
+  pic.setWidth(rows.glyph + box.width());
+  pic.setHeight(box.height());
+  pic.setTop(rows.rowTop);
+  box.bringToFront();
+  rows.advance(rows.pitch + pxY(2));
+}
+
+// The frame rate and video format options.
+void layVideoOptionRows(OptionRows& rows) {
+  StartformModel& f = rows.f;
+  {
+    CheckBox& box = *f.chk_VideoFrameRate;
+    const double w = rows.measure(box);
+    box.setTop(0);
+    rows.inPicture(box, *f.pic_VideoFrameRate, rows.glyph + w, rows.glyph, rows.rowTop);
+    rows.advance(rows.pitch + pxY(2));
+  }
+  CheckBox& box = *f.chk_VideoFormatOptions;
+  const double w = rows.measure(box);
+  rows.inPicture(box, *f.pic_VideoFormatOptions, rows.glyph + w, rows.glyph, rows.rowTop);
+  rows.advance(rows.pitch + pxY(2));
+}
+
+// The file-title group: remove, custom, and set from the file name with its
+// two options beside it.
+void layFileTitleRows(OptionRows& rows) {
+  StartformModel& f = rows.f;
+  const double g = rows.glyph;
+  {
+    CheckBox& box = *f.chk_RemoveFileTitle;
+    const double w = rows.measure(box);
+    rows.inPicture(box, *f.pic_RemoveFileTitle, w + g + pxX(4), 0, rows.rowTop);
+    f.pic_RemoveFileTitle->setBackColor(box.backColor());
+    rows.advance(rows.pitch);
+  }
+  {
+    CheckBox& box = *f.chk_CustomFileTitle;
+    if (!foundation().g_CustomFileTitle.isEmpty()) box.setCaption(QStringLiteral("Set Custom File Title (NOT empty)"));
+    const double w = rows.measure(box);
+    rows.inPicture(box, *f.pic_CustomFileTitle, w + g + pxX(4), g, rows.rowTop);
+    rows.advance(rows.pitch);
+  }
+  CheckBox& box = *f.chk_SetFileTitle;
+  const double w = rows.measure(box);
+  box.setLeft(rows.left4);
+  box.setWidth(roundTwips(g + w + pxX(2)));
+  box.setBackColor(0x0080C0FF);
+  box.setTop(rows.rowTop);
+  OptionButton& ifEmpty = *f.opt_SetFileTitle->item(1);
+  OptionButton& always = *f.opt_SetFileTitle->item(2);
+  ifEmpty.setWidth(roundTwips(g + rows.measure(ifEmpty)));
+  always.setLeft(ifEmpty.width());
+  always.setWidth(roundTwips(g + rows.measure(always)));
+  PictureBox& options = *f.pic_SetFileTitleOptions;
+  options.setLeft(box.left() + box.width());
+  options.setTop(box.top());
+  options.setHeight(box.height());
+  options.setWidth(ifEmpty.width() + always.width());
+  rows.advance(rows.pitch);
+}
+
+// The video-title group, 2 px below the file-title group: remove, custom, and
+// set from the file name with its two options; both option groups then start
+// at one left edge.
+void layVideoTitleRows(OptionRows& rows) {
+  StartformModel& f = rows.f;
+  const double g = rows.glyph;
+  {
+    CheckBox& box = *f.chk_RemoveVideoTitle;
+    const double w = rows.measure(box);
+    rows.inPicture(box, *f.pic_RemoveVideoTitle, w + g + pxX(4), 0, roundTwips(rows.rowTop + pxY(2)));
+    rows.advance(rows.pitch + pxY(2));
+  }
+  {
+    CheckBox& box = *f.chk_CustomVideoTitle;
+    if (!foundation().g_CustomVideoTitle.isEmpty())
+      box.setCaption(QStringLiteral("Set Custom Video Title (NOT empty)"));
+    const double w = rows.measure(box);
+    rows.inPicture(box, *f.pic_CustomVideoTitle, w + g + pxX(4), 0, rows.rowTop);
+    rows.advance(rows.pitch);
+  }
+  CheckBox& box = *f.chk_SetVideoTitle;
+  const double w = rows.measure(box);
+  box.setLeft(rows.left4);
+  box.setWidth(roundTwips(g + w));
+  box.setTop(rows.rowTop);
+  OptionButton& ifEmpty = *f.opt_SetVideoTitle->item(1);
+  OptionButton& always = *f.opt_SetVideoTitle->item(2);
+  ifEmpty.setTop(0);
+  ifEmpty.setLeft(0);
+  ifEmpty.setWidth(roundTwips(g + rows.measure(ifEmpty)));
+  always.setTop(ifEmpty.top());
+  always.setLeft(ifEmpty.left() + ifEmpty.width());
+  always.setWidth(roundTwips(g + rows.measure(always)));
+  PictureBox& options = *f.pic_SetVideoTitleOptions;
+  options.setLeft(box.left() + box.width());
+  options.setHeight(box.height());
+  options.setTop(box.top());
+  options.setWidth(f.pic_SetFileTitleOptions->width());
+  // The file-title box reaches exactly to its options.
+  PictureBox& fileOptions = *f.pic_SetFileTitleOptions;
+  fileOptions.setLeft(options.left());
+  f.chk_SetFileTitle->setWidth(fileOptions.left() - f.chk_SetFileTitle->left());
+  fileOptions.bringToFront();
+  rows.rowTop = roundTwips(options.top() + options.height());
+}
+
+// Remove all tags, remove all attachments, add attachments.
+void layTagAndAttachmentRows(OptionRows& rows) {
+  StartformModel& f = rows.f;
+  const double g = rows.glyph;
+  {
+    CheckBox& box = *f.chk_RemoveAllTags;
+    const double w = rows.measure(box);
+    box.setWidth(roundTwips(w + g + pxX(4)));
+    box.setLeft(rows.left4);
+    box.setTop(roundTwips(rows.rowTop + pxY(2)));
+    rows.advance(rows.pitch + pxY(2));
+  }
+  {
+    CheckBox& box = *f.chk_RemoveAllAttachments;
+    const double w = rows.measure(box);
+    box.setWidth(roundTwips(w + g + pxX(4)));
+    box.setLeft(rows.left4);
+    box.setTop(rows.rowTop);
+    rows.advance(rows.pitch);
+  }
+  CheckBox& box = *f.chk_AddAttachments;
+  const double w = rows.measure(box);
+  rows.inPicture(box, *f.pic_AddAttachments, w + g + pxX(4), g, rows.rowTop);
+  rows.advance(rows.pitch);
+}
+
+// Split into parts of some minutes, centred on its value box.
+void laySplitRow(const OptionRows& rows) {
+  StartformModel& f = rows.f;
+  CheckBox& box = *f.chk_SplitVideos;
+  const double w = rows.measure(box);
+  box.setWidth(roundTwips(rows.glyph + w));
+  box.setLeft(rows.left4);
+  box.setTop(rows.rowTop);
+  TextBox& txt = *f.txt_SplitVideosValue;
+  PictureBox& value = *f.pic_SplitVideosValue;
+  sizeValueBox(txt, rows.measuring, rows.fontSize, QStringLiteral("0000"));
+  txt.setHeight(roundTwips(rows.pitch));
+  value.setHeight(roundTwips(txt.height() + pxY(2)));
+  value.setLeft(roundTwips(box.left() + box.width() + pxX(2)));
+  // As wide as the text box with the same margin on both sides, so that no
+  // digit is cut off.
+  value.setWidth(txt.width() + 2 * txt.left());
+  value.setTop(rows.rowTop);
+  txt.setTop(roundTwips((value.height() - txt.height()) / 2.0));
+  box.setTop(roundTwips(value.top() + (value.height() - box.height()) / 2.0));
+}
+
+// A coloured bar at the left of a title group, from the top of its first
+// picture to the bottom of its last box.
+void placeGroupBar(PictureBox& bar, quint32 color, const PictureBox& first, const CheckBox& last) {
+  bar.setBackColor(color);
+  bar.setLeft(roundTwips(first.left() - pxX(2)));
+  bar.setWidth(roundTwips(pxX(3)));
+  bar.setTop(first.top());
+  bar.setHeight(last.top() + last.height() - first.top());
+}
+
+// The frame's height ends a third of a pitch below the split row; its width
+// counts the split row and the video-title row, and its right edge stands on
+// the Chapters frame's, 8 px below the title strip.
+void sizeOtherOptionsFrame(StartformModel& f) {
+  const int rowPitch = mainwin().g_RowPitch;
+  Frame& frame = *f.fram_OtherOptions;
+  frame.setHeight(roundTwips(f.chk_SplitVideos->top() + f.chk_SplitVideos->height() + rowPitch / 3.0 * pxY(1)));
+  int width = roundTwips(f.pic_SplitVideosValue->width() + f.chk_SplitVideos->width() + pxX(9));
+  const double titleRow = f.pic_SetVideoTitleOptions->width() + f.chk_SetVideoTitle->width() + pxX(7);
+  if (titleRow > width) width = roundTwips(titleRow);
+  frame.setWidth(width);
+  // The width rule counts two rows; no other row may end outside the frame.
+  widenToFit(frame, roundTwips(pxX(3)));
+  frame.setLeft(f.fram_Chaps->left() + f.fram_Chaps->width() - frame.width());
+  frame.setTop(roundTwips(f.pic_Title1->top() + f.pic_Title1->height() + pxY(8)));
 }
 
 }  // namespace
@@ -110,7 +360,7 @@ void Layout_Audio_Frame() {
   layRow(rows, *f.chk_EngAudioOnly, spec);
   countWidth(rows, *f.chk_EngAudioOnly);
 
-  // Row 5: the delay box, two pitches high a step, with its value box beside it.
+  // The delay box, two pitches high a step, with its value box beside it.
   spec = plain;
   spec.pitchHigh = true;
   spec.step = 2 * mainwin().g_RowPitch * pxY(1);
@@ -118,11 +368,7 @@ void Layout_Audio_Frame() {
   layRow(rows, *f.chk_AudioDelayAdjust, spec);
   {
     TextBox& txt = *f.txt_AudioDelayValue;
-    txt.setFontSize(fontSize);
-    const int w = measureWidth(*f.lbl_TestLabel, QStringLiteral("000000"));
-    const int padding = roundTwips(pxX(platform::measurer().textBoxPadding(fontOf(txt))));
-    txt.setLeft(roundTwips(pxX(3)));
-    txt.setWidth(w + padding);
+    sizeValueBox(txt, *f.lbl_TestLabel, fontSize, QStringLiteral("000000"));
     f.pic_AudioDelayValue->setWidth(roundTwips(txt.width() + pxX(4)));
     f.pic_AudioDelayValue->setHeight(roundTwips(txt.height() + pxY(2)));
   }
@@ -312,208 +558,18 @@ void Layout_Chapters_Frame() {
 }
 
 void Layout_Other_Options_Frame() {
-  StartformModel& f = windows().Startform;
-  const int fontSize = mainwin().g_FontSize;
-  const int rowPitch = mainwin().g_RowPitch;
-  const double pitch = rowPitch * pxY(1);
-  Label& measuring = *f.lbl_TestLabel;
+  OptionRows rows = startOptionRows();
+  layDeleteSourceRow(rows);
+  layVideoOptionRows(rows);
+  layFileTitleRows(rows);
+  layVideoTitleRows(rows);
+  layTagAndAttachmentRows(rows);
+  laySplitRow(rows);
 
-  measuring.setFontName(f.chk_RemoveUnicode->fontName());
-  measuring.setFontSize(fontSize);
-  int rowTop = roundTwips(pitch + pxY(2));
-  f.txt_TestText->setVisible(false);
-  measuring.setVisible(false);
-  f.fram_OtherOptions->setFontSize(fontSize);
-  const int glyph = glyphAllowance();
-  const int left4 = roundTwips(pxX(4));
-  const double g = glyph;
-
-  const auto measure = [&](Control& box) {
-    box.setFontSize(fontSize);
-    fitHeightToCaption(box);
-    return measureWidth(measuring, box.caption());
-  };
-  const auto advance = [&](double step) { rowTop = roundTwips(rowTop + step); };
-  // A box in its option picture: the picture stands in the frame at Left 4 px
-  // with the box's height; the box stays at the picture's corner.
-  const auto inPicture = [&](CheckBox& box, PictureBox& pic, double boxWidth, double picWidthOverBox, int top) {
-    box.setWidth(roundTwips(boxWidth));
-    pic.setLeft(left4);
-    pic.setHeight(box.height());
-    pic.setWidth(roundTwips(picWidthOverBox + box.width()));
-    pic.setTop(top);
-  };
-
-  // A: delete the source, with its backing picture one glyph wider.
-  {
-    CheckBox& box = *f.chk_DeleteVideoAP;
-    const double w = measure(box);
-    box.setLeft(left4);
-    box.setWidth(roundTwips(g + w));
-    box.setTop(rowTop);
-    PictureBox& pic = *f.pic_DeleteVideoAP;
-    pic.setLeft(left4);
-    pic.setWidth(glyph + box.width());
-    pic.setHeight(box.height());
-    pic.setTop(rowTop);
-    box.bringToFront();
-    advance(pitch + pxY(2));
-  }
-  // B and C: frame rate and video format options.
-  {
-    CheckBox& box = *f.chk_VideoFrameRate;
-    const double w = measure(box);
-    box.setTop(0);
-    inPicture(box, *f.pic_VideoFrameRate, g + w, g, rowTop);
-    advance(pitch + pxY(2));
-  }
-  {
-    CheckBox& box = *f.chk_VideoFormatOptions;
-    const double w = measure(box);
-    inPicture(box, *f.pic_VideoFormatOptions, g + w, g, rowTop);
-    advance(pitch + pxY(2));
-  }
-  // D to F: the file-title group.
-  {
-    CheckBox& box = *f.chk_RemoveFileTitle;
-    const double w = measure(box);
-    inPicture(box, *f.pic_RemoveFileTitle, w + g + pxX(4), 0, rowTop);
-    f.pic_RemoveFileTitle->setBackColor(box.backColor());
-    advance(pitch);
-  }
-  {
-    CheckBox& box = *f.chk_CustomFileTitle;
-    if (!foundation().g_CustomFileTitle.isEmpty()) box.setCaption(QStringLiteral("Set Custom File Title (NOT empty)"));
-    const double w = measure(box);
-    inPicture(box, *f.pic_CustomFileTitle, w + g + pxX(4), g, rowTop);
-    advance(pitch);
-  }
-  {
-    CheckBox& box = *f.chk_SetFileTitle;
-    const double w = measure(box);
-    box.setLeft(left4);
-    box.setWidth(roundTwips(g + w + pxX(2)));
-    box.setBackColor(0x0080C0FF);
-    box.setTop(rowTop);
-    OptionButton& ifEmpty = *f.opt_SetFileTitle->item(1);
-    OptionButton& always = *f.opt_SetFileTitle->item(2);
-    ifEmpty.setWidth(roundTwips(g + measure(ifEmpty)));
-    always.setLeft(ifEmpty.width());
-    always.setWidth(roundTwips(g + measure(always)));
-    PictureBox& options = *f.pic_SetFileTitleOptions;
-    options.setLeft(box.left() + box.width());
-    options.setTop(box.top());
-    options.setHeight(box.height());
-    options.setWidth(ifEmpty.width() + always.width());
-    advance(pitch);
-  }
-  // G to I: the video-title group, 2 px below the file-title group.
-  {
-    CheckBox& box = *f.chk_RemoveVideoTitle;
-    const double w = measure(box);
-    inPicture(box, *f.pic_RemoveVideoTitle, w + g + pxX(4), 0, roundTwips(rowTop + pxY(2)));
-    advance(pitch + pxY(2));
-  }
-  {
-    CheckBox& box = *f.chk_CustomVideoTitle;
-    if (!foundation().g_CustomVideoTitle.isEmpty())
-      box.setCaption(QStringLiteral("Set Custom Video Title (NOT empty)"));
-    const double w = measure(box);
-    inPicture(box, *f.pic_CustomVideoTitle, w + g + pxX(4), 0, rowTop);
-    advance(pitch);
-  }
-  {
-    CheckBox& box = *f.chk_SetVideoTitle;
-    const double w = measure(box);
-    box.setLeft(left4);
-    box.setWidth(roundTwips(g + w));
-    box.setTop(rowTop);
-    OptionButton& ifEmpty = *f.opt_SetVideoTitle->item(1);
-    OptionButton& always = *f.opt_SetVideoTitle->item(2);
-    ifEmpty.setTop(0);
-    ifEmpty.setLeft(0);
-    ifEmpty.setWidth(roundTwips(g + measure(ifEmpty)));
-    always.setTop(ifEmpty.top());
-    always.setLeft(ifEmpty.left() + ifEmpty.width());
-    always.setWidth(roundTwips(g + measure(always)));
-    PictureBox& options = *f.pic_SetVideoTitleOptions;
-    options.setLeft(box.left() + box.width());
-    options.setHeight(box.height());
-    options.setTop(box.top());
-    options.setWidth(f.pic_SetFileTitleOptions->width());
-    // Both option groups start at one left edge; the file-title box reaches
-    // exactly to its options.
-    PictureBox& fileOptions = *f.pic_SetFileTitleOptions;
-    fileOptions.setLeft(options.left());
-    f.chk_SetFileTitle->setWidth(fileOptions.left() - f.chk_SetFileTitle->left());
-    fileOptions.bringToFront();
-    rowTop = roundTwips(options.top() + options.height());
-  }
-  // J to L.
-  {
-    CheckBox& box = *f.chk_RemoveAllTags;
-    const double w = measure(box);
-    box.setWidth(roundTwips(w + g + pxX(4)));
-    box.setLeft(left4);
-    box.setTop(roundTwips(rowTop + pxY(2)));
-    advance(pitch + pxY(2));
-  }
-  {
-    CheckBox& box = *f.chk_RemoveAllAttachments;
-    const double w = measure(box);
-    box.setWidth(roundTwips(w + g + pxX(4)));
-    box.setLeft(left4);
-    box.setTop(rowTop);
-    advance(pitch);
-  }
-  {
-    CheckBox& box = *f.chk_AddAttachments;
-    const double w = measure(box);
-    inPicture(box, *f.pic_AddAttachments, w + g + pxX(4), g, rowTop);
-    advance(pitch);
-  }
-  // M: split into parts of some minutes, centred on its value box.
-  {
-    CheckBox& box = *f.chk_SplitVideos;
-    const double w = measure(box);
-    box.setWidth(roundTwips(g + w));
-    box.setLeft(left4);
-    box.setTop(rowTop);
-    TextBox& txt = *f.txt_SplitVideosValue;
-    PictureBox& value = *f.pic_SplitVideosValue;
-    txt.setFontSize(fontSize);
-    const int digits = measureWidth(measuring, QStringLiteral("0000"));
-    const int padding = roundTwips(pxX(platform::measurer().textBoxPadding(fontOf(txt))));
-    txt.setLeft(roundTwips(pxX(3)));
-    txt.setWidth(digits + padding);
-    txt.setHeight(roundTwips(pitch));
-    value.setHeight(roundTwips(txt.height() + pxY(2)));
-    value.setLeft(roundTwips(box.left() + box.width() + pxX(2)));
-    // As wide as the text box with the same margin on both sides, so that no
-    // digit is cut off.
-    value.setWidth(txt.width() + 2 * txt.left());
-    value.setTop(rowTop);
-    txt.setTop(roundTwips((value.height() - txt.height()) / 2.0));
-    box.setTop(roundTwips(value.top() + (value.height() - box.height()) / 2.0));
-  }
-
-  // The coloured group bars at the left of the two title groups.
-  {
-    PictureBox& bar = *f.pic_FTBackground;
-    bar.setBackColor(f.chk_SetFileTitle->backColor());
-    bar.setLeft(roundTwips(f.pic_RemoveFileTitle->left() - pxX(2)));
-    bar.setWidth(roundTwips(pxX(3)));
-    bar.setTop(f.pic_RemoveFileTitle->top());
-    bar.setHeight(f.chk_SetFileTitle->top() + f.chk_SetFileTitle->height() - f.pic_RemoveFileTitle->top());
-  }
-  {
-    PictureBox& bar = *f.pic_VTBackground;
-    bar.setBackColor(f.pic_RemoveVideoTitle->backColor());
-    bar.setLeft(roundTwips(f.pic_RemoveVideoTitle->left() - pxX(2)));
-    bar.setWidth(roundTwips(pxX(3)));
-    bar.setTop(f.pic_RemoveVideoTitle->top());
-    bar.setHeight(f.chk_SetVideoTitle->top() + f.chk_SetVideoTitle->height() - f.pic_RemoveVideoTitle->top());
-  }
+  StartformModel& f = rows.f;
+  placeGroupBar(*f.pic_FTBackground, f.chk_SetFileTitle->backColor(), *f.pic_RemoveFileTitle, *f.chk_SetFileTitle);
+  placeGroupBar(*f.pic_VTBackground, f.pic_RemoveVideoTitle->backColor(), *f.pic_RemoveVideoTitle,
+                *f.chk_SetVideoTitle);
 
   f.pic_CustomFileTitle->bringToFront();
   f.pic_AddAttachments->bringToFront();
@@ -522,16 +578,7 @@ void Layout_Other_Options_Frame() {
   f.pic_SetFileTitleOptions->bringToFront();
   f.pic_CustomFileTitle->bringToFront();
 
-  Frame& frame = *f.fram_OtherOptions;
-  frame.setHeight(roundTwips(f.chk_SplitVideos->top() + f.chk_SplitVideos->height() + rowPitch / 3.0 * pxY(1)));
-  int width = roundTwips(f.pic_SplitVideosValue->width() + f.chk_SplitVideos->width() + pxX(9));
-  const double titleRow = f.pic_SetVideoTitleOptions->width() + f.chk_SetVideoTitle->width() + pxX(7);
-  if (titleRow > width) width = roundTwips(titleRow);
-  frame.setWidth(width);
-  // The width rule counts two rows; no other row may end outside the frame.
-  widenToFit(frame, roundTwips(pxX(3)));
-  frame.setLeft(f.fram_Chaps->left() + f.fram_Chaps->width() - frame.width());
-  frame.setTop(roundTwips(f.pic_Title1->top() + f.pic_Title1->height() + pxY(8)));
+  sizeOtherOptionsFrame(f);
 }
 
 }  // namespace ostrevin::mainwindow

@@ -59,6 +59,22 @@ void Progress_Update(int& percentage, int& total) {
   bar.setLeft(roundTwips(f.shp_BorderBlocking->width() - bar.width() + mainwin().g_ProgressBarTravel * fraction));
 }
 
+namespace {
+
+// A batch that ended before mkvmerge reported any progress (every video
+// failed, mkvmerge missing, a halt during the first probe) must still show
+// how it ended: the caption, hidden until then, comes into view centred in
+// the box. A caption the run already showed stays where it is.
+void showEndCaption() {
+  forms::StartformModel& f = forms::windows().Startform;
+  forms::Label& caption = *f.lbl_ProgressFinished;
+  if (caption.visible()) return;
+  caption.setLeft(roundTwips((f.pic_TargetPath->width() - caption.width()) / 2.0));
+  caption.setVisible(true);
+}
+
+}  // namespace
+
 void Progress_Finished() {
   forms::StartformModel& f = forms::windows().Startform;
   f.lbl_ProgressFinished->setCaption(QStringLiteral("FINISHED"));
@@ -66,6 +82,7 @@ void Progress_Finished() {
   f.bar_ProgressFrontB->setLeft(-f.bar_ProgressFrontB->width());
   f.lbl_ProgressFinished->setForeColor(kProgressGreen);
   f.bar_ProgressFrontB->setFillColor(kProgressGreen);
+  showEndCaption();
 }
 
 void Progress_Interrupted() {
@@ -75,6 +92,7 @@ void Progress_Interrupted() {
   Size_Label_To_Caption(*f.lbl_ProgressFinished);
   f.lbl_ProgressFinished->setForeColor(kProgressPurple);
   f.bar_ProgressFrontB->setFillColor(kProgressPurple);
+  showEndCaption();
 }
 
 }  // namespace ostrevin::mainwindow

@@ -21,7 +21,8 @@ void Progress_Reset();
 // files of the run times 100. The sums are wide: any number of files works.
 void Progress_Update(int& percentage, int& total);
 // The end states: bar out of sight, caption "FINISHED" in green or
-// "INTERRUPTED" in purple (shown only when an update showed the caption).
+// "INTERRUPTED" in purple. The caption always shows, also after a batch in
+// which no progress was reported (then centred in the box).
 void Progress_Finished();
 void Progress_Interrupted();
 

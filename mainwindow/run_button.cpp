@@ -13,6 +13,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
+#include "mainwindow/close_path.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
@@ -67,7 +68,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   MainWindowState& m = mainwin();
   if (m.runHandlerActive) return;
   m.runHandlerActive = true;
-  const auto handlerDone = qScopeGuard([&m] { m.runHandlerActive = false; });
+  const auto handlerDone = qScopeGuard([] { Finish_Run_Handler(); });
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.
@@ -92,6 +93,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
     Write_Process_Log();
     return;
@@ -118,6 +120,8 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
+  // The system asked the program to end while the tools were checked.
+  if (m.quitAfterRun) btn_Halt_MouseUp();
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
   Pump_Messages();
@@ -128,9 +132,9 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   bool walked = false;  // false after a halt or a mkvmerge run that could not start
   if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
-    walked = Run_Batch_Split(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch_Split(e.g_VideoFileNames);
   } else {
-    walked = Run_Batch(s.g_VideosPath, e.g_VideoFileNames);
+    walked = Run_Batch(e.g_VideoFileNames);
   }
 
   s.g_Busy = false;

@@ -66,6 +66,14 @@ struct MainWindowState {
   // The Run handler is at work, from the release that started it to the
   // restored window (it pumps events while it checks the tools and runs).
   bool runHandlerActive = false;
+  // The system asked the program to end while the Run handler was at work:
+  // the run is halted and the close path follows once it has ended.
+  bool quitAfterRun = false;
+
+  // The audio-delay field's filter: its busy mark (the filter's own text
+  // changes come back to it) and the last text it accepted (empty at start).
+  bool delayFilterBusy = false;
+  QString delayLastAccepted;
 };
 
 MainWindowState& mainwin();

@@ -164,8 +164,11 @@ void Install_Video_Option_Handlers() {
   for (Control* c : {static_cast<Control*>(f.chk_VideoFormatOptions), static_cast<Control*>(f.pic_VideoFormatOptions)})
     QObject::connect(c, &Control::mouseUp, context,
                      [](int button, int, int, int) { Video_Format_Box_MouseUp(button); });
-  QObject::connect(f.mnu_PopupSFR1, &Control::click, context, &mnu_PopupSFR1_Click);
-  QObject::connect(f.mnu_PopupVFO1, &Control::click, context, &mnu_PopupVFO1_Click);
+  // The pop-ups' items and the Settings menu's items open the same dialogs.
+  for (MenuItem* item : {f.mnu_PopupSFR1, f.mnu_VideoFrameRate})
+    QObject::connect(item, &Control::click, context, &mnu_PopupSFR1_Click);
+  for (MenuItem* item : {f.mnu_PopupVFO1, f.mnu_VideoFormatOptions})
+    QObject::connect(item, &Control::click, context, &mnu_PopupVFO1_Click);
 }
 
 }  // namespace ostrevin::mainwindow

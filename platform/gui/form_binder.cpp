@@ -227,10 +227,9 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
-      // The caret where the typing left it, then the new text.
       connect(edit, &QLineEdit::textEdited, model,
-              [edit, model](const QString& t) { model->userEdited(t, edit->cursorPosition()); });
-      connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->caretMoved(now); });
+              [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
+      connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
     }
@@ -397,10 +396,10 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
-      // (A new maximum length sets the text again, which puts the caret at
-      // its end: the caret is placed last.)
-      const int maxLength = model->maxLength() > 0 ? model->maxLength() : 32767;
-      if (edit->maxLength() != maxLength) edit->setMaxLength(maxLength);
+      // Setting the length limit sets the text again (the caret goes to its
+      // end): only a changed limit is set, and before the text and the caret.
+      const int limit = model->maxLength() > 0 ? model->maxLength() : 32767;
+      if (edit->maxLength() != limit) edit->setMaxLength(limit);
       edit->setReadOnly(model->locked());
       if (edit->text() != model->text()) edit->setText(model->text());
       if (edit->cursorPosition() != model->selStart()) edit->setCursorPosition(model->selStart());
@@ -552,7 +551,7 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (answer != ascii && answer >= 32) {
         edit->insert(QString(QChar(answer)));
         if (auto* box = qobject_cast<TextBox*>(c.data())) {
-          box->userEdited(edit->text(), edit->cursorPosition());
+          box->userEdit(edit->text(), edit->cursorPosition());
         } else if (auto* list = qobject_cast<ListControl*>(c.data())) {
           list->setText(edit->text());
         }
@@ -570,9 +569,15 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (ke->isAutoRepeat()) break;
       int key = ke->key();
       const int shift = vbShift(ke->modifiers());
+      // A check box or option button takes the release first (a Space
+      // toggles it and Click runs), so that its keyUp() sees the new value.
+      Control* c = m_controlOf.value(watched, nullptr);
+      const bool takesFirst = c && (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton);
+      if (takesFirst) static_cast<QObject*>(watched)->event(event);
+      QPointer<Control> alive(c);
+      if (alive) Q_EMIT alive->keyUp(key, shift);
       Q_EMIT m_form.keyUp(&key, shift);
-      if (key == 0) break;
-      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->keyUp(key, shift);
+      if (takesFirst) return true;
       break;
     }
     case QEvent::FocusIn:

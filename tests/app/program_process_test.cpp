@@ -1,13 +1,21 @@
 // The program as a whole process, started from a program folder of its own
 // on the offscreen platform: a second copy started from the same folder ends
 // at once, shows nothing and leaves the settings file alone; a copy that was
-// killed does not keep the next one from starting.
+// killed does not keep the next one from starting. A terminate, interrupt or
+// hang-up signal ends the program its own way: when idle through the close
+// path, during a run by halting it first (only its own mkvmerge stopped, the
+// partial output removed, the log written), with the settings saved and exit
+// code 0.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+
+#include "tests/support/media.h"
 
 namespace {
 
@@ -27,13 +35,30 @@ class ProgramFolder {
 
   // Starts the program; its start-up line is logged on standard error.
   void start(QProcess& process) const {
+    prepare(process);
+    process.start(m_program, {});
+  }
+  // Starts the program with the test seams, which presses Run once its window shows.
+  void startRunning(QProcess& process) const {
+    prepare(process);
+    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), {m_dir.path()});
+  }
+  void prepare(QProcess& process) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ostrevin.startup.info=true"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
-    process.start(m_program, {});
+  }
+  bool write(const QString& name, const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(file(name)).absolutePath());
+    QFile f(file(name));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+  }
+  QByteArray read(const QString& name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
  private:
@@ -52,6 +77,18 @@ bool waitUntilShown(QProcess& process, QByteArray& err) {
     err += process.readAllStandardError();
   }
   return err.contains(kShownLine);
+}
+
+// Waits up to a minute for the process to end by itself.
+bool endsByItself(QProcess& process, QByteArray& err) {
+  const bool ended = process.waitForFinished(60000);
+  err += process.readAllStandardError();
+  return ended;
+}
+
+// The settings written by a save (not only the few lines a test wrote).
+bool settingsSaved(const QByteArray& ini) {
+  return ini.contains("[Ostrevin - by Vardelune]") && ini.contains("Left=") && ini.contains("Split multiple video files");
 }
 
 void stop(QProcess& process) {
@@ -107,6 +144,98 @@ TEST(ProgramProcess, AKilledCopyDoesNotBlockTheNext) {
   QByteArray nextErr;
   EXPECT_TRUE(waitUntilShown(next, nextErr)) << nextErr.toStdString();
   stop(next);
+}
+
+struct EndSignal {
+  const char* name;
+  int signo;
+};
+
+class EndingSignal : public ::testing::TestWithParam<EndSignal> {};
+
+// Idle: the signal takes the program's own quit path.
+TEST_P(EndingSignal, WhenIdleTheProgramQuitsItsOwnWay) {
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"), "[MainWindow]\r\nSave Settings on Exit=True\r\n"));
+  QProcess program;
+  folder.start(program);
+  QByteArray err;
+  ASSERT_TRUE(waitUntilShown(program, err)) << err.toStdString();
+  ASSERT_FALSE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini")))) << "not a first start: nothing written yet";
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), GetParam().signo), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini")))) << folder.read(QStringLiteral("Ostrevin.ini")).toStdString();
+  stop(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(EndSignal{"Terminate", SIGTERM}, EndSignal{"Interrupt", SIGINT},
+                                           EndSignal{"HangUp", SIGHUP}),
+                         [](const ::testing::TestParamInfo<EndSignal>& p) { return std::string(p.param.name); });
+
+// During a run: a slow mkvmerge has begun the output when the signal comes.
+TEST(ProgramProcess, ATerminateSignalDuringARunHaltsItThenQuits) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target));
+  QString error;
+  ASSERT_TRUE(ostrevin::test::Media::video(videos + QStringLiteral("Alpha Movie.mp4"), {}, &error))
+      << error.toStdString();
+  const QString output = target + QStringLiteral("Alpha Movie.mkv");
+  const QString pidFile = folder.file(QStringLiteral("mkvmerge.pid"));
+  // Answers the version question; a merge run writes the start of its output,
+  // says where it is and waits (as itself, so that a stop reaches it).
+  const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
+  ASSERT_TRUE(folder.write(QStringLiteral("tools/mkvmerge"),
+                           QStringLiteral("#!/bin/sh\n"
+                                          "case \"$1\" in\n"
+                                          "  -V) echo \"mkvmerge v74.0.0 ('Slow') 64-bit\"; exit 0 ;;\n"
+                                          "  @*) printf partial > '%1'; echo $$ > '%2'; printf 'Progress: 1%%\\r';"
+                                          " exec sleep 120 ;;\n"
+                                          "esac\n"
+                                          "exit 2\n")
+                               .arg(output, pidFile)
+                               .toUtf8()));
+  ASSERT_TRUE(QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"),
+                           (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
+                                           "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =2\r\n"
+                                           "[Paths]\r\nSystem mkvmerge.exe Path=") +
+                            tool +
+                            QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
+                            QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target +
+                            QStringLiteral("\r\n"))
+                               .toUtf8()));
+
+  QProcess program;
+  folder.startRunning(program);
+  QByteArray err;
+  // The run is under way once the slow mkvmerge has written its output.
+  for (int i = 0; i < 600 && !QFile::exists(pidFile) && program.state() != QProcess::NotRunning; ++i)
+    QThread::msleep(100);
+  ASSERT_TRUE(QFile::exists(pidFile)) << (err + program.readAllStandardError()).toStdString();
+  const QByteArray toolPid = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
+  ASSERT_TRUE(QFile::exists(output));
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+
+  EXPECT_FALSE(QFile::exists(output)) << "the partial output is gone";
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(toolPid))) << "its mkvmerge was stopped";
+  EXPECT_TRUE(QFile::exists(videos + QStringLiteral("Alpha Movie.mp4")));
+  const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
+  EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
+  EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
+  stop(program);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(BatchRun, ThreeVideosWithCompanionsATextFileAndANameWithoutExtension) {
     foundation().g_LogVerbosity = verbosity;
 
     QStringList names = {S("Alpha.mp4"), S("Beta.mkv"), S("Gamma.mp4")};
-    EXPECT_TRUE(Run_Batch(videos, names));
+    EXPECT_TRUE(Run_Batch(names));
     EXPECT_TRUE(Write_Process_Log());
 
     EXPECT_EQ(boxTitles(), QStringList{S("Are you SURE this is a video file!?")});
@@ -159,7 +159,7 @@ TEST_F(BatchRun, ATwelveMinuteClipSplitAtTenMinutesGivesTwoParts) {
   foundation().g_LogVerbosity = 1;
 
   QStringList names = {S("Long Clip.mp4")};
-  EXPECT_TRUE(Run_Batch_Split(videos, names));
+  EXPECT_TRUE(Run_Batch_Split(names));
 
   EXPECT_EQ(filesBelow(target), (QStringList{S("Long Clip-001.mkv"), S("Long Clip-002.mkv")}));
   const auto seconds = [this](const QString& file) {

@@ -1,6 +1,6 @@
-// The merge and split argument builders against the documented command-line
-// strings: each scenario's string, split by the Windows rules, is the list the
-// builder must give. Probe texts are written here; companion files are real
+// The merge and split argument builders against expected command lines
+// written as Windows command-line strings: each scenario's string, split by
+// the Windows rules, is the list the builder must give. Probe texts are written here; companion files are real
 // files probed by the real ffprobe.
 #include <QDir>
 #include <QFile>
@@ -87,10 +87,10 @@ forms::StartformModel& form() { return forms::windows().Startform; }
 FoundationState& fs() { return foundation(); }
 EngineState& es() { return engine(); }
 
-// The documented string's arguments, with the one change every run needs:
+// The arguments of an expected command line, with the one change every run needs:
 // mkvmerge 74 knows no translation "en", so "--ui-language" takes "en_US".
-QStringList partArgs(const QString& partString) {
-  QStringList args = Split_Windows_Command_Line(partString);
+QStringList argsOf(const QString& commandLine) {
+  QStringList args = Split_Windows_Command_Line(commandLine);
   for (qsizetype i = 0; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--ui-language") && args[i + 1] == QLatin1String("en")) args[i + 1] = QStringLiteral("en_US");
   return args;
@@ -113,9 +113,10 @@ std::string show(const QStringList& list) {
 struct Scenario {
   const char* name;
   std::function<void()> setup;  // probe text and options
-  const char* partString;       // as documented; "{in}" and "{out}" stand for the folders
-  // Arguments where this program differs from the documented string, as
-  // (documented argument, argument given), each applied to its first match.
+  const char* commandLine;      // the expected one; "{in}" and "{out}" stand for the folders
+  // Arguments this program gives in place of one the string holds (a fault
+  // mended), as (argument in the string, argument given), each applied to
+  // its first match.
   std::vector<std::pair<const char*, const char*>> mended = {};
   const char* videoFile = "/In/My Film.mkv";
   std::vector<const char*> lines = {};  // the whole of g_FileMessages, when given
@@ -126,7 +127,7 @@ void runScenarios(const std::vector<Scenario>& scenarios) {
     SCOPED_TRACE(sc.name);
     freshState();
     sc.setup();
-    QStringList expected = partArgs(u(sc.partString));
+    QStringList expected = argsOf(u(sc.commandLine));
     for (const auto& [from, to] : sc.mended) {
       const qsizetype at = expected.indexOf(u(from));
       ASSERT_GE(at, 0) << from;
@@ -162,7 +163,7 @@ const char* keep(const std::string& s) {
 
 TEST(MergeArguments, ScenarioTable) {
   const std::vector<Scenario> scenarios = {
-      {"the documented example",
+      {"a video, an English audio and a French subtitle stream",
        [] {
          es().g_ProbeOutput = probe({fmt(), video(0), audio(1, u("eng")), sub(2, u("fre"))});
        },
@@ -558,11 +559,11 @@ TEST(SplitArguments, ScenarioTable) {
     const char* name;
     QStringList sections;
     const char* minutes;
-    const char* partString;
+    const char* commandLine;
     const char* videoFile;
   };
   const Case cases[] = {
-      {"the documented example",
+      {"a video and two audio streams",
        {fmt(), video(0), audio(1, u("eng")), audio(2, u("ger"))},
        "30",
        R"-( --ui-language en --output /Out/Film.mkv --language 0:eng --language 1:eng --language 2:ger ( /In/Film.mkv ) --split duration:1800s --track-order 0:0,0:1,0:2)-",
@@ -591,7 +592,7 @@ TEST(SplitArguments, ScenarioTable) {
     form().chk_AddAudio->setValue(1);  // the split run uses no option box
     form().chk_SetFileTitle->setValue(1);
     ASSERT_EQ(Build_Split_CommandLine(u("/Out/"), u("/In/"), u(c.videoFile)), 1);
-    EXPECT_EQ(es().g_MkvmergeArgs, partArgs(u(c.partString))) << show(es().g_MkvmergeArgs);
+    EXPECT_EQ(es().g_MkvmergeArgs, argsOf(u(c.commandLine))) << show(es().g_MkvmergeArgs);
     EXPECT_EQ(fileLines(), QStringList{u("-- Processing video file - \"") + u(c.videoFile) + u("\"")});
   }
 }
@@ -632,8 +633,8 @@ class Companions : public ::testing::Test {
     EXPECT_EQ(Build_Mkvmerge_CommandLine(u("/Out/"), in, in + videoName), 1);
     return es().g_MkvmergeArgs;
   }
-  QStringList expected(const char* partString) {
-    return partArgs(u(partString).replace(QStringLiteral("{in}"), dir.path() + QStringLiteral("/In Folder")));
+  QStringList expected(const char* commandLine) {
+    return argsOf(u(commandLine).replace(QStringLiteral("{in}"), dir.path() + QStringLiteral("/In Folder")));
   }
 
   QTemporaryDir dir;

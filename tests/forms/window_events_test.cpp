@@ -82,13 +82,13 @@ TEST(WindowEvents, ATextBoxCaretStaysWithinItsText) {
   EXPECT_EQ(box->selStart(), 2);
   box->setText(u("123456"));
   EXPECT_EQ(box->selStart(), 2);
-  // Where the user's caret lies is recorded without asking the view to follow.
-  const int before = static_cast<int>(changed.count());
-  box->caretMoved(5);
-  EXPECT_EQ(box->selStart(), 5);
-  EXPECT_EQ(changed.count(), before);
-  box->caretMoved(40);
-  EXPECT_EQ(box->selStart(), 6);
+  // A user's edit: the change handlers see the caret where the typing left it.
+  int caretSeen = -1;
+  QObject::connect(box, &TextBox::change, [box, &caretSeen] { caretSeen = box->selStart(); });
+  box->userEdit(u("1234567"), 7);
+  EXPECT_EQ(caretSeen, 7);
+  box->userEdit(u("1234567"), 40);
+  EXPECT_EQ(box->selStart(), 7);
 }
 
 TEST(WindowEvents, AnEditableComboBoxTakesTypedCharactersThroughItsFilter) {

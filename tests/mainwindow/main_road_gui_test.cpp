@@ -10,11 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWindow>
 #include <functional>
+#include <unistd.h>
 
 #include "engine/shared_state.h"
+#include "mainwindow/close_path.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
@@ -58,6 +61,9 @@ class MainRoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("mkvmerge")).isEmpty());
+    // A trash of the test's own: what an earlier test of this program put
+    // there (a halted run's partial "Beta Movie.mkv") is not this test's.
+    ownTrash = std::make_unique<test::ScopedEnv>("XDG_DATA_HOME", program.file(QStringLiteral("data")).toUtf8());
     videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
     target = program.file(QStringLiteral("target")) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(videos));
@@ -77,7 +83,8 @@ class MainRoad : public ::testing::Test {
     ASSERT_TRUE(program.write(
         QStringLiteral("Ostrevin.ini"),
         {QStringLiteral("[Menu]"), QStringLiteral("Append Logs=False"), QStringLiteral("Log Verbosity =2"),
-         QStringLiteral("Delete Processed File=False"), QStringLiteral("Delete Source Video Sundry Files=False"),
+         QStringLiteral("Delete Processed File=") + iniDeleteProcessed,
+         QStringLiteral("Delete Source Video Sundry Files=False"),
          QStringLiteral("[Audio]"), QStringLiteral("Add Audio Files=on"), QStringLiteral("[Subtitles]"),
          QStringLiteral("Add Subtitles=on"), QStringLiteral("[Most Recently Used Sources]"),
          QStringLiteral("MRU Sources=") + videos, QStringLiteral("[Most Recently Used Destinations]"),
@@ -150,7 +157,16 @@ class MainRoad : public ::testing::Test {
     EXPECT_FALSE(program.widget(f().btn_Halt)->isVisible());
   }
 
+  // The value of one key of the program folder's settings file ("" when missing).
+  QString iniValue(const QString& key) const {
+    for (const QString& line : QString::fromUtf8(program.read(QStringLiteral("Ostrevin.ini"))).split(u'\n'))
+      if (line.section(u'=', 0, 0).trimmed() == key) return line.section(u'=', 1).trimmed();
+    return {};
+  }
+
   StartedProgram program;
+  std::unique_ptr<test::ScopedEnv> ownTrash;
+  QString iniDeleteProcessed = QStringLiteral("False");  // the delete switch in the settings file at start
   QString videos, target;
   RunState during;
   bool halted = false;
@@ -243,6 +259,140 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const ::testing::TestParamInfo<HaltWay>& p) { return std::string(p.param.name); });
 
+// The delete-after-processing box: the run does what the box shows when Run
+// is released, not what the settings file said at start, and the settings
+// written afterwards hold what the box showed.
+struct DeleteBoxCase {
+  const char* name;
+  const char* atStart;  // the settings file's "Delete Processed File"
+  bool sourcesStay;     // after the user's click on the box
+};
+
+class DeleteBox : public MainRoad, public ::testing::WithParamInterface<DeleteBoxCase> {
+ public:
+  DeleteBox() { iniDeleteProcessed = QString::fromLatin1(GetParam().atStart); }
+};
+
+TEST_P(DeleteBox, TheRunAndTheSettingsFollowTheBox) {
+  const DeleteBoxCase& c = GetParam();
+  const int startValue = c.sourcesStay ? 1 : 0;
+  ASSERT_EQ(f().chk_DeleteVideoAP->value(), startValue) << "the box shows the settings file's value";
+  QWidget* box = program.widget(f().chk_DeleteVideoAP);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible() && box->isEnabled());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  ASSERT_EQ(f().chk_DeleteVideoAP->value(), 1 - startValue) << "the click changed the box";
+
+  const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
+  clickRun();
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  ASSERT_EQ(targetFiles().size(), kVideos.size());
+  for (const QString& video : kVideos) {
+    SCOPED_TRACE(video.toStdString());
+    EXPECT_EQ(QFile::exists(videos + video), c.sourcesStay);
+    EXPECT_EQ(QFile::exists(trash + video), !c.sourcesStay);
+  }
+
+  ASSERT_TRUE(mainwindow::Unload_Startform());
+  EXPECT_EQ(iniValue(QStringLiteral("Delete Processed File")),
+            c.sourcesStay ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteBox,
+                         ::testing::Values(DeleteBoxCase{"UntickedBeforeRun", "True", true},
+                                           DeleteBoxCase{"TickedBeforeRun", "False", false}),
+                         [](const ::testing::TestParamInfo<DeleteBoxCase>& p) { return std::string(p.param.name); });
+
+// Every batch ends with a visible end state, also one in which mkvmerge never
+// reported any progress.
+struct EndStateCase {
+  const char* name;
+  std::function<bool(MainRoad&, const QString& videos, const QString& target)> arrange;  // false: skip
+  const char* caption;
+};
+
+class EndState : public MainRoad, public ::testing::WithParamInterface<EndStateCase> {
+ public:
+  void haltAtFirstTitle() {
+    MainWindowHooks& hooks = engine().hooks;
+    auto setTitle = hooks.Set_Title;
+    hooks.Set_Title = [this, setTitle](const QString& text) {
+      if (!halted) {
+        halted = true;
+        QTest::mouseClick(program.widget(f().btn_Halt), Qt::LeftButton);
+      }
+      if (setTitle) setTitle(text);
+    };
+  }
+  StartedProgram& programOf() { return program; }
+  bool progressSeen = false;
+};
+
+TEST_P(EndState, ShowsWithoutAnyProgress) {
+  const EndStateCase& c = GetParam();
+  if (!c.arrange(*this, videos, target)) GTEST_SKIP() << "runs with rights that ignore folder permissions";
+  MainWindowHooks& hooks = engine().hooks;
+  auto progress = hooks.Progress_Update;
+  hooks.Progress_Update = [this, progress](int& percentage, int& total) {
+    if (percentage >= 0) progressSeen = true;
+    if (progress) progress(percentage, total);
+  };
+  clickRun();
+  QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  EXPECT_FALSE(progressSeen) << "the case is one without progress";
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
+  EXPECT_TRUE(f().lbl_ProgressFinished->visible());
+  EXPECT_TRUE(program.widget(f().lbl_ProgressFinished)->isVisible());
+  expectIdleAfterTheRun();
+  for (const QString& video : kVideos) EXPECT_TRUE(QFile::exists(videos + video)) << video.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndState,
+    ::testing::Values(
+        EndStateCase{"EveryVideoFailsToProbe",
+                     [](MainRoad&, const QString& v, const QString&) {
+                       for (const QString& video : kVideos) {
+                         QFile file(v + video);
+                         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+                         file.write("not a video at all");
+                       }
+                       return true;
+                     },
+                     "FINISHED"},
+        EndStateCase{"TargetFolderNotWritable",
+                     [](MainRoad&, const QString&, const QString& tgt) {
+                       if (::geteuid() == 0) return false;
+                       return QFile(tgt).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                     },
+                     "FINISHED"},
+        EndStateCase{"OutputsBlockedByFolders",  // mkvmerge cannot write the target, whatever the rights
+                     [](MainRoad&, const QString&, const QString& tgt) {
+                       for (const QString& video : kVideos)
+                         if (!QDir().mkpath(tgt + baseOf(video) + QStringLiteral(".mkv/inside"))) return false;
+                       return true;
+                     },
+                     "FINISHED"},
+        EndStateCase{"MkvmergeCannotStart",
+                     [](MainRoad& road, const QString&, const QString&) {
+                       auto& e = static_cast<EndState&>(road);
+                       const QString tool = e.programOf().file(QStringLiteral("notrunnable/mkvmerge"));
+                       if (!e.programOf().write(QStringLiteral("notrunnable/mkvmerge"), {QStringLiteral("#!/bin/sh")}))
+                         return false;
+                       QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                       foundation().g_SystemMkvmergePath = tool;
+                       return true;
+                     },
+                     "INTERRUPTED"},
+        EndStateCase{"HaltBeforeAnyProgress",
+                     [](MainRoad& road, const QString&, const QString&) {
+                       static_cast<EndState&>(road).haltAtFirstTitle();
+                       return true;
+                     },
+                     "INTERRUPTED"}),
+    [](const ::testing::TestParamInfo<EndStateCase>& p) { return std::string(p.param.name); });
+
 // The early stops write the run's entry with their line, or (for a missing
 // tool) no entry at all.
 struct StopLine {
@@ -314,5 +464,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QStringLiteral("        -- NO VIDEO FILES FOUND!")}),
     [](const ::testing::TestParamInfo<StopLine>& p) { return std::string(p.param.name); });
+
+// A video folder whose one video has a name that is no valid UTF-8 (copied
+// from an old disk in Latin-1): Qt lists no video, and the log says which
+// file is there and was not processed, instead of "no video files" alone.
+TEST_F(MainRoad, AVideoNamedOutsideUtf8IsNamedBesideNoVideoFilesFound) {
+  const QByteArray folder = QFile::encodeName(videos);
+  const QByteArray latin("Alph\xE1 Movie.mp4");
+  ASSERT_EQ(::rename((folder + "Alpha Movie.mp4").constData(), (folder + latin).constData()), 0);
+  // Qt can neither list nor remove it: it goes here, also when the test fails.
+  const auto removeRaw = qScopeGuard([&] { ::unlink((folder + latin).constData()); });
+  ASSERT_TRUE(QFile::remove(videos + QStringLiteral("Beta Movie.mkv")));
+  ASSERT_TRUE(QFile::remove(videos + QStringLiteral("Gamma Movie.mp4")));
+
+  clickRun();
+
+  EXPECT_EQ(f().lbl_VideoPathFault->caption(), QStringLiteral("NO VIDEO FILES FOUND!"));
+  EXPECT_TRUE(targetFiles().isEmpty());
+  EXPECT_EQ(::access((folder + latin).constData(), F_OK), 0);
+  const QStringList lines = log().split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.count(QStringLiteral("        -- NO VIDEO FILES FOUND!")), 1) << log().toStdString();
+  EXPECT_EQ(lines.count(QStringLiteral("            -- File NOT PROCESSED, its name is not valid UTF-8 - \"") + videos +
+                        QStringLiteral("Alph\\xE1 Movie.mp4\"")),
+            1)
+      << log().toStdString();
+}
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(ProgressBar, EndStates) {
       {false, true, "FINISHED", kProgressGreen},
       {true, true, "INTERRUPTED", kProgressPurple},
       {false, false, "FINISHED", kProgressGreen},
-      {true, false, "INTERRUPTED", kProgressPurple},  // halted before any progress: caption stays hidden
+      {true, false, "INTERRUPTED", kProgressPurple},  // halted before any progress: the end state shows all the same
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.caption + std::string(c.updatedDuringRun ? " after updates" : " without updates"));
@@ -180,11 +180,16 @@ TEST_F(ProgressBar, EndStates) {
       Progress_Update(percentage, total);
       ASSERT_GT(barRightEdge(), kStrip);
     }
+    const int leftBefore = f.lbl_ProgressFinished->left();
     c.interrupted ? Progress_Interrupted() : Progress_Finished();
     EXPECT_EQ(f.lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
     EXPECT_EQ(f.lbl_ProgressFinished->foreColor(), c.colour);
-    EXPECT_EQ(f.lbl_ProgressFinished->visible(), c.updatedDuringRun);
+    EXPECT_TRUE(f.lbl_ProgressFinished->visible()) << "a batch always ends with a visible end state";
     EXPECT_EQ(f.lbl_ProgressFinished->width(), static_cast<int>(std::strlen(c.caption)) * kCharWidth * 15);
+    if (!c.updatedDuringRun)  // shown for the first time: centred in the box
+      EXPECT_NEAR(2 * f.lbl_ProgressFinished->left() + f.lbl_ProgressFinished->width(), f.pic_TargetPath->width(), 1);
+    else  // already on show: stays where the run put it
+      EXPECT_EQ(f.lbl_ProgressFinished->left(), leftBefore);
     EXPECT_EQ(f.bar_ProgressFrontB->fillColor(), c.colour);
     EXPECT_EQ(f.bar_ProgressFrontB->left(), -f.bar_ProgressFrontB->width());
   }

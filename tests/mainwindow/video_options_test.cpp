@@ -39,7 +39,7 @@ class VideoOptions : public ::testing::Test {
     QString text = box().text();
     const int caret = box().selStart();
     text.insert(caret, c);
-    box().userEdited(text, caret + 1);
+    box().userEdit(text, caret + 1);
   }
   void type(const QString& keys) {
     for (const QChar c : keys) type(c);
@@ -48,12 +48,12 @@ class VideoOptions : public ::testing::Test {
   void backspace() {
     Q_EMIT box().keyDown(Qt::Key_Backspace, 0);
     const int caret = box().selStart();
-    if (caret > 0) box().userEdited(QString(box().text()).remove(caret - 1, 1), caret - 1);
+    if (caret > 0) box().userEdit(QString(box().text()).remove(caret - 1, 1), caret - 1);
     QCoreApplication::processEvents();
   }
   void key(int keyCode) { Q_EMIT box().keyDown(keyCode, 0); }
   // A paste: the whole new text at once.
-  void paste(const QString& text, int caret) { box().userEdited(text, caret); }
+  void paste(const QString& text, int caret) { box().userEdit(text, caret); }
 
   test::FakeSeamsScope seams;
 };
@@ -282,6 +282,20 @@ TEST_F(VideoOptions, TheOpenersReDeriveTheBoxesEnabledStates) {
     EXPECT_EQ(s.g_FormatOptionChosen, c.enabled);
   }
   EXPECT_EQ(s.g_VideoFormatValue, u("1920x1080"));
+}
+
+// The Settings menu's items open the same dialogs as the pop-ups.
+TEST_F(VideoOptions, TheSettingsMenusItemsOpenTheDialogs) {
+  StartformModel& m = f();
+  m.mnu_VideoFrameRate->doClick();
+  m.mnu_VideoFormatOptions->doClick();
+  const auto shown = seams->callsOf(u("showModal"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0].title, u("frm_VideoFrameRate"));
+  EXPECT_EQ(shown[1].title, u("frm_VideoFormatOptions"));
+  // Nothing was chosen: both boxes follow the unchanged flags.
+  EXPECT_FALSE(m.chk_VideoFrameRate->enabled());
+  EXPECT_FALSE(m.chk_VideoFormatOptions->enabled());
 }
 
 TEST_F(VideoOptions, AClickOnTheFrameRateOrFormatBoxSendsTheFocusAway) {

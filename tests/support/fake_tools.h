@@ -20,7 +20,8 @@ struct FakeToolSpec {
 
 class FakeTools {
  public:
-  // Writes a shell script at path that behaves as the spec says; returns false on failure.
+  // Writes a shell script at path that prints, waits and exits as the given
+  // FakeToolSpec sets; returns false on failure.
   static bool write(const QString& path, const FakeToolSpec& spec);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A Windows command-line splitter for tests: the rules of the Microsoft C
-// runtime (and CommandLineToArgvW) since 2008, so documented command-line
-// strings can be compared with the argument lists the program builds.
+// runtime (and CommandLineToArgvW) since 2008, so expected command lines
+// written as Windows command-line strings can be compared with the argument
+// lists the program builds.
 //  - Blanks and tabs outside double quotes separate arguments.
 //  - A double quote toggles quoting; inside quotes, two double quotes give one
 //    literal double quote and quoting goes on.
