@@ -247,4 +247,27 @@ TEST_F(DialogBase, F12CentresTheDialogOverWhereTheMainWindowReallyIs) {
   });
 }
 
+// A resizable window's state follows the real window and back: F12 in a
+// maximized viewer restores it and centres its restored rectangle.
+TEST(DialogViewState, AMaximizedViewerIsRestoredByF12) {
+  TestDialog viewer;
+  platform::DialogView view(viewer, nullptr, platform::DialogView::Style{true, true});
+  windows().Startform.move(3000, 2250, 9000, 6000);
+  viewer.setVisible(true);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(viewer.windowState(), 2);
+  QSignalSpy resizes(&viewer, &Form::resize);
+  EXPECT_TRUE(Placement_Key(Placement_Member::ViewVFI, viewer, Qt::Key_F12, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(viewer.windowState(), 0);
+  EXPECT_FALSE(view.isMaximized());
+  EXPECT_GE(resizes.count(), 1);
+  EXPECT_EQ(view.geometry().topLeft(), QPoint((3000 + (9000 - viewer.width()) / 2) / 15,
+                                              (2250 + (6000 - viewer.height()) / 2) / 15));
+  viewer.setVisible(false);
+}
+
 }  // namespace
