@@ -108,7 +108,9 @@ bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, co
 // stays where it was. errorText (optional) receives one line per failure.
 
 // Moves the file or folder to the trash. Makes the trash folders first, and
-// checks afterwards that the item is in the trash with its .trashinfo. Answers
+// checks afterwards that the item is in the trash with its .trashinfo, whose
+// Path then holds the original path percent-encoded (relative to the volume's
+// top folder in a volume's own trash). Answers
 // false (with errorText) when the path is not absolute, does not exist, or
 // could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);

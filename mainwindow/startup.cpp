@@ -17,7 +17,7 @@
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/window_system.h"
 
 namespace ostrevin::mainwindow {
@@ -159,6 +159,9 @@ void Form_Load(const QString& programFolder) {
   for (const QString& rate : m.g_FrameRateList) w.frm_VideoFrameRate.cbo_FrameRate->addItem(rate);
   m.g_AspectRatioList = Aspect_Ratio_List();
   for (const QString& ratio : m.g_AspectRatioList) w.frm_VideoFormatOptions.cbo_AspectRatio->addItem(ratio);
+  // Filling their lists is the two dialogs' first use: their load steps run now.
+  w.frm_VideoFrameRate.ensureLoaded();
+  w.frm_VideoFormatOptions.ensureLoaded();
   // The recent-folder lists, the custom filter dialog and the options editor
   // exist from the start as models; their views are made when first shown.
   // The options editor's language, default and forced boxes are filled with

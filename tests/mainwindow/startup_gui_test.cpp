@@ -16,7 +16,7 @@
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/scoped_env.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr int kScreenWidthTwips = 1920 * 15;
 constexpr int kScreenHeightTwips = 1080 * 15;
 
-int centred(int screen, int window) { return mainwindow::roundHalfEven((screen - window) / 2.0); }
+int centred(int screen, int window) { return roundHalfEven((screen - window) / 2.0); }
 // A place as the shown window takes it: the model follows the window, which
 // lies on whole pixels.
 int onPixels(int twips) { return platform::pixelsToTwips(platform::twipsToPixels(twips)); }
@@ -57,7 +57,7 @@ TEST(Startup, FirstRunWritesTheSettingsFileAndCentresTheWindow) {
   EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Left")),
             QString::number(centred(kScreenWidthTwips, 800 * 15)));
   EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Top")),
-            QString::number(mainwindow::roundHalfEven((kScreenHeightTwips - 545 * 15) / 3.0)));
+            QString::number(roundHalfEven((kScreenHeightTwips - 545 * 15) / 3.0)));
   EXPECT_EQ(iniValue(written, QStringLiteral("Paths"), QStringLiteral("Last Videos Path")), QString());
   EXPECT_TRUE(foundation().g_IniMissing);
   EXPECT_FALSE(foundation().g_FormReady);
