@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QSessionManager>
 
-#include "dialogs/view/recent_folders_view.h"
+#include "dialogs/view/dialog_views.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/close_path.h"
@@ -63,7 +63,7 @@ int Run_Program(const QString& programFolder, const Program_Options& options) {
   int rc = 0;
   {
     mainwindow::StartformView window(forms::windows().Startform);
-    dialogs::Install_Recent_Folders_Views(&window);
+    dialogs::Install_Dialog_Views(&window);
     // A quit that did not come through the close path (the session manager's)
     // still saves the settings.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, [] {

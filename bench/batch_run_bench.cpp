@@ -11,9 +11,10 @@
 //   OSTREVIN_BENCH_VIDEOS=10 build/bench/batch_run_bench
 //
 // Each iteration runs both, in alternating order; the counters give the total
-// seconds of each and their ratio (aim: at most 1.05 on 50 videos).
+// seconds of each and their ratio, engine_s_ratio, and the median of the
+// iterations' own ratios, pair_ratio_median (aim: 1.02 or better on 50
+// videos).
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,14 +26,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "engine/merge_args.h"
+#include "bench/harness/bench_harness.h"
 #include "engine/batch_loops.h"
+#include "engine/merge_args.h"
 #include "engine/probes.h"
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/languages.h"
 #include "foundation/shared_state.h"
-#include "tests/support/media.h"
 
 using namespace ostrevin;
 
@@ -60,31 +61,16 @@ struct Fixture {
   QString mkvmerge, ffprobe;
 
   Fixture() {
-    const int count = qEnvironmentVariableIsSet("OSTREVIN_BENCH_VIDEOS")
-                          ? qEnvironmentVariableIntValue("OSTREVIN_BENCH_VIDEOS")
-                          : 50;
+    const int count = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 50);
     videos = dir.path() + S("/videos/");
     target = dir.path() + S("/target/");
     app = dir.path() + S("/app/");
     for (const QString& f : {videos, target, app}) QDir().mkpath(f);
     mkvmerge = QStandardPaths::findExecutable(S("mkvmerge"));
     ffprobe = QStandardPaths::findExecutable(S("ffprobe"));
-    if (mkvmerge.isEmpty() || ffprobe.isEmpty() || !test::Media::available())
-      qFatal("mkvmerge, ffprobe and ffmpeg are needed");
+    if (mkvmerge.isEmpty() || ffprobe.isEmpty()) qFatal("mkvmerge and ffprobe are needed");
     if (!Load_Language_Table()) qFatal("no language table");
-
-    // One video made, the others copies of it (a folder of episodes).
-    test::VideoSpec spec;
-    spec.seconds = 2;
-    QString error;
-    const QString first = videos + S("Episode 001.mp4");
-    if (!test::Media::video(first, spec, &error)) qFatal("%s", qPrintable(error));
-    names << S("Episode 001.mp4");
-    for (int i = 2; i <= count; ++i) {
-      const QString name = S("Episode %1.mp4").arg(i, 3, 10, QLatin1Char('0'));
-      if (!QFile::copy(first, videos + name)) qFatal("cannot copy");
-      names << name;
-    }
+    names = bench::Make_Videos(videos, count);
 
     setUpEngine();
     // The same calls for the shell: the probe arguments, and the argument list
@@ -150,6 +136,7 @@ void BM_BatchAgainstShellLoop(benchmark::State& state) {
   static Fixture fixture;
   double engineTotal = 0;
   double loopTotal = 0;
+  QVector<double> pairRatios;
   bool engineFirst = true;
   for (auto _ : state) {
     double e = 0;
@@ -164,22 +151,16 @@ void BM_BatchAgainstShellLoop(benchmark::State& state) {
     engineFirst = !engineFirst;
     engineTotal += e;
     loopTotal += l;
+    pairRatios << e / l;
     state.SetIterationTime(e);
   }
   state.counters["videos"] = static_cast<double>(fixture.names.size());
-  state.counters["engine_s"] = engineTotal;
-  state.counters["loop_s"] = loopTotal;
-  state.counters["ratio"] = loopTotal > 0 ? engineTotal / loopTotal : 0;
+  bench::Report_Ratio(state, "engine_s", engineTotal, "loop_s", loopTotal);
+  // On a machine whose load changes, the two runs of one iteration, made one
+  // right after the other, are the fairest pair.
+  state.counters["pair_ratio_median"] = bench::Percentile(pairRatios, 50);
 }
 
-BENCHMARK(BM_BatchAgainstShellLoop)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAgainstShellLoop)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  QCoreApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,14 +1,15 @@
 // Listing a large video folder by the video mask list: a folder of 20,000
 // files (videos and their sundry files), listed with Get_Folder_Files. Run by
 // hand: build/bench/folder_listing_bench. The time per iteration is the time
-// of one listing (the goal is well under 50 ms).
+// of one listing (the goal is well under 50 ms); the *_Kept ones answer from
+// the listing a walk keeps (foundation/folder_listing.h) after its one reading.
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/harness/bench_harness.h"
+#include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 
 using namespace ostrevin;
@@ -41,16 +42,14 @@ const QString& bigFolder() {
   static QTemporaryDir dir;
   static const QString folder = [] {
     const char* extensions[] = {"mkv", "srt", "ac3", "xml", "jpg", "MP4", "ass", "txt", "dts", "m2ts"};
-    for (int i = 0; i < kFiles; ++i) {
-      const QString name = QStringLiteral("%1/Some Show S%2E%3 [1080p]_Track%4.%5")
-                               .arg(dir.path())
-                               .arg(i / 100, 2, 10, QLatin1Char('0'))
-                               .arg(i % 100, 2, 10, QLatin1Char('0'))
-                               .arg(i % 7)
-                               .arg(QString::fromLatin1(extensions[i % 10]));
-      QFile f(name);
-      if (!f.open(QIODevice::WriteOnly)) qFatal("cannot make %s", qPrintable(name));
-    }
+    QStringList names;
+    for (int i = 0; i < kFiles; ++i)
+      names << QStringLiteral("Some Show S%1E%2 [1080p]_Track%3.%4")
+                   .arg(i / 100, 2, 10, QLatin1Char('0'))
+                   .arg(i % 100, 2, 10, QLatin1Char('0'))
+                   .arg(i % 7)
+                   .arg(QString::fromLatin1(extensions[i % 10]));
+    bench::Make_Empty_Files(dir.path(), names);
     return dir.path() + QLatin1Char('/');
   }();
   return folder;
@@ -71,6 +70,16 @@ void listBy(benchmark::State& state, const QString& masks) {
 
 void BM_ListFolder_VideoMasks(benchmark::State& state) { listBy(state, kVideoMasks); }
 void BM_ListFolder_FortyMasks(benchmark::State& state) { listBy(state, fortyMasks()); }
+void BM_ListFolder_VideoMasks_Kept(benchmark::State& state) {
+  const Folder_Listing_Reuse keptListings;
+  listBy(state, kVideoMasks);
+  state.counters["folder_reads"] = Folder_Listing_Reuse::Folder_Reads();
+}
+void BM_ListFolder_FortyMasks_Kept(benchmark::State& state) {
+  const Folder_Listing_Reuse keptListings;
+  listBy(state, fortyMasks());
+  state.counters["folder_reads"] = Folder_Listing_Reuse::Folder_Reads();
+}
 
 // The matching alone: 20,000 names in memory against the forty masks.
 void BM_MatchOnly_FortyMasks(benchmark::State& state) {
@@ -85,15 +94,8 @@ void BM_MatchOnly_FortyMasks(benchmark::State& state) {
 
 BENCHMARK(BM_ListFolder_VideoMasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder_FortyMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolder_VideoMasks_Kept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolder_FortyMasks_Kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchOnly_FortyMasks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  // An application object, so the listing pumps events as it does in the program.
-  QCoreApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

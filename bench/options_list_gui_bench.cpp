@@ -1,24 +1,25 @@
 // Opening the options editor's list on a folder of 5,000 audio files, each
-// with its options file (10,000 files): the real Build_File_List (one folder
-// listing, the pairing of media and options files, the sort and the fill of
-// the list's model), alone and with the editor's widgets bound to the model
-// (the list widget made again from the rows), against a plain listing of the
-// same folder's names. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/options_list_gui_bench
-// The time per iteration is one opening's list.
+// with its options file (10,000 files; OSTREVIN_BENCH_AUDIO_FILES changes the
+// count): the real Build_File_List (one folder listing, the pairing of media
+// and options files, the sort and the fill of the list's model), alone and in
+// the editor's real window (the list widget made again from the rows and
+// painted), each against a plain listing of the same folder's names measured
+// in the same iteration. Run by hand: build/bench/options_list_gui_bench.
+// The time per iteration is one opening's list; open_ms_ratio is the opening
+// against the plain listing.
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QDirIterator>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QWidget>
 #include <benchmark/benchmark.h>
+#include <functional>
 
+#include "bench/harness/bench_harness.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
-#include "platform/gui/form_binder.h"
+#include "platform/gui/dialog_view.h"
 #include "trackoptions/options_file_list.h"
 #include "trackoptions/shared_state.h"
 
@@ -26,24 +27,26 @@ using namespace ostrevin;
 
 namespace {
 
-constexpr int kAudioFiles = 5000;
 const char* const kExtensions[] = {".ac3", ".mp3", ".aac", ".flac", ".dts"};
 
 struct Fixture {
   QTemporaryDir dir;
   QString folder;
+  int audioFiles = bench::Count_From_Env("OSTREVIN_BENCH_AUDIO_FILES", 5000);
   Fixture() {
     folder = dir.path() + QStringLiteral("/audio/");
-    QDir().mkpath(folder);
-    for (int i = 0; i < kAudioFiles; ++i) {
+    QStringList names;
+    for (int i = 0; i < audioFiles; ++i) {
       const QString name = QStringLiteral("Some Show E%1 [1080p].eng").arg(i, 4, 10, QLatin1Char('0')) +
                            QString::fromLatin1(kExtensions[i % 5]);
-      QFile media(folder + name);
-      QFile options(folder + name + QStringLiteral(".opt"));
-      if (!media.open(QIODevice::WriteOnly) || !options.open(QIODevice::WriteOnly) ||
-          options.write("Title=Commentary\r\nLanguage=English (eng)\r\nDefault=no\r\n") < 0)
-        qFatal("cannot make %s", qPrintable(media.fileName()));
+      names << name << name + QStringLiteral(".opt");
     }
+    bench::Make_Empty_Files(folder, names);
+    TrackOptionsState& t = trackopts();
+    t.g_OptEditFolder = folder;
+    t.g_OptEditMediaPatterns = QString::fromLatin1(trackoptions::kAudioMediaMasks);
+    t.g_OptEditOptPatterns = QString::fromLatin1(trackoptions::kAudioOptMasks);
+    foundation().g_OptEditSettings.Folder = folder;
   }
 };
 
@@ -52,73 +55,68 @@ Fixture& fixture() {
   return f;
 }
 
-void prepareEditor() {
-  Fixture& f = fixture();
-  TrackOptionsState& t = trackopts();
-  t.g_OptEditFolder = f.folder;
-  t.g_OptEditMediaPatterns = QString::fromLatin1(trackoptions::kAudioMediaMasks);
-  t.g_OptEditOptPatterns = QString::fromLatin1(trackoptions::kAudioOptMasks);
-  foundation().g_OptEditSettings.Folder = f.folder;
+// The reference: the folder's names, no more.
+double plainListingMs(const QString& folder) {
+  QElapsedTimer timer;
+  timer.start();
+  QStringList names;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  while (it.hasNext()) names << it.nextFileInfo().fileName();
+  benchmark::DoNotOptimize(names);
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void checkList(benchmark::State& state) {
+void measure(benchmark::State& state, const std::function<void()>& open) {
+  Fixture& f = fixture();
   const forms::ListControl& list = *forms::windows().frm_OptionsFiles.lvw_Files;
-  if (list.listCount() != kAudioFiles || list.subItem(0, 1).isEmpty()) state.SkipWithError("wrong list");
+  double openMs = 0, plainMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    open();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    openMs += ms;
+    plainMs += plainListingMs(f.folder);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  if (list.listCount() != f.audioFiles || list.subItem(0, 1).isEmpty()) state.SkipWithError("wrong list");
+  const double n = static_cast<double>(state.iterations());
   state.counters["rows"] = list.listCount();
+  bench::Report_Ratio(state, "open_ms", openMs / n, "plain_listing_ms", plainMs / n);
 }
 
 // The list's model alone.
 void BM_OptionsList_Model(benchmark::State& state) {
-  prepareEditor();
-  for (auto _ : state) {
-    trackoptions::Build_File_List(false);
-    benchmark::DoNotOptimize(forms::windows().frm_OptionsFiles.lvw_Files->listCount());
-  }
-  checkList(state);
+  fixture();
+  measure(state, [] { trackoptions::Build_File_List(false); });
 }
-BENCHMARK(BM_OptionsList_Model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionsList_Model)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// The list as the window shows it: the editor's widgets bound to its model.
+// The list in the editor's real window, shown: the widget made again from the
+// rows and painted before the opening counts as done.
 void BM_OptionsList_Window(benchmark::State& state) {
-  prepareEditor();
+  fixture();
   forms::frm_OptionsFilesModel& editor = forms::windows().frm_OptionsFiles;
-  editor.lvw_Files->move(210, 301, 9000, 5000);
-  QWidget root;
-  root.resize(700, 600);
-  platform::FormBinder binder(editor, &root);
-  auto* tree = qobject_cast<QTreeWidget*>(binder.widgetFor(editor.lvw_Files));
-  if (!tree) state.SkipWithError("no list widget");
-  for (auto _ : state) {
+  editor.move(0, 0, 12000, 9000);
+  editor.lvw_Files->move(210, 301, 11580, 6000);
+  platform::DialogView::Style style;
+  style.resizable = true;
+  platform::DialogView view(editor, nullptr, style);
+  editor.setVisible(true);
+  view.show();
+  auto* tree = qobject_cast<QTreeWidget*>(view.widgetFor(editor.lvw_Files));
+  if (!tree) {
+    state.SkipWithError("no list widget");
+    return;
+  }
+  measure(state, [tree] {
     trackoptions::Build_File_List(false);
+    tree->viewport()->repaint();
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(tree->topLevelItemCount());
-  }
-  if (tree && tree->topLevelItemCount() != kAudioFiles) state.SkipWithError("the widget does not show the rows");
-  checkList(state);
+  });
+  if (tree->topLevelItemCount() != fixture().audioFiles) state.SkipWithError("the widget does not show the rows");
+  editor.setVisible(false);
 }
-BENCHMARK(BM_OptionsList_Window)->Unit(benchmark::kMillisecond);
-
-// The reference: the folder's names, no more.
-void BM_PlainListing(benchmark::State& state) {
-  Fixture& f = fixture();
-  qsizetype count = 0;
-  for (auto _ : state) {
-    QStringList names;
-    QDirIterator it(f.folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) names << it.nextFileInfo().fileName();
-    count = names.size();
-    benchmark::DoNotOptimize(names);
-  }
-  state.counters["files"] = static_cast<double>(count);
-}
-BENCHMARK(BM_PlainListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionsList_Window)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,9 +4,8 @@
 
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
-#include "mainwindow/icon_images.h"
-#include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
+#include "resources/images.h"
 
 namespace ostrevin::dialogs {
 
@@ -70,20 +69,20 @@ void Record_Recent_Folder(ListControl& list, const QString& newFolder, const QSt
 void Recent_Folders_Load(Recent_List which) {
   Recent_Folders_Form& form = Recent_Folders_Window(which);
   form.cmbo_MRU->setFontName(mainWindowSide(which).pathLabel->fontName());
-  form.img_Combo->setPicture(mainwindow::kRecentFoldersImage);
+  form.img_Combo->setPicture(kRecentFoldersImage);
   form.img_Combo->setVisible(true);
 }
 
 void Recent_Folders_Activate(Recent_List which) {
   Recent_Folders_Form& form = Recent_Folders_Window(which);
   const StartformModel& f = windows().Startform;
-  const MainWindowState& m = mainwin();
+  const FoundationState& s = foundation();
   const Main_Window_Side side = mainWindowSide(which);
-  const double pixelY = foundation().g_TwipsPerPixelY;
+  const double pixelY = s.g_TwipsPerPixelY;
 
   const QPoint box = clientPosition(side.box);
-  const int left = f.left() + box.x() + m.g_HideMenuOffsetA;
-  const int top = f.top() + box.y() + m.g_MenuBarShift + m.g_CaptionShift + m.g_HideMenuOffsetB;
+  const int left = f.left() + box.x() + s.g_HideMenuOffsetA;
+  const int top = f.top() + box.y() + s.g_MenuBarShift + s.g_CaptionShift + s.g_HideMenuOffsetB;
 
   ListControl& combo = *form.cmbo_MRU;
   combo.move(0, 0, side.box->width() - kScreenPixel, 6 * side.arrow->height());
@@ -92,7 +91,7 @@ void Recent_Folders_Activate(Recent_List which) {
   // The arrow at the right end of the edit line, one pixel higher over the
   // video box and one lower over the target box, as on the main window.
   PictureBox& arrow = *form.pic_Combo;
-  const int arrowTop = mainwindow::roundTwips(combo.top() + (which == Recent_List::Source ? -pixelY : pixelY));
+  const int arrowTop = roundTwips(combo.top() + (which == Recent_List::Source ? -pixelY : pixelY));
   arrow.move(combo.width() - side.arrow->width() - kScreenPixel, arrowTop, side.arrow->width(),
              side.arrow->height());
   // The arrow image holds the resting and the pressed look side by side; the

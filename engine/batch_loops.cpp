@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <QStringDecoder>
+#include <algorithm>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "engine/merge_args.h"
@@ -15,6 +18,7 @@
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
+#include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 
@@ -303,16 +307,83 @@ void clearDeletionFlags() {
   e.g_AttachFolderDeleted = false;
 }
 
+// ---- Names Qt cannot read ----------------------------------------------
+//
+// Qt leaves every file whose name is no valid UTF-8 out of its folder
+// listings: such a file can be neither named nor opened through Qt, and the
+// walk would pass it over without a word. So the video folder is read once
+// more, byte for byte, and the log names every such file in a readable form.
+
+bool validUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  [[maybe_unused]] const QString text = decoder(bytes);  // the decoding sets the error
+  return !decoder.hasError();
+}
+
+// The name with every byte that is no part of a UTF-8 character, and every
+// control character, written as "\xNN".
+QString readableName(const QByteArray& bytes) {
+  QString out;
+  qsizetype i = 0;
+  while (i < bytes.size()) {
+    qsizetype length = 0;
+    for (qsizetype n = 1; n <= 4 && i + n <= bytes.size() && length == 0; ++n)
+      if (validUtf8(bytes.mid(i, n))) length = n;
+    const uchar first = static_cast<uchar>(bytes[i]);
+    if (length == 0 || (length == 1 && (first < 0x20 || first == 0x7F))) {
+      out += QString::asprintf("\\x%02X", first);
+      ++i;
+    } else {
+      QStringDecoder decoder(QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+      out += QString(decoder(bytes.mid(i, length)));
+      i += length;
+    }
+  }
+  return out;
+}
+
+// The files (also through a link) directly in the folder whose names are no
+// valid UTF-8, as the bytes the file system holds, sorted.
+QList<QByteArray> unreadableFileNames(const QString& folder) {
+  QList<QByteArray> names;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (validUtf8(name)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) names << name;
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
+
+void Log_Unreadable_File_Names(const QString& folder) {
+  const QList<QByteArray> names = unreadableFileNames(folder);
+  if (names.isEmpty()) return;
+  clearDeletionFlags();
+  for (const QByteArray& name : names)
+    engine().g_DeletionNotes << QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") +
+                                    quoted(folder + readableName(name));
+  Log_File_Results();
+}
 
 bool Run_Batch(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
+  // Every folder the walk lists (the video folder, the companion, chapter and
+  // attachment folders) is read once and kept while the walk lasts.
+  const Folder_Listing_Reuse keptListings;
   const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
+  Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
   WrittenOutputs written;  // the outputs this walk's runs wrote
@@ -381,6 +452,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   if (f.g_Halt) {
     // Only what the halted run itself wrote goes: not a file it never touched.
     if (runHalted) removeUnfinishedOutput(haltedOutput, outputBefore);
+    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();  // a stopped program that would not end
     return false;
   }
   deleteSharedAttachments(shared);
@@ -396,6 +468,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   // file left in the flags must not reach this run's log.
   clearDeletionFlags();
   e.g_DeletionNotes.clear();
+  Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   WrittenOutputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {

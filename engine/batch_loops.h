@@ -13,7 +13,10 @@
 //  - a video: probed (a failed probe is reported by the probe and the file is
 //    counted as done), built, and run with the progress bar fed.
 // The target frame's caption counts the videos done after every file, and the
-// file's results go into the run log (Log_File_Results).
+// file's results go into the run log (Log_File_Results). A file whose name is
+// no valid UTF-8 cannot be taken up at all: before the walk, the log names
+// each such file of the video folder (bytes outside UTF-8 characters written
+// as "\xNN") and says it was not processed.
 //
 // Safety of the user's files (merge loop, with "delete processed files" on):
 // the source video, its sundry files (base + "_Track*" in the video folder)
@@ -44,5 +47,13 @@ bool Run_Batch(const QStringList& videoFileNames);
 
 // The split run, with the same argument. Nothing is moved to the trash.
 bool Run_Batch_Split(const QStringList& videoFileNames);
+
+// Adds to the run log, for every file directly in the folder (a path ending
+// with "/") whose name is no valid UTF-8, the note
+// "-- File NOT PROCESSED, its name is not valid UTF-8 - "<folder><name>"", with
+// every byte of the name that is no part of a UTF-8 character, and every
+// control character, written as "\xNN". Qt lists no such file, so neither
+// walk can take it up. Both walks call it before they begin.
+void Log_Unreadable_File_Names(const QString& folder);
 
 }  // namespace ostrevin

@@ -8,6 +8,7 @@
 #include "engine/shared_state.h"
 #include "engine/text_files.h"
 #include "forms/forms.h"
+#include "foundation/folder_listing.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -25,12 +26,9 @@ QString withSlash(const QString& folder) {
 // lower-case base name, in listing order.
 QStringList scanCompanions(const QString& folder, const QString& masks, const QString& baseName) {
   QStringList names;
-  Get_Folder_Files(folder, masks, names);
-  const QString base = baseName.toLower();
-  QStringList taken;
-  for (const QString& name : std::as_const(names))
-    if (!name.isEmpty() && name.toLower().contains(base)) taken << name;
-  return taken;
+  Get_Folder_Files_Containing(folder, masks, baseName.toLower(), names);
+  names.removeAll(QString());
+  return names;
 }
 
 // The record of a file found in folder, blank but for the file's place (see
@@ -129,10 +127,17 @@ QString Find_File_Any_Case(const QString& path) {
   const QString name = path.mid(slash + 1);
   if (name.isEmpty()) return {};
   QStringList names;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-  while (it.hasNext()) {
-    it.next();
-    if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) names << it.fileName();
+  const auto take = [&name, &names](const QString& entry) {
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) names << entry;
+  };
+  // During a walk the folder's names may come from the listing it keeps.
+  if (!Visit_Kept_Listing(folder, Listed_Entries::Files_And_System,
+                          [&take](const Listed_Name& entry) { take(entry.name); })) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+      it.next();
+      take(it.fileName());
+    }
   }
   const QString found = Pick_Name_Any_Case(name, names);
   return found.isEmpty() ? QString() : folder + found;

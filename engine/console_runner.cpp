@@ -1,18 +1,22 @@
 #include "engine/console_runner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/shared_state.h"
 #include "foundation/shared_state.h"
@@ -22,9 +26,7 @@
 namespace ostrevin {
 namespace {
 
-// How long one wait for output lasts before events are pumped again.
-constexpr int kSliceMs = 20;
-// How long a halted child gets to end after it was asked to, before it is killed.
+// How long a stopped child gets to end after it was asked to, before it is killed.
 constexpr int kGraceMs = 1200;
 // Bytes taken per read: the mkvmerge run and the small reader, and the large reader.
 constexpr qint64 kReadSize = 10240;
@@ -32,9 +34,54 @@ constexpr qint64 kLargeReadSize = 30720;
 
 const QString kProgress = QStringLiteral("progress");
 
+// Every start is numbered, so that a version question answered later
+// (Version_Question) leaves g_ExitCode to a child started after it.
+quint64 g_starts = 0;
+
+// One child and what became of it.
+struct ChildRun {
+  std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+  quint64 number = 0;  // which start it was
+  int exitCode = -1;   // its own exit code once it ended by itself
+};
+
+// Handles the next events, sleeping until one arrives: the child's output or
+// its end, a click (Halt, Esc), a timer. There is no fixed-length wait, so
+// the window answers at once and a finished child is noticed at once.
+void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+// Wakes waitForEvents when a deadline passes. Armed again while the deadline
+// has not passed (a timer may fire a little early).
+class DeadlineAlarm {
+ public:
+  void arm(const QDeadlineTimer& deadline) {
+    if (deadline.isForever() || m_timer.isActive()) return;
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+  }
+
+ private:
+  QTimer m_timer;
+};
+
+// Handles events until done() holds (true) or the deadline has passed (false).
+template <typename Done>
+bool waitUntil(const Done& done, const QDeadlineTimer& deadline) {
+  DeadlineAlarm alarm;
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    alarm.arm(deadline);
+    waitForEvents();
+  }
+  return true;
+}
+
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
-bool startChild(QProcess& process, const QString& toolPath, const QStringList& args, const QString& folder) {
+bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args, const QString& folder) {
   EngineState& e = engine();
+  QProcess& process = *run.process;
+  run.number = ++g_starts;
   e.g_PipeCreated = 1;
   e.g_ExitCode = -1;
   // Only a full path is started: a bare name would otherwise be looked up on PATH.
@@ -51,7 +98,9 @@ bool startChild(QProcess& process, const QString& toolPath, const QStringList& a
   process.setProcessChannelMode(QProcess::MergedChannels);
   if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   process.start(QIODevice::ReadOnly);
-  if (!process.waitForStarted()) {
+  // The child tells whether it started through the event loop as well.
+  waitUntil([&process] { return process.state() != QProcess::Starting; }, QDeadlineTimer::Forever);
+  if (process.error() == QProcess::FailedToStart) {
     const int error = Process_Start_Error_Number(process);
     e.g_ProcessResult = error != 0 ? error : EIO;
     return false;
@@ -60,65 +109,99 @@ bool startChild(QProcess& process, const QString& toolPath, const QStringList& a
   return true;
 }
 
-// Ends the child of this run: asks it to stop, waits a grace period while
-// pumping events, then kills it, and waits until it is gone.
-void stopChild(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) return;
-  process.terminate();
-  QElapsedTimer waited;
-  waited.start();
-  while (process.state() != QProcess::NotRunning && waited.elapsed() < kGraceMs) {
-    QCoreApplication::processEvents();
-    process.waitForFinished(kSliceMs);
-  }
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(-1);
-  }
+// The children that did not end even after they were killed (a child stuck
+// in the kernel, on a hung network drive): each is kept, with its QProcess
+// (whose destructor would wait for it), until it ends by itself.
+void letGo(std::unique_ptr<QProcess> child) {
+  QProcess* process = child.release();
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }
 
-// Reads the child's output until it ends or a halt is asked for (or, with a
-// limit of 0 or more, until it has run that many milliseconds). Returns false
-// when the run was halted or ran out of time (the child has then been stopped).
-bool readUntilEnd(QProcess& process, qint64 readSize, const std::function<void(const QByteArray&)>& onBytes,
-                  int limitMs = -1) {
-  QElapsedTimer running;
-  running.start();
+// The log's note on a child that the runner stopped waiting for.
+void noteUnendedChild(const QProcess& process, int waitedMs) {
+  engine().g_DeletionNotes << QStringLiteral("-- Stopped program NOT ENDED, it was still running %1 s after it was "
+                                             "killed and is left to end by itself (process %2) - \"%3\"")
+                                  .arg(QString::number(waitedMs / 1000.0, 'g', 3))
+                                  .arg(process.processId())
+                                  .arg(process.program());
+}
+
+// Ends the child of this run: asks it to stop, gives it a grace period, then
+// kills it. Its end is awaited for at most engine().reapLimitMs after the
+// kill; a child still there then is let go (see letGo) and the log says so.
+// Output that comes meanwhile is dropped.
+void stopChild(ChildRun& run) {
+  QProcess& process = *run.process;
+  const auto gone = [&process] {
+    if (process.bytesAvailable() > 0) process.skip(process.bytesAvailable());
+    return process.state() == QProcess::NotRunning;
+  };
+  if (gone()) return;
+  process.terminate();
+  if (waitUntil(gone, QDeadlineTimer(kGraceMs))) return;
+  EngineState& e = engine();
+  if (e.killChild)
+    e.killChild(process);
+  else
+    process.kill();
+  const int limitMs = std::max(0, e.reapLimitMs);
+  if (waitUntil(gone, QDeadlineTimer(limitMs))) return;
+  noteUnendedChild(process, limitMs);
+  letGo(std::move(run.process));
+}
+
+// Reads the child's output until it ends, a halt is asked for, or (for a
+// child still running) the deadline passes. Returns false when the run was
+// halted or ran out of time: the child has then been stopped. Otherwise
+// run.exitCode holds its exit code (-1 when it crashed).
+template <typename OnBytes>
+bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
+                  const QDeadlineTimer& limit = QDeadlineTimer(QDeadlineTimer::Forever)) {
+  QProcess& process = *run.process;
+  DeadlineAlarm alarm;
   for (;;) {
-    QCoreApplication::processEvents();
+    const bool running = process.state() != QProcess::NotRunning;
     if (process.bytesAvailable() > 0) {
       onBytes(process.read(readSize));
-    } else if (process.state() == QProcess::NotRunning) {
+    } else if (!running) {
       break;
-    } else {
-      process.waitForReadyRead(kSliceMs);
     }
-    if (foundation().g_Halt || (limitMs >= 0 && running.elapsed() > limitMs)) {
-      stopChild(process);
+    if (foundation().g_Halt || (running && limit.hasExpired())) {
+      stopChild(run);
       return false;
     }
+    if (process.bytesAvailable() > 0) {
+      QCoreApplication::processEvents();  // a flood of output: the window still gets its turn
+    } else if (process.state() != QProcess::NotRunning) {
+      alarm.arm(limit);
+      waitForEvents();
+    }
   }
-  process.waitForFinished(-1);
-  engine().g_ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return true;
 }
 
 // The capture readers: every line, with CR LF as its end, appended to output.
-// False when the child was stopped (a halt, or the limit when there is one).
-bool capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder,
-             qint64 readSize, bool clearOnStart, int limitMs = -1) {
-  QProcess process;
-  if (!startChild(process, toolPath, args, folder)) return true;
-  if (clearOnStart) output.clear();
+// False when the child was stopped (a halt, or the limit when there is one);
+// output then holds what came before.
+bool captureFrom(ChildRun& run, QString& output, qint64 readSize, const QDeadlineTimer& limit) {
   ConsoleLines lines;
   const ConsoleLines::Sink append = [&output](const QString& line) {
     output += line;
     output += QLatin1String("\r\n");
   };
-  if (!readUntilEnd(process, readSize, [&](const QByteArray& bytes) { lines.feed(bytes, append); }, limitMs))
+  if (!readUntilEnd(run, readSize, [&](const QByteArray& bytes) { lines.feed(bytes, append); }, limit))
     return false;
   lines.finish([&output](const QString& line) { output += line; });
   return true;
+}
+
+void capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder,
+             qint64 readSize, bool clearOnStart) {
+  ChildRun run;
+  if (!startChild(run, toolPath, args, folder)) return;
+  if (clearOnStart) output.clear();
+  if (captureFrom(run, output, readSize, QDeadlineTimer(QDeadlineTimer::Forever))) engine().g_ExitCode = run.exitCode;
 }
 
 // The folder the program runs from, as the output filter compares it: without its closing "/".
@@ -157,13 +240,15 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
   }
   optionFile.close();
 
-  QProcess process;
-  if (!startChild(process, toolPath, {QLatin1Char('@') + optionFile.fileName()}, folder)) return;
+  ChildRun run;
+  if (!startChild(run, toolPath, {QLatin1Char('@') + optionFile.fileName()}, folder)) return;
   const QString programFolder = programFolderForFilter();
   ConsoleLines lines;
   const ConsoleLines::Sink handle = [&programFolder](const QString& line) { handleMkvmergeLine(line, programFolder); };
-  if (readUntilEnd(process, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, handle); }))
+  if (readUntilEnd(run, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, handle); })) {
     lines.finish(handle);
+    e.g_ExitCode = run.exitCode;
+  }
 }
 
 void Run_And_Capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder) {
@@ -175,9 +260,46 @@ void Run_And_Capture_Large(const QString& toolPath, const QStringList& args, QSt
   capture(toolPath, args, output, folder, kLargeReadSize, true);
 }
 
-void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output) {
-  if (!capture(toolPath, args, output, {}, kLargeReadSize, true, std::max(0, engine().versionProbeLimitMs)))
+// ---- Version questions ----------------------------------------------------
+
+struct Version_Question::Question {
+  ChildRun run;
+  bool started = false;
+  bool answered = false;
+  QDeadlineTimer limit;
+};
+
+Version_Question::Version_Question() = default;
+
+Version_Question::~Version_Question() {
+  // A question that was never answered: its tool is not waited for.
+  if (m_question && m_question->started && !m_question->answered) stopChild(m_question->run);
+}
+
+void Version_Question::ask(const QString& toolPath, const QStringList& args) {
+  m_question = std::make_unique<Question>();
+  m_question->limit = QDeadlineTimer(std::max(0, engine().versionProbeLimitMs));
+  m_question->started = startChild(m_question->run, toolPath, args, {});
+}
+
+void Version_Question::answer(QString& output) {
+  if (!m_question || m_question->answered) return;
+  Question& q = *m_question;
+  q.answered = true;
+  if (!q.started) return;
+  output.clear();
+  if (!captureFrom(q.run, output, kLargeReadSize, q.limit)) {
     output.clear();
+    return;
+  }
+  // The outcome is this tool's only while no other child was started after it.
+  if (q.run.number == g_starts) engine().g_ExitCode = q.run.exitCode;
+}
+
+void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output) {
+  Version_Question question;
+  question.ask(toolPath, args);
+  question.answer(output);
 }
 
 bool Keep_Mkvmerge_Line(const QString& line, const QString& programFolder) {
@@ -185,7 +307,6 @@ bool Keep_Mkvmerge_Line(const QString& line, const QString& programFolder) {
   if (!programFolder.isEmpty() && line.contains(programFolder, Qt::CaseSensitive)) return false;
   return line.size() > 16;
 }
-
 bool Progress_Percentage(const QString& line, int& percentage) {
   if (!line.contains(kProgress, Qt::CaseInsensitive) || line.size() < 10) return false;
   const double value = std::nearbyint(Val(line.mid(10)));

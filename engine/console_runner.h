@@ -3,11 +3,16 @@
 //
 // A child is started from an argument list (never through a shell), with
 // LC_ALL=C.UTF-8, standard input from the null device and standard error merged
-// into standard output. While it runs, the reader waits for output in short
-// slices and pumps pending events between them, so the window keeps answering
-// even while the child prints nothing, and a set foundation().g_Halt stops it:
-// only the child this run started is ended (terminate, then kill after a grace
-// period) and waited for.
+// into standard output. While it runs, the reader sleeps in the event loop:
+// the child's output, its end, any event of the window (a click on Halt, Esc)
+// and a time limit each wake it, so the window answers at once and a finished
+// child is noticed at once; there is no fixed-length wait. A set
+// foundation().g_Halt, tested whenever it wakes, stops the run: only the child
+// this run started is ended (terminate, then kill after a grace period). Its
+// end is awaited for at most engine().reapLimitMs after the kill: a child that
+// the system cannot end (one stuck in the kernel, on a hung network drive) is
+// then left to end by itself, the window goes on, and a note for the log says
+// so (engine().g_DeletionNotes).
 //
 // Output is decoded as UTF-8 and handed on in complete lines: LF, CR LF and a
 // lone CR (which ends mkvmerge's "Progress: NN%" lines) each end a line. A
@@ -24,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace ostrevin {
 
@@ -53,6 +59,29 @@ void Run_And_Capture_Large(const QString& toolPath, const QStringList& args, QSt
 // and the Run button's tool check ask these questions before a run, when
 // neither the Halt button nor Esc is there to end a tool that never ends.
 void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output);
+
+// A version question asked now and answered later, so that two questions
+// run side by side: ask() starts the tool, answer() waits for it and gives
+// exactly what Run_Version_Probe gives (the time limit counts from ask()).
+// g_PipeCreated and g_ProcessResult are set by ask(); answer() sets
+// g_ExitCode only while no other child has been started since, so the shared
+// outcome is the one the questions asked one after the other would leave.
+// A question never answered stops its tool when it goes.
+class Version_Question {
+ public:
+  Version_Question();
+  ~Version_Question();
+  Version_Question(const Version_Question&) = delete;
+  Version_Question& operator=(const Version_Question&) = delete;
+
+  void ask(const QString& toolPath, const QStringList& args);
+  // Leaves output alone when the tool could not be started; the first call only.
+  void answer(QString& output);
+
+ private:
+  struct Question;
+  std::unique_ptr<Question> m_question;
+};
 
 // The output filter of a mkvmerge run: true when the line does not contain
 // "progress" in any letter case, does not contain the program folder (given

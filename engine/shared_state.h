@@ -12,6 +12,8 @@
 #include "engine/records.h"
 #include "foundation/records.h"
 
+class QProcess;
+
 namespace ostrevin {
 
 // What the engine calls back into the main window for, installed by the main
@@ -69,13 +71,25 @@ struct EngineState {
   int g_FilesFound = 0;          // entries of the video list handed to a batch loop
   QString g_ProcessLogProblems;  // what the last log write or rotation could not do ("" when all went well)
   // Lines about the current file's sources that stayed in place (a failed run,
-  // a trash failure) or went to the trash later; Log_File_Results writes them
-  // beside the deletion lines, at every verbosity, and empties the list.
+  // a trash failure) or went to the trash later, and about a stopped program
+  // that would not end; Log_File_Results writes them beside the deletion
+  // lines, at every verbosity, and empties the list.
   QStringList g_DeletionNotes;
 
   // Version questions to the tools (tool location): how long a tool may take
   // to answer before it is stopped as not answering.
   int versionProbeLimitMs = 10000;
+  // Start-up asks ffprobe and mkvmerge for their versions side by side; off,
+  // it asks one after the other (to compare the two).
+  bool versionQuestionsSideBySide = true;
+
+  // Console runner: how long a stopped child may take to end after it was
+  // killed before the runner stops waiting for it and lets it go.
+  int reapLimitMs = 5000;
+  // How a stopped child that ignored the request to end is killed; empty:
+  // QProcess::kill. Tests put a kill that does not take at once here, as the
+  // kill of a child stuck in the kernel does not.
+  std::function<void(QProcess&)> killChild;
 
   MainWindowHooks hooks;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/console_runner.h"
 #include "engine/messages.h"
+#include "engine/shared_state.h"
 #include "engine/text_files.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
@@ -30,14 +31,18 @@ QString locateFFprobe(const QString& folder) {
 
 }  // namespace
 
-bool Find_FFprobe(const QString& folder, QString& path) {
+bool Find_FFprobe(const QString& folder, QString& path, Version_Question* sideBySide) {
   const QString found = locateFFprobe(folder);
   if (found.isEmpty()) {
     Error_Message(20);
     return false;
   }
-  QString answer;
-  Run_Version_Probe(found, {QStringLiteral("-version")}, answer);
+  if (sideBySide && engine().versionQuestionsSideBySide) {
+    sideBySide->ask(found, {QStringLiteral("-version")});
+  } else {
+    QString answer;
+    Run_Version_Probe(found, {QStringLiteral("-version")}, answer);
+  }
   path = found;
   return true;
 }

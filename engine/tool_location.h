@@ -18,9 +18,14 @@
 
 namespace ostrevin {
 
+class Version_Question;
+
 // ffprobe of the folder, else of PATH: runs it once with -version, sets path
-// and answers true. Otherwise message 20, path unchanged, false.
-bool Find_FFprobe(const QString& folder, QString& path);
+// and answers true. Otherwise message 20, path unchanged, false. With a
+// question given (and engine().versionQuestionsSideBySide on), the -version
+// question is only asked there: its answer, which nothing reads, is waited
+// for when the caller answers it, so it runs beside the caller's next steps.
+bool Find_FFprobe(const QString& folder, QString& path, Version_Question* sideBySide = nullptr);
 
 // path = folder + "mkvmerge" when that file answers -V with the required
 // version text (exact case); otherwise path = "" and false. No message.

@@ -1,5 +1,7 @@
 #include "forms/control.h"
 
+#include <algorithm>
+
 #include "forms/form.h"
 
 namespace ostrevin::forms {
@@ -41,6 +43,7 @@ void Control::move(int left, int top, int width, int height) {
 void Control::setFontName(const QString& name) { assign(m_fontName, name); }
 void Control::setFontSize(double size) { assign(m_fontSize, size); }
 void Control::setFontBold(bool bold) { assign(m_fontBold, bold); }
+void Control::setFontUnderline(bool underline) { assign(m_fontUnderline, underline); }
 void Control::setForeColor(quint32 c) { assign(m_foreColor, c); }
 void Control::setBackColor(quint32 c) { assign(m_backColor, c); }
 
@@ -57,6 +60,11 @@ void Control::sendToBack() {
 void Control::setFocus() {
   if (m_form) m_form->focusTo(this);
   Q_EMIT focusRequested();
+}
+
+int Control::offerKey(int keyAscii) {
+  Q_EMIT keyPress(&keyAscii);
+  return keyAscii;
 }
 
 CheckBox::CheckBox(Form* form, const QString& name, Control* container, const QString& caption)
@@ -103,17 +111,27 @@ TextBox::TextBox(Form* form, const QString& name, Control* container, const QStr
 void TextBox::setText(const QString& text) {
   QString t = m_maxLength > 0 ? text.left(m_maxLength) : text;
   if (t == caption()) return;
+  if (m_selStart > t.size()) m_selStart = static_cast<int>(t.size());
   setCaption(t);
   Q_EMIT change();
 }
 
+void TextBox::setSelStart(int position) {
+  assign(m_selStart, std::clamp(position, 0, static_cast<int>(text().size())));
+}
+
+void TextBox::userEdit(const QString& text, int caret) {
+  const int place = std::clamp(caret, 0, static_cast<int>(text.size()));
+  if (text == this->text()) {
+    setSelStart(place);
+    return;
+  }
+  m_selStart = place;  // setText announces it with the text
+  setText(text);
+}
+
 void TextBox::setMaxLength(int n) { assign(m_maxLength, n < 0 ? 0 : n); }
 void TextBox::setLocked(bool l) { assign(m_locked, l); }
-
-int TextBox::offerKey(int keyAscii) {
-  Q_EMIT keyPress(&keyAscii);
-  return keyAscii;
-}
 
 OptionButton::OptionButton(Form* form, const QString& name, Control* container, const QString& caption, int index,
                            OptionButtonArray* array)
@@ -262,6 +280,8 @@ void ListControl::scrollToRow(int index) {
   if (index < 0 || index >= m_items.size()) return;
   Q_EMIT scrollRequested(index);
 }
+
+void ListControl::setEditable(bool on) { assign(m_editable, on); }
 
 void ListControl::setText(const QString& text) {
   if (text == caption()) return;

@@ -18,6 +18,19 @@
 //                does not see it too.
 //  - oleDragDrop(): something dropped on a control that takes drops (see
 //                oleDropMode()), with the drop's data.
+//  - gotFocus()/lostFocus(): the focus moved from one control of the window
+//                to another (by the user or by code); the form keeps which
+//                control has it. A focus that only leaves (another window
+//                becoming active, the control disabled or hidden) changes
+//                nothing.
+//  - keyDown()/keyUp(): a key pressed or let go while the control has the
+//                keyboard focus (keyCode a Qt::Key value, shift as for the
+//                mouse). The window sees a key press before its controls; a
+//                check box or option button has taken a key's release (a Space
+//                toggles its value) before keyUp() reports it, as with a mouse
+//                release, and the window's keyUp() comes after the control's.
+//  - keyPress(): a typed character (a text box, an editable combo box), which
+//                the handler may change or swallow (set it to 0).
 // A control's enabled and visible flags are its own: a locked parent frame does
 // not change them.
 
@@ -60,6 +73,7 @@ inline constexpr quint32 ButtonFace = 0x8000000F;
 inline constexpr quint32 ButtonText = 0x80000012;
 inline constexpr quint32 WindowBackground = 0x80000005;
 inline constexpr quint32 WindowText = 0x80000008;
+inline constexpr quint32 MenuBackground = 0x80000004;
 inline constexpr quint32 Highlight = 0x8000000D;
 inline constexpr quint32 HighlightText = 0x8000000E;
 inline constexpr quint32 GrayText = 0x80000011;
@@ -109,6 +123,8 @@ class Control : public QObject {
   void setFontSize(double size);
   bool fontBold() const { return m_fontBold; }
   void setFontBold(bool bold);
+  bool fontUnderline() const { return m_fontUnderline; }
+  void setFontUnderline(bool underline);
 
   quint32 foreColor() const { return m_foreColor; }
   void setForeColor(quint32 c);
@@ -132,6 +148,10 @@ class Control : public QObject {
   // that calls the handler through the control).
   void doClick() { Q_EMIT click(); }
 
+  // Offers a typed character code to the keyPress handlers; returns the code
+  // that stands after them (0: swallowed).
+  int offerKey(int keyAscii);
+
  Q_SIGNALS:
   void changed();
   void click();
@@ -139,7 +159,12 @@ class Control : public QObject {
   void mouseDown(int button, int shift, int x, int y);
   void mouseUp(int button, int shift, int x, int y);
   void focusRequested();
+  void gotFocus();
   void lostFocus();
+  // Keys while the control has the focus (see above).
+  void keyDown(int keyCode, int shift);
+  void keyUp(int keyCode, int shift);
+  void keyPress(int* keyAscii);
   // Something was dropped on the control (only while oleDropMode() is on).
   void oleDragDrop(const QMimeData* data);
 
@@ -167,6 +192,7 @@ class Control : public QObject {
   QString m_fontName;
   double m_fontSize = 10;
   bool m_fontBold = false;
+  bool m_fontUnderline = false;
   quint32 m_foreColor = colors::ButtonText;
   quint32 m_backColor = colors::ButtonFace;
   int m_zOrder = 0;
@@ -258,7 +284,10 @@ class Frame : public Control {
 };
 
 // A text box. setText raises change(); a typed key goes through keyPress first,
-// whose handler may change or swallow it (set it to 0).
+// whose handler may change or swallow it (set it to 0). selStart() is the
+// caret's place (0 before the first character); the view keeps it in step
+// with the caret, also before it hands a user's edit to setText, so a change()
+// handler reads where the caret stands in the edited text.
 class TextBox : public Control {
   Q_OBJECT
  public:
@@ -269,17 +298,19 @@ class TextBox : public Control {
   void setMaxLength(int n);
   bool locked() const { return m_locked; }
   void setLocked(bool l);
-  // Offers a typed character code to the handlers; returns the code that stands
-  // after them (0: swallowed).
-  int offerKey(int keyAscii);
+  // The caret; setText keeps it, but never past the end of the text.
+  int selStart() const { return m_selStart; }
+  void setSelStart(int position);
+  // A user's edit from the view: the edited text and the caret's place in it.
+  void userEdit(const QString& text, int caret);
 
  Q_SIGNALS:
   void change();
-  void keyPress(int* keyAscii);
 
  private:
   int m_maxLength = 0;
   bool m_locked = false;
+  int m_selStart = 0;
 };
 
 class OptionButtonArray;
@@ -401,7 +432,9 @@ class MenuItem : public Control {
 };
 
 // Combo boxes, list boxes and list views share a list of items, a current index
-// (-1 for none) and, for combo boxes, an edit text.
+// (-1 for none) and, for combo boxes, an edit text. An editable combo box takes
+// typed text (through keyPress, like a text box); dropDown() reports that its
+// list is about to open.
 class ListControl : public Control {
   Q_OBJECT
  public:
@@ -418,6 +451,9 @@ class ListControl : public Control {
   // The edit text of a combo box (the selected item's text after a selection).
   const QString& text() const { return caption(); }
   void setText(const QString& text);
+  // A combo box whose edit line takes typed text (false: the list only).
+  bool editable() const { return m_editable; }
+  void setEditable(bool on);
   // Multi-selection state (list boxes and list views).
   bool selected(int index) const;
   void setSelected(int index, bool on);
@@ -451,12 +487,14 @@ class ListControl : public Control {
  Q_SIGNALS:
   void change();
   void scrollRequested(int index);
+  void dropDown();
 
  private:
   void itemsChanged() {
     ++m_itemsRevision;
     notify();
   }
+  bool m_editable = false;
   QStringList m_items;
   QVector<bool> m_selected;
   QVector<QStringList> m_subItems;

@@ -136,6 +136,19 @@ void Form::focusTo(Control* control) {
   Control* previous = m_active;
   m_active = control;
   if (previous) Q_EMIT previous->lostFocus();
+  if (control && m_active == control) Q_EMIT control->gotFocus();
+}
+
+void Form::ensureLoaded() {
+  if (m_loaded) return;
+  m_loaded = true;
+  Q_EMIT load();
+}
+
+bool Form::requestClose(int unloadMode) {
+  bool cancel = false;
+  Q_EMIT queryUnload(&cancel, unloadMode);
+  return !cancel;
 }
 
 }  // namespace ostrevin::forms

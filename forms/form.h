@@ -1,6 +1,18 @@
 #pragma once
 // A window's model: its own state (caption, placement in twips, visibility,
 // font size) and its named controls, in creation order, found by name.
+//
+// The window's own events, for every window:
+//  - load():       its load step, once, the first time the window is used
+//                  (ensureLoaded()), before it is first shown;
+//  - activate():   it became the active window (also at the start of every
+//                  modal opening), deactivate(): another window did;
+//  - queryUnload(): a request to close it; the handler sets cancel to keep it
+//                  (unloadMode: unload::WindowManager for the title bar's close
+//                  button or the window manager's Alt+F4, unload::Code for the
+//                  program's own);
+//  - resize():     its size or window state changed;
+//  - keyDown()/keyUp(): keys, before its controls see them.
 
 #include <QHash>
 #include <QObject>
@@ -11,6 +23,12 @@
 #include "forms/control.h"
 
 namespace ostrevin::forms {
+
+// Where a close request comes from.
+namespace unload {
+inline constexpr int WindowManager = 0;
+inline constexpr int Code = 1;
+}  // namespace unload
 
 class Form : public QObject {
   Q_OBJECT
@@ -85,8 +103,23 @@ class Form : public QObject {
   // Brings the window to the front of the others (its view raises it).
   void bringToFront() { Q_EMIT broughtToFront(); }
 
-  // Which control has the focus (as far as the program set it).
+  // Which control has the focus.
   Control* activeControl() const { return m_active; }
+  // The focus went to the control (nullptr: to none of this window's): the
+  // control that had it raises lostFocus(), the new one gotFocus(). Nothing
+  // happens when it already had the focus.
+  void focusTo(Control* control);
+
+  // Runs the load step (raises load()) the first time it is asked; true once it has run.
+  void ensureLoaded();
+  bool loaded() const { return m_loaded; }
+  // Asks the window to close (raises queryUnload()); true when nothing refused.
+  bool requestClose(int unloadMode);
+
+  // Placed once: the window's placement has set it once since the window was
+  // made (the placement service's own record; never reset while it exists).
+  bool placedOnce() const { return m_placedOnce; }
+  void setPlacedOnce(bool placed) { m_placedOnce = placed; }
 
   int nextZOrder() { return ++m_zCounter; }
   int lowestZOrder() { return --m_zBottom; }
@@ -102,6 +135,11 @@ class Form : public QObject {
   // A key released while the window is active, whichever of its controls has
   // the focus (the window's key-up handling: Esc during a run, F12, Alt+F4).
   void keyUp(int* keyCode, int shift);
+  void load();
+  void activate();
+  void deactivate();
+  void queryUnload(bool* cancel, int unloadMode);
+  void resize();
 
  private:
   friend class Control;
@@ -115,7 +153,6 @@ class Form : public QObject {
     Q_EMIT changed();
   }
   void registerControl(Control* control);
-  void focusTo(Control* control);
 
   QString m_name;
   QString m_caption;
@@ -131,6 +168,8 @@ class Form : public QObject {
   quint32 m_backColor = colors::ButtonFace;
   bool m_keepOnTop = false;
   Control* m_active = nullptr;
+  bool m_loaded = false;
+  bool m_placedOnce = false;
   int m_zCounter = 0;
   int m_zBottom = 0;
 };

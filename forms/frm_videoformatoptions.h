@@ -1,7 +1,8 @@
 #pragma once
 // The video format dialog's model: an aspect ratio (picked from a list or
 // typed) or a display width and height. The main window's load step fills
-// the aspect-ratio list once.
+// the aspect-ratio list once. Controls stand at their designed places
+// (twips); the dialog's load step lays them out.
 
 #include "forms/form.h"
 
@@ -28,6 +29,12 @@ class frm_VideoFormatOptionsModel : public Form {
   // Measuring labels of the layout.
   Label* lbl_AspectRatio1;
   Label* lbl_AspectRatio2;
+
+  // One opening of the dialog: from its first activation to Done or Cancel,
+  // with the choice as it stood when the opening began (for Cancel).
+  bool opened = false;
+  int keptMode = 0;
+  QString keptValue;
 };
 
 }  // namespace ostrevin::forms

@@ -1,7 +1,8 @@
 #pragma once
 // The frame-rate dialog's model: keep the frame rate the probe finds, or force
 // one picked from a list or typed. The main window's load step fills the
-// frame-rate list once.
+// frame-rate list once. Controls stand at their designed places (twips); the
+// dialog's load step lays them out.
 
 #include "forms/form.h"
 
@@ -19,6 +20,13 @@ class frm_VideoFrameRateModel : public Form {
   ListControl* cbo_FrameRate;
   CommandButton* btn_Cancel;
   CommandButton* btn_Done;
+  // The width reference of the layout (item 1, parked outside the dialog).
+  OptionButtonArray* opt_TestSize;
+
+  // The mode chosen in the dialog (1 or 2), stored only by Done, and the flag
+  // that makes the opening's set-up run once per opening.
+  int dialogMode = 2;
+  bool activated = false;
 };
 
 }  // namespace ostrevin::forms

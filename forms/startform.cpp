@@ -26,6 +26,8 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   btn_NOP = addButton(S("btn_NOP"), nullptr, QString());
   pic_Eye = addPicture(S("pic_Eye"), nullptr);
   Timer1 = addTimer(S("Timer1"), 500);
+  // Opens a dialog 10 ms after a pop-up menu has closed; off until armed.
+  Timer2 = addTimer(S("Timer2"), 10);
 
   // Inside fram_WholeForm.
   pic_ViewVidInfo = addPicture(S("pic_ViewVidInfo"), fram_WholeForm);

@@ -19,7 +19,10 @@ class StartformModel : public Form {
   Image* img_Quit;
   CommandButton* btn_NOP;
   PictureBox* pic_Eye;
+  // The wait timer (Wait_Timer) and the one-shot timer that opens a dialog
+  // after a pop-up menu has closed.
   Timer* Timer1;
+  Timer* Timer2;
   Frame* fram_WholeForm;
 
   // Inside fram_WholeForm, outside the option frames.

@@ -5,8 +5,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringMatcher>
 #include <algorithm>
 
+#include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
 
 namespace ostrevin {
@@ -161,7 +163,10 @@ bool File_Spec_List::globMatch(const std::u32string& name, const std::u32string&
 
 bool File_Spec_List::matches(const QString& name) const {
   if (m_masks.isEmpty()) return false;
-  const std::u32string folded = fold(name);
+  return matchesFolded(fold(name));
+}
+
+bool File_Spec_List::matchesFolded(const std::u32string& folded) const {
   for (const Mask& mask : m_masks) {
     switch (mask.kind) {
       case Mask::Everything:
@@ -194,35 +199,61 @@ namespace {
 constexpr qint64 kPumpEveryMs = 10;
 }
 
-bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
+namespace {
+
+// The files of the folder that match the masks and whose lower-case name
+// contains lowerText ("" for any), sorted; Get_Folder_Files' rules.
+bool listFolderFiles(const QString& folder, const QString& masks, const QString& lowerText, QStringList& names) {
   names = QStringList{QString()};
   QCoreApplication::processEvents();
   if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;
+  const QStringMatcher text(lowerText);
+  const auto holdsText = [&text, &lowerText](const QString& lower) {
+    return lowerText.isEmpty() || text.indexIn(lower) >= 0;
+  };
+
+  QStringList found;
+  // During a walk the names may come from the listing it keeps.
+  const bool kept = Visit_Kept_Listing(folder, Listed_Entries::Files, [&](const Listed_Name& entry) {
+    if (holdsText(entry.lower) && specs.matchesFolded(entry.folded)) found.append(entry.name);
+  });
+  if (kept) {
+    if (found.isEmpty()) return false;
+    names = found;
+    return true;
+  }
 
   // Events are let through every few milliseconds rather than at every entry:
   // the window answers just as well, and a pass costs a system call.
-  QStringList found;
   QElapsedTimer sincePump;
   sincePump.start();
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   while (it.hasNext()) {
     it.next();
     const QString name = it.fileName();
-    if (specs.matches(name)) found.append(name);
+    if ((lowerText.isEmpty() || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
     if (sincePump.elapsed() >= kPumpEveryMs) {
       QCoreApplication::processEvents();
       sincePump.restart();
     }
   }
   if (found.isEmpty()) return false;
-  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
+  std::sort(found.begin(), found.end(), Listing_Order);
   names = found;
   return true;
+}
+
+}  // namespace
+
+bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
+  return listFolderFiles(folder, masks, QString(), names);
+}
+
+bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
+                                 QStringList& names) {
+  return listFolderFiles(folder, masks, lowerText, names);
 }
 
 QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {

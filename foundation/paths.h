@@ -63,6 +63,10 @@ class File_Spec_List {
   explicit File_Spec_List(const QString& masks);
   // The name matches at least one mask.
   bool matches(const QString& name) const;
+  // The same for a name already case-folded with Fold_Name.
+  bool matchesFolded(const std::u32string& folded) const;
+  // A name case-folded the way the masks compare it.
+  static std::u32string Fold_Name(const QString& name) { return fold(name); }
   // The list holds no mask at all.
   bool isEmpty() const { return m_masks.isEmpty(); }
 
@@ -89,8 +93,14 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // when none matched. An empty or relative folder lists nothing; so does a
 // folder that cannot be read. Pending events are processed before the search
 // and while it runs, so the window answers while a large folder is listed.
-// The answer is true when at least one file matched.
+// The answer is true when at least one file matched. While a walk keeps its
+// folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
+// As Get_Folder_Files, but only names whose lower-case form (QString::toLower)
+// contains lowerText are taken (all of them when it is ""): the companions of
+// a video.
+bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
+                                 QStringList& names);
 
 // The name among names that equals wanted without regard to letter case: the
 // first by name (without regard to case, then exactly) when several do; ""
@@ -115,7 +125,9 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 // stays where it was. errorText (optional) receives one line per failure.
 
 // Moves the file or folder to the trash. Makes the trash folders first, and
-// checks afterwards that the item is in the trash with its .trashinfo. Answers
+// checks afterwards that the item is in the trash with its .trashinfo, whose
+// Path then holds the original path percent-encoded (relative to the volume's
+// top folder in a volume's own trash). Answers
 // false (with errorText) when the path is not absolute, does not exist, or
 // could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);

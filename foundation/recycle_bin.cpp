@@ -18,14 +18,24 @@
 // trash when it has one ("$top/.Trash/$uid" or "$top/.Trash-$uid"), so such a
 // trash that is there is tested the same way (a volume mounted read-only that
 // holds a trash would otherwise stop the program for good).
+//
+// Qt writes the item's original path into the .trashinfo file as it stands,
+// while a trash reader decodes it as a URL path: a name holding "%41" would
+// be restored as "A". Once the item is in place its .trashinfo is written
+// anew with the path percent-encoded byte for byte ("/" kept), and for a
+// volume's own trash relative to that volume's top folder, as the trash
+// layout asks there.
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -127,6 +137,58 @@ QString volumeTrashProblem(const QString& path) {
   return {};
 }
 
+// The top folder of the volume whose own trash trashRoot is ("$top/.Trash-$uid"
+// or "$top/.Trash/$uid"); "" for any other folder.
+QString volumeTopOf(const QString& trashRoot) {
+  const QString uid = QString::number(::getuid());
+  const QFileInfo root(canonical(trashRoot));
+  if (root.fileName() == QStringLiteral(".Trash-") + uid) return root.absolutePath();
+  const QFileInfo parent(root.absolutePath());
+  if (root.fileName() == uid && parent.fileName() == QStringLiteral(".Trash")) return parent.absolutePath();
+  return {};
+}
+
+// The original place of an item as its .trashinfo gives it: the absolute path
+// in the home trash; in a volume's own trash the path relative to the volume's
+// top folder (absolute for an item that does not lie below it). Percent-encoded
+// byte for byte, "/" kept, as a URL path.
+QByteArray trashInfoPath(const QString& source, const QString& trashRoot) {
+  QString place = QFileInfo(source).absoluteFilePath();
+  const QString top = volumeTopOf(trashRoot);
+  if (!top.isEmpty()) {
+    // The item's folder is still there: through it, the place without links.
+    const QFileInfo item(place);
+    const QString real = canonical(item.absolutePath()) + QLatin1Char('/') + item.fileName();
+    const QString base = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
+    if (real.startsWith(base) && real.size() > base.size()) place = real.mid(base.size());
+  }
+  return QUrl::toPercentEncoding(QFile::encodeName(place), "/");
+}
+
+// Writes the .trashinfo file of an item that is in the trash anew, with its
+// path encoded (trashInfoPath) and Qt's deletion date. The new file takes the
+// old one's place in one step; should that fail, Qt's file stays (the item is
+// in the trash either way).
+void rewriteTrashInfo(const QString& infoFile, const QString& source, const QString& trashRoot) {
+  QFile old(infoFile);
+  if (!old.open(QIODevice::ReadOnly)) return;
+  QByteArray deletionDate;
+  for (const QByteArray& line : old.readAll().split('\n'))
+    if (line.startsWith("DeletionDate=")) deletionDate = line.mid(13).trimmed();
+  old.close();
+  if (deletionDate.isEmpty())
+    deletionDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
+  const QByteArray info = "[Trash Info]\nPath=" + trashInfoPath(source, trashRoot) +
+                          "\nDeletionDate=" + deletionDate + "\n";
+  // A short name of its own (not "<item>.trashinfo" and more), which fits
+  // however long the item's name is.
+  QTemporaryFile fresh(QFileInfo(infoFile).absolutePath() + QStringLiteral("/.ostrevin-info-XXXXXX"));
+  if (!fresh.open() || fresh.write(info) != info.size() || !fresh.flush()) return;
+  fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) == 0)
+    fresh.setAutoRemove(false);
+}
+
 }  // namespace
 
 QString Home_Trash_Folder() {
@@ -184,7 +246,10 @@ bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
   const QString infoFile = trashRoot + QStringLiteral("/info/") + moved.fileName() + QStringLiteral(".trashinfo");
   const bool inPlace = QFileInfo(filesFolder).fileName() == QStringLiteral("files") && exists(inTrash) &&
                        QFileInfo(infoFile).isFile() && isProperTrash(trashRoot, path) && !exists(path);
-  if (inPlace) return true;
+  if (inPlace) {
+    rewriteTrashInfo(infoFile, path, trashRoot);
+    return true;
+  }
 
   // Not in a trash: put it back where it was and drop the stray .trashinfo.
   if (exists(inTrash) && !exists(path) && QFile::rename(inTrash, path)) {

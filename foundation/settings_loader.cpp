@@ -14,6 +14,7 @@
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
+#include "foundation/video_choices.h"
 #include "platform/text_measurer.h"
 
 namespace ostrevin {
@@ -184,6 +185,11 @@ void loadVideoFormat() {
   const QString mode = readLower("Video Format Options", "Aspect Ratio or Video Dimensions");
   s.g_VideoFormatMode = mode == QLatin1String("aspect ratio") ? 1 : mode == QLatin1String("video dimensions") ? 2 : 0;
   s.g_VideoFormatValue = markerText("Video Format Options", "Settings");
+  // A stored choice that mkvmerge could not use is no choice; a usable one is
+  // chosen as it stands, so that the format box and the dialog agree with
+  // what the runs apply.
+  Settle_Video_Format(s.g_VideoFormatMode, s.g_VideoFormatValue);
+  s.g_FormatOptionChosen = s.g_VideoFormatMode != 0;
   f.chk_VideoFormatOptions->setEnabled(s.g_VideoFormatMode != 0);
   f.chk_VideoFormatOptions->setValue(On_Text_To_Check_Value(read("Video Format Options", "Use Video Format Options")));
 }
@@ -431,6 +437,8 @@ void loadFrameRate() {
                       : mode == QLatin1String("set a frame rate")                  ? 2
                                                                                    : 0;
   s.g_FrameRateValue = markerText("Other Options", "Set Video Frame Rate Value");
+  // "none" or a rate mkvmerge cannot read counts as no rate.
+  Settle_Frame_Rate(s.g_FrameRateValue);
   loadCheck(f.chk_VideoFrameRate, "Other Options", "Set Video Frame Rate");
   s.g_SetFrameRate = !(s.g_FrameRateMode == 0 || (s.g_FrameRateMode == 2 && s.g_FrameRateValue.isEmpty()));
   f.chk_VideoFrameRate->setEnabled(s.g_SetFrameRate);

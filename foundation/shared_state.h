@@ -105,6 +105,13 @@ struct FoundationState {
   double g_TwipsPerPixelX = 15;
   double g_TwipsPerPixelY = 15;
   double g_DpiScale = 1;
+  // The main window's frame, set once by its load step and read by every window
+  // placed over it (twips): menu-bar height, caption height and the width of
+  // its side border (A for the left offset, B for the top).
+  int g_MenuBarShift = 0;
+  int g_CaptionShift = 0;
+  int g_HideMenuOffsetA = 0;
+  int g_HideMenuOffsetB = 0;
 
   // Window helpers, file pickers and the working folders' validation.
   bool g_FailIndicatorShown = false;  // the failure picture has flashed for the current video

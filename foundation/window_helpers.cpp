@@ -1,9 +1,9 @@
 #include "foundation/window_helpers.h"
 
 #include <QEventLoop>
-#include <cmath>
 
 #include "forms/forms.h"
+#include "foundation/twips.h"
 #include "platform/text_measurer.h"
 
 namespace ostrevin {
@@ -11,9 +11,6 @@ namespace {
 
 // One layout pixel is 15 twips on every screen here.
 constexpr double kScreenTwipsPerPixel = 15;
-
-// Nearest whole number, halves to the even neighbour.
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 }  // namespace
 

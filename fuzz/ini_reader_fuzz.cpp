@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "foundation/ini_document.h"
 
@@ -26,11 +27,12 @@ namespace {
 
 constexpr int kMaxNames = 48;  // names checked per input, to keep each run short
 
-using Values = QHash<QString, QString>;  // "section\x01key" (case-folded) -> value
+// A value's place: its section and key, each case-folded and kept apart, so
+// that no character a name may hold can make two places look alike.
+using Id = std::pair<QString, QString>;
+using Values = QHash<Id, QString>;
 
-QString id(const QString& section, const QString& key) {
-  return section.toCaseFolded() + QChar(1) + key.toCaseFolded();
-}
+Id id(const QString& section, const QString& key) { return {section.toCaseFolded(), key.toCaseFolded()}; }
 
 // The values of the first kMaxNames sections and keys, as the document gives them.
 Values values(const IniDocument& doc) {
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(!again.hasSection(section));
     const Values after = values(again);
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-      CHECK(!it.key().startsWith(section.toCaseFolded() + QChar(1)));
+      CHECK(it.key().first != section.toCaseFolded());
       CHECK(before.value(it.key(), it.value()) == it.value());
     }
   }

@@ -8,7 +8,7 @@
 #include "foundation/window_helpers.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 
 namespace ostrevin::mainwindow {
 namespace {

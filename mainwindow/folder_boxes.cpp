@@ -11,9 +11,9 @@
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
 #include "mainwindow/layout_path_boxes.h"
+#include "mainwindow/option_boxes.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
-#include "mainwindow/twips.h"
 #include "platform/seams.h"
 
 namespace ostrevin::mainwindow {
@@ -193,12 +193,8 @@ void Folder_Box_MouseUp(Folder_Box box, int button, int /*shift*/, int x, int y)
   if (button != 2 || runUnderWay()) return;
   const FoundationState& s = foundation();
   const Box_Parts p = parts(box);
-  platform::PopupPlace place;
-  place.formName = windows().Startform.name();
-  place.x = roundTwips(p.picture->left() + x - 100 * s.g_TwipsPerPixelX);
-  place.y = roundTwips(p.picture->top() + y - 12 * s.g_TwipsPerPixelY);
-  const int chosen = platform::seams().popupMenuAt(p.popup->name(), {p.popupItem->caption()}, place);
-  if (chosen == 0) p.popupItem->doClick();
+  Show_Popup_Menu(p.popup, p.popupItem, p.picture->left() + x - 100 * s.g_TwipsPerPixelX,
+                  p.picture->top() + y - 12 * s.g_TwipsPerPixelY);
 }
 
 void mnu_PopupVideoBrowse1_Click() {
@@ -277,9 +273,7 @@ void chk_ChaptersPath_MouseUp() { Default_Run(); }
 
 void Install_Folder_Box_Handlers() {
   StartformModel& f = windows().Startform;
-  delete f.findChild<QObject*>(QString::fromUtf8(kHandlersName), Qt::FindDirectChildrenOnly);
-  auto* context = new QObject(&f);
-  context->setObjectName(QString::fromUtf8(kHandlersName));
+  QObject* context = Fresh_Handler_Context(kHandlersName);
 
   // The right-click pop-ups: every control of a box that has a release handler.
   const struct {

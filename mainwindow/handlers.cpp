@@ -1,14 +1,21 @@
 #include "mainwindow/handlers.h"
 
+#include "dialogs/frame_rate_dialog.h"
 #include "dialogs/recent_folders_dropdown.h"
+#include "dialogs/video_format_dialog.h"
 #include "forms/forms.h"
+#include "mainwindow/audio_options.h"
+#include "mainwindow/chapter_options.h"
 #include "mainwindow/close_path.h"
 #include "mainwindow/folder_boxes.h"
 #include "mainwindow/keys.h"
+#include "mainwindow/menu_bar.h"
 #include "mainwindow/other_options.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
+#include "mainwindow/subtitle_options.h"
+#include "mainwindow/video_options.h"
 
 namespace ostrevin::mainwindow {
 
@@ -74,12 +81,24 @@ void Install_Main_Window_Handlers() {
   // The ready window keeps its size.
   QObject::connect(&f, &forms::Form::changed, &f, &Form_Resize);
 
+  // The menu bar and the option frames. The audio ones come before the
+  // settings are loaded: the delay field's filter takes the loaded delay as
+  // the first text it accepts.
+  Install_Menu_Bar_Handlers();
+  Install_Audio_Option_Handlers();
+  Install_Subtitle_Option_Handlers();
+  Install_Chapter_Option_Handlers();
   // The run-wide options of the "Other Options" frame.
   Install_Other_Option_Handlers();
 
   // The five folder boxes and their recent-folder drop-downs.
   Install_Folder_Box_Handlers();
   dialogs::Install_Recent_Folders_Handlers();
+
+  // The split, frame-rate and video format options and their two dialogs.
+  Install_Video_Option_Handlers();
+  dialogs::Install_Frame_Rate_Handlers();
+  dialogs::Install_Video_Format_Handlers();
 
   Install_Engine_Hooks();
 }

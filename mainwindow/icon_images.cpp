@@ -3,7 +3,7 @@
 #include "forms/forms.h"
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 
 namespace ostrevin::mainwindow {
 

@@ -6,14 +6,9 @@
 // stretched to twice the width of its picture box, so only its left (resting)
 // half shows until a press or a flash shifts it left by one box width.
 
-#include <QString>
+#include "resources/images.h"
 
 namespace ostrevin::mainwindow {
-
-// Resource paths of the images.
-inline const QString kQuitImage = QStringLiteral(":/images/quit.png");
-inline const QString kProcessFailedImage = QStringLiteral(":/images/process_failed.png");
-inline const QString kRecentFoldersImage = QStringLiteral(":/images/mru.png");
 
 // Loads the images into img_Quit, img_ProcessFailed, img_SourceMRU and
 // img_TargetMRU and sizes and places their picture boxes: the quit box as high

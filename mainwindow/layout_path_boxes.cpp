@@ -5,7 +5,7 @@
 #include "forms/forms.h"
 #include "mainwindow/captioned_frames.h"
 #include "mainwindow/layout_frames.h"
-#include "mainwindow/layout_measure.h"
+#include "foundation/layout_measure.h"
 #include "mainwindow/shared_state.h"
 
 namespace ostrevin::mainwindow {

@@ -7,7 +7,7 @@
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/layout_measure.h"
+#include "foundation/layout_measure.h"
 
 namespace ostrevin::mainwindow {
 

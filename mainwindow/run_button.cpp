@@ -18,7 +18,7 @@
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/seams.h"
 
 namespace ostrevin::mainwindow {
@@ -93,6 +93,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
     Write_Process_Log();
     return;
@@ -113,7 +114,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   RunUiLock lock;
   f.btn_ViewVidInfo->setEnabled(false);
   // The lock moved the window's contents down by the menu bar's height.
-  f.btn_Halt->setTop(f.btn_RunOstrevin->top() + mainwin().g_MenuBarShift);
+  f.btn_Halt->setTop(f.btn_RunOstrevin->top() + foundation().g_MenuBarShift);
   f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
   f.btn_Halt->setCaption(QStringLiteral("HALT"));
   s.g_Halt = false;

@@ -5,7 +5,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 
 namespace ostrevin::mainwindow {
 
@@ -16,7 +16,7 @@ void Lock_UI_For_Run() {
   Pump_Messages();
   for (forms::MenuItem* menu : {f.mnu_File, f.mnu_Process_Log, f.mnu_Settings, f.mnu_HiThere1}) menu->setVisible(false);
   f.fram_HideMenu->setTop(0);
-  f.fram_WholeForm->setTop(f.fram_WholeForm->top() + mainwin().g_MenuBarShift);
+  f.fram_WholeForm->setTop(f.fram_WholeForm->top() + foundation().g_MenuBarShift);
   f.fram_Subs->setVisible(true);
   Pump_Messages();
 }
@@ -26,7 +26,7 @@ void Unlock_UI_After_Run() {
   f.btn_Halt->setVisible(false);
   Pump_Messages();
   for (forms::MenuItem* menu : {f.mnu_File, f.mnu_Process_Log, f.mnu_Settings, f.mnu_HiThere1}) menu->setVisible(true);
-  f.fram_WholeForm->setTop(f.fram_WholeForm->top() - mainwin().g_MenuBarShift);
+  f.fram_WholeForm->setTop(f.fram_WholeForm->top() - foundation().g_MenuBarShift);
   f.fram_WholeForm->setEnabled(true);
   Pump_Messages();
 }

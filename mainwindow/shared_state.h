@@ -20,10 +20,6 @@ struct MainWindowState {
   // Layout state set once at start.
   int g_FontSize = 10;            // the main window's font size
   int g_RowPitch = 16;            // row pitch in layout pixels (16 at size 10)
-  int g_MenuBarShift = 0;         // twips
-  int g_CaptionShift = 0;         // twips
-  int g_HideMenuOffsetA = 0;      // twips
-  int g_HideMenuOffsetB = 0;      // twips
   int g_ProgressBarTravel = 0;    // twips
 
   // Option-frame and folder-box layout.
@@ -60,12 +56,24 @@ struct MainWindowState {
   // the view; nothing to close without one).
   std::function<void()> closeMainWindow;
 
+  // The split-minutes box's filter: the guard against filtering its own
+  // change, the text as the filter found it and the text it last accepted
+  // (restored when a keystroke is refused).
+  bool splitFilterGuard = false;
+  QString splitTypedText;
+  QString splitLastAccepted;
+
   // The Run handler is at work, from the release that started it to the
   // restored window (it pumps events while it checks the tools and runs).
   bool runHandlerActive = false;
   // The system asked the program to end while the Run handler was at work:
   // the run is halted and the close path follows once it has ended.
   bool quitAfterRun = false;
+
+  // The audio-delay field's filter: its busy mark (the filter's own text
+  // changes come back to it) and the last text it accepted (empty at start).
+  bool delayFilterBusy = false;
+  QString delayLastAccepted;
 };
 
 MainWindowState& mainwin();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "engine/console_runner.h"
 #include "engine/tool_location.h"
 #include "forms/forms.h"
 #include "foundation/languages.h"
@@ -16,7 +17,7 @@
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/window_system.h"
 #include "trackoptions/options_editor.h"
 
@@ -131,8 +132,13 @@ void Form_Load(const QString& programFolder) {
   f.setFontSize(m.g_FontSize);
   Keep_Form_In_Work_Area(f);
 
-  // The outside tools.
-  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) f.btn_RunOstrevin->setEnabled(false);
+  // The outside tools. ffprobe answers its version question while mkvmerge
+  // is located and asked for its own and the rest of the load step goes on;
+  // the answer (which nothing reads) is taken at the end of the load step.
+  // Results and messages come in the same order as when the questions are
+  // asked one after the other.
+  Version_Question ffprobeQuestion;
+  if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath, &ffprobeQuestion)) f.btn_RunOstrevin->setEnabled(false);
   f.btn_ViewVidInfo->setEnabled(false);
   s.g_LocalMkvmergeFound = Check_Local_Mkvmerge(s.g_AppFolder, s.g_LocalMkvmergePath);
   if (s.g_LocalMkvmergeFound) f.btn_ViewVidInfo->setEnabled(true);
@@ -154,6 +160,9 @@ void Form_Load(const QString& programFolder) {
   for (const QString& rate : m.g_FrameRateList) w.frm_VideoFrameRate.cbo_FrameRate->addItem(rate);
   m.g_AspectRatioList = Aspect_Ratio_List();
   for (const QString& ratio : m.g_AspectRatioList) w.frm_VideoFormatOptions.cbo_AspectRatio->addItem(ratio);
+  // Filling their lists is the two dialogs' first use: their load steps run now.
+  w.frm_VideoFrameRate.ensureLoaded();
+  w.frm_VideoFormatOptions.ensureLoaded();
   // The recent-folder lists, the custom filter dialog and the options editor
   // exist from the start as models; their views are made when first shown.
   // The options editor is loaded now, hidden, and its language, default and
@@ -171,6 +180,8 @@ void Form_Load(const QString& programFolder) {
   if (f.top() < 0) f.move(f.left(), 0);
   s.g_OSVersionText = Get_OS_Version();
   f.mnu_OSVersion->setCaption(QStringLiteral("OS Version - ") + s.g_OSVersionText);
+  QString ffprobeAnswer;
+  ffprobeQuestion.answer(ffprobeAnswer);
   // The window manager's close button stays; a close request it sends goes
   // through the close path, which refuses it during a run (mainwindow/close_path.h).
 }

@@ -10,7 +10,7 @@
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_sizing.h"
-#include "mainwindow/layout_measure.h"
+#include "foundation/layout_measure.h"
 #include "platform/screen_metrics.h"
 
 namespace ostrevin::mainwindow {
@@ -27,23 +27,22 @@ void Set_Screen_Units() {
 
 void Set_Window_Shifts() {
   const forms::StartformModel& f = forms::windows().Startform;
-  const FoundationState& fs = foundation();
-  MainWindowState& m = mainwin();
-  m.g_HideMenuOffsetA = roundTwips((f.width() - f.scaleWidth()) / 2.0);
-  m.g_HideMenuOffsetB = m.g_HideMenuOffsetA;
+  FoundationState& fs = foundation();
+  fs.g_HideMenuOffsetA = roundTwips((f.width() - f.scaleWidth()) / 2.0);
+  fs.g_HideMenuOffsetB = fs.g_HideMenuOffsetA;
   // The menu bar's height in the window's own units (layout pixels), so that
   // the run's lock can move the contents down by exactly what the bar gave up.
-  m.g_MenuBarShift = roundTwips(platform::screenMetrics().menuBarHeight() * fs.g_TwipsPerPixelY);
+  fs.g_MenuBarShift = roundTwips(platform::screenMetrics().menuBarHeight() * fs.g_TwipsPerPixelY);
   // The window's outer size here is its client area and menu bar; the title
   // bar belongs to the window manager's frame, outside it.
-  m.g_CaptionShift = 0;
+  fs.g_CaptionShift = 0;
 }
 
 void Prepare_Menu_Cover() {
   forms::StartformModel& f = forms::windows().Startform;
   f.fram_HideMenu->setEnabled(false);
   f.fram_HideMenu->setWidth(f.fram_WholeForm->width());
-  f.fram_HideMenu->setHeight(mainwin().g_MenuBarShift);
+  f.fram_HideMenu->setHeight(foundation().g_MenuBarShift);
   f.fram_HideMenu->setLeft(0);
   f.fram_HideMenu->sendToBack();
 }
@@ -98,13 +97,14 @@ void Layout_Main_Window_Controls() {
 void Size_Main_Window_At_First_Activation() {
   forms::StartformModel& f = forms::windows().Startform;
   MainWindowState& m = mainwin();
+  const FoundationState& fs = foundation();
   f.pic_ViewVidInfo->setTop(roundTwips((f.btn_RunOstrevin->height() - f.pic_ViewVidInfo->height()) / 2.0));
   f.fram_WholeForm->setWidth(roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + pxX(4)));
-  m.g_FormHeight = roundTwips(f.fram_OtherOptions->top() + f.fram_OtherOptions->height() + pxY(5) + m.g_MenuBarShift +
-                              m.g_CaptionShift + f.fram_Audio->left());
+  m.g_FormHeight = roundTwips(f.fram_OtherOptions->top() + f.fram_OtherOptions->height() + pxY(5) + fs.g_MenuBarShift +
+                              fs.g_CaptionShift + f.fram_Audio->left());
   m.g_FormWidth = roundTwips(f.fram_Chaps->left() + f.fram_Chaps->width() + f.fram_Audio->left() + pxX(5));
   f.move(f.left(), f.top(), m.g_FormWidth, m.g_FormHeight);
-  f.setScaleSize(m.g_FormWidth, m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  f.setScaleSize(m.g_FormWidth, m.g_FormHeight - fs.g_MenuBarShift - fs.g_CaptionShift);
   // The frame that holds the window's controls covers the whole client area,
   // whatever the font size made of the layout, so that it cuts nothing off.
   f.fram_WholeForm->setHeight(f.scaleHeight());

@@ -29,15 +29,9 @@ StartformView::StartformView(forms::StartformModel& model, QWidget* parent)
   for (forms::MenuItem* top : model.menuBar()) connect(top, &forms::Control::changed, this, &StartformView::syncMenuBar);
   if (QWidget* caption = m_binder->widgetFor(model.lbl_ProgressFinished)) caption->installEventFilter(this);
   m_client->installEventFilter(this);
-  // A disabled button takes no click: a click on the disabled View Video File
-  // Info button goes to the picture around it, which tells why the viewer
-  // cannot be used. (Qt's disabled buttons would swallow it.)
-  const auto passClicksWhileDisabled = [this] {
-    if (QWidget* button = m_binder->widgetFor(m_model.btn_ViewVidInfo))
-      button->setAttribute(Qt::WA_TransparentForMouseEvents, !m_model.btn_ViewVidInfo->enabled());
-  };
-  connect(model.btn_ViewVidInfo, &forms::Control::changed, this, passClicksWhileDisabled);
-  passClicksWhileDisabled();
+  // (A click on the disabled View Video File Info button goes to the picture
+  // around it, which tells why the viewer cannot be used: the binder lets the
+  // mouse through every disabled control.)
   mainwin().closeMainWindow = [this] { close(); };
   syncFromModel();
   syncMenuBar();
@@ -90,9 +84,8 @@ void StartformView::showEvent(QShowEvent* event) {
 }
 
 void StartformView::changeEvent(QEvent* event) {
+  // (The window state reaches the model through the window binder.)
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
-  if (event->type() == QEvent::WindowStateChange)
-    m_model.setWindowState(isMinimized() ? 1 : isMaximized() ? 2 : 0);
   QMainWindow::changeEvent(event);
 }
 

@@ -64,6 +64,7 @@ QFont fontFor(const Control* c) {
   if (!c->fontName().isEmpty()) f.setFamily(c->fontName());
   f.setPointSizeF(c->fontSize() > 0 ? c->fontSize() : 10);
   f.setBold(c->fontBold());
+  f.setUnderline(c->fontUnderline());
   return f;
 }
 
@@ -78,6 +79,25 @@ int vbButton(Qt::MouseButton b) {
 
 int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A combo box that reports its list opening to its model.
+class ComboWidget : public QComboBox {
+ public:
+  ComboWidget(ListControl* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
+  void showPopup() override {
+    if (m_model) Q_EMIT m_model->dropDown();
+    QComboBox::showPopup();
+  }
+
+ private:
+  QPointer<ListControl> m_model;
+};
+
+// The line edit of an editable combo box, or nullptr.
+QLineEdit* comboEdit(QObject* widget) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  return combo && combo->isEditable() ? combo->lineEdit() : nullptr;
 }
 
 }  // namespace
@@ -209,16 +229,22 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
-      connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+      connect(edit, &QLineEdit::textEdited, model,
+              [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
+      connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
     }
     case ControlKind::OptionButton:
       return;  // created with its array
     case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(parent);
       auto* model = static_cast<ListControl*>(control);
-      connect(combo, qOverload<int>(&QComboBox::activated), model, [model](int i) { model->setListIndex(i); });
+      auto* combo = new ComboWidget(model, parent);
+      // A pick from the list: the entry is selected and its text stands in the edit line.
+      connect(combo, qOverload<int>(&QComboBox::activated), model, [combo, model](int i) {
+        model->setListIndex(i);
+        if (model->editable()) model->setText(combo->itemText(i));
+      });
       w = combo;
       break;
     }
@@ -301,6 +327,11 @@ void FormBinder::refresh(Control* control) {
   const QSignalBlocker block(w);
   w->setGeometry(pixelRect(control));
   w->setEnabled(control->enabled());
+  // A control that is disabled itself takes no mouse input: a press or click
+  // over it goes to what lies beneath, its picture box or frame (whose handlers
+  // may answer it). Containers keep theirs, so that their controls stay covered.
+  if (control->kind() != ControlKind::PictureBox && control->kind() != ControlKind::Frame)
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, !control->enabled());
   w->setAcceptDrops(control->oleDropMode());
   w->setFont(fontFor(control));
   QPalette pal = w->palette();
@@ -378,9 +409,13 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::TextBox: {
       auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
-      if (edit->text() != model->text()) edit->setText(model->text());
-      edit->setMaxLength(model->maxLength() > 0 ? model->maxLength() : 32767);
+      // Setting the length limit sets the text again (the caret goes to its
+      // end): only a changed limit is set, and before the text and the caret.
+      const int limit = model->maxLength() > 0 ? model->maxLength() : 32767;
+      if (edit->maxLength() != limit) edit->setMaxLength(limit);
       edit->setReadOnly(model->locked());
+      if (edit->text() != model->text()) edit->setText(model->text());
+      if (edit->cursorPosition() != model->selStart()) edit->setCursorPosition(model->selStart());
       break;
     }
     case ControlKind::ComboBox: {
@@ -392,8 +427,17 @@ void FormBinder::refresh(Control* control) {
         combo->clear();
         combo->addItems(model->list());
       }
+      if (combo->isEditable() != model->editable()) {
+        combo->setEditable(model->editable());
+        if (QLineEdit* edit = combo->lineEdit()) {
+          // Typed text goes to the model; nothing completes it or adds it to the list.
+          combo->setCompleter(nullptr);
+          combo->setInsertPolicy(QComboBox::NoInsert);
+          connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+        }
+      }
       combo->setCurrentIndex(model->listIndex());
-      if (combo->isEditable()) combo->setEditText(model->text());
+      if (combo->isEditable() && combo->currentText() != model->text()) combo->setEditText(model->text());
       break;
     }
     case ControlKind::ListBox: {
@@ -525,40 +569,66 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       // The window sees a key before its controls; the key is handled once, at
-      // the widget that has the focus (or the window when nothing has it).
-      QWidget* focus = QApplication::focusWidget();
+      // the widget of this window that has the focus (or the window when none
+      // has it), and not again as it travels up to the window.
+      QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
-      Q_EMIT m_form.keyDown(&key, vbShift(ke->modifiers()));
+      const int shift = vbShift(ke->modifiers());
+      Q_EMIT m_form.keyDown(&key, shift);
       if (key == 0) return true;
-      if (auto* box = qobject_cast<TextBox*>(m_controlOf.value(watched, nullptr))) {
-        const QString text = ke->text();
-        int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
-        if (ascii == 0) break;
-        const int answer = box->offerKey(ascii);
-        if (answer == 0) return true;
-        if (answer != ascii && answer >= 32) {
-          static_cast<QLineEdit*>(watched)->insert(QString(QChar(answer)));
-          box->setText(static_cast<QLineEdit*>(watched)->text());
-          return true;
+      QPointer<Control> c = m_controlOf.value(watched, nullptr);
+      if (!c) break;
+      Q_EMIT c->keyDown(key, shift);
+      // A typed character goes through the keyPress handlers of a text box or
+      // of an editable combo box's edit line.
+      QLineEdit* edit = c && c->kind() == ControlKind::TextBox ? qobject_cast<QLineEdit*>(watched) : comboEdit(watched);
+      if (!c || !edit) break;
+      const QString text = ke->text();
+      const int ascii = ke->key() == Qt::Key_Backspace ? 8 : text.size() == 1 ? text.at(0).unicode() : 0;
+      if (ascii == 0) break;
+      const int answer = c->offerKey(ascii);
+      if (answer == 0) return true;
+      if (answer != ascii && answer >= 32) {
+        edit->insert(QString(QChar(answer)));
+        if (auto* box = qobject_cast<TextBox*>(c.data())) {
+          box->userEdit(edit->text(), edit->cursorPosition());
+        } else if (auto* list = qobject_cast<ListControl*>(c.data())) {
+          list->setText(edit->text());
         }
+        return true;
       }
       break;
     }
     case QEvent::KeyRelease: {
-      // Key-up reaches the window once, at the widget that has the focus (or
-      // the window itself when nothing has it); auto-repeat releases are not keys let go.
-      QWidget* focus = QApplication::focusWidget();
+      // Key-up reaches the window once, at the widget of this window that has
+      // the focus (or the window itself when none has it); auto-repeat
+      // releases are not keys let go.
+      QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;
       int key = ke->key();
-      Q_EMIT m_form.keyUp(&key, vbShift(ke->modifiers()));
+      const int shift = vbShift(ke->modifiers());
+      // A check box or option button takes the release first (a Space
+      // toggles it and Click runs), so that its keyUp() sees the new value.
+      Control* c = m_controlOf.value(watched, nullptr);
+      const bool takesFirst = c && (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton);
+      if (takesFirst) static_cast<QObject*>(watched)->event(event);
+      QPointer<Control> alive(c);
+      if (alive) Q_EMIT alive->keyUp(key, shift);
+      Q_EMIT m_form.keyUp(&key, shift);
+      if (takesFirst) return true;
       break;
     }
-    case QEvent::FocusOut:
-      if (Control* c = m_controlOf.value(watched, nullptr)) Q_EMIT c->lostFocus();
+    case QEvent::FocusIn:
+      // The window keeps which of its controls has the focus: a control that
+      // takes it raises gotFocus, the one that had it lostFocus, once (also
+      // when code moved the focus). A focus that only leaves (the window
+      // deactivated, a pop-up opened, the control disabled or hidden by code)
+      // changes nothing.
+      if (Control* c = m_controlOf.value(watched, nullptr)) m_form.focusTo(c);
       break;
     default:
       break;

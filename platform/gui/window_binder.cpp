@@ -41,6 +41,25 @@ WindowBinder::WindowBinder(forms::Form& form, QWidget* window) : QObject(window)
 }
 
 bool WindowBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_window) {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        Q_EMIT m_form.activate();
+        break;
+      case QEvent::WindowDeactivate:
+        Q_EMIT m_form.deactivate();
+        break;
+      case QEvent::WindowStateChange:
+        m_form.setWindowState(m_window->isMinimized() ? 1 : m_window->isMaximized() ? 2 : 0);
+        Q_EMIT m_form.resize();
+        break;
+      case QEvent::Resize:
+        Q_EMIT m_form.resize();
+        break;
+      default:
+        break;
+    }
+  }
   if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
     // The window system may still adjust the place of a window it has just
     // shown (its frame) without a move reaching the widget: follow the native
@@ -64,7 +83,19 @@ void WindowBinder::trackPosition() {
   m_form.move(pixelsToTwips(at.x()), pixelsToTwips(at.y()));
 }
 
-void WindowBinder::applyState() { applyKeepOnTop(m_window, m_form.keepOnTop()); }
+void WindowBinder::applyState() {
+  applyKeepOnTop(m_window, m_form.keepOnTop());
+  // The model's window state (a placement restores a minimized or maximized
+  // window to the normal state), applied while the window is shown.
+  if (!m_window || !m_window->isVisible()) return;
+  const int shown = m_window->isMinimized() ? 1 : m_window->isMaximized() ? 2 : 0;
+  if (shown == m_form.windowState()) return;
+  switch (m_form.windowState()) {
+    case 1: m_window->showMinimized(); break;
+    case 2: m_window->showMaximized(); break;
+    default: m_window->showNormal(); break;
+  }
+}
 
 void WindowBinder::applySizeLimits() {
   if (!m_window) return;

@@ -1,8 +1,12 @@
 #pragma once
 // Applies a window model's window-level state to its top-level widget: the
 // keep-on-top state (changed only when it changes, without moving or sizing
-// the window), bringing it to the front, and the size limits of a hooked
-// window (minimum and maximum size; unhooking restores the window's own).
+// the window), the window state (normal, minimized, maximized), bringing it
+// to the front, and the size limits of a hooked window (minimum and maximum
+// size; unhooking restores the window's own). The window's own events reach
+// the model: activate() and deactivate() when it becomes or stops being the
+// active window, resize() when its size or state changes (which the model's
+// window state follows).
 // While the window is shown, the model's Left and Top follow where it lies on
 // the screen (the position of its menu bar and client area, in twips), so that
 // code placing other windows over it reads where it really is.

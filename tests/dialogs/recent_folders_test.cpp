@@ -7,8 +7,7 @@
 #include "dialogs/recent_folders_dropdown.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
-#include "mainwindow/icon_images.h"
-#include "mainwindow/shared_state.h"
+#include "resources/images.h"
 
 using namespace ostrevin;
 using namespace ostrevin::dialogs;
@@ -163,17 +162,16 @@ TEST(RecentFolders, FirstUseTakesThePathLabelsFontAndShowsTheArrow) {
   EXPECT_EQ(windows().frm_SourceMRU.cmbo_MRU->fontName(), u("Arial"));
   EXPECT_EQ(windows().frm_TargetMRU.cmbo_MRU->fontName(), u("Tahoma"));
   EXPECT_TRUE(windows().frm_SourceMRU.img_Combo->visible());
-  EXPECT_EQ(windows().frm_TargetMRU.img_Combo->picture(), mainwindow::kRecentFoldersImage);
+  EXPECT_EQ(windows().frm_TargetMRU.img_Combo->picture(), kRecentFoldersImage);
 }
 
 TEST(RecentFolders, TheDropDownLiesOverItsFolderBox) {
   StartformModel& f = windows().Startform;
-  MainWindowState& m = mainwin();
   f.move(3000, 1500);
-  m.g_MenuBarShift = 300;
-  m.g_CaptionShift = 0;
-  m.g_HideMenuOffsetA = 0;
-  m.g_HideMenuOffsetB = 0;
+  foundation().g_MenuBarShift = 300;
+  foundation().g_CaptionShift = 0;
+  foundation().g_HideMenuOffsetA = 0;
+  foundation().g_HideMenuOffsetB = 0;
   f.fram_WholeForm->move(0, 0);
   f.pic_VideosPath->move(165, 4500, 6465, 330);
   f.pic_SourceMRU->move(6240, 4515, 360, 300);

@@ -8,6 +8,10 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ostrevin;
@@ -22,10 +26,15 @@ const char* const kFindOutput =
 
 class BatchSafety : public BatchFixture {
  protected:
-  // A fake mkvmerge made of the given shell lines (after kFindOutput).
+  // A fake mkvmerge made of the given shell lines (after kFindOutput). They
+  // stand in for the merge or split run alone (called with "@option-file");
+  // every other call, such as the identification of a video's tracks, goes
+  // to the real mkvmerge, so the fake never acts on a question it was not
+  // written for.
   QString fakeMkvmerge(const QString& shell, int exitCode = 0) {
     FakeToolSpec spec;
-    spec.extraShell = QString::fromLatin1(kFindOutput) + shell;
+    spec.extraShell = S("case \"$1\" in @*) ;; *) exec '%1' \"$@\";; esac\n").arg(mkvmerge) +
+                      QString::fromLatin1(kFindOutput) + shell;
     spec.exitCode = exitCode;
     const QString path = root + S("/fake-mkvmerge");
     EXPECT_TRUE(FakeTools::write(path, spec));
@@ -308,6 +317,41 @@ TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo
   EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
 }
 
+// A halted mkvmerge that the system cannot end (stuck in the kernel; here a
+// kill that does not take) does not hold the walk: it ends, the unfinished
+// output goes to the trash, and the log says which program was left running.
+TEST_F(BatchSafety, AHaltedRunWhoseProgramWillNotEndIsLetGoAndTheLogSaysSo) {
+  makeVideo(videos + S("Alpha.mp4"));
+  const QString pidFile = root + S("/mkvmerge.pid");
+  // Only the merge run (an option file) hangs; the track identification ends at once.
+  const QString tool = fakeMkvmerge(S("case \"$1\" in @*) ;; *) exit 0;; esac\ntrap '' TERM\necho $$ > '") + pidFile +
+                                    S("'\nprintf partial > \"$out\"; printf 'Progress: 10%%\\r'; exec sleep 60"));
+  foundation().g_SystemMkvmergePath = tool;
+  qint64 child = 0;
+  engine().reapLimitMs = 300;
+  engine().killChild = [&child](QProcess& process) { child = process.processId(); };  // it does not take
+  onProgress = [](int) { foundation().g_Halt = true; };
+  const auto cleanUp = qScopeGuard([&child] {
+    if (child > 0) ::kill(static_cast<pid_t>(child), SIGKILL);
+  });
+
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_FALSE(Run_Batch(names));
+
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(readBytes(pidFile).trimmed().toLongLong(), child);
+  EXPECT_EQ(::kill(static_cast<pid_t>(child), 0), 0) << "the walk waited for the program";
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mkv")});
+  EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
+  const QString entry = logEntry();  // verbosity 0: the note still stands there
+  EXPECT_TRUE(entry.contains(line(14, S("-- Stopped program NOT ENDED, it was still running 0.3 s after it was killed "
+                                        "and is left to end by itself (process %1) - \"%2\"")
+                                          .arg(child)
+                                          .arg(tool))))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
+}
+
 TEST_F(BatchSafety, AHaltDuringAProbeRemovesNothing) {
   makeVideo(videos + S("Alpha.mp4"));
   makeVideo(videos + S("Beta.mp4"));
@@ -477,12 +521,77 @@ TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
   foundation().g_SystemMkvmergePath =
       fakeMkvmerge(S("printf part > \"${out%.mkv}-001.mkv\"; printf 'Progress: 5%%\\r'; exec sleep 30"));
   onProgress = [](int) { foundation().g_Halt = true; };
+  QElapsedTimer timer;
+  timer.start();
   QStringList names = {S("Alpha.mp4")};
   EXPECT_FALSE(Run_Batch_Split(names));
+  EXPECT_LT(timer.elapsed(), 20000);
   EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Processing video file - \"") + videos +
                                                          S("Alpha.mp4\"")));
   EXPECT_EQ(trashed(), QStringList());
   EXPECT_EQ(filesBelow(videos), QStringList{S("Alpha.mp4")});
+  // The part the halted run wrote stays where the run wrote it.
+  EXPECT_EQ(filesBelow(target), QStringList{S("Alpha-001.mkv")});
+  EXPECT_EQ(readBytes(target + S("Alpha-001.mkv")), QByteArray("part"));
 }
 
 }  // namespace
+
+namespace {
+
+// The file below the folder named by raw bytes: its size, or -1 when there is none.
+qint64 rawFileSize(const QString& folder, const QByteArray& name) {
+  struct stat info {};
+  if (::stat((QFile::encodeName(folder) + name).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<qint64>(info.st_size);
+}
+
+}  // namespace
+
+// A name that is no valid UTF-8 (a video copied from an old disk in Latin-1)
+// cannot be taken up by the walk; the log names each such file in a readable
+// form and says it was not processed, and the file stays as it is. Both loops.
+TEST_F(BatchSafety, AFileWhoseNameIsNoValidUtf8IsNamedInTheLogAndLeftAsItIs) {
+  const QByteArray latinVideo("caf\xE9.mkv");
+  const QByteArray brokenSubtitle("bad\xFF\nname.srt");
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split run" : "merge run");
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    makeVideo(videos + S("latin.mkv"));
+    const QByteArray folder = QFile::encodeName(videos);
+    // Qt can neither list nor remove them: they go here, also when the case fails.
+    const auto removeRaw = qScopeGuard([&] {
+      ::unlink((folder + latinVideo).constData());
+      ::unlink((folder + brokenSubtitle).constData());
+      ::rmdir((folder + "folder\xE9").constData());
+    });
+    ASSERT_EQ(::rename((folder + "latin.mkv").constData(), (folder + latinVideo).constData()), 0);
+    const qint64 videoSize = rawFileSize(videos, latinVideo);
+    ASSERT_GT(videoSize, 0);
+    ASSERT_TRUE(writeBytes(videos + S("subtitle.srt"), "1\n00:00:00,000 --> 00:00:00,500\nHi\n"));
+    ASSERT_EQ(::rename((folder + "subtitle.srt").constData(), (folder + brokenSubtitle).constData()), 0);
+    ASSERT_EQ(::mkdir((folder + "folder\xE9").constData(), 0755), 0);  // a folder is no file of the walk
+    // Names that are valid UTF-8 are no case for the note (one with a byte-order mark at its start).
+    ASSERT_TRUE(writeBytes(videos + S("Caf\u00e9 notes.txt"), "notes"));
+    ASSERT_TRUE(writeBytes(videos + QChar(0xFEFF) + S("marked.txt"), "marked"));
+    deletionOn();
+    foundation().g_SplitMinutes = S("10");
+
+    QStringList names = {S("Alpha.mp4")};
+    EXPECT_TRUE(split ? Run_Batch_Split(names) : Run_Batch(names));
+
+    EXPECT_EQ(rawFileSize(videos, latinVideo), videoSize);
+    EXPECT_GT(rawFileSize(videos, brokenSubtitle), 0);
+    const QStringList outputs = filesBelow(target);  // Alpha's alone
+    ASSERT_EQ(outputs.size(), 1);
+    EXPECT_TRUE(outputs.first().startsWith(S("Alpha"))) << outputs.first().toStdString();
+    EXPECT_EQ(trashed(), split ? QStringList() : QStringList{S("Alpha.mp4")});
+    const QString entry = logEntry();  // verbosity 0: the notes still stand there
+    const QString note = S("-- File NOT PROCESSED, its name is not valid UTF-8 - \"") + videos;
+    EXPECT_TRUE(entry.contains(line(14, note + S("bad\\xFF\\x0Aname.srt\"")) + line(14, note + S("caf\\xE9.mkv\""))))
+        << entry.toStdString();
+    EXPECT_EQ(entry.count(S("NOT PROCESSED")), 2) << entry.toStdString();
+  }
+}

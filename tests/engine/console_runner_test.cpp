@@ -21,6 +21,7 @@
 #include "engine/console_runner.h"
 #include "engine/messages.h"
 #include "engine/shared_state.h"
+#include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/fake_tools.h"
@@ -499,6 +500,216 @@ TEST_F(ConsoleRunnerFake, AVersionProbeStopsAToolThatNeverAnswers) {
     EXPECT_FALSE(foundation().g_Halt);
     EXPECT_FALSE(processExists(readPid(spec.pidFile)));
   }
+}
+
+// ---------------------------------------------------------------------------
+// Waiting through the event loop: the end of the child, not of its output,
+// ends a run; a flood of output arrives whole.
+
+TEST_F(ConsoleRunnerFake, AChildThatClosesItsOutputIsWaitedForToItsEnd) {
+  FakeToolSpec spec;
+  spec.lines = {QStringLiteral("early line")};
+  // Its output ends here; the child itself ends later, with its own code.
+  spec.extraShell = QStringLiteral("exec >/dev/null 2>&1\nsleep 0.4");
+  spec.exitCode = 4;
+  const QString tool = fake(QStringLiteral("tool"), spec);
+  QString output;
+  Run_And_Capture(tool, {}, output);
+  EXPECT_EQ(output, QStringLiteral("early line\r\n"));
+  EXPECT_EQ(engine().g_ExitCode, 4);
+}
+
+TEST_F(ConsoleRunnerFake, AFloodOfOutputArrivesWholeAndInOrder) {
+  FakeToolSpec spec;
+  spec.extraShell = QStringLiteral("seq 1 150000");
+  const QString tool = fake(QStringLiteral("tool"), spec);
+  QString output;
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  Run_And_Capture(tool, {}, output);
+  timer.stop();
+  const QStringList lines = output.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 150001);  // the last line end leaves one empty piece
+  EXPECT_EQ(lines.first(), QStringLiteral("1"));
+  EXPECT_EQ(lines[74999], QStringLiteral("75000"));
+  EXPECT_EQ(lines[149999], QStringLiteral("150000"));
+  EXPECT_GT(ticks, 0) << "the window got no turn while the output poured in";
+}
+
+// ---------------------------------------------------------------------------
+// A stopped child that the system does not end (one stuck in the kernel, on a
+// hung network drive; here a kill that does not take) is waited for only so
+// long: the run returns with the child still there, the window answered all
+// the while, and the log's notes say what became of it. When it does end at
+// last, it is reaped.
+
+class UnendingChild : public ConsoleRunnerFake {
+ protected:
+  void SetUp() override {
+    engine().reapLimitMs = 300;
+    engine().killChild = [this](QProcess& process) {
+      killed = process.processId();
+      // Should the runner wait for the child after all, it gets its answer
+      // after a long while, and the checks below fail instead of hanging.
+      QProcess::startDetached(QStringLiteral("/bin/sh"),
+                              {QStringLiteral("-c"), QStringLiteral("sleep 20; kill -KILL %1").arg(killed)});
+    };
+    QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+    timer.start(10);
+  }
+  void TearDown() override {
+    if (killed > 0) ::kill(static_cast<pid_t>(killed), SIGKILL);
+  }
+  // A tool that ignores the request to stop, prints the given text and then
+  // sleeps as a process of the given name.
+  QString unending(const QString& name, const QString& print) {
+    const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), name);
+    FakeToolSpec spec;
+    spec.pidFile = path(name + QStringLiteral(".pid"));
+    spec.extraShell = QStringLiteral("trap '' TERM\n") + print + QStringLiteral("\nexec '%1' 600").arg(waiter);
+    return fake(name, spec);
+  }
+  // Checks what the run left; ticksAtStop are the timer's ticks when the stop began.
+  void expectLetGo(const QString& tool, int ticksAtStop) {
+    const qint64 child = readPid(path(Get_File_Name(tool) + QStringLiteral(".pid")));
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(killed, child);
+    EXPECT_TRUE(processExists(child)) << "the run waited for a child that could not be ended";
+    EXPECT_EQ(engine().g_ExitCode, -1);
+    EXPECT_GE(ticks - ticksAtStop, 10) << "the window did not answer while the child was awaited";
+    EXPECT_EQ(engine().g_DeletionNotes,
+              QStringList{QStringLiteral("-- Stopped program NOT ENDED, it was still running 0.3 s after it was "
+                                         "killed and is left to end by itself (process %1) - \"%2\"")
+                              .arg(child)
+                              .arg(tool)});
+    // It ends at last, and is reaped rather than left a zombie.
+    ::kill(static_cast<pid_t>(child), SIGKILL);
+    QDeadlineTimer reaped(20000);
+    while (processExists(child) && !reaped.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(processExists(child)) << "the child was never reaped";
+    killed = 0;
+  }
+
+  qint64 killed = 0;
+  int ticks = 0;
+  QTimer timer;
+};
+
+TEST_F(UnendingChild, AHaltedMkvmergeRunReturns) {
+  const QString tool = unending(QStringLiteral("mkvmerge"), QStringLiteral("printf 'Progress: 5%%\\r'"));
+  int ticksAtHalt = -1;
+  engine().hooks.Progress_Update = [&](int&, int&) {
+    foundation().g_Halt = true;
+    ticksAtHalt = ticks;
+  };
+  Run_Mkvmerge_With_Progress(tool, {});
+  EXPECT_TRUE(foundation().g_Halt);
+  ASSERT_GE(ticksAtHalt, 0);
+  expectLetGo(tool, ticksAtHalt);
+}
+
+TEST_F(UnendingChild, AVersionQuestionOutOfTimeReturnsWithoutAnAnswer) {
+  engine().versionProbeLimitMs = 200;
+  const QString tool = unending(QStringLiteral("hung"), QStringLiteral("printf 'tool v1\\n'"));
+  QString output = QStringLiteral("old");
+  Run_Version_Probe(tool, {QStringLiteral("-V")}, output);
+  EXPECT_EQ(output, QString());
+  EXPECT_FALSE(foundation().g_Halt);
+  expectLetGo(tool, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Version questions side by side.
+
+TEST_F(ConsoleRunnerFake, VersionQuestionsAskedSideBySideEachGetTheirOwnAnswer) {
+  FakeToolSpec first;
+  first.lines = {QStringLiteral("first v1")};
+  first.exitCode = 3;
+  FakeToolSpec second;
+  second.lines = {QStringLiteral("second v2")};
+  second.delayMs = 200;
+  const QString a = fake(QStringLiteral("a"), first);
+  const QString b = fake(QStringLiteral("b"), second);
+
+  // Answered in the other order than asked: each answer is its own tool's,
+  // and the shared outcome is the last started tool's, as when asked in turn.
+  Version_Question qa;
+  Version_Question qb;
+  qa.ask(a, {QStringLiteral("-V")});
+  qb.ask(b, {QStringLiteral("-V")});
+  QString answerA = QStringLiteral("old");
+  QString answerB = QStringLiteral("old");
+  qb.answer(answerB);
+  EXPECT_EQ(answerB, QStringLiteral("second v2\r\n"));
+  EXPECT_EQ(engine().g_ExitCode, 0);
+  qa.answer(answerA);
+  EXPECT_EQ(answerA, QStringLiteral("first v1\r\n"));
+  EXPECT_EQ(engine().g_ExitCode, 0) << "the earlier tool's code replaced the later one's";
+  EXPECT_EQ(engine().g_ProcessResult, -1);
+  // Only the first answer() answers.
+  qa.answer(answerA = QStringLiteral("kept"));
+  EXPECT_EQ(answerA, QStringLiteral("kept"));
+
+  // Alone, a question leaves its tool's code.
+  Version_Question alone;
+  alone.ask(a, {});
+  QString answer;
+  alone.answer(answer);
+  EXPECT_EQ(engine().g_ExitCode, 3);
+
+  // A tool that cannot start: the answer keeps its old text.
+  Version_Question missing;
+  missing.ask(path(QStringLiteral("nothing-here")), {});
+  EXPECT_EQ(engine().g_ProcessResult, ENOENT);
+  answer = QStringLiteral("old text");
+  missing.answer(answer);
+  EXPECT_EQ(answer, QStringLiteral("old text"));
+}
+
+// The time limit counts from the question: a tool answered late that ended
+// in time keeps its answer; one still running is stopped at once, without an
+// answer. A question never answered stops its tool when it goes.
+TEST_F(ConsoleRunnerFake, AVersionQuestionAnsweredLateKeepsItsOwnTimeLimit) {
+  engine().versionProbeLimitMs = 300;
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("hung"));
+  FakeToolSpec answers;
+  answers.lines = {QStringLiteral("tool v1")};
+  FakeToolSpec hangs;
+  hangs.pidFile = path(QStringLiteral("hung.pid"));
+  hangs.extraShell = QStringLiteral("exec '%1' 600").arg(waiter);
+  FakeToolSpec slow;
+  slow.delayMs = 600;
+  const QString quick = fake(QStringLiteral("quick"), answers);
+  const QString hung = fake(QStringLiteral("hung"), hangs);
+  const QString meanwhile = fake(QStringLiteral("meanwhile"), slow);
+
+  Version_Question answered;
+  Version_Question stopped;
+  answered.ask(quick, {});
+  stopped.ask(hung, {});
+  QString other;
+  Run_And_Capture(meanwhile, {}, other);  // the limit passes meanwhile
+  QString answer;
+  answered.answer(answer);
+  EXPECT_EQ(answer, QStringLiteral("tool v1\r\n"));
+  answer = QStringLiteral("old");
+  stopped.answer(answer);
+  EXPECT_EQ(answer, QString());
+  EXPECT_FALSE(processExists(readPid(hangs.pidFile)));
+
+  hangs.pidFile = path(QStringLiteral("unanswered.pid"));
+  const QString unanswered = fake(QStringLiteral("unanswered"), hangs);
+  {
+    Version_Question never;
+    never.ask(unanswered, {});
+    QDeadlineTimer started(10000);
+    while (readPid(hangs.pidFile) <= 0 && !started.hasExpired()) QThread::msleep(5);
+  }
+  ASSERT_GT(readPid(hangs.pidFile), 0);
+  EXPECT_FALSE(processExists(readPid(hangs.pidFile)));
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ const std::vector<WindowCase>& windowCases() {
            {"cbo_FrameRate", ControlKind::ComboBox, "", ""},
            {"btn_Cancel", ControlKind::CommandButton, "Cancel", ""},
            {"btn_Done", ControlKind::CommandButton, "Done", ""},
+           {"opt_TestSize(1)", ControlKind::OptionButton, "Select a Frame Rate:", ""},
        }},
   };
   return cases;

@@ -20,6 +20,7 @@ const ControlCase kControls[] = {
     {"btn_NOP", ControlKind::CommandButton, "", ""},
     {"pic_Eye", ControlKind::PictureBox, "", ""},
     {"Timer1", ControlKind::Timer, "", ""},
+    {"Timer2", ControlKind::Timer, "", ""},
     {"fram_WholeForm", ControlKind::Frame, "", ""},
     {"pic_ViewVidInfo", ControlKind::PictureBox, "", "fram_WholeForm"},
     {"btn_ViewVidInfo", ControlKind::CommandButton, "View Video File Info", "pic_ViewVidInfo"},
@@ -153,6 +154,8 @@ TEST(StartformModel, EveryControlExistsWithItsKindCaptionAndContainer) {
   EXPECT_EQ(f.control(QStringLiteral("opt_SetFileTitle(3)")), nullptr);
   EXPECT_EQ(f.Timer1->interval(), 500);
   EXPECT_FALSE(f.Timer1->timerEnabled());
+  EXPECT_EQ(f.Timer2->interval(), 10);
+  EXPECT_FALSE(f.Timer2->timerEnabled());
   EXPECT_EQ(f.chk_SubDefaults->tag(), QStringLiteral("no"));
   EXPECT_EQ(f.chk_SubForces->tag(), QStringLiteral("no"));
 }

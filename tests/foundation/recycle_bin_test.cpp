@@ -2,6 +2,7 @@
 // test's own, and the current folder is an empty temporary folder, so a file
 // that went anywhere but the trash is seen.
 
+#include <QDateTime>
 #include <QDir>
 #include <QScopeGuard>
 #include <QDirIterator>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -36,6 +38,13 @@ QByteArray read(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
   return f.readAll();
+}
+
+// The Path value of a .trashinfo file, as written (still encoded).
+QByteArray infoPath(const QString& infoFile) {
+  for (const QByteArray& line : read(infoFile).split('\n'))
+    if (line.startsWith("Path=")) return line.mid(5);
+  return "<no Path line>";
 }
 
 // Every file (not folder) below root, as paths relative to it, sorted.
@@ -74,6 +83,20 @@ class Trash : public ::testing::Test {
     QDir().mkpath(QFileInfo(path).absolutePath());
     write(path, "in the way");
   }
+  // Mounts a small tmpfs of the test's own at volume (made here), in a mount
+  // namespace of this test program's own, so that the volume goes with the
+  // program also when an alarm ends it. "" when it is mounted, else why not
+  // (the test needs the right to mount one).
+  static QString mountVolume(const QString& volume) {
+    QDir().mkpath(volume);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("ostrevin-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+      return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+  }
+  static void unmountVolume(const QString& volume) {
+    ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
+  }
 
   QTemporaryDir m_tmp;
   QString root, data, work, cwd;
@@ -104,6 +127,47 @@ TEST_F(Trash, FileLandsInTheTrashWhenTheDataFolderDoesNotExistYet) {
   const auto perms = QFileInfo(data + U("/Trash")).permissions();
   EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner) && perms.testFlag(QFileDevice::WriteOwner));
   EXPECT_FALSE(perms.testAnyFlags(QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup));
+}
+
+// A trash reader decodes the Path of a .trashinfo file as a URL path: the
+// original path is written percent-encoded, so that a name holding "%41",
+// blanks or letters of any script comes back as it was.
+TEST_F(Trash, TheInfoFileHoldsTheOriginalPathPercentEncoded) {
+  const QString folder = work + U("/Films 100%");
+  QDir().mkpath(folder);
+  const QString file = folder + U("/50% off %41 \u2013 Caf\u00e9 \u0416\u0438\u0437\u043d\u044c \u6620\u753b [#1].mkv");
+  write(file, "video bytes");
+  QString error;
+  ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  const QString name = QFileInfo(file).fileName();
+  EXPECT_EQ(read(trashFiles() + name), QByteArray("video bytes"));
+  const QString infoFile = trashInfo() + name + U(".trashinfo");
+  const QByteArray path = infoPath(infoFile);
+  // Only unreserved URL characters and "/" stand as they are.
+  for (const char c : path)
+    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-._~/%", c) != nullptr)
+        << "\"" << c << "\" in " << path.toStdString();
+  EXPECT_TRUE(path.contains("/Films%20100%25/50%25%20off%20%2541%20")) << path.toStdString();
+  EXPECT_EQ(QUrl::fromPercentEncoding(path), file);
+  // The rest of the file as a trash reader expects it.
+  const QByteArray info = read(infoFile);
+  EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=")) << info.toStdString();
+  EXPECT_TRUE(info.endsWith("\n")) << info.toStdString();
+  const QByteArray date = info.mid(info.indexOf("\nDeletionDate=") + 14).trimmed();
+  EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(date), U("yyyy-MM-ddThh:mm:ss")).isValid()) << info.toStdString();
+  // Nothing else was left in the info folder (the file was replaced in one step).
+  EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden), QStringList{name + U(".trashinfo")});
+
+  // A folder, and a second item of one name (whose place in the trash gets a number).
+  write(file, "second");
+  ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  ASSERT_TRUE(Delete_To_RecycleBin(folder, &error)) << error.toStdString();
+  const QStringList infos = QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  ASSERT_EQ(infos.size(), 3) << infos.join(U(", ")).toStdString();
+  QStringList decoded;
+  for (const QString& infoName : infos) decoded << QUrl::fromPercentEncoding(infoPath(trashInfo() + infoName));
+  decoded.sort();
+  EXPECT_EQ(decoded, (QStringList{folder, file, file}));
 }
 
 TEST_F(Trash, TheSameNameTwiceKeepsBoth) {
@@ -216,13 +280,9 @@ TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
 TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
   HangGuard guard;
   const QString volume = root + U("/volume");
-  QDir().mkpath(volume);
-  // In a mount namespace of this test program's own, so that the volume goes
-  // with the program also when the alarm ends it.
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("ostrevin-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
-    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
-  const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH); });
+  if (const QString why = mountVolume(volume); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { unmountVolume(volume); });
   const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
 
   // A fresh volume: Qt makes the volume's trash and the file goes there.
@@ -271,6 +331,31 @@ TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
     EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("keep me.mkv")));
     c.unblock();
   }
+}
+
+// In a volume's own trash the path of the .trashinfo file is relative to the
+// volume's top folder (the volume may be mounted elsewhere later), and
+// percent-encoded as in the home trash.
+TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
+  HangGuard guard;
+  const QString volume = root + U("/volume");
+  if (const QString why = mountVolume(volume); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { unmountVolume(volume); });
+  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
+  QDir().mkpath(volume + U("/Films 100%"));
+  const QString name = U("50% off %41 Caf\u00e9 \u6620\u753b.mkv");
+  const QString file = volume + U("/Films 100%/") + name;
+  write(file, "video bytes");
+  QString error;
+  ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_EQ(read(volumeTrash + U("/files/") + name), QByteArray("video bytes"));
+  const QByteArray path = infoPath(volumeTrash + U("/info/") + name + U(".trashinfo"));
+  EXPECT_TRUE(path.startsWith("Films%20100%25/50%25%20off%20%2541%20Caf%C3%A9%20")) << path.toStdString();
+  EXPECT_EQ(QUrl::fromPercentEncoding(path), U("Films 100%/") + name);
+  EXPECT_FALSE(QFileInfo::exists(trashFiles() + name));
+  EXPECT_EQ(QDir(volumeTrash + U("/info")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{name + U(".trashinfo")});
 }
 
 TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {

@@ -406,6 +406,52 @@ TEST_F(LoaderTest, VideoFormat) {
   EXPECT_FALSE(f().chk_VideoFormatOptions->enabled());
 }
 
+// A stored choice that mkvmerge could not use is no choice: the runs would
+// hand it to mkvmerge for every video. A usable format choice counts as chosen,
+// so that the box and the dialog agree with what the runs apply.
+TEST_F(LoaderTest, StoredVideoChoicesThatMkvmergeCannotUseAreNone) {
+  struct FormatCase {
+    const char* mode;
+    const char* value;
+    int loadedMode;
+    const char* loaded;
+  };
+  for (const FormatCase& c : {FormatCase{"Aspect Ratio", "16/9", 1, "16/9"}, FormatCase{"Aspect Ratio", "2.35", 1, "2.35"},
+                              FormatCase{"Aspect Ratio", "EmptyValue", 0, ""}, FormatCase{"Aspect Ratio", "NONE", 0, ""},
+                              FormatCase{"Aspect Ratio", "16/0", 0, ""}, FormatCase{"Aspect Ratio", "wide", 0, ""},
+                              FormatCase{"Video Dimensions", "1920x1080", 2, "1920x1080"},
+                              FormatCase{"Video Dimensions", "emptyvalue", 0, ""},
+                              FormatCase{"Video Dimensions", "0x1080", 0, ""},
+                              FormatCase{"Video Dimensions", "1920x", 0, ""}}) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.value);
+    installText(u("[Video Format Options]\nAspect Ratio or Video Dimensions=") + u(c.mode) + u("\nSettings=") +
+                u(c.value) + u("\nUse Video Format Options=On\n"));
+    s().g_FormatOptionChosen = c.loadedMode == 0;
+    Load_Settings();
+    EXPECT_EQ(s().g_VideoFormatMode, c.loadedMode);
+    EXPECT_EQ(s().g_VideoFormatValue, u(c.loaded));
+    EXPECT_EQ(s().g_FormatOptionChosen, c.loadedMode != 0);
+    EXPECT_EQ(f().chk_VideoFormatOptions->enabled(), c.loadedMode != 0);
+    EXPECT_EQ(f().chk_VideoFormatOptions->value(), 1);
+  }
+  struct RateCase {
+    const char* value;
+    const char* loaded;
+    bool set;
+  };
+  for (const RateCase& c : {RateCase{"25P", "25p", true}, RateCase{"NONE", "", false}, RateCase{"none", "", false},
+                            RateCase{"25", "", false}, RateCase{"0p", "", false}, RateCase{"fast", "", false}}) {
+    SCOPED_TRACE(c.value);
+    installText(u("[Other Options]\nSet Video Frame Rate Options=Set a Frame Rate\nSet Video Frame Rate Value=") +
+                u(c.value) + u("\nSet Video Frame Rate=On\n"));
+    Load_Settings();
+    EXPECT_EQ(s().g_FrameRateMode, 2);
+    EXPECT_EQ(s().g_FrameRateValue, u(c.loaded));
+    EXPECT_EQ(s().g_SetFrameRate, c.set);
+    EXPECT_EQ(f().chk_VideoFrameRate->enabled(), c.set);
+  }
+}
+
 TEST_F(LoaderTest, FileAndVideoTitles) {
   load("titles.ini");
   // File title: removing it disables the custom and set boxes and both options.

@@ -9,7 +9,7 @@
 #include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
-#include "tests/mainwindow/layout_fakes.h"
+#include "tests/support/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::mainwindow;

@@ -7,7 +7,7 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/keys.h"
 #include "mainwindow/run_lock.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "tests/mainwindow/started_program.h"
 
 using namespace ostrevin;
@@ -155,8 +155,8 @@ TEST_P(Keys, ActOnTheWindow) {
   EXPECT_TRUE(f.btn_Halt->enabled());
   // Centred, on the whole pixel the window then lies on (the model follows it).
   const auto onPixels = [](int twips) { return platform::pixelsToTwips(platform::twipsToPixels(twips)); };
-  const int centreLeft = onPixels(mainwindow::roundHalfEven((1920 * 15 - f.width()) / 2.0));
-  const int centreTop = onPixels(mainwindow::roundHalfEven((1080 * 15 - f.height()) / 2.0));
+  const int centreLeft = onPixels(roundHalfEven((1920 * 15 - f.width()) / 2.0));
+  const int centreTop = onPixels(roundHalfEven((1080 * 15 - f.height()) / 2.0));
   if (c.centres) {
     EXPECT_EQ(f.left(), centreLeft);
     EXPECT_EQ(f.top(), centreTop);

@@ -10,7 +10,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
-#include "tests/mainwindow/layout_fakes.h"
+#include "tests/support/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;

@@ -9,7 +9,7 @@
 #include "mainwindow/captioned_frames.h"
 #include "mainwindow/layout_frames.h"
 #include "mainwindow/shared_state.h"
-#include "tests/mainwindow/layout_fakes.h"
+#include "tests/support/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;

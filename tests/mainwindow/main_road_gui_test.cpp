@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWindow>
 #include <functional>
@@ -60,6 +61,9 @@ class MainRoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("mkvmerge")).isEmpty());
+    // A trash of the test's own: what an earlier test of this program put
+    // there (a halted run's partial "Beta Movie.mkv") is not this test's.
+    ownTrash = std::make_unique<test::ScopedEnv>("XDG_DATA_HOME", program.file(QStringLiteral("data")).toUtf8());
     videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
     target = program.file(QStringLiteral("target")) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(videos));
@@ -161,6 +165,7 @@ class MainRoad : public ::testing::Test {
   }
 
   StartedProgram program;
+  std::unique_ptr<test::ScopedEnv> ownTrash;
   QString iniDeleteProcessed = QStringLiteral("False");  // the delete switch in the settings file at start
   QString videos, target;
   RunState during;
@@ -278,10 +283,10 @@ TEST_P(DeleteBox, TheRunAndTheSettingsFollowTheBox) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   ASSERT_EQ(f().chk_DeleteVideoAP->value(), 1 - startValue) << "the click changed the box";
 
+  const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
   clickRun();
   EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
   ASSERT_EQ(targetFiles().size(), kVideos.size());
-  const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
   for (const QString& video : kVideos) {
     SCOPED_TRACE(video.toStdString());
     EXPECT_EQ(QFile::exists(videos + video), c.sourcesStay);
@@ -459,5 +464,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QStringLiteral("        -- NO VIDEO FILES FOUND!")}),
     [](const ::testing::TestParamInfo<StopLine>& p) { return std::string(p.param.name); });
+
+// A video folder whose one video has a name that is no valid UTF-8 (copied
+// from an old disk in Latin-1): Qt lists no video, and the log says which
+// file is there and was not processed, instead of "no video files" alone.
+TEST_F(MainRoad, AVideoNamedOutsideUtf8IsNamedBesideNoVideoFilesFound) {
+  const QByteArray folder = QFile::encodeName(videos);
+  const QByteArray latin("Alph\xE1 Movie.mp4");
+  ASSERT_EQ(::rename((folder + "Alpha Movie.mp4").constData(), (folder + latin).constData()), 0);
+  // Qt can neither list nor remove it: it goes here, also when the test fails.
+  const auto removeRaw = qScopeGuard([&] { ::unlink((folder + latin).constData()); });
+  ASSERT_TRUE(QFile::remove(videos + QStringLiteral("Beta Movie.mkv")));
+  ASSERT_TRUE(QFile::remove(videos + QStringLiteral("Gamma Movie.mp4")));
+
+  clickRun();
+
+  EXPECT_EQ(f().lbl_VideoPathFault->caption(), QStringLiteral("NO VIDEO FILES FOUND!"));
+  EXPECT_TRUE(targetFiles().isEmpty());
+  EXPECT_EQ(::access((folder + latin).constData(), F_OK), 0);
+  const QStringList lines = log().split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.count(QStringLiteral("        -- NO VIDEO FILES FOUND!")), 1) << log().toStdString();
+  EXPECT_EQ(lines.count(QStringLiteral("            -- File NOT PROCESSED, its name is not valid UTF-8 - \"") + videos +
+                        QStringLiteral("Alph\\xE1 Movie.mp4\"")),
+            1)
+      << log().toStdString();
+}
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_P(MainWindowAtFontSize, AfterStartUp) {
   // exactly as high as the shift the lock of a run uses.
   EXPECT_EQ(view->width(), platform::twipsToPixels(m.g_FormWidth));
   EXPECT_EQ(view->height(), platform::twipsToPixels(m.g_FormHeight));
-  EXPECT_EQ(view->menuBar()->height() * 15, m.g_MenuBarShift);
+  EXPECT_EQ(view->menuBar()->height() * 15, foundation().g_MenuBarShift);
   EXPECT_TRUE(view->menuBar()->isVisible());
 
   // The images are loaded from the program's resources; each image control is
@@ -163,7 +163,7 @@ TEST_F(MainWindow, LockAndUnlockMoveNothing) {
     mainwindow::RunUiLock lock;
     // As the Run handler does: the Halt button where the Run button showed.
     model.btn_RunOstrevin->setVisible(false);
-    model.btn_Halt->move(model.btn_RunOstrevin->left(), model.btn_RunOstrevin->top() + mainwin().g_MenuBarShift);
+    model.btn_Halt->move(model.btn_RunOstrevin->left(), model.btn_RunOstrevin->top() + foundation().g_MenuBarShift);
     model.btn_Halt->setVisible(true);
     QApplication::processEvents();
 

@@ -8,7 +8,7 @@
 #include "forms/forms.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
-#include "tests/mainwindow/layout_fakes.h"
+#include "tests/support/layout_fakes.h"
 
 using namespace ostrevin;
 using namespace ostrevin::mainwindow;

@@ -412,7 +412,8 @@ TEST_F(RunButton, RunOptionsAreTakenFromEnabledTickedBoxes) {
 }
 
 // Before a split run the minutes box is settled: only a whole number from 10
-// to 999 goes on.
+// to 999 goes on. (The box's own filter refuses "1000" and "4x": the last text
+// it accepted, "999", stays.)
 TEST_F(RunButton, TheSplitMinutesAreSettledBeforeASplitRun) {
   f().chk_SplitVideos->setValue(1);
   const QList<QPair<QString, QString>> cases = {
@@ -420,8 +421,8 @@ TEST_F(RunButton, TheSplitMinutesAreSettledBeforeASplitRun) {
       {QStringLiteral("-5"), QStringLiteral("30")}, {QStringLiteral("--"), QStringLiteral("30")},
       {QStringLiteral("0"), QStringLiteral("30")},  {QStringLiteral("9"), QStringLiteral("30")},
       {QStringLiteral("10"), QStringLiteral("10")}, {QStringLiteral("045"), QStringLiteral("45")},
-      {QStringLiteral("999"), QStringLiteral("999")}, {QStringLiteral("1000"), QStringLiteral("30")},
-      {QStringLiteral("4x"), QStringLiteral("30")}};
+      {QStringLiteral("999"), QStringLiteral("999")}, {QStringLiteral("1000"), QStringLiteral("999")},
+      {QStringLiteral("4x"), QStringLiteral("999")}};
   for (const auto& [typed, settled] : cases) {
     SCOPED_TRACE(typed.toStdString());
     f().txt_SplitVideosValue->setText(typed);

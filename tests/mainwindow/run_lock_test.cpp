@@ -17,7 +17,7 @@ namespace {
 class RunLock : public ::testing::Test {
  protected:
   void SetUp() override {
-    mainwin().g_MenuBarShift = 285;
+    foundation().g_MenuBarShift = 285;
     f.fram_WholeForm->setTop(0);
     f.fram_HideMenu->setTop(4000);
   }

@@ -63,7 +63,30 @@ class StartedProgram {
   bool windowExists() const { return m_view != nullptr; }
   QWidget* widget(const forms::Control* c) const { return m_view->binder().widgetFor(c); }
   FakeSeams& seams() { return *m_seams; }
+
+  // What a user does to a control's widget: a left or right click inside it
+  // (near its left edge, half-way down, where a check box's square is), and
+  // Space on it once it has the keyboard focus.
+  void leftClick(const forms::Control* c) { click(c, Qt::LeftButton); }
+  void rightClick(const forms::Control* c) { click(c, Qt::RightButton); }
+  void pressSpace(const forms::Control* c) {
+    QWidget* w = widget(c);
+    w->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w->hasFocus()) << c->name().toStdString();
+    QTest::keyClick(w, Qt::Key_Space);
+  }
+  // A left click on Run; the run it starts goes to its end before this returns.
+  void clickRun() {
+    leftClick(model().btn_RunOstrevin);
+    QCoreApplication::processEvents();
+  }
   forms::StartformModel& model() const { return forms::windows().Startform; }
+
+  void click(const forms::Control* c, Qt::MouseButton button) {
+    QWidget* w = widget(c);
+    ASSERT_NE(w, nullptr) << c->name().toStdString();
+    QTest::mouseClick(w, button, Qt::NoModifier, QPoint(5, w->height() / 2));
+  }
 
   // The message boxes shown so far, by title.
   QStringList boxTitles() {

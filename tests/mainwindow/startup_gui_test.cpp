@@ -6,12 +6,17 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
+#include <ostream>
 #include <signal.h>
 
 #include "engine/shared_state.h"
 #include "foundation/system_facts.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/scoped_env.h"
@@ -25,7 +30,7 @@ namespace {
 constexpr int kScreenWidthTwips = 1920 * 15;
 constexpr int kScreenHeightTwips = 1080 * 15;
 
-int centred(int screen, int window) { return mainwindow::roundHalfEven((screen - window) / 2.0); }
+int centred(int screen, int window) { return roundHalfEven((screen - window) / 2.0); }
 // A place as the shown window takes it: the model follows the window, which
 // lies on whole pixels.
 int onPixels(int twips) { return platform::pixelsToTwips(platform::twipsToPixels(twips)); }
@@ -52,7 +57,7 @@ TEST(Startup, FirstRunWritesTheSettingsFileAndCentresTheWindow) {
   EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Left")),
             QString::number(centred(kScreenWidthTwips, 800 * 15)));
   EXPECT_EQ(iniValue(written, QStringLiteral("MainWindow"), QStringLiteral("Top")),
-            QString::number(mainwindow::roundHalfEven((kScreenHeightTwips - 545 * 15) / 3.0)));
+            QString::number(roundHalfEven((kScreenHeightTwips - 545 * 15) / 3.0)));
   EXPECT_EQ(iniValue(written, QStringLiteral("Paths"), QStringLiteral("Last Videos Path")), QString());
   EXPECT_TRUE(foundation().g_IniMissing);
   EXPECT_FALSE(foundation().g_FormReady);
@@ -247,6 +252,158 @@ TEST(ToolsThatNeverAnswer, HoldUpNeitherTheStartNorTheWindow) {
     ASSERT_TRUE(ok);
     EXPECT_NE(::kill(pid, 0), 0) << "still running";
   }
+}
+
+// The load step asks ffprobe for its version beside mkvmerge's questions.
+// For every set of tools the results, the message boxes and their order, and
+// the shared outcome of the last child are those of the questions asked one
+// after the other.
+struct QuestionsCase {
+  const char* name;
+  // Puts the tools on PATH (bin) or in the program folder; gives the lines of
+  // the settings file ("" for none).
+  std::function<QStringList(StartedProgram& program, const QString& bin)> tools;
+  int limitMs = 10000;  // how long a version question may take
+};
+
+struct LoadOutcome {
+  QStringList boxes;  // title, then text
+  QString ffprobePath, systemPath, systemVersion, localPath;
+  bool localFound = false, runEnabled = false, viewerEnabled = false;
+  int pipeCreated = 0, processResult = 0, exitCode = 0;
+  bool operator==(const LoadOutcome&) const = default;
+};
+
+void PrintTo(const LoadOutcome& o, std::ostream* os) {
+  *os << "boxes " << o.boxes.join(QLatin1Char('|')).toStdString() << ", ffprobe " << o.ffprobePath.toStdString()
+      << ", mkvmerge " << o.systemPath.toStdString() << " answering " << o.systemVersion.toStdString() << ", local "
+      << o.localPath.toStdString() << "/" << o.localFound << ", buttons " << o.runEnabled << o.viewerEnabled
+      << ", outcome " << o.pipeCreated << "/" << o.processResult << "/" << o.exitCode;
+}
+
+LoadOutcome startWith(const QuestionsCase& c, bool sideBySide) {
+  resetFoundationState();
+  resetEngineState();
+  resetMainWindowState();
+  forms::resetWindows();
+  StartedProgram program;
+  const QString bin = program.file(QStringLiteral("pathbin"));
+  QDir().mkpath(bin);
+  const QStringList ini = c.tools(program, bin);
+  if (!ini.isEmpty()) {
+    EXPECT_TRUE(program.write(QStringLiteral("Ostrevin.ini"), ini));
+  }
+  test::ScopedEnv path("PATH", bin.toUtf8());
+  engine().versionProbeLimitMs = c.limitMs;
+  engine().versionQuestionsSideBySide = sideBySide;
+  program.start();
+  // The program folders of the two starts differ: compared without them.
+  const auto local = [&program](QString text) { return text.replace(program.folder(), QStringLiteral("<program>/")); };
+  LoadOutcome o;
+  for (const test::SeamCall& call : program.seams().callsOf(QStringLiteral("messageBox")))
+    o.boxes << call.title << local(call.text);
+  const FoundationState& s = foundation();
+  o.ffprobePath = local(s.g_FFProbePath);
+  o.systemPath = local(s.g_SystemMkvmergePath);
+  o.systemVersion = s.g_SystemMkvmergeVersion;
+  o.localPath = local(s.g_LocalMkvmergePath);
+  o.localFound = s.g_LocalMkvmergeFound;
+  o.runEnabled = program.model().btn_RunOstrevin->enabled();
+  o.viewerEnabled = program.model().btn_ViewVidInfo->enabled();
+  o.pipeCreated = engine().g_PipeCreated;
+  o.processResult = engine().g_ProcessResult;
+  o.exitCode = engine().g_ExitCode;
+  return o;
+}
+
+bool linkTool(const QString& bin, const char* tool) {
+  return QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(tool), bin + QLatin1Char('/') + QLatin1String(tool));
+}
+
+bool fakeTool(const QString& path, const QString& shell, int exitCode = 0) {
+  test::FakeToolSpec spec;
+  spec.extraShell = shell;
+  spec.exitCode = exitCode;
+  return test::FakeTools::write(path, spec);
+}
+
+TEST(VersionQuestionsAtStart, SideBySideGiveWhatOneAfterTheOtherGives) {
+  const QuestionsCase cases[] = {
+      {"both tools",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "ffprobe") && linkTool(bin, "mkvmerge"));
+         return QStringList();
+       }},
+      {"no ffprobe",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "mkvmerge"));
+         return QStringList();
+       }},
+      {"no mkvmerge",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "ffprobe"));
+         return QStringList();
+       }},
+      {"a mkvmerge that gives no answer",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "ffprobe") && fakeTool(bin + QStringLiteral("/mkvmerge"), QString()));
+         return QStringList();
+       }},
+      {"a configured mkvmerge that cannot start",
+       [](StartedProgram& program, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "ffprobe") && linkTool(bin, "mkvmerge"));
+         EXPECT_TRUE(program.write(QStringLiteral("tools/mkvmerge"), {QStringLiteral("not a program")}));
+         return QStringList{QStringLiteral("[Paths]"),
+                            QStringLiteral("System mkvmerge.exe Path=") + program.file(QStringLiteral("tools/mkvmerge"))};
+       }},
+      {"an ffprobe that never answers",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(fakeTool(bin + QStringLiteral("/mkvmerge"), QStringLiteral("echo mkvmerge v74.0.0 64-bit")));
+         EXPECT_TRUE(fakeTool(bin + QStringLiteral("/ffprobe"), QStringLiteral("exec /bin/sleep 600")));
+         return QStringList();
+       },
+       500},
+      {"an ffprobe with an exit code of its own and no mkvmerge",
+       [](StartedProgram&, const QString& bin) {
+         EXPECT_TRUE(fakeTool(bin + QStringLiteral("/ffprobe"), QStringLiteral("echo ffprobe version 0"), 3));
+         return QStringList();
+       }},
+      {"a local copy beside the program",
+       [](StartedProgram& program, const QString& bin) {
+         EXPECT_TRUE(linkTool(bin, "ffprobe"));
+         EXPECT_TRUE(fakeTool(program.file(QStringLiteral("mkvmerge")),
+                              QStringLiteral("echo \"mkvmerge v19.0.0 ('Brave Captain') 64-bit\""), 1));
+         return QStringList();
+       }},
+  };
+  for (const QuestionsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadOutcome inTurn = startWith(c, false);
+    const LoadOutcome sideBySide = startWith(c, true);
+    EXPECT_EQ(sideBySide, inTurn);
+  }
+}
+
+// ffprobe's question really runs while mkvmerge is asked: this ffprobe
+// answers only once mkvmerge has been asked (or after ten seconds).
+TEST(VersionQuestionsAtStart, FFprobeAnswersWhileMkvmergeIsAsked) {
+  StartedProgram program;
+  const QString bin = program.file(QStringLiteral("pathbin"));
+  QDir().mkpath(bin);
+  const QString asked = program.file(QStringLiteral("mkvmerge-asked"));
+  const QString result = program.file(QStringLiteral("ffprobe-result"));
+  ASSERT_TRUE(fakeTool(bin + QStringLiteral("/mkvmerge"),
+                       QStringLiteral("/usr/bin/touch '%1'\necho \"mkvmerge v74.0.0 ('You Oughta Know') 64-bit\"").arg(asked)));
+  ASSERT_TRUE(fakeTool(bin + QStringLiteral("/ffprobe"),
+                       QStringLiteral("i=0\n"
+                                      "while [ ! -e '%1' ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+                                      "if [ -e '%1' ]; then echo beside > '%2'; else echo alone > '%2'; fi")
+                           .arg(asked, result)));
+  test::ScopedEnv path("PATH", bin.toUtf8());
+  program.start();
+  EXPECT_EQ(program.read(QStringLiteral("ffprobe-result")), QByteArray("beside\n"));
+  EXPECT_EQ(foundation().g_SystemMkvmergeVersion, QStringLiteral("mkvmerge v74.0.0 ('You Oughta Know') 64-bit\r\n"));
+  EXPECT_EQ(program.boxTitles(), QStringList());
 }
 
 // Once ready, the window keeps its size whoever changes it; a minimized

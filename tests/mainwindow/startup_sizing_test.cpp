@@ -8,7 +8,7 @@
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
-#include "tests/mainwindow/layout_fakes.h"
+#include "tests/support/layout_fakes.h"
 #include "tests/mainwindow/load_step_layout.h"
 
 using namespace ostrevin;
@@ -169,11 +169,11 @@ TEST_F(StartupSizing, LoadStepLayoutAndFirstActivationSizing) {
   fakes.metrics.menuBar = 23;
   test::layOutAsAtLoad();
   const MainWindowState& m = mainwin();
-  EXPECT_EQ(m.g_MenuBarShift, 23 * 15);
+  EXPECT_EQ(foundation().g_MenuBarShift, 23 * 15);
 
   // The cover over the menu bar, behind everything.
   EXPECT_FALSE(f.fram_HideMenu->enabled());
-  EXPECT_EQ(f.fram_HideMenu->height(), m.g_MenuBarShift);
+  EXPECT_EQ(f.fram_HideMenu->height(), foundation().g_MenuBarShift);
   EXPECT_EQ(f.fram_HideMenu->left(), 0);
   EXPECT_LT(f.fram_HideMenu->zOrder(), f.fram_WholeForm->zOrder());
 
@@ -198,12 +198,12 @@ TEST_F(StartupSizing, LoadStepLayoutAndFirstActivationSizing) {
 
   Size_Main_Window_At_First_Activation();
   EXPECT_EQ(m.g_FormWidth, right(f.fram_Chaps) + f.fram_Audio->left() + 75);
-  EXPECT_EQ(m.g_FormHeight, bottom(f.fram_OtherOptions) + 75 + m.g_MenuBarShift + m.g_CaptionShift + f.fram_Audio->left());
+  EXPECT_EQ(m.g_FormHeight, bottom(f.fram_OtherOptions) + 75 + foundation().g_MenuBarShift + foundation().g_CaptionShift + f.fram_Audio->left());
   EXPECT_EQ(f.width(), m.g_FormWidth);
   EXPECT_EQ(f.height(), m.g_FormHeight);
   EXPECT_EQ(f.fram_WholeForm->width(), right(f.fram_Chaps) + 60);
   // The frame that holds the controls fills the client area below the menu bar.
-  EXPECT_EQ(f.fram_WholeForm->height(), m.g_FormHeight - m.g_MenuBarShift - m.g_CaptionShift);
+  EXPECT_EQ(f.fram_WholeForm->height(), m.g_FormHeight - foundation().g_MenuBarShift - foundation().g_CaptionShift);
   EXPECT_GE(bottom(f.fram_WholeForm), bottom(f.fram_OtherOptions));
   EXPECT_EQ(right(f.btn_RunOstrevin), right(f.fram_Subs));
   EXPECT_EQ(f.pic_ViewVidInfo->top(), (570 - 336) / 2);

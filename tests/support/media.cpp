@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -45,6 +46,18 @@ bool Media::ffmpeg(const QStringList& args, QString* error, int timeoutMs) {
   return ok;
 }
 
+QJsonObject Media::identify(const QString& path) {
+  QProcess p;
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(QStringLiteral("mkvmerge"), {QStringLiteral("-J"), path});
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
 bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {
   const QString seconds = QString::number(spec.seconds);
   QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -53,9 +66,11 @@ bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {
                        .arg(spec.height)
                        .arg(spec.rate)
                        .arg(seconds)};
-  for (const AudioSpec& a : spec.audio)
+  for (const AudioSpec& a : spec.audio) {
+    if (a.offsetMs != 0) args << QStringLiteral("-itsoffset") << QString::number(a.offsetMs / 1000.0);
     args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
          << QStringLiteral("sine=frequency=%1:duration=%2").arg(a.frequency).arg(seconds);
+  }
   for (const SubtitleSpec& s : spec.subtitles) args << QStringLiteral("-i") << s.srtPath;
 
   const int inputs = 1 + static_cast<int>(spec.audio.size() + spec.subtitles.size());

@@ -2,6 +2,7 @@
 // Tiny media made at test time with ffmpeg's lavfi sources: a few seconds of
 // test picture and a sine tone, with the tags and extra streams a test asks for.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,6 +15,7 @@ struct AudioSpec {
   bool isDefault = true;
   bool forced = false;
   int frequency = 440;
+  int offsetMs = 0;  // the track starts this late
 };
 
 struct SubtitleSpec {
@@ -52,6 +54,9 @@ class Media {
   static bool chaptersText(const QString& path, const QVector<QPair<QString, QString>>& chapters);
   // Writes a small PNG or JPEG picture (the extension decides).
   static bool picture(const QString& path, int width = 64, int height = 64, QString* error = nullptr);
+  // mkvmerge's identification of a file (mkvmerge -J, the mkvmerge on PATH);
+  // an empty object when it cannot be read.
+  static QJsonObject identify(const QString& path);
   // Runs ffmpeg with the given arguments (after "-hide_banner -loglevel error -y").
   static bool ffmpeg(const QStringList& args, QString* error = nullptr, int timeoutMs = 120000);
 };

@@ -1,16 +1,16 @@
 #pragma once
-// Measuring for the main window's layout code, through the one text measurer:
+// Measuring for the layout code of every window, through the one text measurer:
 // self-sizing labels, caption widths with the hidden measuring controls
 // (lbl_TestLabel, chk_TestCheck, chk_BareTestCheck) and the room a caption
-// needs in a box. Units and rounding are in mainwindow/twips.h.
+// needs in a box. Units and rounding are in foundation/twips.h.
 
 #include <QString>
 
 #include "forms/control.h"
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 #include "platform/text_measurer.h"
 
-namespace ostrevin::mainwindow {
+namespace ostrevin {
 
 // The font a control draws its caption in, as the text measurer takes it.
 platform::FontSpec fontOf(const forms::Control& control);
@@ -40,4 +40,4 @@ void fitHeightToCaption(forms::Control& control);
 // parked out of sight ends at least margin twips before its right edge.
 void widenToFit(forms::Control& container, int marginTwips);
 
-}  // namespace ostrevin::mainwindow
+}  // namespace ostrevin

@@ -1,8 +1,8 @@
-#include "mainwindow/layout_measure.h"
+#include "foundation/layout_measure.h"
 
 #include "forms/forms.h"
 
-namespace ostrevin::mainwindow {
+namespace ostrevin {
 
 platform::FontSpec fontOf(const forms::Control& control) {
   platform::FontSpec spec;
@@ -57,4 +57,4 @@ void widenToFit(forms::Control& container, int marginTwips) {
   }
 }
 
-}  // namespace ostrevin::mainwindow
+}  // namespace ostrevin

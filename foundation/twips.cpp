@@ -1,11 +1,11 @@
-#include "mainwindow/twips.h"
+#include "foundation/twips.h"
 
 #include <QCoreApplication>
 #include <cmath>
 
 #include "foundation/shared_state.h"
 
-namespace ostrevin::mainwindow {
+namespace ostrevin {
 
 double pxX(double n) { return n * foundation().g_TwipsPerPixelX; }
 double pxY(double n) { return n * foundation().g_TwipsPerPixelY; }
@@ -20,4 +20,4 @@ void Pump_Messages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-}  // namespace ostrevin::mainwindow
+}  // namespace ostrevin

@@ -1,0 +1,18 @@
+#include "dialogs/view/dialog_views.h"
+
+#include "dialogs/view/recent_folders_view.h"
+#include "forms/forms.h"
+#include "platform/gui/dialog_view.h"
+
+namespace ostrevin::dialogs {
+
+void Install_Dialog_Views(QWidget* owner) {
+  Install_Recent_Folders_Views(owner);
+  forms::Forms& w = forms::windows();
+  // The frame-rate dialog has no close button of its own; the window
+  // manager's close still runs its Cancel.
+  new platform::DialogView(w.frm_VideoFrameRate, owner, platform::DialogView::Style{false, false});
+  new platform::DialogView(w.frm_VideoFormatOptions, owner);
+}
+
+}  // namespace ostrevin::dialogs

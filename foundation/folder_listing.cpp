@@ -1,0 +1,266 @@
+#include "foundation/folder_listing.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include "foundation/paths.h"
+
+namespace ostrevin {
+namespace {
+
+// Events are let through every few milliseconds while a large folder is read.
+constexpr qint64 kPumpEveryMs = 10;
+
+// The changes of a folder that are reported: entries made, removed or renamed,
+// and the folder's own attributes, move and removal.
+constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+constexpr uint32_t kEntryChanged = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+// What an entry is, a link followed.
+enum class Kind { File, Folder, Other, Nothing };
+
+Kind kindOf(const QFileInfo& info) {
+  if (info.isDir()) return Kind::Folder;
+  if (info.isFile()) return Kind::File;
+  return info.exists() ? Kind::Other : Kind::Nothing;
+}
+
+// Whether a listing of that kind holds an entry, as the QDir filters decide
+// it: without the system entries, a file or a link to something that is
+// neither a folder nor missing; with them, anything but a folder.
+bool holds(Listed_Entries entries, bool link, Kind kind) {
+  if (kind == Kind::Folder) return false;
+  if (entries == Listed_Entries::Files_And_System) return true;
+  return kind == Kind::File || (link && kind == Kind::Other);
+}
+
+struct Entry {
+  QString name;
+  QString lower;
+  std::u32string folded;
+  bool link = false;  // what a link leads to is looked up at every answer
+  Kind kind = Kind::Nothing;
+};
+
+Entry entryOf(const QString& name, const QFileInfo& info) {
+  return {name, name.toLower(), File_Spec_List::Fold_Name(name), info.isSymLink(), kindOf(info)};
+}
+
+bool entryBefore(const Entry& e, const QString& name) { return Listing_Order(e.name, name); }
+
+// Volumes whose every change passes through this machine, so that the change
+// reports are complete (by the volume's type number).
+bool localVolume(const QByteArray& path) {
+  struct statfs info {};
+  if (::statfs(path.constData(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // XFS
+    case 0x9123683EUL:  // Btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x858458F6UL:  // ramfs
+    case 0xF2F52010UL:  // F2FS
+    case 0x2FC12FC1UL:  // ZFS
+    case 0xCA451A4EUL:  // bcachefs
+    case 0x52654973UL:  // ReiserFS
+    case 0x3153464AUL:  // JFS
+    case 0x4D44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x5346544EUL:  // NTFS
+    case 0x15013346UL:  // UDF
+    case 0x9660UL:      // ISO 9660
+    case 0x73717368UL:  // SquashFS
+    case 0x794C7630UL:  // overlay
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct FolderId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FolderId&) const = default;
+};
+
+bool folderId(const QByteArray& path, FolderId& id) {
+  struct stat info {};
+  if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  id = {info.st_dev, info.st_ino};
+  return true;
+}
+
+// One folder as the reuse knows it.
+struct Listing {
+  enum class State { Unread, Kept, NotKept };
+  State state = State::Unread;
+  QString folder;  // with its closing "/"
+  int watch = -1;
+  FolderId id;
+  QVector<Entry> entries;  // in listing order; folders too
+  QSet<QString> touched;   // names reported changed since the last answer
+};
+
+}  // namespace
+
+struct Folder_Listing_Reuse::Kept {
+  int fd = -1;
+  QHash<QString, Listing> listings;
+  int reads = 0;
+
+  ~Kept() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  bool watchUsedElsewhere(int watch, const Listing* self) const {
+    for (const Listing& l : listings)
+      if (&l != self && l.watch == watch) return true;
+    return false;
+  }
+
+  // Reads the reports that came since the last answer.
+  void takeReports() {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got <= 0) return;  // nothing more (EAGAIN)
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+        inotify_event event {};
+        std::memcpy(&event, buffer + at, sizeof event);
+        const char* name = buffer + at + sizeof(inotify_event);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+        if (event.mask & IN_Q_OVERFLOW) {
+          for (Listing& l : listings)
+            if (l.state == Listing::State::Kept) l.state = Listing::State::Unread;
+          continue;
+        }
+        for (Listing& l : listings) {
+          if (l.watch != event.wd || l.state != Listing::State::Kept) continue;
+          if (event.mask & kFolderGone) {
+            l.state = Listing::State::Unread;
+            if (event.mask & IN_IGNORED) l.watch = -1;
+          } else if (event.len == 0) {
+            if (event.mask & IN_ATTRIB) l.state = Listing::State::Unread;  // the folder's own permissions
+          } else if (event.mask & kEntryChanged) {
+            l.touched.insert(QFile::decodeName(QByteArray(name, static_cast<int>(::strnlen(name, event.len)))));
+          }
+        }
+      }
+    }
+  }
+
+  // Reads the whole folder. The watch comes first, so that a change made
+  // while the folder is read is reported and looked up before the next answer.
+  void read(Listing& l) {
+    l.entries.clear();
+    l.touched.clear();
+    l.state = Listing::State::NotKept;
+    const QByteArray path = QFile::encodeName(l.folder);
+    FolderId before;
+    if (fd < 0 || !folderId(path, before) || !localVolume(path)) return;
+    const int watch = ::inotify_add_watch(fd, path.constData(), kWatchedChanges);
+    if (watch < 0) return;
+    if (l.watch >= 0 && l.watch != watch && !watchUsedElsewhere(l.watch, &l)) ::inotify_rm_watch(fd, l.watch);
+    l.watch = watch;
+    FolderId after;
+    if (!folderId(path, after) || !(after == before)) {
+      l.state = Listing::State::Unread;  // the path changed folders meanwhile: not kept this time
+      return;
+    }
+    l.id = after;
+    ++reads;
+    QElapsedTimer sincePump;
+    sincePump.start();
+    QDirIterator it(l.folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+      it.next();
+      l.entries.append(entryOf(it.fileName(), it.fileInfo()));
+      if (sincePump.elapsed() >= kPumpEveryMs) {
+        QCoreApplication::processEvents();
+        sincePump.restart();
+      }
+    }
+    std::sort(l.entries.begin(), l.entries.end(),
+              [](const Entry& a, const Entry& b) { return Listing_Order(a.name, b.name); });
+    l.state = Listing::State::Kept;
+  }
+
+  // Looks up afresh the names reported changed.
+  static void lookUpTouched(Listing& l) {
+    for (const QString& name : std::as_const(l.touched)) {
+      auto at = std::lower_bound(l.entries.begin(), l.entries.end(), name, entryBefore);
+      const bool listed = at != l.entries.end() && at->name == name;
+      const QFileInfo info(l.folder + name);
+      if (!info.isSymLink() && !info.exists()) {
+        if (listed) l.entries.erase(at);
+      } else if (listed) {
+        *at = entryOf(name, info);
+      } else {
+        l.entries.insert(at, entryOf(name, info));
+      }
+    }
+    l.touched.clear();
+  }
+};
+
+namespace {
+Folder_Listing_Reuse::Kept* g_active = nullptr;
+}
+
+Folder_Listing_Reuse::Folder_Listing_Reuse() {
+  if (g_active) return;
+  m_kept = std::make_unique<Kept>();
+  m_kept->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  g_active = m_kept.get();
+}
+
+Folder_Listing_Reuse::~Folder_Listing_Reuse() {
+  if (m_kept && g_active == m_kept.get()) g_active = nullptr;
+}
+
+int Folder_Listing_Reuse::Folder_Reads() { return g_active ? g_active->reads : 0; }
+
+bool Visit_Kept_Listing(const QString& folder, Listed_Entries entries, const Listed_Name_Visitor& visit) {
+  if (!g_active || g_active->fd < 0 || folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
+  Folder_Listing_Reuse::Kept& kept = *g_active;
+  kept.takeReports();
+  Listing& l = kept.listings[folder];
+  if (l.state == Listing::State::NotKept) return false;
+  if (l.folder.isEmpty()) l.folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  if (l.state == Listing::State::Kept) {
+    FolderId now;
+    if (!folderId(QFile::encodeName(l.folder), now) || !(now == l.id)) l.state = Listing::State::Unread;
+  }
+  if (l.state == Listing::State::Unread) kept.read(l);
+  if (l.state != Listing::State::Kept) return false;
+  Folder_Listing_Reuse::Kept::lookUpTouched(l);
+  for (const Entry& e : std::as_const(l.entries)) {
+    const Kind kind = e.link ? kindOf(QFileInfo(l.folder + e.name)) : e.kind;
+    if (holds(entries, e.link, kind)) visit(Listed_Name{e.name, e.lower, e.folded});
+  }
+  return true;
+}
+
+bool Listing_Order(const QString& a, const QString& b) {
+  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+}  // namespace ostrevin

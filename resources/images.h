@@ -1,0 +1,15 @@
+#pragma once
+// Resource paths of the images the program carries (resources/images, drawn
+// for this program). Each holds two looks side by side: the resting one on
+// the left, the pressed or flashed one on the right.
+
+#include <QString>
+
+namespace ostrevin {
+
+inline const QString kQuitImage = QStringLiteral(":/images/quit.png");
+inline const QString kProcessFailedImage = QStringLiteral(":/images/process_failed.png");
+// The arrow that opens a recent-folder list, on the main window and on the drop-down itself.
+inline const QString kRecentFoldersImage = QStringLiteral(":/images/mru.png");
+
+}  // namespace ostrevin

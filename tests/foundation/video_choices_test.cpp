@@ -1,0 +1,74 @@
+// Which aspect ratios, display sizes and frame rates the runs may hand to
+// mkvmerge. The tables follow what mkvmerge itself does with each value: it
+// refuses "25" without a unit, stops altogether on a rate of 0, and makes
+// nothing sensible of a ratio of 0 or "1,85".
+#include "foundation/video_choices.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrevin;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+TEST(VideoChoices, AspectRatios) {
+  for (const char* good : {"16/9", "4/3", "1.66", "2.00", "2.40", "2", ".5", "5.", "16:9", "1.5/1", "2.35/1.00"})
+    EXPECT_TRUE(Is_Aspect_Ratio_Value(u(good))) << good;
+  for (const char* bad : {"", "NONE", "none", "0", "0.0", "0/9", "16/0", "16/", "/9", ".", "1.7.7", "4/3/2", "1,85",
+                          "-1.5", "1e2", " 16/9", "16/9 ", "16 /9", "abc", "16/9x", "1920x1080"})
+    EXPECT_FALSE(Is_Aspect_Ratio_Value(u(bad))) << bad;
+}
+
+TEST(VideoChoices, DisplaySizes) {
+  for (const char* good : {"1920x1080", "1x1", "01920x01080", "65535x65535", "2147483647x1"})
+    EXPECT_TRUE(Is_Display_Size_Value(u(good))) << good;
+  for (const char* bad : {"", "x", "1920x", "x1080", "0x1080", "1920x0", "0x0", "1920X1080", "1920x1080x5",
+                          "1920.5x1080", "2147483648x1", "99999999999x1", " 1920x1080", "1920 x 1080", "-1920x1080"})
+    EXPECT_FALSE(Is_Display_Size_Value(u(bad))) << bad;
+}
+
+TEST(VideoChoices, FrameRates) {
+  // The list's own entries, and mkvmerge's other forms.
+  for (const char* good : {"23.976fps", "24p", "25p", "29.970fps", "30p", "50i", "50p", "60i", "60p", "24000/1001p",
+                           "30000/1001p", "60000/1001i", "60000/1001p", "25P", "25FPS", "25Fps", "25.p", "025p",
+                           "25.000p", "40ms", "40000us", "40000000ns", "0.04s", "1/25s", "25/1fps", "1000000000p",
+                           "3600s", "1/1000p"})
+    EXPECT_TRUE(Is_Frame_Rate_Value(u(good))) << good;
+  // No unit, no number, blanks, a rate of 0 or a divisor of 0 (mkvmerge stops
+  // on them), negative rates, and durations below 1 ns or above an hour.
+  for (const char* bad : {"", "NONE", "none", "25", "0.04", "24000/1001", "abc", "p", "25 p", " 25p", "25p ", "25pp",
+                          "25/p", "/25p", ".5p", "1.5/2p", "3/2.5fps", "2.5e1p", "0p", "0.0p", "0/1p", "0fps", "0i",
+                          "0ms", "0s", "25/0p", "1/0s", "-25p", "-0p", "25/-1p", "2000000000p", "0.5ns",
+                          "1000000000000000000000p", "3601s", "1/10000000p"})
+    EXPECT_FALSE(Is_Frame_Rate_Value(u(bad))) << bad;
+  for (const char* none : {"NONE", "none", "None", "nOnE"}) EXPECT_TRUE(Is_None_Choice(u(none))) << none;
+  for (const char* other : {"", "NONE ", "no", "nones"}) EXPECT_FALSE(Is_None_Choice(u(other))) << other;
+}
+
+TEST(VideoChoices, StoredChoicesAreSettled) {
+  struct Case {
+    int mode;
+    const char* value;
+    int settledMode;
+    const char* settledValue;
+  };
+  for (const Case& c : {Case{1, "16/9", 1, "16/9"}, Case{1, "", 0, ""}, Case{1, "none", 0, ""},
+                        Case{1, "1920x1080", 0, ""}, Case{2, "1920x1080", 2, "1920x1080"}, Case{2, "", 0, ""},
+                        Case{2, "0x1080", 0, ""}, Case{2, "16/9", 0, ""}, Case{0, "16/9", 0, ""},
+                        Case{7, "1920x1080", 0, ""}}) {
+    int mode = c.mode;
+    QString value = u(c.value);
+    Settle_Video_Format(mode, value);
+    EXPECT_EQ(mode, c.settledMode) << c.mode << " " << c.value;
+    EXPECT_EQ(value, u(c.settledValue)) << c.mode << " " << c.value;
+  }
+  for (const auto& [stored, settled] : {std::pair{"25p", "25p"}, std::pair{"none", ""}, std::pair{"NONE", ""},
+                                        std::pair{"25", ""}, std::pair{"", ""}, std::pair{"0p", ""}}) {
+    QString value = u(stored);
+    Settle_Frame_Rate(value);
+    EXPECT_EQ(value, u(settled)) << stored;
+  }
+}
+
+}  // namespace
