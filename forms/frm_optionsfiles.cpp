@@ -75,6 +75,7 @@ frm_OptionsFilesModel::frm_OptionsFilesModel()
     box->setFontName(S("Arial"));
     box->setBackColor(kNoValueColor);
   }
+  for (ListControl* combo : {cmbo_Language, cmbo_Default, cmbo_Forced}) combo->setEditable(true);
 
   btn_Apply = addButton(S("btn_Apply"), fram_Controls, S("Apply / Create"));
   btn_Apply->setFontName(S("Arial Rounded MT Bold"));

@@ -16,6 +16,7 @@
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/subtitle_options.h"
 #include "mainwindow/video_options.h"
+#include "trackoptions/options_editor.h"
 
 namespace ostrevin::mainwindow {
 
@@ -99,6 +100,9 @@ void Install_Main_Window_Handlers() {
   Install_Video_Option_Handlers();
   dialogs::Install_Frame_Rate_Handlers();
   dialogs::Install_Video_Format_Handlers();
+
+  // The options-files editor and the two menu items that open it.
+  trackoptions::Install_Options_Editor_Handlers();
 
   Install_Engine_Hooks();
 }

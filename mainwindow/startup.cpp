@@ -19,7 +19,6 @@
 #include "mainwindow/startup_sizing.h"
 #include "foundation/twips.h"
 #include "platform/window_system.h"
-#include "trackoptions/options_editor.h"
 
 namespace ostrevin::mainwindow {
 namespace {
@@ -167,8 +166,7 @@ void Form_Load(const QString& programFolder) {
   // exist from the start as models; their views are made when first shown.
   // The options editor is loaded now, hidden, and its language, default and
   // forced boxes are filled once.
-  trackoptions::OptionsFiles_Load();
-  trackoptions::Install_Options_Editor_Handlers();
+  w.frm_OptionsFiles.ensureLoaded();
   Pump_Messages();
   if (s.g_LanguagesLoaded) {
     forms::frm_OptionsFilesModel& editor = w.frm_OptionsFiles;

@@ -11,5 +11,10 @@ inline const QString kQuitImage = QStringLiteral(":/images/quit.png");
 inline const QString kProcessFailedImage = QStringLiteral(":/images/process_failed.png");
 // The arrow that opens a recent-folder list, on the main window and on the drop-down itself.
 inline const QString kRecentFoldersImage = QStringLiteral(":/images/mru.png");
+// The font buttons of the resizable windows (one look each): smaller, back to
+// the standard size, bigger.
+inline const QString kFontDecImage = QStringLiteral(":/images/font_dec.png");
+inline const QString kFontResetImage = QStringLiteral(":/images/font_reset.png");
+inline const QString kFontIncImage = QStringLiteral(":/images/font_inc.png");
 
 }  // namespace ostrevin

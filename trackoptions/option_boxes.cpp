@@ -1,9 +1,8 @@
 #include "trackoptions/option_boxes.h"
 
-#include <QCoreApplication>
-
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "foundation/twips.h"
 #include "platform/seams.h"
 #include "trackoptions/options_file_list.h"
 #include "trackoptions/shared_state.h"
@@ -159,13 +158,13 @@ void Box_GotFocus(Control* box) {
     if (b.box != box) continue;
     if (b.yesNo && !isYesNo(Box_Text(box))) Set_Box_Text(box, QString());
     box->setBackColor(kWindowColor);
-    QCoreApplication::processEvents();
+    Pump_Messages();
   }
 }
 
 void Box_DropDown(Control* box) {
   box->setBackColor(kWindowColor);
-  QCoreApplication::processEvents();
+  Pump_Messages();
 }
 
 void Box_LostFocus(Control* box) {
@@ -173,7 +172,7 @@ void Box_LostFocus(Control* box) {
     if (b.box != box) continue;
     if (b.yesNo) {
       if (!isYesNo(Box_Text(box))) clearBox(box);
-      QCoreApplication::processEvents();
+      Pump_Messages();
     } else if (Box_Text(box).isEmpty()) {
       box->setBackColor(kGrey);
     }
@@ -215,13 +214,11 @@ void Save_The_Boxes() {
 }
 
 void Set_Stickies() {
-  const double px = foundation().g_TwipsPerPixelX;
-  const double py = foundation().g_TwipsPerPixelY;
   for (const Value_Box& b : Value_Boxes()) {
     b.marker->setFilled(false);
     b.marker->setBorderVisible(true);
-    b.marker->move(static_cast<int>(b.sticky->left() - 3 * px), static_cast<int>(b.sticky->top() - 3 * py),
-                   static_cast<int>(b.sticky->width() + 5 * px), static_cast<int>(b.sticky->height() + 5 * py));
+    b.marker->move(roundTwips(b.sticky->left() - pxX(3)), roundTwips(b.sticky->top() - pxY(3)),
+                   roundTwips(b.sticky->width() + pxX(5)), roundTwips(b.sticky->height() + pxY(5)));
     b.marker->setVisible(true);
   }
 }

@@ -4,10 +4,14 @@
 #include <algorithm>
 
 #include "forms/forms.h"
+#include "foundation/dialog_windows.h"
+#include "foundation/layout_measure.h"
+#include "foundation/placement.h"
 #include "foundation/shared_state.h"
+#include "foundation/twips.h"
 #include "foundation/window_helpers.h"
-#include "platform/seams.h"
 #include "platform/window_system.h"
+#include "resources/images.h"
 #include "trackoptions/option_boxes.h"
 #include "trackoptions/options_file_list.h"
 #include "trackoptions/shared_state.h"
@@ -23,8 +27,6 @@ constexpr double kScreenPixel = 15;
 
 frm_OptionsFilesModel& editor() { return forms::windows().frm_OptionsFiles; }
 
-int pxX(double n) { return qRound(n * foundation().g_TwipsPerPixelX); }
-int pxY(double n) { return qRound(n * foundation().g_TwipsPerPixelY); }
 
 struct Kind {
   const char* caption;
@@ -58,7 +60,7 @@ bool openEditor(const Kind& kind) {
   t.g_OptEditOptPatterns = QString::fromLatin1(kind.optMasks);
   s.g_OptEditSettings = *kind.settings;
   s.g_OptEditSettings.Folder = folder;
-  platform::seams().showModal(editor().name());
+  Show_Dialog(editor());
   *kind.settings = s.g_OptEditSettings;
   return true;
 }
@@ -73,13 +75,14 @@ void placeSizeGrip() {
 // The list's two columns: half its width less 3 pixels each.
 void sizeColumns() {
   forms::ListControl& list = *editor().lvw_Files;
-  const int column = list.width() / 2 - pxX(3);
+  const int column = list.width() / 2 - roundTwips(pxX(3));
   list.setColumnWidth(0, column);
   list.setColumnWidth(1, column);
 }
 
 // The ways out share these steps: the placement into the working record, the
-// main window's keep-on-top state back, the size limits away, hidden.
+// size limits away, hidden (the modal show then gives the main window its
+// keep-on-top state back).
 void closeWindow() {
   frm_OptionsFilesModel& f = editor();
   TrackOptionsState& t = trackopts();
@@ -89,7 +92,6 @@ void closeWindow() {
   record.Top = f.top();
   record.Left = f.left();
   record.Window_State = f.windowState();
-  if (foundation().g_KeepTopmost) Set_Main_Topmost(true);
   if (t.hooked) {
     Unhook_FormSize(f);
     t.hooked = false;
@@ -125,10 +127,24 @@ void OptionsFiles_Load() {
   const int height = std::max(f.height(), main.height());
   if (width != f.width() || height != f.height()) f.move(f.left(), f.top(), width, height);
 
-  f.fram_Controls->setHeight(f.btn_Close->top() + f.btn_Close->height() + f.pic_FontReset->top() + pxY(10));
+  f.fram_Controls->setHeight(f.btn_Close->top() + f.btn_Close->height() + f.pic_FontReset->top() + roundTwips(pxY(10)));
+  // The value boxes' captions as wide as this platform's font needs: a
+  // right-aligned caption grows to the left, away from its box.
+  for (forms::Label* label : {f.lbl_Title, f.lbl_Language, f.lbl_Default, f.lbl_Forced, f.lbl_Delay}) {
+    const int left = label->left();
+    const int right = label->left() + label->width();
+    const int labelHeight = label->height();
+    Size_Label_To_Caption(*label);
+    const int needed = label->width();
+    if (label->alignment() == forms::Label::AlignRight)
+      label->move(std::min(left, right - needed), label->top(), std::max(right - left, needed), labelHeight);
+    else
+      label->move(left, label->top(), std::max(right - left, needed), labelHeight);
+    fitHeightToCaption(*label);
+  }
   placeSizeGrip();
 
-  f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - pxY(2));
+  f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - roundTwips(pxY(2)));
   for (forms::PictureBox* box : {f.pic_FontDec, f.pic_FontReset, f.pic_FontInc}) {
     box->setBackColor(f.backColor());
     box->setBorderStyle(false);
@@ -136,15 +152,15 @@ void OptionsFiles_Load() {
   struct Font_Button {
     forms::Image* image;
     forms::PictureBox* box;
-    const char* picture;
+    const QString& picture;
   };
-  const Font_Button buttons[] = {{f.img_FontDec, f.pic_FontDec, ":/images/font_dec.png"},
-                                 {f.img_FontReset, f.pic_FontReset, ":/images/font_reset.png"},
-                                 {f.img_FontInc, f.pic_FontInc, ":/images/font_inc.png"}};
+  const Font_Button buttons[] = {{f.img_FontDec, f.pic_FontDec, kFontDecImage},
+                                 {f.img_FontReset, f.pic_FontReset, kFontResetImage},
+                                 {f.img_FontInc, f.pic_FontInc, kFontIncImage}};
   for (const Font_Button& b : buttons) {
     b.image->move(0, 0, b.box->width(), b.box->height());
     b.image->setStretch(true);
-    b.image->setPicture(QString::fromLatin1(b.picture));
+    b.image->setPicture(b.picture);
   }
 }
 
@@ -152,12 +168,14 @@ void OptionsFiles_Activate() {
   frm_OptionsFilesModel& f = editor();
   TrackOptionsState& t = trackopts();
   FoundationState& s = foundation();
-  if (t.activated) return;
+  // Once per opening; a window already closed (the window system may still
+  // report it active while it goes) is not opened again.
+  if (t.activated || !f.visible()) return;
   const forms::StartformModel& main = forms::windows().Startform;
 
-  Set_Main_Topmost(false);
   f.setCaption(t.g_OptEditCaption);
   f.lbl_PickFile->setCaption(t.g_OptEditPickCaption);
+  Size_Label_To_Caption(*f.lbl_PickFile);
 
   const platform::PixelRect screen = platform::desktopScreen();
   s.g_MinTrackWidth = qRound(main.width() / kScreenPixel);
@@ -192,6 +210,7 @@ void OptionsFiles_Activate() {
     t.hooked = true;
   }
   Build_File_List(false);
+  EnsureVisible(f);
   OptionsFiles_Resize();
   f.btn_Close->setFocus();
 }
@@ -221,7 +240,10 @@ void btn_Close_Click() {
 void OptionsFiles_Escape() { closeWindow(); }
 
 void OptionsFiles_KeyDown(int& keyCode, int shift) {
-  (void)shift;
+  if (Placement_Key(Placement_Member::OptionsFiles, editor(), keyCode, shift)) {
+    keyCode = 0;
+    return;
+  }
   switch (keyCode) {
     case Qt::Key_Escape:
       keyCode = 0;
@@ -249,6 +271,10 @@ void Install_Options_Editor_Handlers() {
   QObject::connect(main.mnu_SubtitleOptionsFile, &Control::click, main.mnu_SubtitleOptionsFile,
                    [] { Edit_Subtitle_Options_Files(QStringLiteral("NOP")); });
 
+  QObject::connect(&f, &forms::Form::load, &f, &OptionsFiles_Load);
+  QObject::connect(&f, &forms::Form::activate, &f, &OptionsFiles_Activate);
+  QObject::connect(&f, &forms::Form::resize, &f, &OptionsFiles_Resize);
+  Close_Request_Runs(f, &f, &btn_Close_Click);
   QObject::connect(f.btn_Close, &Control::click, f.btn_Close, &btn_Close_Click);
   QObject::connect(f.btn_Apply, &Control::click, f.btn_Apply, &btn_Apply_Click);
   QObject::connect(f.lbl_PickFile, &Control::click, f.lbl_PickFile, &lbl_PickFile_Click);
@@ -257,8 +283,15 @@ void Install_Options_Editor_Handlers() {
   QObject::connect(f.img_FontDec, &Control::mouseUp, f.img_FontDec, [](int, int, int, int) { img_FontDec_MouseUp(); });
   QObject::connect(f.img_FontReset, &Control::mouseUp, f.img_FontReset,
                    [](int, int, int, int) { img_FontReset_MouseUp(); });
-  for (const Value_Box& b : Value_Boxes())
-    QObject::connect(b.box, &Control::lostFocus, b.box, [box = b.box] { Box_LostFocus(box); });
+  QObject::connect(f.lvw_Files, &Control::keyUp, f.lvw_Files, &lvw_Files_KeyUp);
+  for (const Value_Box& b : Value_Boxes()) {
+    Control* box = b.box;
+    QObject::connect(box, &Control::gotFocus, box, [box] { Box_GotFocus(box); });
+    QObject::connect(box, &Control::lostFocus, box, [box] { Box_LostFocus(box); });
+    QObject::connect(box, &Control::keyUp, box, [box](int keyCode, int) { Box_KeyUp(box, keyCode); });
+    if (auto* combo = qobject_cast<forms::ListControl*>(box))
+      QObject::connect(combo, &forms::ListControl::dropDown, combo, [box] { Box_DropDown(box); });
+  }
   QObject::connect(&f, &forms::Form::keyDown, &f, [](int* keyCode, int shift) {
     if (keyCode) OptionsFiles_KeyDown(*keyCode, shift);
   });

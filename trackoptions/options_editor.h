@@ -51,13 +51,16 @@ void OptionsFiles_Activate();
 void OptionsFiles_Resize();
 
 // Close (the button, Enter, Select, the window's close box): stores the
-// sticky boxes and the placement, gives the main window its keep-on-top
-// state back when it is wanted, takes the size limits away and hides.
+// sticky boxes and the placement, takes the size limits away and hides; the
+// modal show then gives the main window its keep-on-top state back when it is
+// wanted.
 void btn_Close_Click();
 // Esc: the same without storing the sticky boxes.
 void OptionsFiles_Escape();
 // A key pressed anywhere in the window (the window sees it before its
-// controls): Esc, Enter and Select close it; keyCode becomes 0 when used.
+// controls): F12 alone centres it over the main window, Shift+F12 gives it
+// the main window's rectangle; Esc, Enter and Select close it. keyCode
+// becomes 0 when used.
 void OptionsFiles_KeyDown(int& keyCode, int shift);
 
 // A click on the pick caption: the folder is listed afresh.

@@ -7,6 +7,7 @@
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/twips.h"
 #include "trackoptions/shared_state.h"
 
 namespace ostrevin::trackoptions {
@@ -93,21 +94,23 @@ void Select_lvw_Files() {
 void Build_File_List(bool selectAfterwards) {
   forms::frm_OptionsFilesModel& form = forms::windows().frm_OptionsFiles;
   TrackOptionsState& t = trackopts();
+  // The capture goes first: the listing lets events through, and an Apply
+  // clicked meanwhile must not act on rows of an earlier listing.
+  if (!selectAfterwards) {
+    t.capturedRows.clear();
+    t.savedPositions.clear();
+    t.capturedCount = 0;
+  }
   if (foundation().g_OptEditSettings.Folder.isEmpty()) {
     form.lvw_Files->setRows({});
     t.fileRows.clear();
   } else {
     t.fileRows = List_Opt_File_Rows(t.g_OptEditFolder, t.g_OptEditMediaPatterns, t.g_OptEditOptPatterns);
-    const int column = form.lvw_Files->width() / 2 - static_cast<int>(foundation().g_TwipsPerPixelX * 3);
+    const int column = form.lvw_Files->width() / 2 - roundTwips(pxX(3));
     form.lvw_Files->setColumnWidth(0, column);
     form.lvw_Files->setColumnWidth(1, column);
     Load_lvw_Files();
     if (selectAfterwards) Select_lvw_Files();
-  }
-  if (!selectAfterwards) {
-    t.capturedRows.clear();
-    t.savedPositions.clear();
-    t.capturedCount = 0;
   }
 }
 

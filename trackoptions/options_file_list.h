@@ -46,9 +46,9 @@ QVector<QStringList> Sorted_List_Rows(const QVector<Opt_File_Row>& rows);
 
 // Lists the editor's folder into the row list and refills lvw_Files. With
 // selectAfterwards the saved selection is restored; without it the captured
-// selection is emptied, so that Apply acts only on rows picked in the new
-// list. No folder (an empty List_Folder of the working settings) gives an
-// empty list.
+// selection is emptied first, so that Apply acts only on rows picked in the
+// new list. No folder (an empty List_Folder of the working settings) gives an
+// empty list. The listing lets pending events run.
 void Build_File_List(bool selectAfterwards);
 // Sorts the row list and refills lvw_Files from it.
 void Load_lvw_Files();

@@ -3,6 +3,7 @@
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "platform/gui/dialog_view.h"
+#include "trackoptions/view/options_editor_view.h"
 
 namespace ostrevin::dialogs {
 
@@ -13,6 +14,7 @@ void Install_Dialog_Views(QWidget* owner) {
   // manager's close still runs its Cancel.
   new platform::DialogView(w.frm_VideoFrameRate, owner, platform::DialogView::Style{false, false});
   new platform::DialogView(w.frm_VideoFormatOptions, owner);
+  trackoptions::Install_Options_Editor_View(owner);
 }
 
 }  // namespace ostrevin::dialogs

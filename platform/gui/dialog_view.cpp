@@ -1,6 +1,7 @@
 #include "platform/gui/dialog_view.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QEventLoop>
 #include <QVBoxLayout>
 
@@ -15,7 +16,7 @@ namespace {
 Qt::WindowFlags flagsFor(const DialogView::Style& style) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (style.closeButton) flags |= Qt::WindowCloseButtonHint;
-  if (style.resizable) flags |= Qt::WindowMinMaxButtonsHint;
+  if (style.resizable) flags |= style.maximizeButton ? Qt::WindowMinMaxButtonsHint : Qt::WindowMinimizeButtonHint;
   return flags;
 }
 
@@ -30,6 +31,9 @@ DialogView::DialogView(forms::Form& model, QWidget* owner, Style style)
   layout->addWidget(m_client);
   m_binder = new FormBinder(model, m_client);
   new WindowBinder(model, this);  // keep-on-top, window state, activation and resize events
+  // Installed after the window binder's, this filter sees a resize first: the
+  // model has its new size when the binder raises its resize event.
+  if (style.resizable) installEventFilter(this);
   connect(&model, &forms::Form::changed, this, &DialogView::syncFromModel);
   qtSeams().registerModal(model.name(), [this] { runModal(); });
   syncFromModel();
@@ -70,6 +74,18 @@ void DialogView::runModal() {
     loop.exec();
   }
   hide();
+}
+
+bool DialogView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::Resize) {
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    const int width = pixelsToTwips(size.width());
+    const int height = pixelsToTwips(size.height());
+    if (width != m_model.width() || height != m_model.height())
+      m_model.move(m_model.left(), m_model.top(), width, height);
+    m_model.setScaleSize(width, height);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // The window manager's close: the model decides, through its own road.

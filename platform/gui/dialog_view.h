@@ -3,7 +3,8 @@
 // its model (its controls through a FormBinder, its window-level state through
 // a WindowBinder). The model's Left, Top, Width and Height are those of the
 // client area, as for the main window; the window manager's frame lies
-// outside. It is shown modally through the seams (registered under the
+// outside. A resizable window's model takes the size the user gives it
+// (Width, Height and the client size) before its resize event runs. It is shown modally through the seams (registered under the
 // model's name) and its modal show returns when the model hides. A close
 // request of the window manager goes to the model (queryUnload), whose
 // handlers run the dialog's own road; the window never closes behind them.
@@ -20,8 +21,9 @@ class DialogView : public QWidget {
   Q_OBJECT
  public:
   struct Style {
-    bool closeButton = true;  // the title bar offers a close button
-    bool resizable = false;   // the user may size the window
+    bool closeButton = true;     // the title bar offers a close button
+    bool resizable = false;      // the user may size the window (its model follows)
+    bool maximizeButton = true;  // a resizable window's title bar offers to maximize it
   };
 
   DialogView(forms::Form& model, QWidget* owner, Style style);
@@ -39,6 +41,7 @@ class DialogView : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void syncFromModel();

@@ -515,14 +515,40 @@ TEST_F(Editor, TheFirstOpeningTakesTheMainWindowsRectangle) {
     EXPECT_EQ(foundation().g_MinTrackHeight, 400);
     w().move(3000, 2000, 12000, 8000);
   });
-  // Close stored the placement; a placement off the work area comes back inside.
+  // Close stored the placement; a placement off the work area comes back
+  // inside, 4 pixels from its edges.
   const OptEdit_Settings_Record& r = foundation().g_AudioOptEditSettings;
   EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Width, r.Height}), (std::array<int, 4>{3000, 2000, 12000, 8000}));
   foundation().g_AudioOptEditSettings.Left = 25000;
   foundation().g_AudioOptEditSettings.Top = -300;
   open([&] {
-    EXPECT_EQ(w().left(), 28800 - 12000);
-    EXPECT_EQ(w().top(), 0);
+    EXPECT_EQ(w().left(), 28800 - 12000 - 60);
+    EXPECT_EQ(w().top(), 60);
+  });
+}
+
+TEST_F(Editor, F12CentresAndShiftF12TakesTheMainWindowsRectangle) {
+  foundation().g_AudioOptEditSettings = {};
+  foundation().g_AudioOptEditSettings.Width = 12000;
+  foundation().g_AudioOptEditSettings.Height = 8000;
+  foundation().g_AudioOptEditSettings.Left = 3000;
+  foundation().g_AudioOptEditSettings.Top = 2000;
+  foundation().g_WorkAreaTwips = {0, 0, 28800, 16200};
+  open([&] {
+    int key = Qt::Key_F12;
+    OptionsFiles_KeyDown(key, 2);  // Ctrl+F12: nothing
+    EXPECT_NE(key, 0);
+    EXPECT_EQ((std::array<int, 4>{w().left(), w().top(), w().width(), w().height()}),
+              (std::array<int, 4>{3000, 2000, 12000, 8000}));
+    OptionsFiles_KeyDown(key, 0);  // the main window lies at 1500, 1200, 9000 x 6000
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ((std::array<int, 4>{w().left(), w().top(), w().width(), w().height()}),
+              (std::array<int, 4>{0, 200, 12000, 8000}));
+    key = Qt::Key_F12;
+    OptionsFiles_KeyDown(key, 1);
+    EXPECT_EQ((std::array<int, 4>{w().left(), w().top(), w().width(), w().height()}),
+              (std::array<int, 4>{1500, 1200, 9000, 6000}));
+    EXPECT_TRUE(trackopts().activated);  // F12 does not close the window
   });
 }
 

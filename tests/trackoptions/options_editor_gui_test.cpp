@@ -1,0 +1,385 @@
+// The options-files editor through the real windows (offscreen): opened from
+// the Settings menu, rows picked with the mouse in the real list, values
+// typed into the real boxes, Apply and Close clicked, Esc pressed; the files
+// it writes, the trash, the sticky values across openings and across a
+// restart of the program, and the window's layout when it is resized.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+#include "dialogs/view/dialog_views.h"
+#include "engine/shared_state.h"
+#include "foundation/paths.h"
+#include "mainwindow/close_path.h"
+#include "mainwindow/shared_state.h"
+#include "platform/gui/dialog_view.h"
+#include "tests/mainwindow/started_program.h"
+#include "trackoptions/options_editor.h"
+#include "trackoptions/shared_state.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+constexpr quint32 kWhite = forms::colors::WindowBackground;
+constexpr quint32 kGrey = forms::frm_OptionsFilesModel::kNoValueColor;
+
+// One start of the program on a folder of audio files, with the dialogs'
+// windows made and the editor's modal show answered by the real window.
+class Session {
+ public:
+  using Act = std::function<void(platform::DialogView&)>;
+
+  Session(const QString& videos, const QByteArray& ini) {
+    program.write(u("Ostrevin.ini"), QString::fromUtf8(ini).split(u("\r\n"), Qt::SkipEmptyParts));
+    (void)videos;
+  }
+  void start() {
+    program.start();
+    dialogs::Install_Dialog_Views(&program.window());
+    view = program.window().findChild<platform::DialogView*>(u("frm_OptionsFiles"));
+    ASSERT_NE(view, nullptr);
+    forms::frm_OptionsFilesModel& editor = forms::windows().frm_OptionsFiles;
+    program.seams().modalHandlers[u("frm_OptionsFiles")] = [this, &editor] {
+      actWhenListed(editor, QDeadlineTimer(20000));
+      QTimer::singleShot(30000, view, [&editor] {
+        if (!editor.visible()) return;
+        ADD_FAILURE() << "the editor stayed open";
+        editor.setVisible(false);
+      });
+      view->runModal();
+    };
+  }
+  // The opening lists the folder while events run: the user acts once the
+  // list is there (not from inside the listing).
+  void actWhenListed(forms::frm_OptionsFilesModel& editor, QDeadlineTimer deadline) {
+    QTimer::singleShot(5, view, [this, &editor, deadline] {
+      if (editor.lvw_Files->listCount() == 0 && !deadline.hasExpired()) return actWhenListed(editor, deadline);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+      ++opened;
+      if (act) act(*view);
+    });
+  }
+  // Opens the audio editor through its menu item, as a user's pick does.
+  void openFromMenu(Act body) {
+    act = std::move(body);
+    QAction* item = program.window().binder().actionFor(program.model().mnu_AudioOptionsFile);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+  }
+
+  StartedProgram program;
+  platform::DialogView* view = nullptr;
+  Act act;
+  int opened = 0;
+};
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    videos = folder.path() + u("/videos/");
+    ASSERT_TRUE(QDir().mkpath(videos));
+    write("a.ac3");
+    write("a.ac3.opt", "Title=Same\r\nDelay=500\r\n");
+    write("b.ac3");
+    write("b.ac3.opt", "Title=Same\r\nDelay=200\r\nForced=no\r\n");
+    write("c.ac3");
+    write("orphan.dts.opt", "Title=Left over\r\n");
+    session = std::make_unique<Session>(videos, iniText());
+    session->start();
+    ASSERT_FALSE(HasFailure());
+  }
+  QByteArray iniText() const {
+    return (u("[Most Recently Used Sources]\r\nMRU Sources=") + videos + u("\r\n")).toUtf8();
+  }
+  void write(const char* name, const QByteArray& bytes = {}) {
+    QFile f(videos + u(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  QByteArray read(const char* name) {
+    QFile f(videos + u(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+
+  forms::frm_OptionsFilesModel& m() { return forms::windows().frm_OptionsFiles; }
+  template <typename T>
+  T* in(const forms::Control* c) {
+    return qobject_cast<T*>(session->view->widgetFor(c));
+  }
+  QTreeWidget* tree() { return in<QTreeWidget>(m().lvw_Files); }
+  QStringList shownRows() {
+    QStringList rows;
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+      rows << tree()->topLevelItem(i)->text(0) + u("|") + tree()->topLevelItem(i)->text(1);
+    return rows;
+  }
+  int rowOf(const char* text) {
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = tree()->topLevelItem(i);
+      if (item->text(0) == u(text) || (item->text(0).isEmpty() && item->text(1) == u(text))) return i;
+    }
+    ADD_FAILURE() << "no row " << text;
+    return 0;
+  }
+  // Picks rows with the mouse: a click on the first, Ctrl+clicks on the others.
+  void pickRows(std::initializer_list<const char*> rows) {
+    bool first = true;
+    for (const char* r : rows) {
+      const QRect at = tree()->visualItemRect(tree()->topLevelItem(rowOf(r)));
+      QTest::mouseClick(tree()->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                        at.center());
+      first = false;
+    }
+    QCoreApplication::processEvents();  // the list's click runs once the list has settled
+  }
+  // Types text into a value box: a click into it, the old text selected and replaced.
+  void type(forms::Control* box, const QString& text) {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(session->view->widgetFor(box));
+    if (!edit) edit = in<QComboBox>(box)->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+    edit->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(edit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(edit, text);
+  }
+  // The focus leaves the value boxes (for a sticky check box, which does nothing with it).
+  void leaveBoxes() {
+    QWidget* sticky = in<QCheckBox>(m().chk_StickyDelay);
+    sticky->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+  }
+  void click(const forms::Control* button) {
+    QWidget* w = session->view->widgetFor(button);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2));
+  }
+  void tick(forms::CheckBox* box) {
+    QWidget* w = session->view->widgetFor(box);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2));
+  }
+  void press(int key) {
+    QWidget* focus = session->view->focusWidget();
+    QTest::keyClick(focus ? focus : session->view, static_cast<Qt::Key>(key));
+  }
+  QString boxText(forms::Control* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(session->view->widgetFor(box))) return edit->text();
+    return in<QComboBox>(box)->currentText();
+  }
+
+  QTemporaryDir folder;
+  QString videos;
+  std::unique_ptr<Session> session;
+};
+
+TEST_F(EditorWindow, TheMenuOpensTheAudioEditorOnTheVideoFolder) {
+  session->openFromMenu([&](platform::DialogView& view) {
+    EXPECT_EQ(view.windowTitle(), u("Create and Edit Audio Options Files"));
+    EXPECT_TRUE(view.isVisible());
+    QLabel* pick = in<QLabel>(m().lbl_PickFile);
+    EXPECT_EQ(pick->text(), u("Select an Audio File or Options File  (click here to Refresh the List)"));
+    EXPECT_TRUE(pick->isVisible());
+    EXPECT_GE(pick->width(), pick->fontMetrics().horizontalAdvance(pick->text()));
+    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_OptionsFiles.png")));
+    EXPECT_EQ(tree()->headerItem()->text(0), u("Audio Files found"));
+    EXPECT_EQ(tree()->headerItem()->text(1), u("Audio Options Files found"));
+    EXPECT_EQ(shownRows(), (QStringList{u("a.ac3|a.ac3.opt"), u("b.ac3|b.ac3.opt"), u("c.ac3|"),
+                                        u("|orphan.dts.opt")}));
+    // Never smaller than the main window.
+    EXPECT_GE(view.width(), session->program.window().width());
+    EXPECT_GE(view.height(), session->program.window().height());
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(session->opened, 1);
+  EXPECT_FALSE(session->view->isVisible());
+}
+
+TEST_F(EditorWindow, TwoRowsShowTheirCommonValuesAndGreyTheOthers) {
+  session->openFromMenu([&](platform::DialogView&) {
+    pickRows({"a.ac3", "b.ac3"});
+    EXPECT_EQ(trackopts().capturedCount, 2);
+    EXPECT_EQ(boxText(m().txt_Title), u("Same"));
+    EXPECT_EQ(m().txt_Title->backColor(), kWhite);
+    EXPECT_EQ(in<QLineEdit>(m().txt_Title)->palette().color(QPalette::Base), platform::toQColor(kWhite));
+    for (forms::Control* grey : {static_cast<forms::Control*>(m().txt_Delay),
+                                 static_cast<forms::Control*>(m().cmbo_Forced)}) {
+      EXPECT_EQ(boxText(grey), u("")) << grey->name().toStdString();
+      EXPECT_EQ(grey->backColor(), kGrey) << grey->name().toStdString();
+    }
+    EXPECT_EQ(in<QLineEdit>(m().txt_Delay)->palette().color(QPalette::Base), platform::toQColor(kGrey));
+    click(m().btn_Close);
+  });
+}
+
+TEST_F(EditorWindow, ApplyOnOneRowAndOnSeveralRows) {
+  session->openFromMenu([&](platform::DialogView&) {
+    // One row without options file: Apply creates it and the list shows it.
+    pickRows({"c.ac3"});
+    type(m().txt_Title, u("Nouveau = titre"));
+    type(m().cmbo_Language, u("French (fre)"));
+    leaveBoxes();
+    click(m().btn_Apply);
+    EXPECT_EQ(read("c.ac3.opt"), "Title=Nouveau = titre\r\nLanguage=French (fre)\r\n");
+    EXPECT_EQ(tree()->topLevelItem(rowOf("c.ac3"))->text(1), u("c.ac3.opt"));
+    EXPECT_TRUE(tree()->topLevelItem(rowOf("c.ac3"))->isSelected());
+
+    // Three rows: the delay merged into each file, whatever else it holds.
+    pickRows({"a.ac3", "b.ac3", "c.ac3"});
+    EXPECT_EQ(boxText(m().txt_Title), u(""));  // "Same", "Same" and "Nouveau = titre"
+    type(m().txt_Delay, u("-120"));
+    type(m().cmbo_Default, u("yes"));
+    leaveBoxes();
+    click(m().btn_Apply);
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(read("a.ac3.opt"), "Title=Same\r\nDefault=yes\r\nDelay=-120\r\n");
+  EXPECT_EQ(read("b.ac3.opt"), "Title=Same\r\nDefault=yes\r\nForced=no\r\nDelay=-120\r\n");
+  EXPECT_EQ(read("c.ac3.opt"), "Title=Nouveau = titre\r\nLanguage=French (fre)\r\nDefault=yes\r\nDelay=-120\r\n");
+}
+
+TEST_F(EditorWindow, SeveralRowsCreateTheMissingFile) {
+  session->openFromMenu([&](platform::DialogView&) {
+    pickRows({"a.ac3", "c.ac3"});
+    type(m().cmbo_Forced, u("yes"));
+    leaveBoxes();
+    click(m().btn_Apply);
+    EXPECT_EQ(shownRows(), (QStringList{u("a.ac3|a.ac3.opt"), u("b.ac3|b.ac3.opt"), u("c.ac3|c.ac3.opt"),
+                                        u("|orphan.dts.opt")}));
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(read("a.ac3.opt"), "Title=Same\r\nForced=yes\r\nDelay=500\r\n");
+  EXPECT_EQ(read("c.ac3.opt"), "Forced=yes\r\n");
+}
+
+TEST_F(EditorWindow, ApplyWithEveryBoxGreySendsTheFileToTheTrash) {
+  session->openFromMenu([&](platform::DialogView&) {
+    pickRows({"orphan.dts.opt"});
+    EXPECT_EQ(boxText(m().txt_Title), u("Left over"));
+    type(m().txt_Title, QString());
+    leaveBoxes();
+    EXPECT_EQ(m().txt_Title->backColor(), kGrey);
+    click(m().btn_Apply);
+    EXPECT_EQ(shownRows(), (QStringList{u("a.ac3|a.ac3.opt"), u("b.ac3|b.ac3.opt"), u("c.ac3|")}));
+    click(m().btn_Close);
+  });
+  EXPECT_FALSE(QFile::exists(videos + u("orphan.dts.opt")));
+  QFile trashed(Home_Trash_Folder() + u("/files/orphan.dts.opt"));
+  ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(trashed.readAll(), "Title=Left over\r\n");
+}
+
+TEST_F(EditorWindow, StickyValuesKeptByCloseAndARestartButNotByEsc) {
+  // Close keeps a sticky value.
+  session->openFromMenu([&](platform::DialogView&) {
+    tick(m().chk_StickyTitle);
+    type(m().txt_Title, u("Director = commentary"));
+    tick(m().chk_StickyLanguage);
+    type(m().cmbo_Language, u("German (ger)"));
+    leaveBoxes();
+    click(m().btn_Close);
+  });
+  // Esc keeps nothing of its opening: the unticked language stays sticky.
+  session->openFromMenu([&](platform::DialogView&) {
+    EXPECT_EQ(boxText(m().txt_Title), u("Director = commentary"));
+    EXPECT_EQ(m().chk_StickyLanguage->value(), 1);
+    tick(m().chk_StickyLanguage);
+    EXPECT_EQ(m().chk_StickyLanguage->value(), 0);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(foundation().g_AudioOptEditSettings.Sticky_Language, 1);
+
+  // The program ends (its settings saved) and starts again on its settings file.
+  ASSERT_TRUE(mainwindow::Unload_Startform());
+  const QByteArray ini = session->program.read(u("Ostrevin.ini"));
+  ASSERT_FALSE(ini.isEmpty());
+  session.reset();
+  resetFoundationState();
+  resetEngineState();
+  resetMainWindowState();
+  resetTrackOptionsState();
+  forms::resetWindows();
+  session = std::make_unique<Session>(videos, ini);
+  session->start();
+  ASSERT_FALSE(HasFailure());
+
+  session->openFromMenu([&](platform::DialogView&) {
+    EXPECT_EQ(m().chk_StickyTitle->value(), 1);
+    EXPECT_TRUE(in<QCheckBox>(m().chk_StickyTitle)->isChecked());
+    EXPECT_EQ(boxText(m().txt_Title), u("Director = commentary"));
+    EXPECT_EQ(m().txt_Title->backColor(), kWhite);
+    EXPECT_EQ(boxText(m().cmbo_Language), u("German (ger)"));
+    EXPECT_EQ(boxText(m().txt_Delay), u(""));
+    // A picked row keeps the sticky boxes; Apply writes them.
+    pickRows({"c.ac3"});
+    EXPECT_EQ(boxText(m().txt_Title), u("Director = commentary"));
+    click(m().btn_Apply);
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(read("c.ac3.opt"), "Title=Director = commentary\r\nLanguage=German (ger)\r\n");
+}
+
+TEST_F(EditorWindow, EnterClosesAndTheCloseBoxRunsClose) {
+  session->openFromMenu([&](platform::DialogView&) {
+    tick(m().chk_StickyDelay);
+    type(m().txt_Delay, u("250"));
+    press(Qt::Key_Return);
+  });
+  EXPECT_FALSE(session->view->isVisible());
+  EXPECT_EQ(foundation().g_AudioOptEditSettings.Delay_Value, u("250"));
+  session->openFromMenu([&](platform::DialogView& view) {
+    tick(m().chk_StickyDelay);
+    view.close();  // the window manager's close
+  });
+  EXPECT_FALSE(session->view->isVisible());
+  EXPECT_EQ(foundation().g_AudioOptEditSettings.Sticky_Delay, 0);
+  EXPECT_EQ(session->opened, 2);
+}
+
+TEST_F(EditorWindow, TheLayoutFollowsTheWindowsSize) {
+  session->openFromMenu([&](platform::DialogView& view) {
+    view.resize(view.width() + 200, view.height() + 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m().width(), platform::pixelsToTwips(view.width()));
+    QWidget* list = tree();
+    QWidget* frame = session->view->widgetFor(m().fram_Controls);
+    EXPECT_EQ(list->x() + list->width() + list->x(), view.width());
+    EXPECT_EQ(frame->y() + frame->height(), view.height());
+    EXPECT_EQ(list->y() + list->height(), frame->y());
+    EXPECT_EQ(tree()->header()->sectionSize(0), list->width() / 2 - 3);
+    QWidget* grip = session->view->widgetFor(m().Shangle1);
+    EXPECT_EQ(grip->x() + grip->width(), view.width());
+    EXPECT_EQ(grip->y() + grip->height(), view.height());
+    click(m().btn_Close);
+  });
+}
+
+TEST_F(EditorWindow, TheFontButtonsSizeTheList) {
+  session->openFromMenu([&](platform::DialogView&) {
+    const double before = tree()->font().pointSizeF();
+    QWidget* plus = session->view->widgetFor(m().img_FontInc);
+    QTest::mouseClick(plus, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_EQ(tree()->font().pointSizeF(), before + 1);
+    QTest::mouseClick(session->view->widgetFor(m().img_FontReset), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_EQ(tree()->font().pointSizeF(), 9);
+    click(m().btn_Close);
+  });
+}
+
+}  // namespace
