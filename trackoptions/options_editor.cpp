@@ -240,24 +240,7 @@ void btn_Close_Click() {
 void OptionsFiles_Escape() { closeWindow(); }
 
 void OptionsFiles_KeyDown(int& keyCode, int shift) {
-  if (Placement_Key(Placement_Member::OptionsFiles, editor(), keyCode, shift)) {
-    keyCode = 0;
-    return;
-  }
-  switch (keyCode) {
-    case Qt::Key_Escape:
-      keyCode = 0;
-      OptionsFiles_Escape();
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-      keyCode = 0;
-      btn_Close_Click();
-      break;
-    default:
-      break;
-  }
+  Dialog_KeyDown(Placement_Member::OptionsFiles, editor(), keyCode, shift, &OptionsFiles_Escape, &btn_Close_Click);
 }
 
 void lbl_PickFile_Click() { Build_File_List(false); }
@@ -266,35 +249,35 @@ void Install_Options_Editor_Handlers() {
   using forms::Control;
   forms::StartformModel& main = forms::windows().Startform;
   frm_OptionsFilesModel& f = editor();
-  QObject::connect(main.mnu_AudioOptionsFile, &Control::click, main.mnu_AudioOptionsFile,
+  QObject* context = Handler_Context(f, "optionsEditorHandlers");
+  QObject::connect(main.mnu_AudioOptionsFile, &Control::click, context,
                    [] { Edit_Audio_Options_Files(QStringLiteral("NOP")); });
-  QObject::connect(main.mnu_SubtitleOptionsFile, &Control::click, main.mnu_SubtitleOptionsFile,
+  QObject::connect(main.mnu_SubtitleOptionsFile, &Control::click, context,
                    [] { Edit_Subtitle_Options_Files(QStringLiteral("NOP")); });
 
-  QObject::connect(&f, &forms::Form::load, &f, &OptionsFiles_Load);
-  QObject::connect(&f, &forms::Form::activate, &f, &OptionsFiles_Activate);
-  QObject::connect(&f, &forms::Form::resize, &f, &OptionsFiles_Resize);
-  Close_Request_Runs(f, &f, &btn_Close_Click);
-  QObject::connect(f.btn_Close, &Control::click, f.btn_Close, &btn_Close_Click);
-  QObject::connect(f.btn_Apply, &Control::click, f.btn_Apply, &btn_Apply_Click);
-  QObject::connect(f.lbl_PickFile, &Control::click, f.lbl_PickFile, &lbl_PickFile_Click);
-  QObject::connect(f.lvw_Files, &Control::click, f.lvw_Files, &lvw_Files_Click);
-  QObject::connect(f.img_FontInc, &Control::mouseUp, f.img_FontInc, [](int, int, int, int) { img_FontInc_MouseUp(); });
-  QObject::connect(f.img_FontDec, &Control::mouseUp, f.img_FontDec, [](int, int, int, int) { img_FontDec_MouseUp(); });
-  QObject::connect(f.img_FontReset, &Control::mouseUp, f.img_FontReset,
-                   [](int, int, int, int) { img_FontReset_MouseUp(); });
-  QObject::connect(f.lvw_Files, &Control::keyUp, f.lvw_Files, &lvw_Files_KeyUp);
-  for (const Value_Box& b : Value_Boxes()) {
-    Control* box = b.box;
-    QObject::connect(box, &Control::gotFocus, box, [box] { Box_GotFocus(box); });
-    QObject::connect(box, &Control::lostFocus, box, [box] { Box_LostFocus(box); });
-    QObject::connect(box, &Control::keyUp, box, [box](int keyCode, int) { Box_KeyUp(box, keyCode); });
-    if (auto* combo = qobject_cast<forms::ListControl*>(box))
-      QObject::connect(combo, &forms::ListControl::dropDown, combo, [box] { Box_DropDown(box); });
-  }
-  QObject::connect(&f, &forms::Form::keyDown, &f, [](int* keyCode, int shift) {
+  QObject::connect(&f, &forms::Form::load, context, &OptionsFiles_Load);
+  QObject::connect(&f, &forms::Form::activate, context, &OptionsFiles_Activate);
+  QObject::connect(&f, &forms::Form::resize, context, &OptionsFiles_Resize);
+  Close_Request_Runs(f, context, &btn_Close_Click);
+  QObject::connect(&f, &forms::Form::keyDown, context, [](int* keyCode, int shift) {
     if (keyCode) OptionsFiles_KeyDown(*keyCode, shift);
   });
+  QObject::connect(f.btn_Close, &Control::click, context, &btn_Close_Click);
+  QObject::connect(f.btn_Apply, &Control::click, context, &btn_Apply_Click);
+  QObject::connect(f.lbl_PickFile, &Control::click, context, &lbl_PickFile_Click);
+  QObject::connect(f.lvw_Files, &Control::click, context, &lvw_Files_Click);
+  QObject::connect(f.lvw_Files, &Control::keyUp, context, &lvw_Files_KeyUp);
+  QObject::connect(f.img_FontInc, &Control::mouseUp, context, [](int, int, int, int) { img_FontInc_MouseUp(); });
+  QObject::connect(f.img_FontDec, &Control::mouseUp, context, [](int, int, int, int) { img_FontDec_MouseUp(); });
+  QObject::connect(f.img_FontReset, &Control::mouseUp, context, [](int, int, int, int) { img_FontReset_MouseUp(); });
+  for (const Value_Box& b : Value_Boxes()) {
+    Control* box = b.box;
+    QObject::connect(box, &Control::gotFocus, context, [box] { Box_GotFocus(box); });
+    QObject::connect(box, &Control::lostFocus, context, [box] { Box_LostFocus(box); });
+    QObject::connect(box, &Control::keyUp, context, [box](int keyCode, int) { Box_KeyUp(box, keyCode); });
+    if (auto* combo = qobject_cast<forms::ListControl*>(box))
+      QObject::connect(combo, &forms::ListControl::dropDown, context, [box] { Box_DropDown(box); });
+  }
 }
 
 void img_FontInc_MouseUp() {

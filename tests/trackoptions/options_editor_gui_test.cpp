@@ -211,6 +211,32 @@ TEST_F(EditorWindow, TheMenuOpensTheAudioEditorOnTheVideoFolder) {
   EXPECT_FALSE(session->view->isVisible());
 }
 
+TEST_F(EditorWindow, TheOptionsFilePopUpsOpenTheirEditors) {
+  write("d.srt");
+  write("d.srt.opt", "Language=English (eng)\r\n");
+  forms::StartformModel& f = session->program.model();
+  QStringList seen;
+  session->act = [&](platform::DialogView& view) {
+    seen << view.windowTitle() << shownRows().join(u(","));
+    click(m().btn_Close);
+  };
+  // A right-click on the audio options-files picture, and on the subtitle
+  // options box, as the window system delivers it; the pop-up's item is chosen.
+  for (const forms::Control* target : {static_cast<const forms::Control*>(f.pic_AudioOptionFiles),
+                                       static_cast<const forms::Control*>(f.chk_UseSubOpts)}) {
+    session->program.seams().popupAnswers.enqueue(0);
+    QWidget* widget = session->program.widget(target);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible());
+    const QPoint at = widget->mapTo(&session->program.window(), QPoint(4, widget->height() / 2));
+    QTest::mouseClick(session->program.window().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+  }
+  EXPECT_EQ(session->program.seams().count(u("popupMenu")), 2);
+  EXPECT_EQ(seen, (QStringList{u("Create and Edit Audio Options Files"),
+                               u("a.ac3|a.ac3.opt,b.ac3|b.ac3.opt,c.ac3|,|orphan.dts.opt"),
+                               u("Create and Edit Subtitle Options Files"), u("d.srt|d.srt.opt")}));
+}
+
 TEST_F(EditorWindow, TwoRowsShowTheirCommonValuesAndGreyTheOthers) {
   session->openFromMenu([&](platform::DialogView&) {
     pickRows({"a.ac3", "b.ac3"});
