@@ -224,7 +224,7 @@ void OptionsFiles_Resize() {
   t.layoutBusy = true;
   f.fram_Controls->move((f.scaleWidth() - f.fram_Controls->width()) / 2, f.scaleHeight() - f.fram_Controls->height());
   forms::ListControl& list = *f.lvw_Files;
-  list.setWidth(std::max(0, f.width() - 2 * list.left()));
+  list.setWidth(std::max(0, f.scaleWidth() - 2 * list.left()));
   list.setHeight(std::max(0, f.fram_Controls->top() - list.top()));
   sizeColumns();
   placeSizeGrip();

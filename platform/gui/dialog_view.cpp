@@ -81,9 +81,13 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
     const QSize size = static_cast<QResizeEvent*>(event)->size();
     const int width = pixelsToTwips(size.width());
     const int height = pixelsToTwips(size.height());
-    if (width != m_model.width() || height != m_model.height())
-      m_model.move(m_model.left(), m_model.top(), width, height);
+    // The client size always; the window's own size is its normal one (what a
+    // restore gives back and a placement centres), kept while it is
+    // maximized or minimized.
     m_model.setScaleSize(width, height);
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (normal && (width != m_model.width() || height != m_model.height()))
+      m_model.move(m_model.left(), m_model.top(), width, height);
   }
   return QWidget::eventFilter(watched, event);
 }

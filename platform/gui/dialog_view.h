@@ -4,7 +4,9 @@
 // a WindowBinder). The model's Left, Top, Width and Height are those of the
 // client area, as for the main window; the window manager's frame lies
 // outside. A resizable window's model takes the size the user gives it
-// (Width, Height and the client size) before its resize event runs. It is shown modally through the seams (registered under the
+// before its resize event runs: its client size always, its Width and Height
+// while the window is in its normal state (a maximized window keeps the size
+// a restore gives back). It is shown modally through the seams (registered under the
 // model's name) and its modal show returns when the model hides. A close
 // request of the window manager goes to the model (queryUnload), whose
 // handlers run the dialog's own road; the window never closes behind them.

@@ -392,6 +392,20 @@ TEST_F(EditorWindow, TheLayoutFollowsTheWindowsSize) {
     QWidget* grip = session->view->widgetFor(m().Shangle1);
     EXPECT_EQ(grip->x() + grip->width(), view.width());
     EXPECT_EQ(grip->y() + grip->height(), view.height());
+
+    // Maximized: the list fills the window, the grip goes; the normal size is
+    // kept for the restore and stored by Close.
+    const int normalWidth = m().width();
+    view.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m().windowState(), 2);
+    EXPECT_EQ(list->x() + list->width() + list->x(), view.width());
+    EXPECT_EQ(frame->y() + frame->height(), view.height());
+    EXPECT_FALSE(grip->isVisible());
+    EXPECT_EQ(m().width(), normalWidth);
+    view.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grip->isVisible());
     click(m().btn_Close);
   });
 }
