@@ -17,6 +17,8 @@ void Control::setCaption(const QString& caption) { assign(m_caption, caption); }
 void Control::setEnabled(bool enabled) { assign(m_enabled, enabled); }
 void Control::setVisible(bool visible) { assign(m_visible, visible); }
 void Control::setTag(const QString& tag) { assign(m_tag, tag); }
+
+void Control::setToolTipText(const QString& text) { assign(m_toolTipText, text); }
 void Control::setLeft(int v) { assign(m_left, v); }
 void Control::setTop(int v) { assign(m_top, v); }
 void Control::setWidth(int v) { assign(m_width, v < 0 ? 0 : v); }

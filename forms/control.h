@@ -104,6 +104,9 @@ class Control : public QObject {
   void setVisible(bool visible);
   const QString& tag() const { return m_tag; }
   void setTag(const QString& tag);
+  // The text shown while the mouse rests on the control ("" for none).
+  const QString& toolTipText() const { return m_toolTipText; }
+  void setToolTipText(const QString& text);
 
   // Geometry in twips, relative to the container.
   int left() const { return m_left; }
@@ -188,6 +191,7 @@ class Control : public QObject {
   bool m_enabled = true;
   bool m_visible = true;
   QString m_tag;
+  QString m_toolTipText;
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   QString m_fontName;
   double m_fontSize = 10;

@@ -59,6 +59,8 @@ frm_OptionsFilesModel::frm_OptionsFilesModel()
     ++row;
   }
 
+  chk_StickyDefault->setToolTipText(S("Make Default setting sticky"));
+
   txt_Title = addTextBox(S("txt_Title"), fram_Controls);
   txt_Title->move(1449, 392, 5388, 300);
   cmbo_Language = addComboBox(S("cmbo_Language"), fram_Controls);

@@ -333,6 +333,7 @@ void FormBinder::refresh(Control* control) {
   if (control->kind() != ControlKind::PictureBox && control->kind() != ControlKind::Frame)
     w->setAttribute(Qt::WA_TransparentForMouseEvents, !control->enabled());
   w->setAcceptDrops(control->oleDropMode());
+  w->setToolTip(control->toolTipText());
   w->setFont(fontFor(control));
   QPalette pal = w->palette();
   const QColor fore = toQColor(control->foreColor());

@@ -202,6 +202,7 @@ TEST_F(EditorWindow, TheMenuOpensTheAudioEditorOnTheVideoFolder) {
     EXPECT_EQ(tree()->headerItem()->text(1), u("Audio Options Files found"));
     EXPECT_EQ(shownRows(), (QStringList{u("a.ac3|a.ac3.opt"), u("b.ac3|b.ac3.opt"), u("c.ac3|"),
                                         u("|orphan.dts.opt")}));
+    EXPECT_EQ(in<QCheckBox>(m().chk_StickyDefault)->toolTip(), u("Make Default setting sticky"));
     // Never smaller than the main window.
     EXPECT_GE(view.width(), session->program.window().width());
     EXPECT_GE(view.height(), session->program.window().height());
