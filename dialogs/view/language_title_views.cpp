@@ -48,12 +48,13 @@ class Language_List_Clicks : public QObject {
   QPointer<forms::ListControl> m_model;
 };
 
-// Whether the window the focus went to is part of the dialog's own use: a
-// pop-up (its context menu), a tool tip, or an input method at work.
+// Whether the focus stays with the dialog: its own window has it, or a
+// pop-up (its context menu), a tool tip or an input method at work.
 bool focusStaysWithDialog(const QWidget* dialog) {
   if (dialog->isActiveWindow() || QApplication::activePopupWidget()) return true;
   if (const QInputMethod* im = QGuiApplication::inputMethod(); im && im->isVisible()) return true;
   if (const QWindow* focus = QGuiApplication::focusWindow()) {
+    if (focus == dialog->windowHandle()) return true;
     const Qt::WindowType type = focus->type();
     if (type == Qt::Popup || type == Qt::ToolTip) return true;
   }
@@ -61,29 +62,48 @@ bool focusStaysWithDialog(const QWidget* dialog) {
 }
 
 // Raises the title dialog's windowLostFocus() once another window has taken
-// the focus from it (looked at once the activation has settled).
+// the focus from it, looked at once the change has settled. Only a dialog
+// that has had the focus in this opening can lose it.
 class Title_Focus_Watch : public QObject {
  public:
   Title_Focus_Watch(QWidget* dialog, forms::frm_CustomTitleModel* model)
       : QObject(dialog), m_dialog(dialog), m_model(model) {
     dialog->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      if (!open()) return;
+      if (now && now == m_dialog->windowHandle())
+        m_hadFocus = true;
+      else if (m_hadFocus)
+        lookSoon();
+    });
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_dialog && event->type() == QEvent::WindowDeactivate) {
-      QTimer::singleShot(0, this, [this] {
-        if (!m_model || !m_dialog || !m_model->visible() || !m_dialog->isVisible()) return;
-        if (focusStaysWithDialog(m_dialog)) return;
-        Q_EMIT m_model->windowLostFocus();
-      });
+    if (watched == m_dialog) {
+      switch (event->type()) {
+        case QEvent::WindowActivate: m_hadFocus = true; break;
+        case QEvent::WindowDeactivate:
+          if (m_hadFocus) lookSoon();
+          break;
+        case QEvent::Hide: m_hadFocus = false; break;
+        default: break;
+      }
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  bool open() const { return m_model && m_dialog && m_model->visible() && m_dialog->isVisible(); }
+  void lookSoon() {
+    QTimer::singleShot(0, this, [this] {
+      if (open() && !focusStaysWithDialog(m_dialog)) Q_EMIT m_model->windowLostFocus();
+    });
+  }
+
   QPointer<QWidget> m_dialog;
   QPointer<forms::frm_CustomTitleModel> m_model;
+  bool m_hadFocus = false;
 };
 
 }  // namespace
