@@ -23,6 +23,14 @@ const char* const kHandlersName = "customFilterHandlers";
 // code and room to spare.
 const char* const kWidestEntry = "Rarotongan-Cook Islands Maori\\rar\\   ";
 
+// The captions of the two modes of both kinds, and what an option button
+// needs beside its glyph and caption.
+const char* const kModeCaptions[] = {"Filter Out these Audio languages", "Keep Only these Audio languages",
+                                     "Filter Out these Subtitle languages", "Keep Only these Subtitle languages"};
+constexpr int kOptionMarginPx = 8;
+// What a self-sizing label needs beside its text's advance (the last glyph's overhang).
+constexpr int kLabelSlackPx = 2;
+
 frm_CustomFilterModel& form() { return windows().frm_CustomFilter; }
 Custom_Filter_Record& record() { return foundation().g_CustomFilterEdit; }
 
@@ -47,6 +55,7 @@ void showCount() {
   f.lbl_SelLanguages->setCaption(QStringLiteral("Selected Languages  =  ") +
                                  QString::number(f.lst_LanguageSelection->listCount()));
   Size_Label_To_Caption(*f.lbl_SelLanguages);
+  f.lbl_SelLanguages->setWidth(roundTwips(f.lbl_SelLanguages->width() + pxX(kLabelSlackPx)));
 }
 
 // The mode in force has a bold caption, the other a regular one.
@@ -102,15 +111,18 @@ void Custom_Filter_Load() {
   const int T = measureWidth(measuring, QString::fromLatin1(kWidestEntry));
   const int R = measuring.height();
 
-  // The two modes, one above the other; as wide as a bold caption needs.
+  // The two modes, one above the other; as wide as the longest caption of
+  // either kind needs in bold (the mode in force).
   const int glyph = glyphAllowance();
   int optionWidth = roundTwips(pxX(204));
-  for (OptionButton* b : {&cut, &keep}) {
-    const bool bold = b->fontBold();
-    b->setFontBold(true);
-    optionWidth = std::max(optionWidth, glyph + measureWidth(measuring, b->caption()) + roundTwips(pxX(4)));
-    b->setFontBold(bold);
-  }
+  measuring.setFontName(cut.fontName());
+  measuring.setFontSize(cut.fontSize());
+  measuring.setFontBold(true);
+  for (const char* caption : kModeCaptions)
+    optionWidth = std::max(optionWidth, glyph + measureWidth(measuring, QString::fromLatin1(caption)) +
+                                            roundTwips(pxX(kOptionMarginPx)));
+  measuring.setFontName(S.fontName());
+  measuring.setFontSize(S.fontSize());
   measuring.setFontBold(S.fontBold());
   cut.move(roundTwips(pxX(10)), roundTwips(pxY(10)), optionWidth, roundTwips(pxY(16)));
   fitHeightToCaption(cut);
@@ -124,9 +136,10 @@ void Custom_Filter_Load() {
   count.setLeft(cut.left());
   count.setTop(underFrame);
   Size_Label_To_Caption(count);
+  count.setWidth(roundTwips(count.width() + pxX(kLabelSlackPx)));
   count.setHeight(std::max(count.height(), roundTwips(pxY(17))));
   Label& most = *f.lbl_MaxLanguages;
-  most.setWidth(measureWidth(measuring, most.caption()));
+  most.setWidth(roundTwips(measureWidth(measuring, most.caption()) + pxX(kLabelSlackPx)));
   most.setHeight(count.height());
   most.setLeft(S.left() + S.width() - most.width());
   most.setTop(underFrame);

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -477,6 +478,58 @@ TEST_F(LanguagesAndTitles, TheTitleDialogHidesWhenAnotherWindowIsActivated) {
   EXPECT_FALSE(title().visible());
   EXPECT_EQ(foundation().g_CustomVideoTitle, u("Kept"));
   EXPECT_EQ(f().chk_CustomVideoTitle->caption(), u("Set Custom Video Title (NOT empty)"));
+}
+
+// Laid out with the real fonts, each dialog shows every control whole, inside
+// its window. A picture of each goes to the test artifacts.
+TEST_F(LanguagesAndTitles, EachDialogShowsEveryControlWhole) {
+  struct Opening {
+    forms::Form* dialog;
+    forms::MenuItem* item;
+  };
+  const Opening openings[] = {{&filter(), f().mnu_CustomSubtitleFilter}, {&title(), f().mnu_CustomFileTitle}};
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.dialog->name().toStdString());
+    p->act = [&](platform::DialogView& view) {
+      const QRect client = view.clientArea()->rect();
+      for (const forms::Control* c : o.dialog->controls()) {
+        QList<const forms::Control*> shown{c};
+        if (const auto* array = qobject_cast<const forms::OptionButtonArray*>(c)) {
+          shown.clear();
+          for (const forms::OptionButton* item : array->items()) shown << item;
+        }
+        for (const forms::Control* one : shown) {
+          QWidget* widget = view.widgetFor(one);
+          if (!widget || one->left() < 0 || !one->visible()) continue;
+          const QRect r(widget->mapTo(view.clientArea(), QPoint(0, 0)), widget->size());
+          EXPECT_TRUE(client.contains(r)) << one->name().toStdString();
+          if (qobject_cast<QRadioButton*>(widget) || qobject_cast<QLabel*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << one->name().toStdString() << " cut";
+          }
+          if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8)
+                << one->name().toStdString() << " cut";
+          }
+          if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_GE(edit->height(), edit->fontMetrics().height() + 2) << one->name().toStdString() << " cut";
+          }
+        }
+      }
+      // The widest language shows whole in both lists.
+      for (const forms::ListControl* list : {filter().lst_LanguageList, filter().lst_LanguageSelection}) {
+        auto* widget = in<QListWidget>(view, list);
+        if (!widget || !widget->isVisible()) continue;
+        EXPECT_GE(widget->viewport()->width(),
+                  widget->fontMetrics().horizontalAdvance(u("Rarotongan-Cook Islands Maori (rar)")))
+            << list->name().toStdString();
+      }
+      QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+      EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/") + o.dialog->name() + u(".png")));
+      QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, Qt::Key_Escape);
+    };
+    p->menu(o.item);
+  }
+  EXPECT_EQ(p->opened, 2);
 }
 
 // Both filters and both titles are saved and read back by the next start.
