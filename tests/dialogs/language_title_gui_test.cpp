@@ -306,6 +306,17 @@ TEST_F(LanguagesAndTitles, CancelAfterChangingTheModeAndTheListChangesNothing) {
   EXPECT_EQ(audio.Languages, u("French (fre)"));
 }
 
+// The load step made the filter dialog ready without showing it; the title
+// dialog waits for its first use.
+TEST_F(LanguagesAndTitles, TheLoadStepLoadsTheFilterDialogHidden) {
+  EXPECT_TRUE(filter().loaded());
+  EXPECT_FALSE(filter().visible());
+  EXPECT_GT(filter().width(), 0);
+  EXPECT_FALSE(p->program.window().findChild<platform::DialogView*>(filter().name())->isVisible());
+  EXPECT_FALSE(title().loaded());
+  EXPECT_EQ(p->program.seams().count(u("showModal")), 0);
+}
+
 TEST_F(LanguagesAndTitles, TenLanguagesAtMost) {
   p->act = [this](platform::DialogView& view) {
     const QStringList first = entries(view, filter().lst_LanguageList).mid(0, 11);
