@@ -1,5 +1,6 @@
 #include "dialogs/view/dialog_views.h"
 
+#include "dialogs/view/language_title_views.h"
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "platform/gui/dialog_view.h"
@@ -15,6 +16,8 @@ void Install_Dialog_Views(QWidget* owner) {
   new platform::DialogView(w.frm_VideoFrameRate, owner, platform::DialogView::Style{false, false});
   new platform::DialogView(w.frm_VideoFormatOptions, owner);
   trackoptions::Install_Options_Editor_View(owner);
+  Install_Custom_Filter_View(owner);
+  Install_Custom_Title_View(owner);
 }
 
 }  // namespace ostrevin::dialogs
