@@ -1,8 +1,10 @@
 #include "mainwindow/handlers.h"
 
 #include "dialogs/frame_rate_dialog.h"
+#include "dialogs/process_log_viewer.h"
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/video_format_dialog.h"
+#include "dialogs/video_info_viewer.h"
 #include "forms/forms.h"
 #include "mainwindow/audio_options.h"
 #include "mainwindow/chapter_options.h"
@@ -103,6 +105,10 @@ void Install_Main_Window_Handlers() {
 
   // The options-files editor and the two menu items that open it.
   trackoptions::Install_Options_Editor_Handlers();
+
+  // The two viewers: the View Log menu item's and the video information's.
+  dialogs::Install_Process_Log_Handlers();
+  dialogs::Install_Video_Info_Handlers();
 
   Install_Engine_Hooks();
 }

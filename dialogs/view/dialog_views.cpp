@@ -15,6 +15,12 @@ void Install_Dialog_Views(QWidget* owner) {
   new platform::DialogView(w.frm_VideoFrameRate, owner, platform::DialogView::Style{false, false});
   new platform::DialogView(w.frm_VideoFormatOptions, owner);
   trackoptions::Install_Options_Editor_View(owner);
+  // The two viewers are resizable, without a maximize button.
+  platform::DialogView::Style viewer;
+  viewer.resizable = true;
+  viewer.maximizeButton = false;
+  new platform::DialogView(w.frm_ProcessLog, owner, viewer);
+  new platform::DialogView(w.frm_ViewVFI, owner, viewer);
 }
 
 }  // namespace ostrevin::dialogs

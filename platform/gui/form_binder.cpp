@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -227,8 +228,26 @@ void FormBinder::createWidget(Control* control) {
       break;
     }
     case ControlKind::TextBox: {
-      auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
+      if (model->multiLine()) {
+        // Lines end with CR LF in the model and with LF on the screen.
+        auto* text = new QPlainTextEdit(parent);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        connect(text, &QPlainTextEdit::textChanged, model, [model, text] {
+          if (text->isReadOnly()) return;
+          QString t = text->toPlainText();
+          t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+          model->userEdit(t, static_cast<int>(t.size()));
+        });
+        // Drops and the mouse arrive at the text's viewport: they are the text box's.
+        text->viewport()->installEventFilter(this);
+        m_controlOf.insert(text->viewport(), control);
+        w = text;
+        break;
+      }
+      auto* edit = new QLineEdit(parent);
       connect(edit, &QLineEdit::textEdited, model,
               [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
       connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
@@ -305,6 +324,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
 void FormBinder::removeWidget(Control* control) {
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) m_controlOf.remove(text->viewport());
     if (m_pressed == control) m_pressed = nullptr;
     w->deleteLater();
     w->hide();
@@ -408,8 +428,16 @@ void FormBinder::refresh(Control* control) {
       w->update();
       break;
     case ControlKind::TextBox: {
-      auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
+      if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        text->setReadOnly(model->locked());
+        text->viewport()->setAcceptDrops(control->oleDropMode());
+        QString shown = model->text();
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (text->toPlainText() != shown) text->setPlainText(shown);
+        break;
+      }
+      auto* edit = static_cast<QLineEdit*>(w);
       // Setting the length limit sets the text again (the caret goes to its
       // end): only a changed limit is set, and before the text and the caret.
       const int limit = model->maxLength() > 0 ? model->maxLength() : 32767;
@@ -444,11 +472,12 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::ListBox: {
       auto* list = static_cast<QListWidget*>(w);
       auto* model = static_cast<ListControl*>(control);
-      QStringList current;
-      for (int i = 0; i < list->count(); ++i) current << list->item(i)->text();
-      if (current != model->list()) {
+      // The rows are made again only when they changed, in one step.
+      const QVariant revision = list->property("ostrevinItemsRevision");
+      if (!revision.isValid() || revision.toULongLong() != model->itemsRevision()) {
         list->clear();
         list->addItems(model->list());
+        list->setProperty("ostrevinItemsRevision", QVariant::fromValue(model->itemsRevision()));
       }
       list->setCurrentRow(model->listIndex());
       break;
