@@ -60,18 +60,6 @@ void placeLoadLabel() {
                       full.top() + f.lbl_LoadLog->height() / 2);
 }
 
-void placeFontSizeLabel() {
-  forms::frm_ProcessLogModel& f = viewer();
-  f.lbl_FontSize->move(roundTwips(f.pic_FontSizing->left() + 1.4 * f.pic_FontSizing->width()),
-                       f.pic_FontSizing->top());
-}
-
-void placeSizeGrip() {
-  forms::frm_ProcessLogModel& f = viewer();
-  f.Shangle1->move(f.scaleWidth() - f.Shangle1->width(), f.scaleHeight() - f.Shangle1->height());
-  f.Shangle1->bringToFront();
-}
-
 }  // namespace
 
 void mnu_ViewLog_Click() { Show_Viewer(viewer()); }
@@ -129,11 +117,7 @@ void ProcessLog_FontReset() { fontButton(Font_Button::Reset); }
 
 void ProcessLog_Load() {
   forms::frm_ProcessLogModel& f = viewer();
-  const forms::StartformModel& main = forms::windows().Startform;
-  const int width = std::max(f.width(), main.width());
-  const int height = std::max(f.height(), main.height());
-  f.move(-25000, f.top(), width, height);
-  f.setScaleSize(width, height);
+  Load_Viewer_Out_Of_View(f);
   const int W = f.scaleWidth();
   const int H = f.scaleHeight();
 
@@ -154,8 +138,8 @@ void ProcessLog_Load() {
   Size_Label_To_Caption(*f.lbl_LoadLog);
   f.pic_FontSizing->setTop(done.top());
   placeLoadLabel();
-  placeFontSizeLabel();
-  placeSizeGrip();
+  Place_Font_Size_Label(f);
+  Place_Size_Grip(f, *f.Shangle1);
   f.lineLimit = kLogLinesDefaultLimit;
 }
 
@@ -188,10 +172,10 @@ void ProcessLog_Resize() {
   list.setWidth(roundTwips(W - pxX(25)));
   list.setHeight(std::max(0, H - f.listFromBottom - list.top()));
   f.pic_FontSizing->setTop(list.top() + list.height());
-  placeFontSizeLabel();
+  Place_Font_Size_Label(f);
   f.lbl_LogLines->move(W - f.linesFromRight, H - f.linesFromBottom);
   placeLoadLabel();
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
 }
 
 void ProcessLog_KeyDown(int& keyCode, int shift) {
@@ -212,9 +196,7 @@ void Install_Process_Log_Handlers() {
   });
   QObject::connect(f.btn_Done, &Control::click, context, &ProcessLog_Done);
   QObject::connect(f.btn_LoadFullLog, &Control::click, context, &btn_LoadFullLog_Click);
-  QObject::connect(f.img_FontInc, &Control::mouseUp, context, [](int, int, int, int) { ProcessLog_FontInc(); });
-  QObject::connect(f.img_FontDec, &Control::mouseUp, context, [](int, int, int, int) { ProcessLog_FontDec(); });
-  QObject::connect(f.img_FontReset, &Control::mouseUp, context, [](int, int, int, int) { ProcessLog_FontReset(); });
+  Connect_Font_Buttons(f, context, &ProcessLog_FontDec, &ProcessLog_FontReset, &ProcessLog_FontInc);
 }
 
 }  // namespace ostrevin::dialogs

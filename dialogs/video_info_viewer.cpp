@@ -85,18 +85,6 @@ void fontButton(Font_Button button) {
   Size_Label_To_Caption(*f.lbl_FontSize);
 }
 
-void placeFontSizeLabel() {
-  forms::frm_ViewVFIModel& f = viewer();
-  f.lbl_FontSize->move(roundTwips(f.pic_FontSizing->left() + 1.4 * f.pic_FontSizing->width()),
-                       f.pic_FontSizing->top());
-}
-
-void placeSizeGrip() {
-  forms::frm_ViewVFIModel& f = viewer();
-  f.Shangle1->move(f.scaleWidth() - f.Shangle1->width(), f.scaleHeight() - f.Shangle1->height());
-  f.Shangle1->bringToFront();
-}
-
 // Done's place: bottom right, beside the grip.
 void placeDone() {
   forms::frm_ViewVFIModel& f = viewer();
@@ -116,8 +104,7 @@ void placeFileNameBox() {
 void positionControls() {
   forms::frm_ViewVFIModel& f = viewer();
   const int W = f.scaleWidth();
-  const int H = f.scaleHeight();
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
   forms::CommandButton& done = *f.btn_Done;
   done.setWidth(roundTwips(captionWidth(done, done.caption()) + pxX(30)));
   done.setHeight(roundTwips(pxY(24)));
@@ -140,7 +127,7 @@ void positionControls() {
   save.setWidth(roundTwips(captionWidth(save, save.caption()) + pxX(6)));
   save.move(roundTwips(codec.left() - save.width() - pxX(26)), codec.top(), save.width(), roundTwips(pxY(22)));
   f.pic_FontSizing->move(roundTwips(kDesignedTextLeft + pxX(85)), save.top());
-  placeFontSizeLabel();
+  Place_Font_Size_Label(f);
 
   forms::ListControl& list = *f.lst_VideoFiles;
   list.move(roundTwips(pxX(15)), roundTwips(pxY(15)), roundTwips(W - pxX(30)),
@@ -148,7 +135,6 @@ void positionControls() {
   forms::TextBox& text = *f.txt_VideoInfo;
   const int textTop = roundTwips(list.top() + list.height() + pxY(6));
   text.move(list.left(), textTop, list.width(), std::max(0, roundTwips(save.top() - textTop - pxY(6))));
-  (void)H;
 }
 
 }  // namespace
@@ -249,11 +235,7 @@ void ViewVFI_FontReset() { fontButton(Font_Button::Reset); }
 
 void ViewVFI_Load() {
   forms::frm_ViewVFIModel& f = viewer();
-  const forms::StartformModel& main = forms::windows().Startform;
-  const int width = std::max(f.width(), main.width());
-  const int height = std::max(f.height(), main.height());
-  f.move(-25000, f.top(), width, height);
-  f.setScaleSize(width, height);
+  Load_Viewer_Out_Of_View(f);
   enableButtons(false);
   f.lst_VideoFiles->setRows({});
   f.txt_VideoInfo->setText(QString());
@@ -304,8 +286,8 @@ void ViewVFI_Resize() {
   f.pic_FontSizing->setTop(save.top());
   text.setHeight(std::max(0, roundTwips(save.top() - text.top() - pxY(6))));
   f.shp_VideoInfo->move(text.left(), text.top(), text.width(), text.height());
-  placeFontSizeLabel();
-  placeSizeGrip();
+  Place_Font_Size_Label(f);
+  Place_Size_Grip(f, *f.Shangle1);
   f.resizeGuard = false;
 }
 
@@ -329,9 +311,7 @@ void Install_Video_Info_Handlers() {
   QObject::connect(f.btn_ShowCodecData, &Control::click, context, &btn_ShowCodecData_Click);
   QObject::connect(f.btn_SaveToFile, &Control::click, context, &btn_SaveToFile_Click);
   QObject::connect(f.btn_Done, &Control::click, context, &ViewVFI_Done);
-  QObject::connect(f.img_FontInc, &Control::mouseUp, context, [](int, int, int, int) { ViewVFI_FontInc(); });
-  QObject::connect(f.img_FontDec, &Control::mouseUp, context, [](int, int, int, int) { ViewVFI_FontDec(); });
-  QObject::connect(f.img_FontReset, &Control::mouseUp, context, [](int, int, int, int) { ViewVFI_FontReset(); });
+  Connect_Font_Buttons(f, context, &ViewVFI_FontDec, &ViewVFI_FontReset, &ViewVFI_FontInc);
 }
 
 }  // namespace ostrevin::dialogs

@@ -1,6 +1,8 @@
 #include "foundation/viewer_windows.h"
 
 #include <QtMath>
+#include <algorithm>
+#include <utility>
 
 #include "forms/forms.h"
 #include "foundation/dialog_windows.h"
@@ -87,6 +89,32 @@ void Arrange_FontSizing_Controls(forms::Font_Sizing_Form& window) {
     b.image->setStretch(true);
     b.image->setPicture(b.picture);
   }
+}
+
+void Connect_Font_Buttons(forms::Font_Sizing_Form& window, QObject* context, void (*decrease)(), void (*reset)(),
+                          void (*increase)()) {
+  const std::pair<forms::Image*, void (*)()> buttons[] = {
+      {window.img_FontDec, decrease}, {window.img_FontReset, reset}, {window.img_FontInc, increase}};
+  for (const auto& [image, handler] : buttons)
+    QObject::connect(image, &forms::Control::mouseUp, context, [handler](int, int, int, int) { handler(); });
+}
+
+void Place_Font_Size_Label(forms::Font_Sizing_Form& window) {
+  window.lbl_FontSize->move(roundTwips(window.pic_FontSizing->left() + 1.4 * window.pic_FontSizing->width()),
+                            window.pic_FontSizing->top());
+}
+
+void Place_Size_Grip(forms::Form& window, forms::Control& grip) {
+  grip.move(window.scaleWidth() - grip.width(), window.scaleHeight() - grip.height());
+  grip.bringToFront();
+}
+
+void Load_Viewer_Out_Of_View(forms::Form& window) {
+  const forms::StartformModel& main = forms::windows().Startform;
+  const int width = std::max(window.width(), main.width());
+  const int height = std::max(window.height(), main.height());
+  window.move(-25000, window.top(), width, height);
+  window.setScaleSize(width, height);
 }
 
 bool Begin_Viewer_Opening(Placement_Member member, forms::Font_Sizing_Form& window, Window_Placement_Record& record) {

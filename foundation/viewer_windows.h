@@ -47,6 +47,19 @@ QString Font_Size_Caption(double size);
 // colour, each image stretched over its frame with its picture.
 void Arrange_FontSizing_Controls(forms::Font_Sizing_Form& window);
 
+// The font buttons' handlers: a release of any mouse button over one of the
+// three images. The connections live as long as context.
+void Connect_Font_Buttons(forms::Font_Sizing_Form& window, QObject* context, void (*decrease)(), void (*reset)(),
+                          void (*increase)());
+// "Current Font Size" beside the strip: level with it, 1.4 strip widths from its left edge.
+void Place_Font_Size_Label(forms::Font_Sizing_Form& window);
+// The size grip in the client area's bottom-right corner, in front of the other controls.
+void Place_Size_Grip(forms::Form& window, forms::Control& grip);
+
+// A viewer's load step begins out of view (Left -25,000 twips), at least as
+// large as the main window.
+void Load_Viewer_Out_Of_View(forms::Form& window);
+
 // An opening's set-up begins once per opening, for a window that is shown:
 // false for a later activation of the same opening (or a window already
 // closed). Otherwise the opening is marked as under way and the size limits

@@ -60,13 +60,6 @@ bool openEditor(const Kind& kind) {
   return true;
 }
 
-// The size grip in the bottom-right corner of the client area.
-void placeSizeGrip() {
-  frm_OptionsFilesModel& f = editor();
-  f.Shangle1->move(f.scaleWidth() - f.Shangle1->width(), f.scaleHeight() - f.Shangle1->height());
-  f.Shangle1->bringToFront();
-}
-
 // The list's two columns: half its width less 3 pixels each.
 void sizeColumns() {
   forms::ListControl& list = *editor().lvw_Files;
@@ -137,7 +130,7 @@ void OptionsFiles_Load() {
       label->move(left, label->top(), std::max(right - left, needed), labelHeight);
     fitHeightToCaption(*label);
   }
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
 
   f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - roundTwips(pxY(2)));
   Arrange_FontSizing_Controls(f);
@@ -202,7 +195,7 @@ void OptionsFiles_Resize() {
   list.setWidth(std::max(0, f.scaleWidth() - 2 * list.left()));
   list.setHeight(std::max(0, f.fram_Controls->top() - list.top()));
   sizeColumns();
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
   t.layoutBusy = false;
   f.btn_Close->setFocus();
 }
@@ -242,9 +235,7 @@ void Install_Options_Editor_Handlers() {
   QObject::connect(f.lbl_PickFile, &Control::click, context, &lbl_PickFile_Click);
   QObject::connect(f.lvw_Files, &Control::click, context, &lvw_Files_Click);
   QObject::connect(f.lvw_Files, &Control::keyUp, context, &lvw_Files_KeyUp);
-  QObject::connect(f.img_FontInc, &Control::mouseUp, context, [](int, int, int, int) { img_FontInc_MouseUp(); });
-  QObject::connect(f.img_FontDec, &Control::mouseUp, context, [](int, int, int, int) { img_FontDec_MouseUp(); });
-  QObject::connect(f.img_FontReset, &Control::mouseUp, context, [](int, int, int, int) { img_FontReset_MouseUp(); });
+  Connect_Font_Buttons(f, context, &img_FontDec_MouseUp, &img_FontReset_MouseUp, &img_FontInc_MouseUp);
   for (const Value_Box& b : Value_Boxes()) {
     Control* box = b.box;
     QObject::connect(box, &Control::gotFocus, context, [box] { Box_GotFocus(box); });

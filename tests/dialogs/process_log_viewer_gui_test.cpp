@@ -6,11 +6,9 @@
 // placement and font size survive a restart of the program.
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -23,6 +21,7 @@
 #include "platform/gui/dialog_view.h"
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
 #include "trackoptions/shared_state.h"
 
 using namespace ostrevin;
@@ -54,26 +53,14 @@ class Session {
     dialogs::Install_Dialog_Views(&program.window());
     view = program.window().findChild<platform::DialogView*>(u("frm_ProcessLog"));
     ASSERT_NE(view, nullptr);
-    forms::frm_ProcessLogModel& viewer = forms::windows().frm_ProcessLog;
-    program.seams().modalHandlers[u("frm_ProcessLog")] = [this, &viewer] {
-      actWhenSetUp(viewer, QDeadlineTimer(20000));
-      QTimer::singleShot(30000, view, [&viewer] {
-        if (!viewer.visible()) return;
-        ADD_FAILURE() << "the viewer stayed open";
-        viewer.setVisible(false);
-      });
-      view->runModal();
-    };
-  }
-  // The opening's set-up lets events run while it reads the log: the user
-  // acts once it has ended (the size hook is taken last), not from inside it.
-  void actWhenSetUp(forms::frm_ProcessLogModel& viewer, QDeadlineTimer deadline) {
-    QTimer::singleShot(5, view, [this, &viewer, deadline] {
-      if (!Is_FormSize_Hooked(viewer) && !deadline.hasExpired()) return actWhenSetUp(viewer, deadline);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(view));
-      ++opened;
-      if (act) act(*view);
-    });
+    // The opening's set-up lets events run while it reads the log: the user
+    // acts once it has ended (the size hook is taken last), not from inside it.
+    test::Answer_Modal_With_View(
+        program.seams(), view, [] { return Is_FormSize_Hooked(forms::windows().frm_ProcessLog); },
+        [this](platform::DialogView& window) {
+          ++opened;
+          if (act) act(window);
+        });
   }
   // Opens the viewer through the View Log menu item, as a user's pick does.
   void openFromMenu(Act body) {

@@ -7,16 +7,11 @@
 // identification, the layout and the font buttons; and the main window's
 // View Video File Info button and its picture with and without an accepted copy.
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -27,6 +22,7 @@
 #include "platform/gui/dialog_view.h"
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
 
 using namespace ostrevin;
 using ostrevin::test::StartedProgram;
@@ -80,21 +76,8 @@ QString raw(const QString& path) {
            "track_name:Director's\\sCut]     ");
 }
 
-bool dropOn(QWidget* widget, const QMimeData& data) {
-  const QPoint at(5, 5);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &drop);
-  return drop.isAccepted();
-}
-
-std::unique_ptr<QMimeData> filesOf(const QString& path) {
-  auto data = std::make_unique<QMimeData>();
-  data->setUrls({QUrl::fromLocalFile(path)});
-  return data;
-}
+using test::dropOn;
+using test::filesOf;
 
 class VideoInfoWindow : public ::testing::Test {
  protected:
@@ -116,26 +99,15 @@ class VideoInfoWindow : public ::testing::Test {
     dialogs::Install_Dialog_Views(&program.window());
     view = program.window().findChild<platform::DialogView*>(u("frm_ViewVFI"));
     ASSERT_NE(view, nullptr);
-    program.seams().modalHandlers[u("frm_ViewVFI")] = [this] {
-      actWhenSetUp(QDeadlineTimer(20000));
-      QTimer::singleShot(30000, view, [this] {
-        if (!m().visible()) return;
-        ADD_FAILURE() << "the viewer stayed open";
-        m().setVisible(false);
-      });
-      view->runModal();
-    };
-  }
-  // The opening's set-up lets events run while it places the window and
-  // lists the folder: the user acts once it has ended (the size hook is
-  // taken last), not from inside it.
-  void actWhenSetUp(QDeadlineTimer deadline) {
-    QTimer::singleShot(5, view, [this, deadline] {
-      if (!Is_FormSize_Hooked(m()) && !deadline.hasExpired()) return actWhenSetUp(deadline);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(view));
-      ++opened;
-      if (act) act(*view);
-    });
+    // The opening's set-up lets events run while it places the window and
+    // lists the folder: the user acts once it has ended (the size hook is
+    // taken last), not from inside it.
+    test::Answer_Modal_With_View(
+        program.seams(), view, [this] { return Is_FormSize_Hooked(m()); },
+        [this](platform::DialogView& window) {
+          ++opened;
+          if (act) act(window);
+        });
   }
   void touch(const QString& path) {
     ASSERT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
