@@ -95,6 +95,15 @@ void report(benchmark::State& state, double openMs, double plainMs, const QListW
   bench::Report_Ratio(state, "open_ms", openMs / n, "plain_read_ms", plainMs / n);
 }
 
+// Runs then once the opening's set-up has ended (the size hook is taken
+// last): the set-up lets events run while it reads the log.
+void whenSetUp(QObject* context, const std::function<void()>& then) {
+  QTimer::singleShot(0, context, [context, then] {
+    if (!forms::windows().frm_ProcessLog.hooked) return whenSetUp(context, then);
+    then();
+  });
+}
+
 // The viewer opened in the whole-log view: from the modal show until the
 // filled list has been painted.
 void BM_ProcessLog_OpenWholeLog(benchmark::State& state) {
@@ -107,7 +116,7 @@ void BM_ProcessLog_OpenWholeLog(benchmark::State& state) {
     viewer.lineLimit = dialogs::kLogLinesMax;
     QElapsedTimer timer;
     double ms = 0;
-    QTimer::singleShot(0, &window.view, [&] {
+    whenSetUp(&window.view, [&] {
       window.list->viewport()->repaint();
       ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
       dialogs::ProcessLog_Done();
@@ -130,7 +139,7 @@ void BM_ProcessLog_SwitchToWholeLog(benchmark::State& state) {
   double openMs = 0, plainMs = 0;
   viewer.fullLog = false;
   viewer.lineLimit = dialogs::kLogLinesDefaultLimit;
-  QTimer::singleShot(0, &window.view, [&] {
+  whenSetUp(&window.view, [&] {
     for (auto _ : state) {
       state.PauseTiming();
       dialogs::Load_vProcessLog(dialogs::kLogLinesDefaultLimit);

@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 #include "platform/gui/shangle.h"
@@ -269,6 +270,7 @@ void FormBinder::createWidget(Control* control) {
     }
     case ControlKind::ListBox: {
       auto* list = new QListWidget(parent);
+      list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
       connect(model, &ListControl::scrollRequested, list, [list](int i) {
@@ -305,6 +307,46 @@ void FormBinder::createWidget(Control* control) {
   }
   if (w) bind(control, w);
 }
+
+namespace {
+
+// A list box lays its rows out as rows of one size, so that a list of tens of
+// thousands of rows is laid out at once: the size of its widest row (its
+// first and last rows carry it), so that the horizontal scroll bar reaches
+// the end of every row. The widest row is one of the rows with the most
+// characters.
+void sizeListRows(QListWidget* list) {
+  const int count = list->count();
+  if (count == 0) return;
+  list->item(0)->setSizeHint(QSize());
+  list->item(count - 1)->setSizeHint(QSize());
+  constexpr int kCandidates = 256;
+  QVector<int> rows(count);
+  std::iota(rows.begin(), rows.end(), 0);
+  const int candidates = std::min(count, kCandidates);
+  std::partial_sort(rows.begin(), rows.begin() + candidates, rows.end(), [list](int a, int b) {
+    return list->item(a)->text().size() > list->item(b)->text().size();
+  });
+  const QFontMetrics metrics(list->font());
+  int widestRow = rows[0];
+  int widest = -1;
+  for (int i = 0; i < candidates; ++i) {
+    const int width = metrics.horizontalAdvance(list->item(rows[i])->text());
+    if (width > widest) {
+      widest = width;
+      widestRow = rows[i];
+    }
+  }
+  const QSize size = list->sizeHintForIndex(list->model()->index(widestRow, 0));
+  list->item(0)->setSizeHint(size);
+  list->item(count - 1)->setSizeHint(size);
+  // The rows' size is taken afresh.
+  list->setUniformItemSizes(false);
+  list->setUniformItemSizes(true);
+  list->doItemsLayout();
+}
+
+}  // namespace
 
 void FormBinder::bind(Control* control, QWidget* widget) {
   widget->setObjectName(control->index() >= 0 ? control->name() + QStringLiteral("(%1)").arg(control->index())
@@ -474,10 +516,15 @@ void FormBinder::refresh(Control* control) {
       auto* model = static_cast<ListControl*>(control);
       // The rows are made again only when they changed, in one step.
       const QVariant revision = list->property("ostrevinItemsRevision");
-      if (!revision.isValid() || revision.toULongLong() != model->itemsRevision()) {
+      const bool rowsChanged = !revision.isValid() || revision.toULongLong() != model->itemsRevision();
+      if (rowsChanged) {
         list->clear();
         list->addItems(model->list());
         list->setProperty("ostrevinItemsRevision", QVariant::fromValue(model->itemsRevision()));
+      }
+      if (rowsChanged || list->property("ostrevinRowFont").value<QFont>() != list->font()) {
+        sizeListRows(list);
+        list->setProperty("ostrevinRowFont", list->font());
       }
       list->setCurrentRow(model->listIndex());
       break;

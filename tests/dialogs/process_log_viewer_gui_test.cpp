@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -242,6 +243,32 @@ TEST_F(ProcessLogWindow, TheFontButtonsStopAtTheirLimits) {
   session->openFromMenu([&](platform::DialogView&) {
     QTest::mouseClick(session->view->widgetFor(m().img_FontInc), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(list()->font().pointSizeF(), 11);
+    click(m().btn_Done);
+  });
+}
+
+TEST_F(ProcessLogWindow, TheScrollBarReachesTheWidestLineAtEveryFontSize) {
+  // The widest line stands in the middle; a longer line of narrow letters is
+  // not the widest.
+  QStringList log = numberedLines(2000);
+  log[700] = u("            -- ") + QString(90, QLatin1Char('W'));
+  log[1200] = QString(120, QLatin1Char('i'));
+  session->writeLog(log);
+  session->openFromMenu([&](platform::DialogView&) {
+    click(m().btn_LoadFullLog);
+    for (int step = 0; step < 3; ++step) {
+      SCOPED_TRACE(step);
+      QCoreApplication::processEvents();
+      const QFontMetrics metrics(list()->font());
+      const int reach = list()->horizontalScrollBar()->maximum() + list()->viewport()->width();
+      EXPECT_GE(reach, metrics.horizontalAdvance(log[700]));
+      EXPECT_LE(reach, metrics.horizontalAdvance(log[700]) + 40);
+      // Every row is one line of the font high.
+      EXPECT_GE(list()->visualItemRect(list()->item(5)).height(), metrics.height());
+      EXPECT_LE(list()->visualItemRect(list()->item(5)).height(), metrics.height() + 8);
+      QTest::mouseClick(session->view->widgetFor(m().img_FontInc), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+      QTest::mouseClick(session->view->widgetFor(m().img_FontInc), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    }
     click(m().btn_Done);
   });
 }
