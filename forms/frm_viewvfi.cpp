@@ -44,6 +44,7 @@ frm_ViewVFIModel::frm_ViewVFIModel()
   addFontSizing();
   lbl_TestLabel = addLabel(S("lbl_TestLabel"), nullptr, QString());
   lbl_TestLabel->setAutoSize(true);
+  lbl_TestLabel->setVisible(false);
   Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
   Shangle1->setWidth(224);
   Shangle1->setHeight(224);

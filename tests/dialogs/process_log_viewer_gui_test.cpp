@@ -189,6 +189,8 @@ TEST_F(ProcessLogWindow, TheSwitchCaptionsAndTheViewItWasClosedIn) {
   session->writeLog(numberedLines(1000));
   session->openFromMenu([&](platform::DialogView&) {
     EXPECT_EQ(text(m().btn_LoadFullLog), u("Load Full Log"));
+    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+    EXPECT_TRUE(session->view->grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_ProcessLog.png")));
     click(m().btn_LoadFullLog);
     EXPECT_EQ(text(m().btn_LoadFullLog), u("Load 500 Lines"));
     EXPECT_EQ(text(m().lbl_LogLines), u("1000 Lines"));

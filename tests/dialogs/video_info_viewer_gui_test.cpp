@@ -211,6 +211,8 @@ TEST_F(VideoInfoWindow, ListsTheVideosAndAClickShowsTheIdentification) {
 
     clickRow(u("b Movie.mkv"));
     EXPECT_EQ(shown(), masked(videos + u("b Movie.mkv")));
+    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+    EXPECT_TRUE(window.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_ViewVFI.png")));
     EXPECT_TRUE(enabled(m().btn_SaveToFile));
     EXPECT_TRUE(enabled(m().btn_ShowCodecData));
     EXPECT_FALSE(m().shp_VideoInfo->visible());
