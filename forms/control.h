@@ -302,6 +302,10 @@ class TextBox : public Control {
   void setMaxLength(int n);
   bool locked() const { return m_locked; }
   void setLocked(bool l);
+  // A text box of several lines with both scroll bars (lines are not
+  // wrapped); fixed when the window is made, before its view exists.
+  bool multiLine() const { return m_multiLine; }
+  void setMultiLine(bool on) { m_multiLine = on; }
   // The caret; setText keeps it, but never past the end of the text.
   int selStart() const { return m_selStart; }
   void setSelStart(int position);
@@ -314,6 +318,7 @@ class TextBox : public Control {
  private:
   int m_maxLength = 0;
   bool m_locked = false;
+  bool m_multiLine = false;
   int m_selStart = 0;
 };
 

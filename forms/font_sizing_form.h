@@ -21,6 +21,11 @@ class Font_Sizing_Form : public Form {
   Image* img_FontInc = nullptr;
   Label* lbl_FontSize = nullptr;
 
+  // A resizable viewer's own flags, kept while it is hidden: an opening is
+  // in progress (its set-up has run), and the size hook is installed.
+  bool activated = false;
+  bool hooked = false;
+
  protected:
   using Form::Form;
   // Creates the strip in container (nullptr: on the window) at its designed

@@ -33,6 +33,8 @@ frm_ProcessLogModel::frm_ProcessLogModel()
   lbl_Test1->setAutoSize(true);
   lbl_Test1->setVisible(false);
   Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
+  Shangle1->setWidth(224);
+  Shangle1->setHeight(224);
 
   // As defined (twips).
   setScaleSize(8029, 5439);

@@ -22,6 +22,17 @@ class frm_ProcessLogModel : public Font_Sizing_Form {
   // Measures line widths; hidden below the client area.
   Label* lbl_Test1;
   Control* Shangle1;
+
+  // The viewer's own state, kept while it is hidden: the whole log is shown
+  // (else its first 500 lines), the line limit handed to the loading, and
+  // the distances the load step takes for the resize layout (twips): of
+  // btn_Done and of lbl_LogLines from the client area's right and bottom
+  // edges, and of the list's bottom edge from the bottom edge.
+  bool fullLog = false;
+  int lineLimit = 499;
+  int doneFromRight = 0, doneFromBottom = 0;
+  int linesFromRight = 0, linesFromBottom = 0;
+  int listFromBottom = 0;
 };
 
 }  // namespace ostrevin::forms

@@ -13,6 +13,9 @@ frm_ViewVFIModel::frm_ViewVFIModel()
   txt_VideoInfo = addTextBox(S("txt_VideoInfo"), nullptr);
   txt_VideoInfo->setFontName(S("Arial"));
   txt_VideoInfo->setFontSize(10);
+  txt_VideoInfo->setMultiLine(true);
+  txt_VideoInfo->setLocked(true);
+  txt_VideoInfo->setOLEDropMode(true);
   btn_ShowCodecData = addButton(S("btn_ShowCodecData"), nullptr, S("Show Codec Private Data"));
   btn_ShowCodecData->setEnabled(false);
   btn_SaveToFile = addButton(S("btn_SaveToFile"), nullptr, S("Save to Text File"));
@@ -41,10 +44,16 @@ frm_ViewVFIModel::frm_ViewVFIModel()
   addFontSizing();
   lbl_TestLabel = addLabel(S("lbl_TestLabel"), nullptr, QString());
   lbl_TestLabel->setAutoSize(true);
+  lbl_TestLabel->setVisible(false);
   Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
+  Shangle1->setWidth(224);
+  Shangle1->setHeight(224);
 
   // As defined (twips).
   setScaleSize(8071, 5768);
+  btn_SaveToFile->setHeight(308);
+  btn_ShowCodecData->setHeight(308);
+  btn_Done->setHeight(360);
   lbl_TestLabel->setTop(5768 + 600);
 }
 

@@ -29,6 +29,12 @@ class frm_ViewVFIModel : public Font_Sizing_Form {
   // Measures captions, outside the client area.
   Label* lbl_TestLabel;
   Control* Shangle1;
+
+  // The viewer's own state, kept while it is hidden: the full path of the
+  // file whose identification is shown ("" at the start of every opening),
+  // and the guard that keeps the resize layout from running inside itself.
+  QString currentFile;
+  bool resizeGuard = false;
 };
 
 }  // namespace ostrevin::forms

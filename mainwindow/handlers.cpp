@@ -3,8 +3,10 @@
 #include "dialogs/custom_filter_dialog.h"
 #include "dialogs/custom_title_dialog.h"
 #include "dialogs/frame_rate_dialog.h"
+#include "dialogs/process_log_viewer.h"
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/video_format_dialog.h"
+#include "dialogs/video_info_viewer.h"
 #include "forms/forms.h"
 #include "mainwindow/audio_options.h"
 #include "mainwindow/chapter_options.h"
@@ -114,6 +116,9 @@ void Install_Main_Window_Handlers() {
   dialogs::Install_Custom_Filter_Handlers();
   Install_Title_Option_Handlers();
   dialogs::Install_Custom_Title_Handlers();
+  // The two viewers: the View Log menu item's and the video information's.
+  dialogs::Install_Process_Log_Handlers();
+  dialogs::Install_Video_Info_Handlers();
 
   Install_Engine_Hooks();
 }

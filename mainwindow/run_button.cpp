@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "dialogs/video_info_viewer.h"
 #include "engine/batch_loops.h"
 #include "engine/messages.h"
 #include "engine/process_log.h"
@@ -19,7 +20,6 @@
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
 #include "foundation/twips.h"
-#include "platform/seams.h"
 
 namespace ostrevin::mainwindow {
 namespace {
@@ -164,7 +164,7 @@ void btn_Halt_MouseUp() {
 }
 
 void btn_ViewVidInfo_Click() {
-  platform::seams().showModal(forms::windows().frm_ViewVFI.name());
+  dialogs::Show_Video_Info_Viewer();
   Default_Run();
 }
 

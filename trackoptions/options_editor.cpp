@@ -1,6 +1,5 @@
 #include "trackoptions/options_editor.h"
 
-#include <QtMath>
 #include <algorithm>
 
 #include "forms/forms.h"
@@ -9,9 +8,8 @@
 #include "foundation/placement.h"
 #include "foundation/shared_state.h"
 #include "foundation/twips.h"
+#include "foundation/viewer_windows.h"
 #include "foundation/window_helpers.h"
-#include "platform/window_system.h"
-#include "resources/images.h"
 #include "trackoptions/option_boxes.h"
 #include "trackoptions/options_file_list.h"
 #include "trackoptions/shared_state.h"
@@ -21,9 +19,6 @@ namespace ostrevin::trackoptions {
 using forms::frm_OptionsFilesModel;
 
 namespace {
-
-// One pixel of the screen itself, in twips.
-constexpr double kScreenPixel = 15;
 
 frm_OptionsFilesModel& editor() { return forms::windows().frm_OptionsFiles; }
 
@@ -63,13 +58,6 @@ bool openEditor(const Kind& kind) {
   Show_Dialog(editor());
   *kind.settings = s.g_OptEditSettings;
   return true;
-}
-
-// The size grip in the bottom-right corner of the client area.
-void placeSizeGrip() {
-  frm_OptionsFilesModel& f = editor();
-  f.Shangle1->move(f.scaleWidth() - f.Shangle1->width(), f.scaleHeight() - f.Shangle1->height());
-  f.Shangle1->bringToFront();
 }
 
 // The list's two columns: half its width less 3 pixels each.
@@ -142,26 +130,10 @@ void OptionsFiles_Load() {
       label->move(left, label->top(), std::max(right - left, needed), labelHeight);
     fitHeightToCaption(*label);
   }
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
 
   f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - roundTwips(pxY(2)));
-  for (forms::PictureBox* box : {f.pic_FontDec, f.pic_FontReset, f.pic_FontInc}) {
-    box->setBackColor(f.backColor());
-    box->setBorderStyle(false);
-  }
-  struct Font_Button {
-    forms::Image* image;
-    forms::PictureBox* box;
-    const QString& picture;
-  };
-  const Font_Button buttons[] = {{f.img_FontDec, f.pic_FontDec, kFontDecImage},
-                                 {f.img_FontReset, f.pic_FontReset, kFontResetImage},
-                                 {f.img_FontInc, f.pic_FontInc, kFontIncImage}};
-  for (const Font_Button& b : buttons) {
-    b.image->move(0, 0, b.box->width(), b.box->height());
-    b.image->setStretch(true);
-    b.image->setPicture(b.picture);
-  }
+  Arrange_FontSizing_Controls(f);
 }
 
 void OptionsFiles_Activate() {
@@ -177,11 +149,7 @@ void OptionsFiles_Activate() {
   f.lbl_PickFile->setCaption(t.g_OptEditPickCaption);
   Size_Label_To_Caption(*f.lbl_PickFile);
 
-  const platform::PixelRect screen = platform::desktopScreen();
-  s.g_MinTrackWidth = qRound(main.width() / kScreenPixel);
-  s.g_MinTrackHeight = qRound(main.height() / kScreenPixel);
-  s.g_MaxTrackWidth = screen.Right - screen.Left;
-  s.g_MaxTrackHeight = screen.Bottom - screen.Top;
+  Set_Track_Limits();
 
   if (f.windowState() == 0) {
     const OptEdit_Settings_Record& r = s.g_OptEditSettings;
@@ -227,7 +195,7 @@ void OptionsFiles_Resize() {
   list.setWidth(std::max(0, f.scaleWidth() - 2 * list.left()));
   list.setHeight(std::max(0, f.fram_Controls->top() - list.top()));
   sizeColumns();
-  placeSizeGrip();
+  Place_Size_Grip(f, *f.Shangle1);
   t.layoutBusy = false;
   f.btn_Close->setFocus();
 }
@@ -267,9 +235,7 @@ void Install_Options_Editor_Handlers() {
   QObject::connect(f.lbl_PickFile, &Control::click, context, &lbl_PickFile_Click);
   QObject::connect(f.lvw_Files, &Control::click, context, &lvw_Files_Click);
   QObject::connect(f.lvw_Files, &Control::keyUp, context, &lvw_Files_KeyUp);
-  QObject::connect(f.img_FontInc, &Control::mouseUp, context, [](int, int, int, int) { img_FontInc_MouseUp(); });
-  QObject::connect(f.img_FontDec, &Control::mouseUp, context, [](int, int, int, int) { img_FontDec_MouseUp(); });
-  QObject::connect(f.img_FontReset, &Control::mouseUp, context, [](int, int, int, int) { img_FontReset_MouseUp(); });
+  Connect_Font_Buttons(f, context, &img_FontDec_MouseUp, &img_FontReset_MouseUp, &img_FontInc_MouseUp);
   for (const Value_Box& b : Value_Boxes()) {
     Control* box = b.box;
     QObject::connect(box, &Control::gotFocus, context, [box] { Box_GotFocus(box); });

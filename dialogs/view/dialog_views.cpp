@@ -18,6 +18,12 @@ void Install_Dialog_Views(QWidget* owner) {
   trackoptions::Install_Options_Editor_View(owner);
   Install_Custom_Filter_View(owner);
   Install_Custom_Title_View(owner);
+  // The two viewers are resizable, without a maximize button.
+  platform::DialogView::Style viewer;
+  viewer.resizable = true;
+  viewer.maximizeButton = false;
+  new platform::DialogView(w.frm_ProcessLog, owner, viewer);
+  new platform::DialogView(w.frm_ViewVFI, owner, viewer);
 }
 
 }  // namespace ostrevin::dialogs

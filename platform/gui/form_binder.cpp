@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -20,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 #include "platform/gui/shangle.h"
@@ -227,8 +229,26 @@ void FormBinder::createWidget(Control* control) {
       break;
     }
     case ControlKind::TextBox: {
-      auto* edit = new QLineEdit(parent);
       auto* model = static_cast<TextBox*>(control);
+      if (model->multiLine()) {
+        // Lines end with CR LF in the model and with LF on the screen.
+        auto* text = new QPlainTextEdit(parent);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        connect(text, &QPlainTextEdit::textChanged, model, [model, text] {
+          if (text->isReadOnly()) return;
+          QString t = text->toPlainText();
+          t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+          model->userEdit(t, static_cast<int>(t.size()));
+        });
+        // Drops and the mouse arrive at the text's viewport: they are the text box's.
+        text->viewport()->installEventFilter(this);
+        m_controlOf.insert(text->viewport(), control);
+        w = text;
+        break;
+      }
+      auto* edit = new QLineEdit(parent);
       connect(edit, &QLineEdit::textEdited, model,
               [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
       connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
@@ -250,6 +270,7 @@ void FormBinder::createWidget(Control* control) {
     }
     case ControlKind::ListBox: {
       auto* list = new QListWidget(parent);
+      list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
       connect(model, &ListControl::scrollRequested, list, [list](int i) {
@@ -287,6 +308,46 @@ void FormBinder::createWidget(Control* control) {
   if (w) bind(control, w);
 }
 
+namespace {
+
+// A list box lays its rows out as rows of one size, so that a list of tens of
+// thousands of rows is laid out at once: the size of its widest row (its
+// first and last rows carry it), so that the horizontal scroll bar reaches
+// the end of every row. The widest row is one of the rows with the most
+// characters.
+void sizeListRows(QListWidget* list) {
+  const int count = list->count();
+  if (count == 0) return;
+  list->item(0)->setSizeHint(QSize());
+  list->item(count - 1)->setSizeHint(QSize());
+  constexpr int kCandidates = 256;
+  QVector<int> rows(count);
+  std::iota(rows.begin(), rows.end(), 0);
+  const int candidates = std::min(count, kCandidates);
+  std::partial_sort(rows.begin(), rows.begin() + candidates, rows.end(), [list](int a, int b) {
+    return list->item(a)->text().size() > list->item(b)->text().size();
+  });
+  const QFontMetrics metrics(list->font());
+  int widestRow = rows[0];
+  int widest = -1;
+  for (int i = 0; i < candidates; ++i) {
+    const int width = metrics.horizontalAdvance(list->item(rows[i])->text());
+    if (width > widest) {
+      widest = width;
+      widestRow = rows[i];
+    }
+  }
+  const QSize size = list->sizeHintForIndex(list->model()->index(widestRow, 0));
+  list->item(0)->setSizeHint(size);
+  list->item(count - 1)->setSizeHint(size);
+  // The rows' size is taken afresh.
+  list->setUniformItemSizes(false);
+  list->setUniformItemSizes(true);
+  list->doItemsLayout();
+}
+
+}  // namespace
+
 void FormBinder::bind(Control* control, QWidget* widget) {
   widget->setObjectName(control->index() >= 0 ? control->name() + QStringLiteral("(%1)").arg(control->index())
                                                 : control->name());
@@ -305,6 +366,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
 void FormBinder::removeWidget(Control* control) {
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) m_controlOf.remove(text->viewport());
     if (m_pressed == control) m_pressed = nullptr;
     w->deleteLater();
     w->hide();
@@ -408,8 +470,16 @@ void FormBinder::refresh(Control* control) {
       w->update();
       break;
     case ControlKind::TextBox: {
-      auto* edit = static_cast<QLineEdit*>(w);
       auto* model = static_cast<TextBox*>(control);
+      if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        text->setReadOnly(model->locked());
+        text->viewport()->setAcceptDrops(control->oleDropMode());
+        QString shown = model->text();
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (text->toPlainText() != shown) text->setPlainText(shown);
+        break;
+      }
+      auto* edit = static_cast<QLineEdit*>(w);
       // Setting the length limit sets the text again (the caret goes to its
       // end): only a changed limit is set, and before the text and the caret.
       const int limit = model->maxLength() > 0 ? model->maxLength() : 32767;
@@ -444,11 +514,17 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::ListBox: {
       auto* list = static_cast<QListWidget*>(w);
       auto* model = static_cast<ListControl*>(control);
-      QStringList current;
-      for (int i = 0; i < list->count(); ++i) current << list->item(i)->text();
-      if (current != model->list()) {
+      // The rows are made again only when they changed, in one step.
+      const QVariant revision = list->property("ostrevinItemsRevision");
+      const bool rowsChanged = !revision.isValid() || revision.toULongLong() != model->itemsRevision();
+      if (rowsChanged) {
         list->clear();
         list->addItems(model->list());
+        list->setProperty("ostrevinItemsRevision", QVariant::fromValue(model->itemsRevision()));
+      }
+      if (rowsChanged || list->property("ostrevinRowFont").value<QFont>() != list->font()) {
+        sizeListRows(list);
+        list->setProperty("ostrevinRowFont", list->font());
       }
       list->setCurrentRow(model->listIndex());
       break;
