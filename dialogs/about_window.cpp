@@ -23,6 +23,8 @@ const char* const kCompanyName = "Tindlemark Software";
 constexpr int kWidthPx = 577;
 constexpr int kHeightPx = 302;
 constexpr int kCountdownStart = 8;
+// The thin border around the window, in layout pixels (its view draws it).
+constexpr int kBorderPx = 1;
 
 frm_SplashModel& form() { return windows().frm_Splash; }
 
@@ -50,7 +52,8 @@ void Splash_Load() {
   const int width = roundTwips(pxX(kWidthPx));
   const int height = roundTwips(pxY(kHeightPx));
   f.move(f.left(), f.top(), width, height);
-  f.setScaleSize(width, height);
+  // The client area lies inside the thin border.
+  f.setScaleSize(roundTwips(width - pxX(2 * kBorderPx)), roundTwips(height - pxY(2 * kBorderPx)));
   Pump_Messages();
 
   Frame& panel = *f.fram_Splash;
@@ -70,7 +73,7 @@ void Splash_Load() {
 
   Label& countdown = *f.lbl_Countdown;
   fitHeightToCaption(countdown);
-  countdown.move(roundTwips(width - countdown.width() - pxX(2)), height - countdown.height());
+  countdown.move(roundTwips(f.scaleWidth() - countdown.width() - pxX(2)), f.scaleHeight() - countdown.height());
 }
 
 void Splash_Activate() {

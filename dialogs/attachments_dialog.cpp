@@ -1,5 +1,7 @@
 #include "dialogs/attachments_dialog.h"
 
+#include <algorithm>
+
 #include "forms/forms.h"
 #include "foundation/dialog_windows.h"
 #include "foundation/file_dialogs.h"
@@ -30,17 +32,28 @@ frm_AttachmentsModel& form() { return windows().frm_Attachments; }
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 // The subfolder option (its frame, box and label) usable or greyed.
-void enableSubfolderOption(bool on, bool withFrame) {
+void enableSubfolderOption(bool on) {
   frm_AttachmentsModel& f = form();
-  if (withFrame) f.fram_UseSubfolders->setEnabled(on);
+  f.fram_UseSubfolders->setEnabled(on);
   f.chk_UseSubfolders->setEnabled(on);
   f.lbl_UseSubfolders->setEnabled(on);
+}
+
+// The path label takes the text and, self-sizing, fits it (at most the
+// box's inner width, from 2 px in).
+void setPathText(const QString& text) {
+  frm_AttachmentsModel& f = form();
+  Label& path = *f.lbl_AttachmentsPath;
+  path.setCaption(text);
+  Size_Label_To_Caption(path);
+  path.move(roundTwips(pxX(2)), roundTwips(pxY(2)));
+  path.setWidth(std::min(path.width(), roundTwips(f.pic_AttachmentsPath->width() - pxX(4))));
 }
 
 // The drop box shows the folder (and hides its fault text).
 void showFolder(const QString& folder) {
   frm_AttachmentsModel& f = form();
-  f.lbl_AttachmentsPath->setCaption(folder);
+  setPathText(folder);
   f.lbl_AttachmentsPath->setVisible(true);
   f.lbl_AttachmentsPathFault->setVisible(false);
 }
@@ -63,7 +76,7 @@ void captionMainBox(const char* caption) {
 void takeFolder(const QString& folder) {
   foundation().g_AttachmentsPath = folder;
   showFolder(folder);
-  enableSubfolderOption(true, false);
+  enableSubfolderOption(true);
   windows().Startform.chk_AddAttachments->setEnabled(true);
 }
 
@@ -115,14 +128,12 @@ void Attachments_Arrange_Controls() {
     fault.setWidth(box.width());
     fault.setCaption(QStringLiteral("Attachment path NOT set!"));
     fault.setVisible(true);
-    enableSubfolderOption(false, false);
+    enableSubfolderOption(false);
     f.lbl_AttachmentsPath->setCaption(QString());
   } else {
     f.lbl_AttachmentsPathFault->setVisible(false);
-    Label& path = *f.lbl_AttachmentsPath;
-    path.move(roundTwips(pxX(2)), roundTwips(pxY(2)), roundTwips(pxX(514)), path.height());
-    path.setCaption(s.g_AttachmentsPath);
-    enableSubfolderOption(true, false);
+    setPathText(s.g_AttachmentsPath);
+    enableSubfolderOption(true);
   }
   fitHeightToCaption(*f.lbl_AttachmentsPathFault);
 
@@ -159,13 +170,13 @@ void Attachments_Activate() {
     showFolder(shown);
     f.btn_Restore->setEnabled(false);
     f.btn_Clear->setEnabled(true);
-    enableSubfolderOption(true, true);
+    enableSubfolderOption(true);
     s.g_AttachmentsPath = shown;
   } else {
     showFault();
     f.btn_Clear->setEnabled(false);
     f.btn_Restore->setEnabled(true);
-    enableSubfolderOption(false, true);
+    enableSubfolderOption(false);
   }
   const int width = roundTwips(pxX(kClientWidthPx));
   const int height = roundTwips(pxY(kClientHeightPx));
@@ -187,7 +198,7 @@ void Attachments_Clear() {
   s.g_AttachmentsPath.clear();
   f.lbl_AttachmentsPath->setCaption(QString());
   showFault();
-  enableSubfolderOption(false, false);
+  enableSubfolderOption(false);
   f.btn_Clear->setEnabled(false);
   f.btn_Restore->setEnabled(true);
   mainBox.setEnabled(false);

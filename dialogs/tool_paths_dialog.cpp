@@ -32,8 +32,10 @@ frm_LocationsModel& form() { return windows().frm_Locations; }
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-// The version label's text for a version answer.
-QString versionCaption(const QString& version) { return QStringLiteral("- ") + version; }
+// The version label's text for a version answer: its first line.
+QString versionCaption(const QString& version) {
+  return QStringLiteral("- ") + version.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
 
 // A label fitted to its caption; one line high when the caption is empty.
 void fitToText(Label& label) {
@@ -101,7 +103,8 @@ void Tool_Paths_Arrange_Controls() {
   PictureBox& ffprobeBox = *f.pic_ffprobe_Path;
   ffprobeBox.move(roundTwips(pxX(24)), roundTwips(pxY(24)), roundTwips(pxX(486)), roundTwips(pxY(27)));
   Label& ffprobeVersion = *f.lbl_ffprobe_Version;
-  ffprobeVersion.move(roundTwips(pxX(31 + 182 + 5)), f.lbl_ffprobe_Loc->top());
+  const int headingEnd = f.lbl_ffprobe_Loc->left() + f.lbl_ffprobe_Loc->width();
+  ffprobeVersion.move(std::max(roundTwips(pxX(31 + 182 + 5)), roundTwips(headingEnd + pxX(5))), f.lbl_ffprobe_Loc->top());
   ffprobeVersion.setWidth(width - ffprobeVersion.left() - roundTwips(pxX(4)));
   ffprobeVersion.setHeight(lineHeight(ffprobeVersion));
   f.lbl_ffprobe_PathFault->move(0, 28, ffprobeBox.width(), 252);
@@ -144,7 +147,8 @@ void Tool_Paths_Arrange_Controls() {
   clear.setTop(doneBottom - clear.height());
   CommandButton& registry = *f.btn_PathFromRegistry;
   registry.setWidth(roundTwips(measureWidth(*f.lbl_TestLabel, registry.caption()) + pxX(19)));
-  registry.move(roundTwips((width - registry.width()) / 2.0), roundTwips(doneBottom - pxY(22)));
+  registry.move(std::max(roundTwips((width - registry.width()) / 2.0), roundTwips(clear.left() + clear.width() + pxX(8))),
+                roundTwips(doneBottom - pxY(22)));
   registry.setHeight(roundTwips(pxY(22)));
   fitHeightToCaption(registry);
   registry.setTop(doneBottom - registry.height());
@@ -165,6 +169,8 @@ void Tool_Paths_Activate() {
     QString version;
     Get_FFProbe_Version(version);
     f.lbl_ffprobe_Version->setCaption(version);
+    // The whole text also where the label is too short for it.
+    f.lbl_ffprobe_Version->setToolTipText(version);
     f.lbl_ffprobe_Version->setVisible(true);
   } else {
     f.lbl_ffprobe_Path->setVisible(false);
