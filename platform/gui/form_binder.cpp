@@ -50,6 +50,7 @@ QColor toQColor(quint32 value) {
       case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
       case 0x12: return p.color(QPalette::ButtonText);
       case 0x0F: return p.color(QPalette::Button);
+      case 0x10: return p.color(QPalette::Dark);  // button shadow
       default: return p.color(QPalette::Window);
     }
   }

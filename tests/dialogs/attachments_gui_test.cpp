@@ -250,20 +250,7 @@ TEST_F(AttachmentsView, ShowsEveryControlWhole) {
   foundation().g_AttachmentsPath = fonts;
   d().lbl_AttachmentsPath->setCaption(fonts);
   act = [&](platform::DialogView& view) {
-    const QRect client = view.clientArea()->rect();
-    for (const forms::Control* c : d().controls()) {
-      QWidget* widget = view.widgetFor(c);
-      if (!widget || c->left() < 0 || !widget->isVisible()) continue;
-      const QRect r(widget->mapTo(view.clientArea(), QPoint(0, 0)), widget->size());
-      EXPECT_TRUE(client.contains(r)) << c->name().toStdString();
-      if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8) << c->name().toStdString();
-      }
-    }
-    auto* notes = in<QLabel>(view, d().lbl_AttachmentsNotes);
-    EXPECT_LE(notes->heightForWidth(notes->width()), notes->height()) << "the notes are cut";
-    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
-    EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_Attachments.png")));
+    expectEveryControlWhole(view, d());
     press(view, Qt::Key_Escape);
   };
   choose(f().mnu_Attachments);

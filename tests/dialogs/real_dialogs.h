@@ -6,40 +6,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
+#include <QDir>
+#include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <functional>
-#include <memory>
 
 #include "dialogs/view/dialog_views.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/drops.h"
 
 namespace ostrevin::test {
-
-// Drags the data over the widget and drops it there, as the window system
-// delivers a drop. Answers whether the widget took the drop.
-inline bool dropOn(QWidget* widget, const QMimeData& data) {
-  const QPoint at(5, 5);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &drop);
-  return drop.isAccepted();
-}
-
-// A drop's data: the local file or folder.
-inline std::unique_ptr<QMimeData> filesOf(const QString& path) {
-  auto data = std::make_unique<QMimeData>();
-  data->setUrls({QUrl::fromLocalFile(path)});
-  return data;
-}
 
 class RealDialogs {
  public:
@@ -86,6 +63,24 @@ class RealDialogs {
   static T* in(platform::DialogView& view, const forms::Control* c) {
     return qobject_cast<T*>(view.widgetFor(c));
   }
+  // Every shown control of the dialog lies inside its window and every
+  // button shows its whole caption; a picture of the window goes to the test
+  // artifacts, named as the dialog.
+  static void expectEveryControlWhole(platform::DialogView& view, const forms::Form& dialog) {
+    const QRect client = view.clientArea()->rect();
+    for (const forms::Control* c : dialog.controls()) {
+      QWidget* widget = view.widgetFor(c);
+      if (!widget || c->left() < 0 || !widget->isVisible()) continue;
+      const QRect r(widget->mapTo(view.clientArea(), QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(client.contains(r)) << c->name().toStdString();
+      if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8) << c->name().toStdString();
+      }
+    }
+    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+    EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/") + dialog.name() + QStringLiteral(".png")));
+  }
+
   // A menu item of the main window chosen from its real menu bar.
   void choose(const forms::MenuItem* item) {
     QAction* action = program.window().binder().actionFor(item);

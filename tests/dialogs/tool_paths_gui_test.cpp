@@ -93,18 +93,7 @@ TEST_F(ToolPathsView, ShowsTheRealToolsAndTheirVersions) {
     EXPECT_TRUE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
     EXPECT_FALSE(in<QPushButton>(view, d().btn_PathFromRegistry)->isEnabled());
     // Every control lies inside the window, its texts whole; a picture for the artifacts.
-    const QRect client = view.clientArea()->rect();
-    for (const forms::Control* c : d().controls()) {
-      QWidget* widget = view.widgetFor(c);
-      if (!widget || c->left() < 0 || !widget->isVisible()) continue;
-      const QRect r(widget->mapTo(view.clientArea(), QPoint(0, 0)), widget->size());
-      EXPECT_TRUE(client.contains(r)) << c->name().toStdString();
-      if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8) << c->name().toStdString();
-      }
-    }
-    QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
-    EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_Locations.png")));
+    expectEveryControlWhole(view, d());
     click(in<QPushButton>(view, d().cmd_Done));
   };
   choose(program.model().mnu_ExecutablePaths);

@@ -28,34 +28,17 @@
 #include "mainwindow/shared_state.h"
 #include "platform/gui/qt_seams.h"
 #include "tests/mainwindow/laid_out_window.h"
+#include "tests/support/drops.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;
+using ostrevin::test::dropOn;
+using ostrevin::test::filesOf;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// Drags the data over the widget and drops it there, as the window system
-// delivers a drop. Answers whether the widget took the drop.
-bool dropOn(QWidget* widget, const QMimeData& data) {
-  const QPoint at(5, 5);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &drop);
-  return drop.isAccepted();
-}
-
-std::unique_ptr<QMimeData> filesOf(const QString& path) {
-  auto data = std::make_unique<QMimeData>();
-  data->setUrls({QUrl::fromLocalFile(path)});
-  return data;
-}
 
 class FolderBoxesView : public ::testing::Test {
  protected:
