@@ -80,6 +80,15 @@ void takeFolder(const QString& folder) {
   windows().Startform.chk_AddAttachments->setEnabled(true);
 }
 
+// The size every opening gives the window, in twips.
+void sizeWindow() {
+  frm_AttachmentsModel& f = form();
+  const int width = roundTwips(pxX(kClientWidthPx));
+  const int height = roundTwips(pxY(kClientHeightPx));
+  f.move(f.left(), f.top(), width, height);
+  f.setScaleSize(width, height);
+}
+
 }  // namespace
 
 void Refit_Add_Attachments_Box() {
@@ -100,6 +109,8 @@ void Attachments_Load() {
   f.mnu_PopupAttachBrowse->setVisible(false);
   f.lbl_Sizing->setLeft(-5000);
   Attachments_Arrange_Controls();
+  // Sized already, so that it starts centred over the main window.
+  sizeWindow();
 }
 
 void Attachments_Arrange_Controls() {
@@ -178,10 +189,7 @@ void Attachments_Activate() {
     f.btn_Restore->setEnabled(true);
     enableSubfolderOption(false);
   }
-  const int width = roundTwips(pxX(kClientWidthPx));
-  const int height = roundTwips(pxY(kClientHeightPx));
-  f.move(f.left(), f.top(), width, height);
-  f.setScaleSize(width, height);
+  sizeWindow();
   if (f.keptPath.isEmpty()) f.btn_Restore->setEnabled(false);
   if (s.g_AttachmentsPath.isEmpty()) {
     f.lbl_AttachmentsPath->setCaption(QString());

@@ -315,7 +315,18 @@ void Tool_Paths_KeyDown(int& keyCode, int shift) {
   Dialog_KeyDown(Placement_Member::Locations, form(), keyCode, shift, Tool_Paths_Done, Tool_Paths_Done);
 }
 
-void mnu_ExecutablePaths_Click() { Show_Dialog(form(), Placement_Member::Locations); }
+void mnu_ExecutablePaths_Click() {
+  frm_LocationsModel& f = form();
+  f.ensureLoaded();
+  // The load step centred it at start-up; the main window may have moved
+  // since (a first run centres it when it is first shown): the first opening
+  // centres it again. Later openings find it where it was left.
+  if (!f.placedOnce()) {
+    Position_Form(Placement_Member::Locations, f, kPlaceCentre);
+    f.setPlacedOnce(true);
+  }
+  Show_Dialog(f, Placement_Member::Locations);
+}
 
 void Install_Tool_Paths_Handlers() {
   frm_LocationsModel& f = form();

@@ -251,6 +251,12 @@ TEST_F(AttachmentsView, ShowsEveryControlWhole) {
   d().lbl_AttachmentsPath->setCaption(fonts);
   act = [&](platform::DialogView& view) {
     expectEveryControlWhole(view, d());
+    // It opens centred over the main window; F12 centres it again.
+    expectCentredOverMain(view);
+    view.move(0, 0);
+    QApplication::processEvents();
+    press(view, Qt::Key_F12);
+    expectCentredOverMain(view);
     press(view, Qt::Key_Escape);
   };
   choose(f().mnu_Attachments);

@@ -81,6 +81,13 @@ class RealDialogs {
     EXPECT_TRUE(view.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/") + dialog.name() + QStringLiteral(".png")));
   }
 
+  // The window stands centred over the main window (within a pixel or two).
+  void expectCentredOverMain(QWidget& view) {
+    const QRect main = program.window().geometry();
+    EXPECT_LE(std::abs(view.geometry().center().x() - main.center().x()), 2);
+    EXPECT_LE(std::abs(view.geometry().center().y() - main.center().y()), 2);
+  }
+
   // A menu item of the main window chosen from its real menu bar.
   void choose(const forms::MenuItem* item) {
     QAction* action = program.window().binder().actionFor(item);

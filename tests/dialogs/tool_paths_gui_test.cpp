@@ -94,6 +94,12 @@ TEST_F(ToolPathsView, ShowsTheRealToolsAndTheirVersions) {
     EXPECT_FALSE(in<QPushButton>(view, d().btn_PathFromRegistry)->isEnabled());
     // Every control lies inside the window, its texts whole; a picture for the artifacts.
     expectEveryControlWhole(view, d());
+    // It opens centred over the main window; F12 centres it again.
+    expectCentredOverMain(view);
+    view.move(0, 0);
+    QApplication::processEvents();
+    press(view, Qt::Key_F12);
+    expectCentredOverMain(view);
     click(in<QPushButton>(view, d().cmd_Done));
   };
   choose(program.model().mnu_ExecutablePaths);
