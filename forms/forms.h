@@ -4,6 +4,8 @@
 // Tests replace the whole set with resetWindows().
 
 #include "forms/frm_attachments.h"
+#include "forms/frm_customfilter.h"
+#include "forms/frm_customtitle.h"
 #include "forms/frm_locations.h"
 #include "forms/frm_optionsfiles.h"
 #include "forms/frm_processlog.h"
@@ -29,6 +31,8 @@ struct Forms {
   frm_VideoFrameRateModel frm_VideoFrameRate;
   frm_OptionsFilesModel frm_OptionsFiles;
   frm_SplashModel frm_Splash;
+  frm_CustomFilterModel frm_CustomFilter;
+  frm_CustomTitleModel frm_CustomTitle;
 };
 
 Forms& windows();

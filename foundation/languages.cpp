@@ -260,4 +260,10 @@ void Set_Subtitle_Filter_Mode() {
   if (s.g_SubsFilterMode >= 3) s.g_SubsFilterKeepCopy = s.g_SubsFilterMode == 4 ? 1 : 0;
 }
 
+QString Language_Display_Form(const Text_Triple_Record& row) { return displayOf(row); }
+
+int Language_List_Count(const QString& list) {
+  return list.isEmpty() ? 0 : static_cast<int>(list.count(QLatin1Char(':'))) + 1;
+}
+
 }  // namespace ostrevin

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "foundation/records.h"
+
 namespace ostrevin {
 namespace forms {
 class ListControl;
@@ -62,6 +64,12 @@ QString Other_Language_Code_Form(const QString& code3);
 // builder asks this for every stream in the custom filter modes. An empty
 // language is in no list.
 bool Filter_List_Has_Language(const QString& list, const QString& language);
+
+// The display form of a table row: "English (eng)".
+QString Language_Display_Form(const Text_Triple_Record& row);
+// The number of items of a custom filter's language list: its ":"-separated
+// pieces, 0 for the empty text.
+int Language_List_Count(const QString& list);
 
 // Fills the options editor's boxes: the language box with the display form of
 // every table row in table order, the default and forced boxes with "no" and

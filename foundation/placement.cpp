@@ -141,6 +141,18 @@ void Place_At_First_Show(Placement_Member member, forms::Form& window) {
   window.setPlacedOnce(true);
 }
 
+void Place_Custom_Filter_From_Record(forms::Form& window) {
+  const Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
+  const platform::PixelRect screen = platform::desktopScreen();
+  const double screenWidth = pxX(screen.Right - screen.Left);
+  const double screenHeight = pxY(screen.Bottom - screen.Top);
+  double left = r.Left < 0 ? 0 : r.Left;
+  double top = r.Top < 0 ? 0 : r.Top;
+  if (left + window.width() > screenWidth) left = screenWidth - window.width();
+  if (top + window.height() > screenHeight) top = screenHeight - window.height();
+  window.move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
 void EnsureVisible(forms::Form& window) {
   if (window.windowState() == 1 || window.windowState() == 2) return;
   Keep_Form_In_Work_Area(window);

@@ -69,6 +69,13 @@ bool Placement_Key(Placement_Member member, forms::Form& window, int keyCode, in
 // left. Nothing for the other members.
 void Place_At_First_Show(Placement_Member member, forms::Form& window);
 
+// The custom language filter dialog's place at an opening: the Left and Top
+// of g_CustomFilterEdit, pulled onto the whole screen (not the work area): a
+// negative Left or Top becomes 0, and an edge past the screen's right or
+// bottom edge is moved back to meet it. The dialog keeps its own size (the
+// record's Width and Height are not applied).
+void Place_Custom_Filter_From_Record(forms::Form& window);
+
 // Pulls a viewer's top-left corner back inside the desktop work area
 // (g_WorkAreaTwips) with a margin of 4 layout pixels; a minimized or maximized
 // window is left alone; its size never changes. A window wider or taller than

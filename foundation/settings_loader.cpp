@@ -96,6 +96,16 @@ QString limitedDelay(const QString& integerText) {
   return integerText;
 }
 
+// A stored sticky delay: the number formed by the leading digits of a digit list,
+// or a whole number with its sign (the editor takes negative delays, so "-200"
+// must come back as it was saved), limited to -99999 .. 99999; else "".
+QString stickyDelay(const QString& stored) {
+  if (Is_Numeric_List(stored)) return limitedDelay(leadingNumberText(stored));
+  if (!Is_Integer_Text(stored)) return QString();
+  const QString magnitude = leadingNumberText(stored.mid(1));
+  return magnitude == QLatin1String("0") ? magnitude : limitedDelay(QLatin1Char('-') + magnitude);
+}
+
 // --- Steps ------------------------------------------------------------------
 
 void loadMainWindow() {
@@ -254,8 +264,7 @@ void loadStickies(OptEdit_Settings_Record& rec, const char* section, bool forced
   if (sticky(rec.Sticky_Forced, "Sticky Forced"))
     rec.Forced_Value = yesNo("Forced", forcedFallsBackToNo ? QStringLiteral("no") : QString());
   if (sticky(rec.Sticky_Delay, "Sticky Delay")) {
-    const QString t = read(section, "Delay");
-    rec.Delay_Value = Is_Numeric_List(t) ? leadingNumberText(t) : QString();
+    rec.Delay_Value = stickyDelay(read(section, "Delay"));
   }
 }
 

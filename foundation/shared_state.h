@@ -74,6 +74,10 @@ struct FoundationState {
   // main window's layout measures the custom-title boxes).
   QString g_CustomFileTitle;
   QString g_CustomVideoTitle;
+  // The custom title dialog's window title, and the text it edits: handed
+  // over by the main window, read back when the dialog hides.
+  QString g_CustomTitleCaption;
+  QString g_CustomTitleText;
 
   // Language table and filter modes.
   QVector<Text_Triple_Record> g_LanguageTable;

@@ -2,6 +2,8 @@
 
 #include "dialogs/about_window.h"
 #include "dialogs/attachments_dialog.h"
+#include "dialogs/custom_filter_dialog.h"
+#include "dialogs/custom_title_dialog.h"
 #include "dialogs/frame_rate_dialog.h"
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/tool_paths_dialog.h"
@@ -13,12 +15,14 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/folder_boxes.h"
 #include "mainwindow/keys.h"
+#include "mainwindow/language_filters.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/other_options.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/subtitle_options.h"
+#include "mainwindow/title_options.h"
 #include "mainwindow/video_options.h"
 #include "trackoptions/options_editor.h"
 
@@ -114,6 +118,13 @@ void Install_Main_Window_Handlers() {
 
   // The options-files editor and the two menu items that open it.
   trackoptions::Install_Options_Editor_Handlers();
+
+  // The custom language filters and the custom titles, with their dialogs,
+  // menu items and pop-ups.
+  Install_Language_Filter_Handlers();
+  dialogs::Install_Custom_Filter_Handlers();
+  Install_Title_Option_Handlers();
+  dialogs::Install_Custom_Title_Handlers();
 
   Install_Engine_Hooks();
 }

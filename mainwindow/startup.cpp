@@ -166,8 +166,9 @@ void Form_Load(const QString& programFolder) {
   w.frm_VideoFormatOptions.ensureLoaded();
   // The recent-folder lists, the custom filter dialog and the options editor
   // exist from the start as models; their views are made when first shown.
-  // The options editor is loaded now, hidden, and its language, default and
-  // forced boxes are filled once.
+  // The custom filter dialog and the options editor are loaded now, hidden,
+  // and the editor's language, default and forced boxes are filled once.
+  w.frm_CustomFilter.ensureLoaded();
   w.frm_OptionsFiles.ensureLoaded();
   Pump_Messages();
   if (s.g_LanguagesLoaded) {

@@ -1,6 +1,7 @@
 #include "dialogs/view/dialog_views.h"
 
 #include "dialogs/view/about_view.h"
+#include "dialogs/view/language_title_views.h"
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "platform/gui/dialog_view.h"
@@ -22,6 +23,8 @@ void Install_Dialog_Views(QWidget* owner) {
   // The About window is not modal: it shows as its model says.
   new AboutView(w.frm_Splash, owner);
   trackoptions::Install_Options_Editor_View(owner);
+  Install_Custom_Filter_View(owner);
+  Install_Custom_Title_View(owner);
 }
 
 }  // namespace ostrevin::dialogs

@@ -5,7 +5,7 @@
 // hang-up signal ends the program its own way: when idle through the close
 // path, during a run by halting it first (only its own mkvmerge stopped, the
 // partial output removed, the log written), with the settings saved and exit
-// code 0.
+// code 0; also when a terminal's Ctrl+C has stopped mkvmerge at the same time.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/media.h"
@@ -38,9 +39,11 @@ class ProgramFolder {
     prepare(process);
     process.start(m_program, {});
   }
-  // Starts the program with the test seams, which presses Run once its window shows.
-  void startRunning(QProcess& process) const {
+  // Starts the program with the test seams, which presses Run once its window shows;
+  // in a process group of its own when asked (as a shell starts a job).
+  void startRunning(QProcess& process, bool ownGroup = false) const {
     prepare(process);
+    if (ownGroup) process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), {m_dir.path()});
   }
   void prepare(QProcess& process) const {
@@ -177,8 +180,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                            EndSignal{"HangUp", SIGHUP}),
                          [](const ::testing::TestParamInfo<EndSignal>& p) { return std::string(p.param.name); });
 
-// During a run: a slow mkvmerge has begun the output when the signal comes.
-TEST(ProgramProcess, ATerminateSignalDuringARunHaltsItThenQuits) {
+// During a run: a slow mkvmerge has begun the output when the signal comes,
+// sent to the program alone (as a session manager or kill sends it) or to its
+// whole process group (as Ctrl+C in a terminal does, which reaches mkvmerge
+// too, so the halt finds its mkvmerge already gone).
+struct RunSignal {
+  const char* name;
+  int signo;
+  bool wholeGroup;
+};
+
+class SignalDuringARun : public ::testing::TestWithParam<RunSignal> {};
+
+
+TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
   ProgramFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -215,7 +230,7 @@ TEST(ProgramProcess, ATerminateSignalDuringARunHaltsItThenQuits) {
                                .toUtf8()));
 
   QProcess program;
-  folder.startRunning(program);
+  folder.startRunning(program, GetParam().wholeGroup);
   QByteArray err;
   // The run is under way once the slow mkvmerge has written its output.
   for (int i = 0; i < 600 && !QFile::exists(pidFile) && program.state() != QProcess::NotRunning; ++i)
@@ -224,7 +239,8 @@ TEST(ProgramProcess, ATerminateSignalDuringARunHaltsItThenQuits) {
   const QByteArray toolPid = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
   ASSERT_TRUE(QFile::exists(output));
 
-  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  const auto pid = static_cast<pid_t>(program.processId());
+  ASSERT_EQ(::kill(GetParam().wholeGroup ? -pid : pid, GetParam().signo), 0);
   ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
@@ -237,5 +253,10 @@ TEST(ProgramProcess, ATerminateSignalDuringARunHaltsItThenQuits) {
   EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
   stop(program);
 }
+
+INSTANTIATE_TEST_SUITE_P(Senders, SignalDuringARun,
+                         ::testing::Values(RunSignal{"TerminateToTheProgram", SIGTERM, false},
+                                           RunSignal{"InterruptToTheWholeGroup", SIGINT, true}),
+                         [](const ::testing::TestParamInfo<RunSignal>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -150,6 +150,33 @@ const std::vector<WindowCase>& windowCases() {
            {"btn_Done", ControlKind::CommandButton, "Done", ""},
            {"opt_TestSize(1)", ControlKind::OptionButton, "Select a Frame Rate:", ""},
        }},
+      {[]() -> Form* { return &windows().frm_CustomFilter; },
+       "frm_CustomFilter",
+       "Choose Audio Language(s) to Filter",
+       {
+           {"opt_CustomFilter(0)", ControlKind::OptionButton, "Filter Out these Audio languages", ""},
+           {"opt_CustomFilter(1)", ControlKind::OptionButton, "Keep Only these Audio languages", ""},
+           {"lst_LanguageSelection", ControlKind::ListBox, "", ""},
+           {"shp_SelLangBox", ControlKind::Shape, "", ""},
+           {"lbl_SelLanguages", ControlKind::Label, "Selected Languages  =  0", ""},
+           {"lbl_MaxLanguages", ControlKind::Label, "(10  max)", ""},
+           {"lst_LanguageList", ControlKind::ListBox, "", ""},
+           {"btn_CustomClear", ControlKind::CommandButton, "Clear", ""},
+           {"btn_Cancel", ControlKind::CommandButton, "Cancel", ""},
+           {"btn_Done", ControlKind::CommandButton, "Done", ""},
+           {"lbl_TestLabel", ControlKind::Label, "", ""},
+       }},
+      {[]() -> Form* { return &windows().frm_CustomTitle; },
+       "frm_CustomTitle",
+       "Set Custom File Title",
+       {
+           {"pic_CustomTitle", ControlKind::PictureBox, "", ""},
+           {"txt_CustomTitle", ControlKind::TextBox, "", "pic_CustomTitle"},
+           {"btn_Clear", ControlKind::CommandButton, "Clear", ""},
+           {"btn_Cancel", ControlKind::CommandButton, "Cancel", ""},
+           {"btn_Done", ControlKind::CommandButton, "Done", ""},
+           {"lbl_Sizing", ControlKind::Label, "", ""},
+       }},
   };
   return cases;
 }

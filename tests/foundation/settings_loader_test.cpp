@@ -567,6 +567,27 @@ TEST_F(LoaderTest, VerbosityCaptions) {
 
 // --- Placements, font sizes and the options editors' sticky values ------------------
 
+// A sticky delay comes back as the editor saved it, negative ones included.
+TEST_F(LoaderTest, StickyDelayValues) {
+  const struct {
+    const char* stored;
+    const char* value;
+  } cases[] = {
+      {"200", "200"},   {"-200", "-200"}, {"0010,20", "10"}, {"", "0"},         {"-0", "0"},
+      {"-007", "-7"},   {"123456", "99999"}, {"-123456", "-99999"}, {"+5", ""}, {"--5", ""},
+      {"-", ""},        {"5x", ""},       {"1.5", ""},      {"-1,2", ""},
+  };
+  for (const auto& c : cases) {
+    s().g_AudioOptEditSettings.Delay_Value = u("x");
+    s().g_SubsOptEditSettings.Delay_Value = u("x");
+    installText(u("[Audio Option Files]\nSticky Delay=On\nDelay=") + u(c.stored) +
+                u("\n[Subtitle Option Files]\nSticky Delay=On\nDelay=") + u(c.stored) + u("\n"));
+    Load_Settings();
+    EXPECT_EQ(s().g_AudioOptEditSettings.Delay_Value, u(c.value)) << c.stored;
+    EXPECT_EQ(s().g_SubsOptEditSettings.Delay_Value, u(c.value)) << c.stored;
+  }
+}
+
 TEST_F(LoaderTest, PlacementsFontSizesAndStickyValues) {
   s().g_AudioOptEditSettings.Language_Value = u("kept");
   load("option_editors.ini");
@@ -590,7 +611,7 @@ TEST_F(LoaderTest, PlacementsFontSizesAndStickyValues) {
 
   const OptEdit_Settings_Record& sub = s().g_SubsOptEditSettings;
   EXPECT_EQ(sub.Forced_Value, u("no"));
-  EXPECT_EQ(sub.Delay_Value, u(""));
+  EXPECT_EQ(sub.Delay_Value, u("-5"));
   // Four parts: the main window's placement as a whole.
   EXPECT_EQ(sub.Top, f().top());
   EXPECT_EQ(sub.Left, f().left());
