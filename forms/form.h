@@ -135,6 +135,13 @@ class Form : public QObject {
   // A key released while the window is active, whichever of its controls has
   // the focus (the window's key-up handling: Esc during a run, F12, Alt+F4).
   void keyUp(int* keyCode, int shift);
+  // A key that types a character while the window is active (its character
+  // code; Backspace 8, Enter 13, Esc 27), after keyDown() and before a text
+  // box's own keyPress; the handler sets it to 0 to swallow it.
+  void keyPress(int* keyAscii);
+  // A left press and release on the window's own client area (not on one of
+  // its controls).
+  void click();
   void load();
   void activate();
   void deactivate();

@@ -9,6 +9,7 @@
 #include "forms/frm_locations.h"
 #include "forms/frm_optionsfiles.h"
 #include "forms/frm_processlog.h"
+#include "forms/frm_splash.h"
 #include "forms/frm_sourcemru.h"
 #include "forms/frm_targetmru.h"
 #include "forms/frm_videoformatoptions.h"
@@ -29,6 +30,7 @@ struct Forms {
   frm_VideoFormatOptionsModel frm_VideoFormatOptions;
   frm_VideoFrameRateModel frm_VideoFrameRate;
   frm_OptionsFilesModel frm_OptionsFiles;
+  frm_SplashModel frm_Splash;
   frm_CustomFilterModel frm_CustomFilter;
   frm_CustomTitleModel frm_CustomTitle;
 };

@@ -54,6 +54,9 @@ frm_AttachmentsModel::frm_AttachmentsModel()
   btn_Restore->move(1545, 2226, 900, 348);
   cmd_Done->move(6468, 2212, 1032, 348);
   lbl_Sizing->setLeft(-5000);
+  // The dialog's texts are drawn at 8 points, as designed.
+  setFontSize(8);
+  for (Control* c : controls()) c->setFontSize(8);
 }
 
 }  // namespace ostrevin::forms

@@ -35,6 +35,14 @@ class frm_AttachmentsModel : public Form {
   // The hidden one-item pop-up menu of the drop box.
   MenuItem* mnu_PopupAttachBrowse;
   MenuItem* mnu_PopupAttachBrowse1;
+
+  // Set by the first activation of an opening, cleared by Done and Esc.
+  bool activated = false;
+  // The folder the last Clear removed, which Restore brings back.
+  QString keptPath;
+  // The room between the main window's attachments box and its caption
+  // (twips), set at every opening.
+  int captionMargin = 0;
 };
 
 }  // namespace ostrevin::forms

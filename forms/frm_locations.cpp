@@ -76,6 +76,9 @@ frm_LocationsModel::frm_LocationsModel()
   pic_MKVMerge_Path->move(360, 1575, 7290, 378);
   lbl_MKVMerge_Path->move(36, 56, 6684, 378);
   lbl_MKVMerge_PathFault->move(336, 28, 6144, 252);
+  // The dialog's texts are drawn at 8 points, as designed.
+  setFontSize(8);
+  for (Control* c : controls()) c->setFontSize(8);
 }
 
 }  // namespace ostrevin::forms

@@ -39,6 +39,10 @@ class frm_LocationsModel : public Form {
   // The hidden one-item pop-up menu of the mkvmerge box.
   MenuItem* mnu_PopupMKVMergeBrowse;
   MenuItem* mnu_PopupMKVMergeBrowse1;
+
+  // Set by the first activation of an opening, cleared by Done: the
+  // opening's set-up (probing both tools) runs once per opening.
+  bool activated = false;
 };
 
 }  // namespace ostrevin::forms

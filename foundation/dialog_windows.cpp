@@ -3,6 +3,7 @@
 #include <QtCore/qnamespace.h>
 
 #include "foundation/shared_state.h"
+#include "foundation/twips.h"
 #include "foundation/window_helpers.h"
 #include "platform/seams.h"
 
@@ -60,6 +61,14 @@ void Dialog_KeyDown(Placement_Member member, forms::Form& dialog, int& keyCode, 
       return;
   }
   keyCode = 0;
+}
+
+void Popup_Menu_At(forms::Form& window, forms::MenuItem* menu, forms::MenuItem* item, double x, double y) {
+  platform::PopupPlace place;
+  place.formName = window.name();
+  place.x = roundTwips(x);
+  place.y = roundTwips(y);
+  if (platform::seams().popupMenuAt(menu->name(), {item->caption()}, place) == 0) item->doClick();
 }
 
 QObject* Handler_Context(QObject& owner, const char* name) {

@@ -39,6 +39,10 @@ Dialog_Key_Action Dialog_Key(int keyCode);
 void Dialog_KeyDown(Placement_Member member, forms::Form& dialog, int& keyCode, int shift,
                     const std::function<void()>& cancel, const std::function<void()>& done);
 
+// Opens a one-item pop-up menu at a place in the window's client area
+// (twips, rounded to whole twips) and runs its item when it is chosen.
+void Popup_Menu_At(forms::Form& window, forms::MenuItem* menu, forms::MenuItem* item, double x, double y);
+
 // The object that holds the connections of one set of handlers (found by its
 // name among the owner's children): a new one, the old one and its
 // connections gone, so that installing the handlers again replaces them.

@@ -41,7 +41,8 @@ void UnloadAllForms(const QString& keep) {
   forms::Forms& w = forms::windows();
   forms::Form* const all[] = {&w.Startform,       &w.frm_Locations,  &w.frm_Attachments,
                               &w.frm_SourceMRU,   &w.frm_TargetMRU,  &w.frm_ProcessLog,
-                              &w.frm_ViewVFI,     &w.frm_VideoFormatOptions, &w.frm_VideoFrameRate};
+                              &w.frm_ViewVFI,     &w.frm_VideoFormatOptions, &w.frm_VideoFrameRate,
+                              &w.frm_Splash};
   for (forms::Form* form : all)
     if (form->name() != keep) form->setVisible(false);
 }

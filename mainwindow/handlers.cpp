@@ -1,13 +1,17 @@
 #include "mainwindow/handlers.h"
 
+#include "dialogs/about_window.h"
+#include "dialogs/attachments_dialog.h"
 #include "dialogs/custom_filter_dialog.h"
 #include "dialogs/custom_title_dialog.h"
 #include "dialogs/frame_rate_dialog.h"
 #include "dialogs/process_log_viewer.h"
 #include "dialogs/recent_folders_dropdown.h"
+#include "dialogs/tool_paths_dialog.h"
 #include "dialogs/video_format_dialog.h"
 #include "dialogs/video_info_viewer.h"
 #include "forms/forms.h"
+#include "mainwindow/attachment_option.h"
 #include "mainwindow/audio_options.h"
 #include "mainwindow/chapter_options.h"
 #include "mainwindow/close_path.h"
@@ -106,6 +110,13 @@ void Install_Main_Window_Handlers() {
   Install_Video_Option_Handlers();
   dialogs::Install_Frame_Rate_Handlers();
   dialogs::Install_Video_Format_Handlers();
+
+  // The attachments option and its dialog, the tool-paths dialog and the
+  // About window, with the menu items that open them.
+  Install_Attachment_Option_Handlers();
+  dialogs::Install_Attachments_Handlers();
+  dialogs::Install_Tool_Paths_Handlers();
+  dialogs::Install_About_Handlers();
 
   // The options-files editor and the two menu items that open it.
   trackoptions::Install_Options_Editor_Handlers();

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include "foundation/dialog_windows.h"
 #include "foundation/languages.h"
 #include "foundation/shared_state.h"
 #include "foundation/twips.h"
@@ -54,11 +55,7 @@ QObject* Fresh_Handler_Context(const char* name) {
 }
 
 void Show_Popup_Menu(MenuItem* menu, MenuItem* item, double x, double y) {
-  platform::PopupPlace place;
-  place.formName = windows().Startform.name();
-  place.x = roundTwips(x);
-  place.y = roundTwips(y);
-  if (platform::seams().popupMenuAt(menu->name(), {item->caption()}, place) == 0) item->doClick();
+  Popup_Menu_At(windows().Startform, menu, item, x, y);
 }
 
 Track_Frame Audio_Frame() {

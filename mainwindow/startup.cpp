@@ -146,10 +146,12 @@ void Form_Load(const QString& programFolder) {
     Get_System_MKVMerge_Version(version);
   }
 
-  // The working folders; the tool-paths dialog exists from the start (its
-  // model), so there is nothing more to load for it.
+  // The working folders; then the tool-paths dialog is loaded, hidden, and
+  // the attachments dialog, whose notes are written.
   Validate_Paths(QStringLiteral("All"));
+  w.frm_Locations.ensureLoaded();
   w.frm_Attachments.lbl_AttachmentsNotes->setCaption(Attachments_Notes_Text());
+  w.frm_Attachments.ensureLoaded();
   s.g_SystemFolder = Get_System_Directory() + QLatin1Char('/');
 
   // The language table and the two dialogs' choice lists.

@@ -16,5 +16,7 @@ inline const QString kRecentFoldersImage = QStringLiteral(":/images/mru.png");
 inline const QString kFontDecImage = QStringLiteral(":/images/font_dec.png");
 inline const QString kFontResetImage = QStringLiteral(":/images/font_reset.png");
 inline const QString kFontIncImage = QStringLiteral(":/images/font_inc.png");
+// The program's logo, shown by the About window.
+inline const QString kLogoImage = QStringLiteral(":/images/logo.png");
 
 }  // namespace ostrevin

@@ -12,6 +12,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -156,6 +158,57 @@ bool save(const QString& path, int lookWidth, int height, Draw draw) {
   return image.save(path, "PNG");
 }
 
+// The program's logo for the About window: a film strip bent into a ring
+// around a green "play" arrow, on a round dark-blue badge.
+bool saveLogo(const QString& path) {
+  const int size = 162;
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF c(size / 2.0, size / 2.0);
+  QRadialGradient badge(c, size / 2.0);
+  badge.setColorAt(0, QColor(40, 80, 150));
+  badge.setColorAt(1, QColor(15, 30, 70));
+  p.setPen(QPen(QColor(10, 20, 45), 3));
+  p.setBrush(badge);
+  p.drawEllipse(c, size / 2.0 - 3, size / 2.0 - 3);
+  // The film ring with its sprocket holes.
+  const double outer = size * 0.40, inner = size * 0.29;
+  QPainterPath ring;
+  ring.addEllipse(c, outer, outer);
+  ring.addEllipse(c, inner, inner);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(25, 25, 30));
+  p.drawPath(ring);
+  p.setBrush(QColor(235, 235, 220));
+  const double holes = (outer + inner) / 2.0;
+  for (int i = 0; i < 16; ++i) {
+    const double a = i * 2 * M_PI / 16;
+    const QPointF at(c.x() + holes * std::cos(a), c.y() + holes * std::sin(a));
+    p.save();
+    p.translate(at);
+    p.rotate(a * 180 / M_PI);
+    p.drawRoundedRect(QRectF(-4, -3, 8, 6), 1.5, 1.5);
+    p.restore();
+  }
+  // The play arrow.
+  QPainterPath play;
+  const double r = inner * 0.75;
+  play.moveTo(c.x() - r * 0.5, c.y() - r * 0.85);
+  play.lineTo(c.x() + r * 0.95, c.y());
+  play.lineTo(c.x() - r * 0.5, c.y() + r * 0.85);
+  play.closeSubpath();
+  QLinearGradient green(play.boundingRect().topLeft(), play.boundingRect().bottomLeft());
+  green.setColorAt(0, QColor(120, 230, 120));
+  green.setColorAt(1, QColor(20, 150, 60));
+  p.setPen(QPen(QColor(10, 80, 30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(green);
+  p.drawPath(play);
+  p.end();
+  return image.save(path, "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +220,7 @@ int main(int argc, char** argv) {
   ok = saveFontKey(dir + QStringLiteral("/font_dec.png"), QStringLiteral("-")) && ok;
   ok = saveFontKey(dir + QStringLiteral("/font_reset.png"), QStringLiteral("A")) && ok;
   ok = saveFontKey(dir + QStringLiteral("/font_inc.png"), QStringLiteral("+")) && ok;
+  ok = saveLogo(dir + QStringLiteral("/logo.png")) && ok;
   std::printf("%s\n", ok ? "images written" : "an image could not be written");
   return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/view/dialog_views.h"
 
+#include "dialogs/view/about_view.h"
 #include "dialogs/view/language_title_views.h"
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
@@ -15,6 +16,12 @@ void Install_Dialog_Views(QWidget* owner) {
   // manager's close still runs its Cancel.
   new platform::DialogView(w.frm_VideoFrameRate, owner, platform::DialogView::Style{false, false});
   new platform::DialogView(w.frm_VideoFormatOptions, owner);
+  // The tool-paths and attachments dialogs have no close button of their own
+  // either; the window manager's close runs their Done and Esc roads.
+  new platform::DialogView(w.frm_Locations, owner, platform::DialogView::Style{false, false});
+  new platform::DialogView(w.frm_Attachments, owner, platform::DialogView::Style{false, false});
+  // The About window is not modal: it shows as its model says.
+  new AboutView(w.frm_Splash, owner);
   trackoptions::Install_Options_Editor_View(owner);
   Install_Custom_Filter_View(owner);
   Install_Custom_Title_View(owner);

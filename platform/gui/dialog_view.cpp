@@ -45,6 +45,14 @@ QWidget* DialogView::widgetFor(const forms::Control* control) const { return m_b
 
 void DialogView::syncFromModel() {
   setWindowTitle(m_model.caption());
+  // The window's own back colour fills its client area.
+  const QColor back = toQColor(m_model.backColor());
+  if (m_client->palette().color(QPalette::Window) != back || !m_client->autoFillBackground()) {
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, back);
+    m_client->setPalette(palette);
+    m_client->setAutoFillBackground(true);
+  }
   const int width = twipsToPixels(m_model.width());
   const int height = twipsToPixels(m_model.height());
   const QPoint place(twipsToPixels(m_model.left()), twipsToPixels(m_model.top()));

@@ -52,6 +52,7 @@ QColor toQColor(quint32 value) {
       case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
       case 0x12: return p.color(QPalette::ButtonText);
       case 0x0F: return p.color(QPalette::Button);
+      case 0x10: return p.color(QPalette::Dark);  // button shadow
       default: return p.color(QPalette::Window);
     }
   }
@@ -590,6 +591,19 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       Control* c = m_controlOf.value(watched, nullptr);
+      if (!c && watched == m_root) {
+        // The window's own client area: a left press and release over it is its Click.
+        auto* me = static_cast<QMouseEvent*>(event);
+        const bool left = me->button() == Qt::LeftButton;
+        if (event->type() == QEvent::MouseButtonPress) {
+          m_rootPressed = left;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+          const bool click = left && m_rootPressed && m_root->rect().contains(me->position().toPoint());
+          m_rootPressed = false;
+          if (click) Q_EMIT m_form.click();
+        }
+        break;
+      }
       if (!c) break;
       auto* me = static_cast<QMouseEvent*>(event);
       auto* widget = static_cast<QWidget*>(watched);
@@ -655,6 +669,15 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       const int shift = vbShift(ke->modifiers());
       Q_EMIT m_form.keyDown(&key, shift);
       if (key == 0) return true;
+      {
+        // A key that types a character reaches the window's keyPress next.
+        const QString typed = ke->text();
+        int typedCode = ke->key() == Qt::Key_Backspace ? 8 : typed.isEmpty() ? 0 : typed.at(0).unicode();
+        if (typedCode != 0) {
+          Q_EMIT m_form.keyPress(&typedCode);
+          if (typedCode == 0) return true;
+        }
+      }
       QPointer<Control> c = m_controlOf.value(watched, nullptr);
       if (!c) break;
       Q_EMIT c->keyDown(key, shift);

@@ -84,6 +84,8 @@ class FormBinder : public QObject {
   QHash<const QObject*, QPointer<forms::ListControl>> m_listViewOf;
   // The label, image, picture box or frame that took the last left press.
   QPointer<forms::Control> m_pressed;
+  // A left press on the window's own client area awaits its release.
+  bool m_rootPressed = false;
 };
 
 }  // namespace ostrevin::platform

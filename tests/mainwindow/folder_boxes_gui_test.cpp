@@ -33,6 +33,8 @@
 
 using namespace ostrevin;
 using namespace ostrevin::forms;
+using ostrevin::test::dropOn;
+using ostrevin::test::filesOf;
 
 namespace {
 
