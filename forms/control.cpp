@@ -232,6 +232,7 @@ MenuItem::MenuItem(Form* form, const QString& name, MenuItem* parentMenu, const 
 }
 
 void MenuItem::setChecked(bool checked) { assign(m_checked, checked); }
+void MenuItem::setPicture(const QString& resource) { assign(m_picture, resource); }
 
 ListControl::ListControl(Form* form, ControlKind kind, const QString& name, Control* container)
     : Control(form, kind, name, container, QString()) {

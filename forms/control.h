@@ -432,12 +432,16 @@ class MenuItem : public Control {
   bool checked() const { return m_checked; }
   void setChecked(bool checked);
   bool isSeparator() const { return caption() == QLatin1String("-"); }
+  // Resource path of the picture shown beside the caption ("" for none).
+  const QString& picture() const { return m_picture; }
+  void setPicture(const QString& resource);
 
  private:
   friend class Form;
   MenuItem* m_parent;
   QVector<MenuItem*> m_items;
   bool m_checked = false;
+  QString m_picture;
 };
 
 // Combo boxes, list boxes and list views share a list of items, a current index

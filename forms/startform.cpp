@@ -1,5 +1,7 @@
 #include "forms/startform.h"
 
+#include "resources/images.h"
+
 namespace ostrevin::forms {
 namespace {
 
@@ -25,6 +27,7 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   img_Quit = addImage(S("img_Quit"), pic_QuitButton);
   btn_NOP = addButton(S("btn_NOP"), nullptr, QString());
   pic_Eye = addPicture(S("pic_Eye"), nullptr);
+  pic_Eye->setPicture(kEyeImage);  // (hidden: it keeps the eye the View Log menu item shows)
   Timer1 = addTimer(S("Timer1"), 500);
   // Opens a dialog 10 ms after a pop-up menu has closed; off until armed.
   Timer2 = addTimer(S("Timer2"), 10);

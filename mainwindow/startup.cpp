@@ -110,8 +110,8 @@ void Form_Load(const QString& programFolder) {
   f.setCaption(s.g_ProgramVersionText + QString(16, QLatin1Char(' ')) + QString::fromLatin1(kMainCaptionTail));
   f.ulbl_VideosPath->setWidth(roundTwips(pxX(374)));
   f.ulbl_TargetPath->setWidth(roundTwips(pxX(374)));
-  // (The View Log menu item's eye picture as its check mark has no counterpart
-  // in this menu system: the item shows its caption only.)
+  // The View Log item shows the eye of pic_Eye beside its caption.
+  f.mnu_ViewLog->setPicture(f.pic_Eye->picture());
   s.g_AudioFilterMode = 0;
   s.g_SubsFilterMode = 0;
   s.g_AppFolder = folder;

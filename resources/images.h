@@ -18,5 +18,8 @@ inline const QString kFontResetImage = QStringLiteral(":/images/font_reset.png")
 inline const QString kFontIncImage = QStringLiteral(":/images/font_inc.png");
 // The program's logo, shown by the About window.
 inline const QString kLogoImage = QStringLiteral(":/images/logo.png");
+// The eye the main window keeps in pic_Eye and shows beside the View Log menu
+// item (one look).
+inline const QString kEyeImage = QStringLiteral(":/images/eye.png");
 
 }  // namespace ostrevin

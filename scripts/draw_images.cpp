@@ -1,7 +1,8 @@
 // Draws the program's own button images into resources/images/. Each button
 // image is a strip of two looks side by side: the left half at rest, the right
 // half pressed (or, for the failure indicator, its flash). The font buttons of
-// the resizable windows have one look each. Run once by hand when an
+// the resizable windows and the eye beside the View Log menu item have one
+// look each. Run once by hand when an
 // image changes; the PNG files are checked in.
 //
 //   g++ -std=c++20 -fPIC scripts/draw_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_images
@@ -209,6 +210,46 @@ bool saveLogo(const QString& path) {
   return image.save(path, "PNG");
 }
 
+// The eye beside the View Log menu item: an almond-shaped eye with a blue
+// iris, drawn at twice the menu's icon size so it stays sharp when scaled.
+bool saveEye(const QString& path) {
+  const int size = 32;
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF c(size / 2.0, size / 2.0);
+  QPainterPath almond;
+  almond.moveTo(1.5, c.y());
+  almond.quadTo(c.x(), c.y() - 24, size - 1.5, c.y());
+  almond.quadTo(c.x(), c.y() + 24, 1.5, c.y());
+  almond.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255));
+  p.drawPath(almond);
+  // The iris and the pupil, cut off by the lids.
+  p.save();
+  p.setClipPath(almond);
+  QRadialGradient iris(c, 8.5);
+  iris.setColorAt(0, QColor(110, 170, 235));
+  iris.setColorAt(1, QColor(25, 70, 150));
+  p.setBrush(iris);
+  p.setPen(QPen(QColor(15, 40, 90), 1.2));
+  p.drawEllipse(c, 8.5, 8.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 15));
+  p.drawEllipse(c, 3.8, 3.8);
+  p.setBrush(QColor(255, 255, 255, 220));
+  p.drawEllipse(QPointF(c.x() + 2.6, c.y() - 2.8), 1.8, 1.8);
+  p.restore();
+  // The lids.
+  p.setPen(QPen(QColor(30, 30, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(almond);
+  p.end();
+  return image.save(path, "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +262,7 @@ int main(int argc, char** argv) {
   ok = saveFontKey(dir + QStringLiteral("/font_reset.png"), QStringLiteral("A")) && ok;
   ok = saveFontKey(dir + QStringLiteral("/font_inc.png"), QStringLiteral("+")) && ok;
   ok = saveLogo(dir + QStringLiteral("/logo.png")) && ok;
+  ok = saveEye(dir + QStringLiteral("/eye.png")) && ok;
   std::printf("%s\n", ok ? "images written" : "an image could not be written");
   return ok ? 0 : 1;
 }

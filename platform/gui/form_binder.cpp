@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
@@ -781,6 +782,7 @@ void FormBinder::refreshAction(MenuItem* item) {
   if (!item->isSeparator()) action->setText(item->caption());
   if (item->checked()) action->setCheckable(true);
   action->setChecked(item->checked());
+  action->setIcon(item->picture().isEmpty() ? QIcon() : QIcon(item->picture()));
   action->setEnabled(item->enabled());
   action->setVisible(item->visible());
 }

@@ -1,7 +1,11 @@
 // The program started from a program folder of the test's own, with the real
-// window on the offscreen platform: what the load step sets up, the first run
-// (settings file written, window centred), a later start (the stored place),
-// the tools found at start, and the window's fixed size once it is ready.
+// window on the offscreen platform: what the load step sets up (also the eye
+// beside the View Log menu item), the first run (settings file written, window
+// centred), a later start (the stored place), the tools found at start, and
+// the window's fixed size once it is ready.
+#include <QAction>
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -16,6 +20,7 @@
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
+#include "resources/images.h"
 #include "foundation/twips.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
@@ -139,6 +144,36 @@ TEST_F(FirstStart, TheLoadStepSetsTheWindowUp) {
   EXPECT_TRUE(program.window().menuBar()->isVisible());
   EXPECT_TRUE(program.widget(f.btn_RunOstrevin)->isVisible());
   EXPECT_FALSE(program.widget(f.btn_Halt)->isVisible());
+}
+
+// The View Log item, first of the menu bar's second menu, shows the eye the
+// window keeps in pic_Eye beside its caption; no other item shows a picture.
+TEST_F(FirstStart, TheViewLogItemShowsTheEye) {
+  program.start();
+  forms::StartformModel& f = program.model();
+  const QImage eye = QImage(kEyeImage).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(eye.isNull());
+  EXPECT_EQ(f.pic_Eye->picture(), kEyeImage);
+  EXPECT_EQ(f.mnu_ViewLog->picture(), f.pic_Eye->picture());
+
+  QMenuBar* bar = program.window().menuBar();
+  const QList<QAction*> menus = bar->actions();
+  ASSERT_GE(menus.size(), 2);
+  ASSERT_NE(menus[1]->menu(), nullptr);
+  const QList<QAction*> items = menus[1]->menu()->actions();
+  ASSERT_FALSE(items.isEmpty());
+  QAction* viewLog = items.first();
+  EXPECT_EQ(viewLog->objectName(), QStringLiteral("mnu_ViewLog"));
+  ASSERT_FALSE(viewLog->icon().isNull());
+  EXPECT_EQ(viewLog->icon().pixmap(eye.size()).toImage().convertToFormat(QImage::Format_ARGB32), eye);
+  for (const QAction* other : bar->findChildren<QAction*>())
+    if (other != viewLog) EXPECT_TRUE(other->icon().isNull()) << other->objectName().toStdString();
+
+  // The action follows the item's picture.
+  f.mnu_ViewLog->setPicture(QString());
+  EXPECT_TRUE(viewLog->icon().isNull());
+  f.mnu_ViewLog->setPicture(f.pic_Eye->picture());
+  EXPECT_FALSE(viewLog->icon().isNull());
 }
 
 TEST(Startup, ALaterStartUsesTheStoredPlace) {
