@@ -166,8 +166,11 @@ TEST_F(FirstStart, TheViewLogItemShowsTheEye) {
   EXPECT_EQ(viewLog->objectName(), QStringLiteral("mnu_ViewLog"));
   ASSERT_FALSE(viewLog->icon().isNull());
   EXPECT_EQ(viewLog->icon().pixmap(eye.size()).toImage().convertToFormat(QImage::Format_ARGB32), eye);
-  for (const QAction* other : bar->findChildren<QAction*>())
-    if (other != viewLog) EXPECT_TRUE(other->icon().isNull()) << other->objectName().toStdString();
+  for (const QAction* other : bar->findChildren<QAction*>()) {
+    if (other != viewLog) {
+      EXPECT_TRUE(other->icon().isNull()) << other->objectName().toStdString();
+    }
+  }
 
   // The action follows the item's picture.
   f.mnu_ViewLog->setPicture(QString());
