@@ -8,10 +8,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 #include "dialogs/attachments_dialog.h"
@@ -28,11 +26,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The attachments of a file as mkvmerge identifies them: name -> MIME type.
 QMap<QString, QString> attachmentsOf(const QString& path) {
-  QProcess p;
-  p.start(u("mkvmerge"), {u("-J"), path});
-  if (!p.waitForFinished(60000)) return {};
   QMap<QString, QString> found;
-  const QJsonObject id = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  const QJsonObject id = test::Media::identify(path);
   for (const QJsonValue& a : id.value(u("attachments")).toArray())
     found.insert(a.toObject().value(u("file_name")).toString(), a.toObject().value(u("content_type")).toString());
   return found;

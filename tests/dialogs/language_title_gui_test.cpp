@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -29,7 +28,9 @@
 #include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
 #include "tests/support/media.h"
+#include "tests/support/test_environment.h"
 #include "trackoptions/shared_state.h"
 
 using namespace ostrevin;
@@ -42,16 +43,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kVideo = u("Four Tongues.mkv");
 
-QJsonArray tracksOf(const QJsonObject& id, const char* type) {
-  QJsonArray out;
-  for (const QJsonValue& t : id.value(u("tracks")).toArray())
-    if (t.toObject().value(u("type")).toString() == QLatin1String(type)) out.append(t);
-  return out;
-}
-QJsonObject props(const QJsonValue& track) { return track.toObject().value(u("properties")).toObject(); }
 QStringList languagesOf(const QJsonArray& tracks) {
   QStringList out;
-  for (const QJsonValue& t : tracks) out << props(t).value(u("language")).toString();
+  for (const QJsonValue& t : tracks) out << Media::properties(t).value(u("language")).toString();
   return out;
 }
 
@@ -103,19 +97,10 @@ class Program {
       auto* view = program.window().findChild<platform::DialogView*>(dialog->name());
       ASSERT_NE(view, nullptr) << dialog->name().toStdString();
       // The seams show the real window; the test acts in it once it is up.
-      program.seams().modalHandlers[dialog->name()] = [this, dialog, view] {
-        QTimer::singleShot(0, view, [this, view] {
-          EXPECT_TRUE(QTest::qWaitForWindowActive(view));
-          ++opened;
-          if (act) act(*view);
-        });
-        QTimer::singleShot(30000, view, [dialog] {
-          if (!dialog->visible()) return;
-          ADD_FAILURE() << "the dialog stayed open";
-          dialog->setVisible(false);
-        });
-        view->runModal();
-      };
+      test::Answer_Modal_With_View(program.seams(), view, nullptr, [this](platform::DialogView& shown) {
+        ++opened;
+        if (act) act(shown);
+      });
     }
   }
   forms::StartformModel& f() { return program.model(); }
@@ -214,7 +199,7 @@ TEST_F(LanguagesAndTitles, KeepAndCutFiltersDecideWhichTracksARunKeeps) {
       {"subtitles", f().mnu_CustomSubtitleFilter, f().chk_CustomSubsFilter, "subtitles",
        "Apply custom Subtitle Filter (keep)", "Apply custom Subtitle Filter (cut)", &foundation().g_SubsFilterMode},
   };
-  ASSERT_EQ(languagesOf(tracksOf(p->run(), "audio")), (QStringList{u("eng"), u("fre"), u("ger"), u("spa")}));
+  ASSERT_EQ(languagesOf(Media::tracksOf(p->run(), "audio")), (QStringList{u("eng"), u("fre"), u("ger"), u("spa")}));
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
     ASSERT_FALSE(k.box->enabled()) << "no languages yet";
@@ -235,7 +220,7 @@ TEST_F(LanguagesAndTitles, KeepAndCutFiltersDecideWhichTracksARunKeeps) {
     p->program.leftClick(k.box);
     ASSERT_EQ(k.box->value(), 1);
     EXPECT_EQ(*k.mode, 4);
-    EXPECT_EQ(languagesOf(tracksOf(p->run(), k.type)), (QStringList{u("eng"), u("ger"), u("spa")}));
+    EXPECT_EQ(languagesOf(Media::tracksOf(p->run(), k.type)), (QStringList{u("eng"), u("ger"), u("spa")}));
 
     // The cut mode, chosen through the box's pop-up: the same three go.
     p->act = [this](platform::DialogView& view) {
@@ -247,7 +232,7 @@ TEST_F(LanguagesAndTitles, KeepAndCutFiltersDecideWhichTracksARunKeeps) {
     EXPECT_EQ(k.box->caption(), u(k.cutCaption));
     EXPECT_EQ(k.box->value(), 1);
     EXPECT_EQ(*k.mode, 3);
-    EXPECT_EQ(languagesOf(tracksOf(p->run(), k.type)), QStringList{u("fre")});
+    EXPECT_EQ(languagesOf(Media::tracksOf(p->run(), k.type)), QStringList{u("fre")});
     p->program.leftClick(k.box);  // off again before the other kind
   }
   EXPECT_EQ(p->opened, 4);
@@ -428,7 +413,7 @@ TEST_F(LanguagesAndTitles, CustomTitlesReachTheOutput) {
             fileTitle);
   // The video track's name carries the typed text between the double quotes
   // that the run puts around every video track name it sets.
-  EXPECT_EQ(props(tracksOf(out, "video").at(0)).value(u("track_name")).toString(),
+  EXPECT_EQ(Media::properties(Media::tracksOf(out, "video").at(0)).value(u("track_name")).toString(),
             u("\"") + videoTitle + u("\""));
 
   // The remove box outranks them: the custom box and the set box grey.
@@ -547,11 +532,7 @@ TEST_F(LanguagesAndTitles, EachDialogShowsEveryControlWhole) {
 TEST(LanguagesAndTitlesRestart, BothFiltersAndBothTitlesSurviveARestart) {
   QByteArray saved;
   {
-    resetFoundationState();
-    resetEngineState();
-    resetMainWindowState();
-    resetTrackOptionsState();
-    forms::resetWindows();
+    test::resetProgramState();
     Program first;
     first.start();
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -574,11 +555,7 @@ TEST(LanguagesAndTitlesRestart, BothFiltersAndBothTitlesSurviveARestart) {
     saved = first.program.read(u("Ostrevin.ini"));
     ASSERT_FALSE(saved.isEmpty());
   }
-  resetFoundationState();
-  resetEngineState();
-  resetMainWindowState();
-  resetTrackOptionsState();
-  forms::resetWindows();
+  test::resetProgramState();
   Program second;
   {
     QFile ini(second.program.file(u("Ostrevin.ini")));

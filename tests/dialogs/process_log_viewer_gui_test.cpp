@@ -23,6 +23,7 @@
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/dialog_session_gui.h"
+#include "tests/support/test_environment.h"
 #include "trackoptions/shared_state.h"
 
 using namespace ostrevin;
@@ -94,11 +95,7 @@ class ProcessLogWindow : public ::testing::Test {
     const QByteArray ini = session->program.read(u("Ostrevin.ini"));
     ASSERT_FALSE(ini.isEmpty());
     session.reset();
-    resetFoundationState();
-    resetEngineState();
-    resetMainWindowState();
-    resetTrackOptionsState();
-    forms::resetWindows();
+    test::resetProgramState();
     startSession(ini);
   }
 

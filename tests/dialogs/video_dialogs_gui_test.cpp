@@ -8,14 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -25,6 +22,7 @@
 #include "foundation/settings_writer.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
 #include "tests/support/media.h"
 
 using namespace ostrevin;
@@ -36,13 +34,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The first video track's properties in mkvmerge's identification of a file.
 QJsonObject videoTrack(const QString& path) {
-  QProcess p;
-  p.start(u("mkvmerge"), {u("-J"), path});
-  if (!p.waitForFinished(60000)) return {};
-  const QJsonObject id = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-  for (const QJsonValue& t : id.value(u("tracks")).toArray())
-    if (t.toObject().value(u("type")).toString() == u("video")) return t.toObject().value(u("properties")).toObject();
-  return {};
+  const QJsonArray videos = test::Media::tracksOf(test::Media::identify(path), "video");
+  return videos.isEmpty() ? QJsonObject() : test::Media::properties(videos.first());
 }
 
 class VideoDialogs : public ::testing::Test {
@@ -75,19 +68,10 @@ class VideoDialogs : public ::testing::Test {
       ASSERT_NE(view, nullptr) << dialog->name().toStdString();
       views.insert(dialog->name(), view);
       // The seams show the real window; the test acts in it once it is up.
-      program.seams().modalHandlers[dialog->name()] = [this, dialog, view] {
-        QTimer::singleShot(0, view, [this, view] {
-          EXPECT_TRUE(QTest::qWaitForWindowActive(view));
-          ++opened;
-          if (act) act(*view);
-        });
-        QTimer::singleShot(30000, view, [dialog] {
-          if (!dialog->visible()) return;
-          ADD_FAILURE() << "the dialog stayed open";
-          dialog->setVisible(false);
-        });
-        view->runModal();
-      };
+      test::Answer_Modal_With_View(program.seams(), view, nullptr, [this](platform::DialogView& shown) {
+        ++opened;
+        if (act) act(shown);
+      });
     }
   }
   forms::Forms& w() { return forms::windows(); }

@@ -29,27 +29,19 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kVideo = u("Movie One.mkv");
 const QString kCompanion = u("Movie One.commentary.mka");
 
-QJsonArray tracksOf(const QJsonObject& id, const char* type) {
-  QJsonArray out;
-  for (const QJsonValue& t : id.value(u("tracks")).toArray())
-    if (t.toObject().value(u("type")).toString() == QLatin1String(type)) out.append(t);
-  return out;
-}
-
-QJsonObject props(const QJsonValue& track) { return track.toObject().value(u("properties")).toObject(); }
 
 // A track's first timestamp, in milliseconds.
-double startMs(const QJsonValue& track) { return props(track).value(u("minimum_timestamp")).toDouble() / 1e6; }
+double startMs(const QJsonValue& track) { return Media::properties(track).value(u("minimum_timestamp")).toDouble() / 1e6; }
 
 QStringList languagesOf(const QJsonArray& tracks) {
   QStringList out;
-  for (const QJsonValue& t : tracks) out << props(t).value(u("language")).toString();
+  for (const QJsonValue& t : tracks) out << Media::properties(t).value(u("language")).toString();
   return out;
 }
 
 QStringList namesOf(const QJsonArray& tracks) {
   QStringList out;
-  for (const QJsonValue& t : tracks) out << props(t).value(u("track_name")).toString();
+  for (const QJsonValue& t : tracks) out << Media::properties(t).value(u("track_name")).toString();
   return out;
 }
 
@@ -110,13 +102,13 @@ class OptionRuns : public ::testing::Test {
                                      {u("00:00:01.000"), u("End")}}));
 
     source = Media::identify(videos + kVideo);
-    ASSERT_EQ(tracksOf(source, "audio").size(), 3);
-    ASSERT_EQ(tracksOf(source, "subtitles").size(), 3);
+    ASSERT_EQ(Media::tracksOf(source, "audio").size(), 3);
+    ASSERT_EQ(Media::tracksOf(source, "subtitles").size(), 3);
     ASSERT_FALSE(source.value(u("track_tags")).toArray().isEmpty());
     ASSERT_EQ(source.value(u("attachments")).toArray().size(), 1);
     ASSERT_EQ(chapterEntries(source), 1);
-    sourceAudioStart = startMs(tracksOf(source, "audio").at(0));
-    companionStart = startMs(tracksOf(Media::identify(videos + kCompanion), "audio").at(0));
+    sourceAudioStart = startMs(Media::tracksOf(source, "audio").at(0));
+    companionStart = startMs(Media::tracksOf(Media::identify(videos + kCompanion), "audio").at(0));
     ASSERT_GT(sourceAudioStart, 300);
     ASSERT_GT(companionStart, 300);
 
@@ -150,13 +142,13 @@ class OptionRuns : public ::testing::Test {
 
 TEST_F(OptionRuns, NothingClickedKeepsEverything) {
   const QJsonObject out = runAndIdentify();
-  const QJsonArray audio = tracksOf(out, "audio");
-  const QJsonArray subs = tracksOf(out, "subtitles");
+  const QJsonArray audio = Media::tracksOf(out, "audio");
+  const QJsonArray subs = Media::tracksOf(out, "subtitles");
   EXPECT_EQ(languagesOf(audio), (QStringList{u("eng"), u("fre"), u("ger")}));
   EXPECT_EQ(namesOf(audio), (QStringList{u("English Stereo"), u("French Dub"), u("German Dub")}));
   EXPECT_EQ(languagesOf(subs), (QStringList{u("eng"), u("fre"), u("ger")}));
   EXPECT_EQ(namesOf(subs), (QStringList{u("English Full"), u("French Full"), u("German Full")}));
-  for (const QJsonValue& s : subs) EXPECT_FALSE(props(s).value(u("forced_track")).toBool());
+  for (const QJsonValue& s : subs) EXPECT_FALSE(Media::properties(s).value(u("forced_track")).toBool());
   ASSERT_FALSE(audio.isEmpty());
   EXPECT_NEAR(startMs(audio.at(0)), sourceAudioStart, 1.0);
   EXPECT_FALSE(out.value(u("track_tags")).toArray().isEmpty());
@@ -198,9 +190,9 @@ TEST_F(OptionRuns, EachOptionClickedShowsInTheOutput) {
   ASSERT_EQ(foundation().g_SubsFilterMode, 2);
 
   const QJsonObject out = runAndIdentify();
-  const QJsonArray audio = tracksOf(out, "audio");
-  const QJsonArray subs = tracksOf(out, "subtitles");
-  EXPECT_EQ(tracksOf(out, "video").size(), 1);
+  const QJsonArray audio = Media::tracksOf(out, "audio");
+  const QJsonArray subs = Media::tracksOf(out, "subtitles");
+  EXPECT_EQ(Media::tracksOf(out, "video").size(), 1);
   ASSERT_EQ(audio.size(), 2) << "the English track and the commentary";
   EXPECT_EQ(languagesOf(audio), (QStringList{u("eng"), u("eng")}));
   EXPECT_EQ(namesOf(audio), (QStringList{QString(), u("Commentary")}));
@@ -209,8 +201,8 @@ TEST_F(OptionRuns, EachOptionClickedShowsInTheOutput) {
   ASSERT_EQ(subs.size(), 1);
   EXPECT_EQ(languagesOf(subs), QStringList{u("eng")});
   EXPECT_EQ(namesOf(subs), QStringList{QString()});
-  EXPECT_TRUE(props(subs.at(0)).value(u("default_track")).toBool());
-  EXPECT_TRUE(props(subs.at(0)).value(u("forced_track")).toBool());
+  EXPECT_TRUE(Media::properties(subs.at(0)).value(u("default_track")).toBool());
+  EXPECT_TRUE(Media::properties(subs.at(0)).value(u("forced_track")).toBool());
   // The video's own tracks lose their tags; the commentary keeps the one its own file brings.
   QList<int> tagged;
   for (const QJsonValue& t : out.value(u("track_tags")).toArray()) tagged << t.toObject().value(u("track_id")).toInt();

@@ -15,7 +15,7 @@ namespace {
 void actWhenReady(platform::DialogView* view, const std::function<bool()>& ready,
                   const std::function<void(platform::DialogView&)>& act, QDeadlineTimer deadline) {
   QTimer::singleShot(5, view, [view, ready, act, deadline] {
-    if (!ready() && !deadline.hasExpired()) return actWhenReady(view, ready, act, deadline);
+    if (ready && !ready() && !deadline.hasExpired()) return actWhenReady(view, ready, act, deadline);
     EXPECT_TRUE(QTest::qWaitForWindowActive(view));
     if (act) act(*view);
   });

@@ -15,7 +15,7 @@ namespace ostrevin::test {
 
 // The modal show of the view's window (registered under its model's name)
 // brings up the real window. Once ready() holds (asked every 5 ms, for 20 s
-// at most) act runs in it, after the window has become active; a window
+// at most; no ready means at once) act runs in it, after the window has become active; a window
 // still open 30 s after its show fails the test and is hidden.
 void Answer_Modal_With_View(FakeSeams& seams, platform::DialogView* view, std::function<bool()> ready,
                             std::function<void(platform::DialogView&)> act);

@@ -58,6 +58,17 @@ QJsonObject Media::identify(const QString& path) {
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+QJsonArray Media::tracksOf(const QJsonObject& id, const char* type) {
+  QJsonArray out;
+  for (const QJsonValue& t : id.value(QStringLiteral("tracks")).toArray())
+    if (t.toObject().value(QStringLiteral("type")).toString() == QLatin1String(type)) out.append(t);
+  return out;
+}
+
+QJsonObject Media::properties(const QJsonValue& track) {
+  return track.toObject().value(QStringLiteral("properties")).toObject();
+}
+
 bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {
   const QString seconds = QString::number(spec.seconds);
   QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -2,6 +2,7 @@
 // Tiny media made at test time with ffmpeg's lavfi sources: a few seconds of
 // test picture and a sine tone, with the tags and extra streams a test asks for.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,10 @@ class Media {
   // mkvmerge's identification of a file (mkvmerge -J, the mkvmerge on PATH);
   // an empty object when it cannot be read.
   static QJsonObject identify(const QString& path);
+  // The tracks of one type ("video", "audio", "subtitles") in an identification.
+  static QJsonArray tracksOf(const QJsonObject& id, const char* type);
+  // A track's properties in an identification.
+  static QJsonObject properties(const QJsonValue& track);
   // Runs ffmpeg with the given arguments (after "-hide_banner -loglevel error -y").
   static bool ffmpeg(const QStringList& args, QString* error = nullptr, int timeoutMs = 120000);
 };

@@ -12,17 +12,20 @@
 #include "trackoptions/shared_state.h"
 
 namespace ostrevin::test {
+
+void resetProgramState() {
+  resetFoundationState();
+  resetEngineState();
+  resetMainWindowState();
+  resetTrackOptionsState();
+  forms::resetWindows();
+}
+
 namespace {
 
 // Fresh program-wide state before every test.
 class FreshState : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    resetFoundationState();
-    resetEngineState();
-    resetMainWindowState();
-    resetTrackOptionsState();
-    forms::resetWindows();
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { resetProgramState(); }
 };
 
 }  // namespace

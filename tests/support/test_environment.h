@@ -8,4 +8,8 @@ namespace ostrevin::test {
 // Called once by the test mains before any test runs.
 void prepareTestProcess();
 
+// The program's shared state and windows as at a fresh start (before every
+// test, and where a test starts the program a second time).
+void resetProgramState();
+
 }  // namespace ostrevin::test

@@ -25,6 +25,7 @@
 #include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/test_environment.h"
 #include "trackoptions/options_editor.h"
 #include "trackoptions/shared_state.h"
 
@@ -337,11 +338,7 @@ TEST_F(EditorWindow, StickyValuesKeptByCloseAndARestartButNotByEsc) {
   const QByteArray ini = session->program.read(u("Ostrevin.ini"));
   ASSERT_FALSE(ini.isEmpty());
   session.reset();
-  resetFoundationState();
-  resetEngineState();
-  resetMainWindowState();
-  resetTrackOptionsState();
-  forms::resetWindows();
+  test::resetProgramState();
   session = std::make_unique<Session>(videos, ini);
   session->start();
   ASSERT_FALSE(HasFailure());
