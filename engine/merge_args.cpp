@@ -64,7 +64,8 @@ void prepareStreamTable(const QString& videoFile) {
 
 // The filter of one kind of the video's own tracks: drops streams by clearing
 // their Kind and answers the selection switch ("", the "none" switch, or the
-// "some" switch with the IDs kept).
+// "some" switch with the IDs kept). A track that a language filter keeps
+// because it cannot read its language gets a line of its own.
 QStringList selectTracks(QVector<Stream_Info_Record>& table, const char* kind, int mode, bool keepEnglishTitled,
                          const QString& languages, const char* none, const char* some) {
   int total = 0;
@@ -73,25 +74,17 @@ QStringList selectTracks(QVector<Stream_Info_Record>& table, const char* kind, i
   if (total == 0) return {};
   for (Stream_Info_Record& r : table) {
     if (!isKind(r, kind)) continue;
-    bool drop = false;
-    switch (mode) {
-      case 1:
-        drop = true;
+    switch (Language_Filter_Verdict(mode, r.Language, r.Title, keepEnglishTitled, languages)) {
+      case Filter_Verdict::Drop:
+        r.Kind.clear();
         break;
-      case 2:
-        drop = !Language_In_List(r.Language, QStringLiteral("eng und"));
-        if (drop && keepEnglishTitled && Language_In_List(QStringLiteral("eng"), r.Title)) drop = false;
+      case Filter_Verdict::Keep_Unreadable:
+        report(QStringLiteral("-- Keeping %1 track %2 - its language ").arg(QString::fromLatin1(kind), r.Index) + kDq +
+               r.Language + kDq + QStringLiteral(" cannot be read, so the language filter leaves it in."));
         break;
-      case 3:
-        drop = Filter_List_Has_Language(languages, r.Language);
-        break;
-      case 4:
-        drop = !Filter_List_Has_Language(languages, r.Language);
-        break;
-      default:
+      case Filter_Verdict::Keep:
         break;
     }
-    if (drop) r.Kind.clear();
   }
   QStringList kept;
   for (const Stream_Info_Record& r : table)
