@@ -453,8 +453,8 @@ void addCompanionAudioArgs(QStringList& args, const QString& audioFolder, TrackO
   }
 }
 
-// The companion subtitle files; an index file without its .sub and a name
-// given twice are left out.
+// The companion subtitle files, each with the delay its options file gives;
+// an index file without its .sub and a name given twice are left out.
 void addCompanionSubtitleArgs(QStringList& args, const QString& subsFolder, TrackOrder& order) {
   const EngineState& e = engine();
   if (forms::windows().Startform.chk_AddSubs->value() != 1 || !e.g_SubsTracks.first().Found) return;
@@ -470,6 +470,8 @@ void addCompanionSubtitleArgs(QStringList& args, const QString& subsFolder, Trac
     else if (r.Default == QLatin1String("no"))
       args << QStringLiteral("--default-track") << id + QStringLiteral("no");
     if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << id + QStringLiteral("yes");
+    // The delay of its options file (or the sticky one), as for companion audio.
+    if (!r.Delay.isEmpty()) args << QStringLiteral("--sync") << id + r.Delay;
     args << QStringLiteral("(") << subsFolder + r.File_Name << QStringLiteral(")");
     added.insert(r.File_Name);
     order.subs << QString::number(order.nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);

@@ -813,12 +813,25 @@ TEST_F(Companions, ANameInsideAnotherNameIsStillAdded) {
 
 TEST_F(Companions, SubtitleOptionsFileValues) {
   makeSrt(u("Movie.fr.srt"));
-  write(u("Movie.fr.srt.opt"), "title=Fr \\s forced\r\nlanguage=fre\r\ndefault=no\r\nforced=yes\r\n");
+  write(u("Movie.fr.srt.opt"), "title=Fr \\s forced\r\nlanguage=fre\r\ndefault=no\r\nforced=yes\r\nDelay=-500\r\n");
   start();
   form().chk_AddSubs->setValue(1);
   form().chk_UseSubOpts->setValue(1);
-  // The companion's title is handed over as it is (not unescaped).
-  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:fre --track-name "0:Fr \s forced" --default-track 0:no --forced-track 0:yes ( "{in}/Movie.fr.srt" ) --track-order 0:0,0:1,1:0)-"))
+  // The companion's title is handed over as it is (not unescaped); its delay
+  // comes last before its path, as for companion audio.
+  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:fre --track-name "0:Fr \s forced" --default-track 0:no --forced-track 0:yes --sync 0:-500 ( "{in}/Movie.fr.srt" ) --track-order 0:0,0:1,1:0)-"))
+      << show(es().g_MkvmergeArgs);
+}
+
+TEST_F(Companions, TheStickySubtitleDelayIsAppliedToo) {
+  makeSrt(u("Movie.srt"));
+  start();
+  form().chk_AddSubs->setValue(1);
+  form().chk_UseSubOpts->setValue(1);
+  form().chk_ApplyDefaultSubOpts->setValue(1);
+  fs().g_SubsOptEditSettings.Sticky_Delay = 1;
+  fs().g_SubsOptEditSettings.Delay_Value = u("250");
+  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:und --sync 0:250 ( "{in}/Movie.srt" ) --track-order 0:0,0:1,1:0)-"))
       << show(es().g_MkvmergeArgs);
 }
 

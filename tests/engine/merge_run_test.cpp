@@ -381,6 +381,43 @@ TEST_F(MergeRun, LanguageFiltersKeepTheTracksWhoseLanguageTheyCannotRead) {
       << messages.toStdString();
 }
 
+// A subtitle options file's delay moves the companion subtitles: the first
+// subtitle packet of the output comes 0.5 s earlier with "Delay=-500".
+TEST_F(MergeRun, TheSubtitleOptionsFileDelayMovesTheCompanionSubtitles) {
+  test::VideoSpec spec;
+  spec.seconds = 3;
+  const QString video = in + u("Clip.mkv");
+  makeVideo(video, spec);
+  write(in + u("Clip.srt"), "1\r\n00:00:01,000 --> 00:00:01,900\r\nHello\r\n\r\n");
+  auto& f = forms::windows().Startform;
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+
+  const auto firstSubtitlePacket = [](const QString& file) {
+    QProcess p;
+    p.start(foundation().g_FFProbePath, {u("-v"), u("error"), u("-select_streams"), u("s"), u("-show_entries"),
+                                         u("packet=pts_time"), u("-of"), u("csv=p=0"), file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    bool ok = false;
+    const double seconds = QString::fromUtf8(p.readAllStandardOutput()).section(u("\n"), 0, 0).trimmed().toDouble(&ok);
+    EXPECT_TRUE(ok) << file.toStdString();
+    return seconds;
+  };
+
+  merge(video);
+  const double without = firstSubtitlePacket(out + u("Clip.mkv"));
+  ASSERT_FALSE(engine().g_MkvmergeArgs.contains(u("--sync")));
+
+  write(in + u("Clip.srt.opt"), "Delay=-500\r\n");
+  out = folder(u("Out Delayed"));
+  merge(video);
+  const double with = firstSubtitlePacket(out + u("Clip.mkv"));
+
+  EXPECT_NEAR(without, 1.0, 0.001);
+  EXPECT_NEAR(with, 0.5, 0.001);
+  EXPECT_NEAR(without - with, 0.5, 0.001);
+}
+
 TEST_F(MergeRun, TrackIdsOfAMovWithATimecodeTrackBeforeTheAudio) {
   const QString made = in + u("made.mov");
   QString error;
