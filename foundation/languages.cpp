@@ -213,6 +213,26 @@ bool Language_In_List(const QString& language, const QString& list) {
   return false;
 }
 
+bool Language_Unreadable(const QString& language) {
+  return !language.isEmpty() && Get_Language_Code3(language).isEmpty();
+}
+
+Filter_Verdict Language_Filter_Verdict(int mode, const QString& language, const QString& title, bool keepEnglishTitled,
+                                       const QString& customList) {
+  if (mode == 1) return Filter_Verdict::Drop;
+  if (mode < 2 || mode > 4) return Filter_Verdict::Keep;
+  if (Language_Unreadable(language)) return Filter_Verdict::Keep_Unreadable;
+  bool drop = false;
+  if (mode == 2) {
+    drop = !Language_In_List(language, QStringLiteral("eng und"));
+    if (drop && keepEnglishTitled && Language_In_List(QStringLiteral("eng"), title)) drop = false;
+  } else {
+    const bool listed = Filter_List_Has_Language(customList, language);
+    drop = mode == 3 ? listed : !listed;
+  }
+  return drop ? Filter_Verdict::Drop : Filter_Verdict::Keep;
+}
+
 bool Contains_In_Parentheses(const QString& text, const QString& inner) {
   if (text.isEmpty() || inner.isEmpty()) return false;
   return text.contains(QLatin1Char('(') + inner + QLatin1Char(')'));

@@ -338,6 +338,86 @@ TEST_F(MergeRun, SubtitleFlagBoxesFrameRateAndDisplaySize) {
   EXPECT_TRUE(t[2].forced);
 }
 
+// A keep list for the audio and "English only" for the subtitles, over tracks
+// of a readable, an unreadable and an empty language tag: the tracks whose
+// language cannot be read stay in the output, and the file's messages say so.
+TEST_F(MergeRun, LanguageFiltersKeepTheTracksWhoseLanguageTheyCannotRead) {
+  const QString srtFre = in + u("fre.srt.txt");
+  const QString srtCaps = in + u("caps.srt.txt");
+  ASSERT_TRUE(Media::srt(srtFre, {u("un")}));
+  ASSERT_TRUE(Media::srt(srtCaps, {u("one")}));
+  test::VideoSpec spec;
+  spec.audio = {test::AudioSpec{u("ger"), u("Readable"), true, false, 440},
+                test::AudioSpec{u("en-US"), u("Unreadable"), false, false, 550},
+                test::AudioSpec{u(""), u("Untagged"), false, false, 660}};
+  test::SubtitleSpec fre;
+  fre.srtPath = srtFre;
+  fre.language = u("fre");
+  fre.title = u("French");
+  test::SubtitleSpec caps;
+  caps.srtPath = srtCaps;
+  caps.language = u("ENG");
+  caps.title = u("Capitals");
+  spec.subtitles = {fre, caps};
+  const QString video = in + u("Tags.mkv");
+  makeVideo(video, spec);
+  foundation().g_AudioFilterMode = 4;
+  foundation().g_AudioFilter.Languages = u("German (ger)");
+  foundation().g_SubsFilterMode = 2;
+
+  merge(video);
+
+  const QVector<Track> t = tracksOf(identify(out + u("Tags.mkv")));
+  QStringList names;
+  for (const Track& track : t) names << track.type + u(" ") + track.name;
+  EXPECT_EQ(names, (QStringList{u("video "), u("audio Readable"), u("audio Unreadable"), u("subtitles Capitals")}))
+      << engine().g_MkvmergeArgsText.toStdString();
+  const QString messages = foundation().g_FileMessages.ToString();
+  EXPECT_TRUE(messages.contains(u("-- Keeping audio track 2 - its language \"en-US\" cannot be read, so the "
+                                  "language filter leaves it in.")))
+      << messages.toStdString();
+  EXPECT_TRUE(messages.contains(u("-- Keeping subtitle track 5 - its language \"ENG\" cannot be read, so the "
+                                  "language filter leaves it in.")))
+      << messages.toStdString();
+}
+
+// A subtitle options file's delay moves the companion subtitles: the first
+// subtitle packet of the output comes 0.5 s earlier with "Delay=-500".
+TEST_F(MergeRun, TheSubtitleOptionsFileDelayMovesTheCompanionSubtitles) {
+  test::VideoSpec spec;
+  spec.seconds = 3;
+  const QString video = in + u("Clip.mkv");
+  makeVideo(video, spec);
+  write(in + u("Clip.srt"), "1\r\n00:00:01,000 --> 00:00:01,900\r\nHello\r\n\r\n");
+  auto& f = forms::windows().Startform;
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+
+  const auto firstSubtitlePacket = [](const QString& file) {
+    QProcess p;
+    p.start(foundation().g_FFProbePath, {u("-v"), u("error"), u("-select_streams"), u("s"), u("-show_entries"),
+                                         u("packet=pts_time"), u("-of"), u("csv=p=0"), file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    bool ok = false;
+    const double seconds = QString::fromUtf8(p.readAllStandardOutput()).section(u("\n"), 0, 0).trimmed().toDouble(&ok);
+    EXPECT_TRUE(ok) << file.toStdString();
+    return seconds;
+  };
+
+  merge(video);
+  const double without = firstSubtitlePacket(out + u("Clip.mkv"));
+  ASSERT_FALSE(engine().g_MkvmergeArgs.contains(u("--sync")));
+
+  write(in + u("Clip.srt.opt"), "Delay=-500\r\n");
+  out = folder(u("Out Delayed"));
+  merge(video);
+  const double with = firstSubtitlePacket(out + u("Clip.mkv"));
+
+  EXPECT_NEAR(without, 1.0, 0.001);
+  EXPECT_NEAR(with, 0.5, 0.001);
+  EXPECT_NEAR(without - with, 0.5, 0.001);
+}
+
 TEST_F(MergeRun, TrackIdsOfAMovWithATimecodeTrackBeforeTheAudio) {
   const QString made = in + u("made.mov");
   QString error;
