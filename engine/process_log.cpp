@@ -420,14 +420,9 @@ bool Write_Process_Log() {
   }
   pumpEvents();
 
-  if (carryOld && append && File_Exists(current)) {
-    QString error;
-    if (!Delete_To_RecycleBin(current, &error))
-      problems << QStringLiteral("The old log could not be moved to the trash (its lines are kept in the new log): ") +
-                      error.trimmed();
-  }
   // One step from the new file to the current log; an old log still there is
-  // replaced only when the new file carries all its lines.
+  // replaced only when the new file carries all its lines (appending, the old
+  // log is rewritten in place this way: nothing goes to the trash).
   if (File_Exists(current) && !carryOld) {
     problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
   } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {

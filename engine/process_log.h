@@ -37,8 +37,10 @@ QString Process_Log_Entry();
 // The entry goes first into "Ostrevin_ProcessNEW.log", after any lines a
 // leftover file of that name holds, and that file is replaced atomically.
 // With "Append Logs" checked the old log's lines follow the entry after one
-// empty line, and the old file goes to the trash; otherwise the older logs are
-// rotated (Rotate_Process_Logs). The new file then takes the current log's name.
+// empty line; otherwise the older logs are rotated (Rotate_Process_Logs). The
+// new file then takes the current log's name in one rename, which replaces an
+// old log whose lines it carries: appending rewrites the log in place and
+// sends nothing to the trash.
 //
 // No entry is ever lost: when the rotation cannot move the current log aside,
 // its lines follow the new entry as in append mode; when the new file cannot

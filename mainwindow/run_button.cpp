@@ -73,11 +73,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
 
   // The outside tools, checked again: they may have gone since start-up.
   if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) return;
-  if (!s.g_SystemMkvmergePath.isEmpty() && !File_Exists(s.g_SystemMkvmergePath) &&
-      !Find_Mkvmerge_In_Registry(QStringLiteral("mkvmerge"), s.g_SystemMkvmergePath)) {
-    if (s.g_LocalMkvmergePath.isEmpty()) return;
-    s.g_SystemMkvmergePath = s.g_LocalMkvmergePath;
-  }
+  if (!Check_Mkvmerge_For_Run()) return;  // none to run: its message names what is missing
 
   // The working folders; a run without its video or target folder only leaves a log entry.
   Validate_Paths(QStringLiteral("All"));
@@ -143,6 +139,12 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     Progress_Interrupted();
   else
     Progress_Finished();
+  // A batch that left a video unprocessed keeps the failure picture in view
+  // until the next run begins.
+  if (Walk_Left_Videos()) {
+    f.img_ProcessFailed->setLeft(0);
+    f.pic_ProcessFailed->setVisible(true);
+  }
   Write_Process_Log();
   lock.unlock();
 
