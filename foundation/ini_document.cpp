@@ -94,8 +94,11 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
   bool mark = false;
   const QString whole = Decode_Text_File(bytes, &fileEncoding, &mark);
   if (fileEncoding == Text_Encoding::Utf16_LE || fileEncoding == Text_Encoding::Utf16_BE) {
-    // Its mark says the file is UTF-16: a save writes all of it in UTF-8, without the mark.
+    // Its mark says the file is UTF-16: a save writes all of it in UTF-8,
+    // without the mark (unless the text itself begins with U+FEFF, which
+    // in UTF-8 must follow a mark to stay a character of the text).
     for (const QString& text : Split_Text_Lines(whole)) doc.m_lines.append(makeLine({}, text, true));
+    doc.m_bom = whole.startsWith(QChar(0xFEFF));
     return doc;
   }
   // Otherwise each line is read by itself, so that one line in Windows-1252
