@@ -77,6 +77,17 @@ class MergeRun : public ::testing::Test {
     QString error;
     ASSERT_TRUE(Media::audio(path, 1, {}, {}, &error)) << error.toStdString();
   }
+  // Ticks the boxes that add companion audio and subtitle files with their
+  // options files and convert chapter text files.
+  static void useCompanionsAndChapterFiles() {
+    auto& f = forms::windows().Startform;
+    f.chk_AddAudio->setValue(1);
+    f.chk_UseAudioOpts->setValue(1);
+    f.chk_AddSubs->setValue(1);
+    f.chk_UseSubOpts->setValue(1);
+    f.chk_ReplaceChapters->setValue(1);
+    f.chk_ConvertTXT->setValue(1);
+  }
   // Probes, builds the merge arguments and runs mkvmerge with them.
   void merge(const QString& video) {
     ASSERT_EQ(Probe_Video_File(video), 1);
@@ -161,13 +172,8 @@ TEST_F(MergeRun, CompanionsOptionsAttachmentsTitlesChaptersAndTrackOrder) {
   ASSERT_TRUE(Media::chaptersText(in + u("My Film_Chapters.txt"),
                                   {{u("00:00:00.000"), u("Opening")}, {u("00:00:01.000"), u("Middle")}}));
 
+  useCompanionsAndChapterFiles();
   auto& f = forms::windows().Startform;
-  f.chk_AddAudio->setValue(1);
-  f.chk_UseAudioOpts->setValue(1);
-  f.chk_AddSubs->setValue(1);
-  f.chk_UseSubOpts->setValue(1);
-  f.chk_ReplaceChapters->setValue(1);
-  f.chk_ConvertTXT->setValue(1);
   f.chk_SetFileTitle->setValue(1);
   f.opt_SetFileTitle->item(2)->setValue(true);
   f.chk_CustomVideoTitle->setValue(1);
@@ -456,13 +462,7 @@ TEST_F(MergeRun, Windows1252FilesGiveTheirCharacters) {
   write(in + u("Film.idx.opt"), "# \x93Index\x94\r\nlanguage=ita\r\n");
   write(in + u("Film_Chapters.txt"), "00:00:00.000 \x93Ouverture\x94 \x96 " + high + "\r\n00:00:01.000 Fin\x85\r\n");
 
-  auto& f = forms::windows().Startform;
-  f.chk_AddAudio->setValue(1);
-  f.chk_UseAudioOpts->setValue(1);
-  f.chk_AddSubs->setValue(1);
-  f.chk_UseSubOpts->setValue(1);
-  f.chk_ReplaceChapters->setValue(1);
-  f.chk_ConvertTXT->setValue(1);
+  useCompanionsAndChapterFiles();
 
   merge(video);
 
