@@ -1,11 +1,11 @@
 #include "foundation/languages.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "forms/control.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 
 namespace ostrevin {
 namespace {
@@ -111,9 +111,7 @@ bool Load_Language_Table_From(const QByteArray& bytes) {
   rows.clear();
   rows.append(Text_Triple_Record{});
 
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  const QString text = Decode_Text_File(bytes);
 
   const QStringList pieces = text.split(QStringLiteral("\r\n"));
   for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {

@@ -123,13 +123,16 @@ TEST_F(OptionsFile, LookupAndEncodings) {
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("D.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Exact"));
 
-  // UTF-8 with a byte-order mark; Latin-1 when the bytes are not UTF-8.
+  // UTF-8 with a byte-order mark; Windows-1252 when the bytes are not UTF-8.
   ASSERT_TRUE(writeFile(media(QStringLiteral("E.ac3.opt")), "\xEF\xBB\xBFtitle=Fran\xC3\xA7" "ais\r\n"));
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("E.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Français"));
   ASSERT_TRUE(writeFile(media(QStringLiteral("F.ac3.opt")), "title=Fran\xE7" "ais\r\n"));
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("F.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Français"));
+  ASSERT_TRUE(writeFile(media(QStringLiteral("F2.ac3.opt")), "title=\x93" "Director\x92s cut\x94 \x96 \x80" "5\r\n"));
+  EXPECT_TRUE(Read_Options_File(media(QStringLiteral("F2.ac3")), fields));
+  EXPECT_EQ(fields[0], QStringLiteral("“Director’s cut” – €5"));
 
   // A folder named like an options file is no options file.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("G.ac3.opt")));

@@ -77,6 +77,17 @@ class MergeRun : public ::testing::Test {
     QString error;
     ASSERT_TRUE(Media::audio(path, 1, {}, {}, &error)) << error.toStdString();
   }
+  // Ticks the boxes that add companion audio and subtitle files with their
+  // options files and convert chapter text files.
+  static void useCompanionsAndChapterFiles() {
+    auto& f = forms::windows().Startform;
+    f.chk_AddAudio->setValue(1);
+    f.chk_UseAudioOpts->setValue(1);
+    f.chk_AddSubs->setValue(1);
+    f.chk_UseSubOpts->setValue(1);
+    f.chk_ReplaceChapters->setValue(1);
+    f.chk_ConvertTXT->setValue(1);
+  }
   // Probes, builds the merge arguments and runs mkvmerge with them.
   void merge(const QString& video) {
     ASSERT_EQ(Probe_Video_File(video), 1);
@@ -161,13 +172,8 @@ TEST_F(MergeRun, CompanionsOptionsAttachmentsTitlesChaptersAndTrackOrder) {
   ASSERT_TRUE(Media::chaptersText(in + u("My Film_Chapters.txt"),
                                   {{u("00:00:00.000"), u("Opening")}, {u("00:00:01.000"), u("Middle")}}));
 
+  useCompanionsAndChapterFiles();
   auto& f = forms::windows().Startform;
-  f.chk_AddAudio->setValue(1);
-  f.chk_UseAudioOpts->setValue(1);
-  f.chk_AddSubs->setValue(1);
-  f.chk_UseSubOpts->setValue(1);
-  f.chk_ReplaceChapters->setValue(1);
-  f.chk_ConvertTXT->setValue(1);
   f.chk_SetFileTitle->setValue(1);
   f.opt_SetFileTitle->item(2)->setValue(true);
   f.chk_CustomVideoTitle->setValue(1);
@@ -504,6 +510,58 @@ TEST_F(MergeRun, OddNamesAndTitlesReachMkvmergeAsThemselves) {
   ASSERT_EQ(t.size(), 3);
   EXPECT_EQ(t[0].name, u("\"") + odd + u("\""));
   EXPECT_EQ(t[2].name, u("--title x\"y\" @z"));
+}
+
+// Options files, a chapter text file and a VobSub index file written on
+// Windows in Windows-1252: the bytes 0x80 to 0x9F reach mkvmerge as the
+// characters they stand for.
+TEST_F(MergeRun, Windows1252FilesGiveTheirCharacters) {
+  // The 27 characters of bytes 0x80 to 0x9F (the five unassigned ones left out).
+  QByteArray high;
+  for (int b = 0x80; b <= 0x9F; ++b)
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) high += static_cast<char>(b);
+  const QString highText = u("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+  ASSERT_EQ(highText.size(), high.size());
+
+  test::VideoSpec spec;
+  spec.seconds = 3;
+  const QString video = in + u("Film.mkv");
+  makeVideo(video, spec);
+  makeAudio(in + u("Film.extra.ac3"));
+  write(in + u("Film.extra.ac3.opt"), "title=" + high + " caf\xE9\r\nlanguage=ger\r\n");
+  ASSERT_TRUE(Media::srt(in + u("Film.fr.srt"), {u("un")}));
+  write(in + u("Film.fr.srt.opt"), "# \x93sous-titres\x94\r\ntitle=\x84" "Fran\xE7" "ais\x93 \x96 \x99\r\nlanguage=fre\r\n");
+  // A VobSub pair: the index file and its options file hold Windows-1252 bytes too.
+  ASSERT_TRUE(Media::vobSubData(in + u("Film.sub")));
+  write(in + u("Film.idx"), QByteArray("# VobSub index file, v7 (do not modify this line!)\n"
+                                       "# \x93\xC9" "dition sp\xE9" "ciale\x94 \x96 \x80\n"
+                                       "size: 720x480\n"
+                                       "forced subs: ON\n"
+                                       "id: de, index: 0\n") +
+                                Media::kVobSubTimestampLine + "\n");
+  write(in + u("Film.idx.opt"), "# \x93Index\x94\r\nlanguage=ita\r\n");
+  write(in + u("Film_Chapters.txt"), "00:00:00.000 \x93Ouverture\x94 \x96 " + high + "\r\n00:00:01.000 Fin\x85\r\n");
+
+  useCompanionsAndChapterFiles();
+
+  merge(video);
+
+  const QString output = out + u("Film.mkv");
+  const QVector<Track> t = tracksOf(identify(output));
+  ASSERT_EQ(t.size(), 5) << engine().g_MkvmergeArgsText.toStdString();
+  EXPECT_EQ(t[2].codec, u("AC-3"));
+  EXPECT_EQ(t[2].name, highText + u(" café"));
+  EXPECT_EQ(t[2].language, u("ger"));
+  EXPECT_EQ(t[3].codec, u("SubRip/SRT"));
+  EXPECT_EQ(t[3].name, u("„Français“ – ™"));
+  EXPECT_EQ(t[3].language, u("fre"));
+  // The index file's track: the language of its options file and its own forced flag.
+  EXPECT_EQ(t[4].codec, u("VobSub"));
+  EXPECT_EQ(t[4].language, u("ita"));
+  EXPECT_TRUE(t[4].forced);
+  // A chapter text file's names keep the blank that follows the time.
+  EXPECT_EQ(simpleChapters(output), u("CHAPTER01=00:00:00.000\nCHAPTER01NAME= “Ouverture” – ") + highText +
+                                        u("\nCHAPTER02=00:00:01.000\nCHAPTER02NAME= Fin…\n"));
 }
 
 TEST_F(MergeRun, SplitIntoPartsOfTheGivenMinutes) {
