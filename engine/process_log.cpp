@@ -324,15 +324,17 @@ bool Log_File_Results(const QString& extraText) {
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
                      quotedVideo);
   }
-  if (!e.g_DeletionNotes.isEmpty()) {
-    const QString indent = blanks(verbosity >= 1 ? 12 : 14);
-    for (const QString& note : e.g_DeletionNotes) log.AppendLine(indent + note);
-    e.g_DeletionNotes.clear();
-  }
+  Log_Notes(e.g_DeletionNotes);
 
   f.g_FileMessages.Clear();
   f.g_MkvmergeOutput.Clear();
   return true;
+}
+
+void Log_Notes(QStringList& notes) {
+  const QString indent = blanks(foundation().g_LogVerbosity >= 1 ? 12 : 14);
+  for (const QString& note : notes) foundation().g_RunLog.AppendLine(indent + note);
+  notes.clear();
 }
 
 QString Process_Log_Path(const QString& letter) {

@@ -3,6 +3,7 @@
 // the run goes on, and written to the log file when it ends.
 
 #include <QString>
+#include <QStringList>
 
 namespace ostrevin {
 
@@ -14,6 +15,10 @@ namespace ostrevin {
 // verbosity, also after a halt). Clears g_FileMessages, g_MkvmergeOutput and
 // g_DeletionNotes. Always returns true.
 bool Log_File_Results(const QString& extraText = {});
+// Moves notes such as those of engine().g_DeletionNotes into g_RunLog, one
+// line each, indented as Log_File_Results indents them (at every verbosity),
+// and empties the list.
+void Log_Notes(QStringList& notes);
 
 // The log files, all in the program folder (foundation().g_AppFolder).
 inline constexpr const char* kProcessLogName = "Ostrevin_Process.log";     // the current log, newest entry first

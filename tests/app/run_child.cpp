@@ -1,13 +1,19 @@
 // A whole program for the whole-process tests: the program itself on the
-// offscreen platform, run from the program folder given as the only argument,
-// with the test seams (every box answered at once) and one press of the Run
-// button once the window shows. Its exit code is the program's.
+// offscreen platform, run from the program folder given as the first
+// argument, with the test seams (every box answered at once) and one press of
+// the Run button once the window shows. Its exit code is the program's.
+//
+// A second argument, "begun" or "before-busy", makes the program send itself
+// a terminate signal as the Run handler passes that point: when it has begun,
+// or just before the last event pump ahead of marking the run busy.
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "app/program.h"
 #include "forms/forms.h"
+#include "mainwindow/shared_state.h"
 #include "mainwindow/view/startform_view.h"
 #include "platform/gui/form_binder.h"
 #include "tests/support/fake_seams.h"
@@ -15,11 +21,20 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc != 2) return 64;
+  if (argc != 2 && argc != 3) return 64;
+  using Point = ostrevin::MainWindowState::RunPoint;
+  const QByteArray at = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+  if (!at.isEmpty() && at != "begun" && at != "before-busy") return 64;
+  const Point signalAt = at == "begun" ? Point::Begun : Point::BeforeBusy;
+
   ostrevin::test::FakeSeams seams;
   ostrevin::Program_Options options;
   options.seams = &seams;
-  options.shown = [](ostrevin::mainwindow::StartformView& window) {
+  options.shown = [&at, signalAt](ostrevin::mainwindow::StartformView& window) {
+    if (!at.isEmpty())
+      ostrevin::mainwin().runHandlerPoint = [signalAt](Point point) {
+        if (point == signalAt) std::raise(SIGTERM);
+      };
     QApplication::setActiveWindow(&window);
     if (!QTest::qWaitForWindowExposed(&window)) return;
     QTimer::singleShot(0, &window, [&window] {

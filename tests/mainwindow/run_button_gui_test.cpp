@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
@@ -560,6 +562,63 @@ TEST_F(RunButton, AnFfprobeThatNeverAnswersItsVersionHoldsNothingUp) {
   ASSERT_TRUE(ok);
   EXPECT_NE(::kill(pid, 0), 0);
   EXPECT_EQ(errno, ESRCH);
+}
+
+// An ffprobe that does not answer its version question and that the Run
+// handler's tool check cannot end (it ignores the request to stop, and here
+// the kill does not take): the note on it that the check leaves stands in the
+// run's log entry, whether the run goes on or stops before it starts.
+TEST_F(RunButton, TheToolChecksNoteOnAToolItCouldNotEndStandsInTheRunsLog) {
+  const struct {
+    const char* name;
+    bool withVideos;
+    const char* entryLine;  // a line the entry holds besides the note, if any
+  } cases[] = {
+      {"the run goes on", true, nullptr},
+      {"no video files", false, "-- NO VIDEO FILES FOUND!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(program.file(QStringLiteral("Ostrevin_Process.log")));
+    QFile::remove(videos + QStringLiteral("a.mkv"));
+    QFile::remove(videos + QStringLiteral("b.mp4"));
+    QFile::remove(videos + QStringLiteral("Alpha.mkv"));
+    QFile::remove(target + QStringLiteral("Alpha.mkv"));
+    if (c.withVideos) {
+      ASSERT_TRUE(QFile::copy(sampleVideo(QStringLiteral("a.mkv")), videos + QStringLiteral("Alpha.mkv")));
+    }
+    const QString pidFile = program.file(QStringLiteral("ffprobe.pid"));
+    QFile::remove(pidFile);
+    test::FakeToolSpec spec;
+    spec.extraShell = QStringLiteral("if [ \"$1\" = -version ]; then echo $$ > '%1'; trap '' TERM; exec /bin/sleep 600; fi\n"
+                                     "exec /usr/bin/ffprobe \"$@\"")
+                          .arg(pidFile);
+    ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), spec));
+    engine().versionProbeLimitMs = 300;
+    engine().reapLimitMs = 300;
+    qint64 stopped = 0;
+    engine().killChild = [&stopped](QProcess& process) { stopped = process.processId(); };  // it does not take
+    const auto cleanUp = qScopeGuard([&stopped] {
+      if (stopped > 0) ::kill(static_cast<pid_t>(stopped), SIGKILL);
+      engine().killChild = nullptr;
+    });
+
+    clickRun();
+
+    ASSERT_GT(stopped, 0);
+    EXPECT_EQ(program.read(QStringLiteral("ffprobe.pid")).trimmed().toLongLong(), stopped);
+    EXPECT_EQ(QFile::exists(target + QStringLiteral("Alpha.mkv")), c.withVideos);
+    const QString entry = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+    if (c.entryLine) {
+      EXPECT_TRUE(entry.contains(QString::fromLatin1(c.entryLine))) << entry.toStdString();
+    }
+    EXPECT_TRUE(entry.contains(QStringLiteral("-- Stopped program NOT ENDED, it was still running 0.3 s after it was "
+                                              "killed and is left to end by itself (process %1) - \"%2\"")
+                                   .arg(stopped)
+                                   .arg(program.file(QStringLiteral("ffprobe")))))
+        << entry.toStdString();
+    EXPECT_TRUE(engine().g_DeletionNotes.isEmpty());
+  }
 }
 
 // A halt that comes in while mkvmerge identifies a video's tracks (before its
