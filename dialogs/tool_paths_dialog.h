@@ -31,6 +31,10 @@ void Tool_Paths_Load();
 // The layout: every control placed and fitted to its text, the window
 // centred over the main window.
 void Tool_Paths_Arrange_Controls();
+// The window as wide as its version texts need to show whole (never narrower
+// than designed), about its own centre; the controls follow its width. Run
+// whenever a version text changes.
+void Tool_Paths_Fit_Width();
 
 // An activation: once per opening, both tools are asked for their versions
 // and the boxes show the paths found, or their fault texts.
