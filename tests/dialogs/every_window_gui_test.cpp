@@ -33,6 +33,7 @@
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/dialog_session_gui.h"
 #include "tests/support/fake_tools.h"
+#include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
 
 using namespace ostrevin;
@@ -103,13 +104,23 @@ void checkText(const QWidget* widget, const QString& text, const QRect& room, in
 
 Qt::Alignment labelAlignment(const QLabel* label) { return label->alignment(); }
 
+// The labels that show a folder's or a file's path: the user's, and longer
+// than any box may be.
+bool showsAPath(const QWidget* widget) {
+  static const QStringList paths{u("ulbl_VideosPath"),   u("ulbl_AudioPath"),     u("ulbl_SubsPath"),
+                                 u("ulbl_ChaptersPath"), u("ulbl_TargetPath"),    u("lbl_ffprobe_Path"),
+                                 u("lbl_MKVMerge_Path"), u("lbl_AttachmentsPath"), u("lbl_FileName")};
+  return paths.contains(widget->objectName());
+}
+
 // Every caption of the window's shown controls: buttons, check boxes, option
 // buttons, labels and the captions of frames. Controls parked out of the
-// window (the measuring ones) are not looked at.
+// window (the measuring ones) and the paths are not looked at.
 QVector<Misfit> captionMisfits(QWidget& window, int& checked) {
   QVector<Misfit> misfits;
   for (QWidget* widget : window.findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(&window) || widget->window() != &window || shownRect(widget).isEmpty()) continue;
+    if (showsAPath(widget)) continue;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       const bool push = qobject_cast<QPushButton*>(button) != nullptr;
       checkText(button, button->text(), buttonRoom(button),
@@ -141,6 +152,21 @@ std::string describe(const QVector<Misfit>& misfits) {
            std::to_string(m.needs.x()) + "," + std::to_string(m.needs.y()) + "\n";
   return out;
 }
+
+// Runs look() whenever a watched widget is about to be painted.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> look) : m_look(std::move(look)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_look();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> m_look;
+};
 
 // ---- The program with every window --------------------------------------
 
@@ -189,7 +215,9 @@ class EveryWindow : public ::testing::Test {
   // identification copy of mkvmerge; then the dialogs' views are made.
   void start(const QStringList& settings = kFirstStart) {
     videos = program.file(u("videos")) + QLatin1Char('/');
-    target = program.file(u("target")) + QLatin1Char('/');
+    // A target path longer than its box is wide.
+    target = program.file(u("target folder of the finished videos, every episode of the season remuxed")) +
+             QLatin1Char('/');
     const QString older = program.file(u("older")) + QLatin1Char('/');
     for (const QString& folder : {videos, target, older}) ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeLocalMkvmerge(program.file(u("mkvmerge"))));
@@ -276,6 +304,9 @@ class EveryWindow : public ::testing::Test {
             ASSERT_TRUE(test::dropOn(box, *test::filesOf(empty)));
             EXPECT_TRUE(d.lbl_MKVMerge_PathFault->visible());
             look(view, u("no mkvmerge dropped"));
+            // The installed mkvmerge again, for the runs.
+            d.btn_PathFromRegistry->doClick();
+            EXPECT_FALSE(foundation().g_SystemMkvmergePath.isEmpty());
           },
           [this] { return !w().frm_Locations.lbl_MKVMerge_Version->caption().isEmpty(); });
     visit(u("frm_Attachments"), [this] { choose(f().mnu_Attachments); }, [&](QWidget& view) { look(view, u("")); });
@@ -508,6 +539,51 @@ TEST_P(EveryCaption, FitsItsControl) {
   EXPECT_GT(checked, 120) << "the captions were looked at";
   EXPECT_EQ(looked.size(), 20) << s(looked.join(u(", ")));
   EXPECT_TRUE(misfits.isEmpty()) << describe(misfits);
+
+  // A run to its end: the progress caption, each time it is drawn while it
+  // counts and once it reads FINISHED, never meets the target path, which
+  // (longer than its box) shows as much of itself as the caption leaves.
+  QString error;
+  test::VideoSpec spec;
+  spec.seconds = 1;
+  spec.width = 64;
+  spec.height = 48;
+  ASSERT_TRUE(test::Media::video(videos + u("episode.mkv"), spec, &error)) << s(error);
+  auto* caption = qobject_cast<QLabel*>(program.widget(f().lbl_ProgressFinished));
+  auto* path = qobject_cast<QLabel*>(program.widget(f().ulbl_TargetPath));
+  ASSERT_TRUE(caption && path);
+  ASSERT_EQ(path->text(), target);
+  QStringList drawn;
+  QVector<QPair<QRect, QRect>> meetings;
+  PaintWatch watch([&] {
+    if (!caption->isVisible()) return;
+    drawn << caption->text();
+    if (caption->geometry().intersects(path->geometry())) meetings.push_back({caption->geometry(), path->geometry()});
+    EXPECT_GE(path->width(), path->parentWidget()->width() / 2) << "the path shows";
+  });
+  caption->installEventFilter(&watch);
+  path->installEventFilter(&watch);
+  program.clickRun();
+  ASSERT_EQ(f().lbl_ProgressFinished->caption(), u("FINISHED")) << s(program.boxTitles().join(u(" | ")));
+  caption->repaint();
+  EXPECT_TRUE(QFile::exists(target + u("episode.mkv")));
+  drawn.removeDuplicates();
+  std::cout << "progress captions drawn beside the path: " << s(drawn.join(u(", "))) << "\n";
+  EXPECT_TRUE(drawn.contains(u("100%"))) << s(drawn.join(u(", ")));
+  ASSERT_FALSE(drawn.isEmpty());
+  EXPECT_EQ(drawn.last(), u("FINISHED"));
+  for (const auto& [at, beside] : meetings)
+    ADD_FAILURE() << "caption " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                  << " meets path " << beside.x() << "," << beside.y() << " " << beside.width() << "x"
+                  << beside.height();
+  EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(u("FINISHED")), caption->width());
+  // A picture of the target box for the test artifacts.
+  QDir().mkpath(u(OSTREVIN_ARTIFACT_DIR));
+  const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+  EXPECT_TRUE(program.widget(f().pic_TargetPath)
+                  ->grab()
+                  .save(u(OSTREVIN_ARTIFACT_DIR "/target_box_") + QString::fromStdString(self->name()).replace(u("/"), u("_")) +
+                        u(".png")));
 }
 
 std::vector<CaptionCase> captionCases() {
