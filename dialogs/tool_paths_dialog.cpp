@@ -322,7 +322,7 @@ void mnu_PopupMKVMergeBrowse1_Click() {
   args.filter = QStringLiteral("mkvmerge (mkvmerge)|mkvmerge|");
   args.filterIndex = 1;
   args.initialFolder = start;
-  args.title = QStringLiteral("Find and select the mkvmerge.exe file.");
+  args.title = QStringLiteral("Find and select the mkvmerge file.");
   args.owner = &f;
   args.flags = 0x3A2204;
   ShowOpenFile(args);

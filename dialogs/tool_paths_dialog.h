@@ -18,10 +18,10 @@ class Control;
 namespace ostrevin::dialogs {
 
 // The texts of the mkvmerge box and of the browse's boxes.
-inline constexpr const char* kMkvmergeNotFoundFault = "mkvmerge.exe can not be found at the given path!";
-inline constexpr const char* kMkvmergeNotSetFault = "MKVMerge.exe Path Not set";
-inline constexpr const char* kBrowseWrongFileText = "mkvmerge.exe was not the file selected";
-inline constexpr const char* kBrowseNoFileText = "mkvmerge.exe can't be found at the given path!";
+inline constexpr const char* kMkvmergeNotFoundFault = "mkvmerge can not be found at the given path!";
+inline constexpr const char* kMkvmergeNotSetFault = "mkvmerge Path Not set";
+inline constexpr const char* kBrowseWrongFileText = "mkvmerge was not the file selected";
+inline constexpr const char* kBrowseNoFileText = "mkvmerge can't be found at the given path!";
 inline constexpr const char* kBrowseErrorTitle = "An error occurred";
 // The name of the program's mkvmerge on this platform, which the browse expects.
 inline constexpr const char* kMkvmergeName = "mkvmerge";

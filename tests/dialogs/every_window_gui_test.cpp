@@ -143,6 +143,19 @@ QVector<Misfit> captionMisfits(QWidget& window, int& checked) {
   return misfits;
 }
 
+// The window's title and shown captions that name a tool's file the way
+// another platform names it ("mkvmerge.exe"): here the files are "mkvmerge"
+// and "ffprobe".
+QStringList foreignFileNames(QWidget& window) {
+  QStringList texts{window.windowTitle()};
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&window) || widget->window() != &window) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts << button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) texts << label->text();
+  }
+  return texts.filter(u(".exe"), Qt::CaseInsensitive);
+}
+
 std::string describe(const QVector<Misfit>& misfits) {
   std::string out;
   for (const Misfit& m : misfits)
@@ -505,7 +518,8 @@ struct CaptionCase {
 class EveryCaption : public EveryWindow, public ::testing::WithParamInterface<CaptionCase> {};
 
 // Every caption of every window shows whole: the table of captions that do
-// not fit their control is empty.
+// not fit their control is empty. No caption names a tool's file as another
+// platform would.
 TEST_P(EveryCaption, FitsItsControl) {
   const CaptionCase c = GetParam();
   if (c.resolution.fontDpi != qEnvironmentVariableIntValue("QT_FONT_DPI")) {
@@ -529,12 +543,14 @@ TEST_P(EveryCaption, FitsItsControl) {
   ASSERT_EQ(platform::screenMetrics().logicalDpiX(), c.resolution.programDpi);
   ASSERT_DOUBLE_EQ(program.window().devicePixelRatioF(), c.resolution.pixelRatio);
   QVector<Misfit> misfits;
-  QStringList looked;
+  QStringList looked, foreign;
   int checked = 0;
   visitEveryWindow([&](QWidget& window, const QString& state) {
     looked << window.objectName() + u(" ") + state;
     misfits += captionMisfits(window, checked);
+    foreign += foreignFileNames(window);
   });
+  EXPECT_TRUE(foreign.isEmpty()) << s(foreign.join(u("\n")));
   std::cout << checked << " captions checked in " << looked.size() << " window states\n";
   EXPECT_GT(checked, 120) << "the captions were looked at";
   EXPECT_EQ(looked.size(), 20) << s(looked.join(u(", ")));
