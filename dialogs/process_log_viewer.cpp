@@ -37,6 +37,12 @@ QStringList readLogLines(QFile& file, int maxLines) {
   return lines;
 }
 
+// The switch's captions: the first lines shown (as designed, and once the
+// user has come back from the whole log), and the whole log shown.
+const QString kLoadFullLog = QStringLiteral("Load Full Log");
+const QString kLoadFullLogAgain = QStringLiteral("Load Full Log ");
+const QString kLoadFirstLines = QStringLiteral("Load 500 Lines");
+
 void showLineCount(int count) {
   viewer().lbl_LogLines->setCaption(QString::number(count) + QStringLiteral(" Lines"));
 }
@@ -99,12 +105,12 @@ void btn_LoadFullLog_Click() {
   if (f.fullLog) {
     f.lineLimit = kLogLinesDefaultLimit;
     Load_vProcessLog(f.lineLimit);
-    f.btn_LoadFullLog->setCaption(QStringLiteral("Load Full Log "));
+    f.btn_LoadFullLog->setCaption(kLoadFullLogAgain);
     f.fullLog = false;
   } else {
     f.lineLimit = kLogLinesMax;
     Load_vProcessLog(f.lineLimit);
-    f.btn_LoadFullLog->setCaption(QStringLiteral("Load 500 Lines"));
+    f.btn_LoadFullLog->setCaption(kLoadFirstLines);
     f.fullLog = true;
   }
   f.btn_Done->setFocus();
@@ -126,6 +132,8 @@ void ProcessLog_Load() {
   forms::CommandButton& done = *f.btn_Done;
   done.move(roundTwips(W - done.width() - pxX(45)), roundTwips(H - done.height() - pxY(10)));
   forms::CommandButton& full = *f.btn_LoadFullLog;
+  // Wide enough for each of its captions.
+  fitWidthToCaptions(full, {kLoadFullLog, kLoadFullLogAgain, kLoadFirstLines});
   full.move(full.width() / 3, roundTwips(H - full.height() - pxY(10)));
   forms::Label& lines = *f.lbl_LogLines;
   lines.move(roundTwips(done.left() - lines.width() - pxX(15)), roundTwips(done.top() + pxY(5)));

@@ -60,8 +60,8 @@ void menuSelections(QStringList& out) {
   }
   if (f.g_KeepEnglishTitledAudio) out << i12 + QStringLiteral("-- Keep English Titled Audio");
   if (f.g_KeepEnglishTitledSubs) out << i12 + QStringLiteral("-- Keep English Titled Subtitles");
-  out << i12 + QStringLiteral("-- ffprobe.exe location - ") + f.g_FFProbePath;
-  out << i12 + QStringLiteral("-- MKVMerge.exe location - ") + f.g_SystemMkvmergePath + blanks(3) +
+  out << i12 + QStringLiteral("-- ffprobe location - ") + f.g_FFProbePath;
+  out << i12 + QStringLiteral("-- mkvmerge location - ") + f.g_SystemMkvmergePath + blanks(3) +
              versionForLog(f.g_SystemMkvmergeVersion);
 }
 

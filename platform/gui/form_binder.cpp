@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -184,16 +185,17 @@ void FormBinder::createWidget(Control* control) {
       connect(control, &Control::changed, this, [this, control] { repaintContainerOf(control); });
       return;
     case ControlKind::OptionButtonArray: {
+      // The buttons of an array exclude each other: one exclusive group of
+      // radio buttons, for the mouse, the keys and assistive technology alike
+      // (whose toggle action checks a button without clicking it). A button
+      // turned on by any of them turns its model on, which clears the others.
       auto* array = static_cast<OptionButtonArray*>(control);
+      auto* group = new QButtonGroup(parent);
       for (OptionButton* item : array->items()) {
         auto* radio = new QRadioButton(parent);
-        radio->setAutoExclusive(false);
-        connect(radio, &QRadioButton::clicked, item, [radio, item] {
-          {
-            const QSignalBlocker block(radio);
-            radio->setChecked(item->value());
-          }
-          item->setValue(true);
+        group->addButton(radio);
+        connect(radio, &QRadioButton::toggled, item, [item](bool on) {
+          if (on) item->setValue(true);
         });
         bind(item, radio);
       }
@@ -432,7 +434,16 @@ void FormBinder::refresh(Control* control) {
     case ControlKind::OptionButton: {
       auto* radio = static_cast<QRadioButton*>(w);
       radio->setText(control->caption());
-      radio->setChecked(static_cast<OptionButton*>(control)->value());
+      const bool on = static_cast<OptionButton*>(control)->value();
+      if (radio->isChecked() != on) {
+        // The model may have none of its buttons on, which an exclusive group
+        // refuses; each button follows its own model, the others are left
+        // to theirs.
+        QButtonGroup* group = radio->group();
+        if (group) group->setExclusive(false);
+        radio->setChecked(on);
+        if (group) group->setExclusive(true);
+      }
       break;
     }
     case ControlKind::Label:

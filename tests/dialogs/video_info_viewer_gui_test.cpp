@@ -296,7 +296,7 @@ TEST_F(VideoInfoWindow, AFailingIdentificationChangesNothingShown) {
     touch(program.file(u("identify-fails")));
     clickRow(u("Two.mkv"));
     ASSERT_GE(program.boxTitles().size(), 1);
-    EXPECT_EQ(program.boxTitles().last(), u("There is a functional error with mkvmerge.exe."));
+    EXPECT_EQ(program.boxTitles().last(), u("There is a functional error with mkvmerge."));
     EXPECT_EQ(shown(), before);
     EXPECT_TRUE(enabled(m().btn_SaveToFile));
     // A failing drop changes nothing either.
@@ -417,7 +417,7 @@ TEST_F(VideoInfoWindow, TheButtonNeedsAnAcceptedCopyAndThePictureSaysWhy) {
   EXPECT_FALSE(program.widget(main().btn_ViewVidInfo)->isEnabled());
   // The disabled button lets the click through to its picture.
   clickOnMainWindow(main().btn_ViewVidInfo);
-  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(opened, 0);
 }
 
@@ -426,7 +426,7 @@ TEST_F(VideoInfoWindow, WithoutACopyTheButtonIsDisabled) {
   ASSERT_FALSE(HasFailure());
   EXPECT_FALSE(program.widget(main().btn_ViewVidInfo)->isEnabled());
   clickOnMainWindow(main().btn_ViewVidInfo);
-  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(opened, 0);
 }
 

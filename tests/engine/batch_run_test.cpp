@@ -32,7 +32,7 @@ class BatchRun : public BatchFixture {
     text.replace(root, S("<ROOT>"));
     text.replace(f.g_FFProbePath, S("<FFPROBE>"));
     text.replace(f.g_SystemMkvmergePath, S("<MKVMERGE>"));
-    text.replace(QRegularExpression(S("(-- MKVMerge\\.exe location - <MKVMERGE>   )[^\\r\\n]*")), S("\\1<VERSION>"));
+    text.replace(QRegularExpression(S("(-- mkvmerge location - <MKVMERGE>   )[^\\r\\n]*")), S("\\1<VERSION>"));
     text.replace(QRegularExpression(S("Multiplexing took [^\\r\\n]*")), S("Multiplexing took <TIME>"));
     return text;
   }

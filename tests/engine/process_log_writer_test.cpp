@@ -89,8 +89,8 @@ TEST_F(LogEntry, MenuSelectionsByVerbosity) {
   f.g_FFProbePath = S("/usr/bin/ffprobe");
   f.g_SystemMkvmergePath = S("/usr/bin/mkvmerge");
   f.g_SystemMkvmergeVersion = S("mkvmerge v74.0.0 ('You Oughta Know') 64-bit\r\n");
-  const QString tail = ind(12, S("-- ffprobe.exe location - /usr/bin/ffprobe"));
-  const QString mkv = ind(12, S("-- MKVMerge.exe location - /usr/bin/mkvmerge   v74.0.0 ('You Oughta Know') 64-bit"));
+  const QString tail = ind(12, S("-- ffprobe location - /usr/bin/ffprobe"));
+  const QString mkv = ind(12, S("-- mkvmerge location - /usr/bin/mkvmerge   v74.0.0 ('You Oughta Know') 64-bit"));
   const struct {
     int verbosity;
     QString levelLine;  // "" for none
@@ -133,8 +133,8 @@ TEST_F(LogEntry, MenuSelectionsWithEveryToggleOn) {
                                       ind(12, S("-- Log Verbosity 4 - Include All Menu Settings")),
                                       ind(12, S("-- Keep English Titled Audio")),
                                       ind(12, S("-- Keep English Titled Subtitles")),
-                                      ind(12, S("-- ffprobe.exe location - ")),
-                                      ind(12, S("-- MKVMerge.exe location -    "))})))
+                                      ind(12, S("-- ffprobe location - ")),
+                                      ind(12, S("-- mkvmerge location -    "))})))
       << entry.toStdString();
 }
 
@@ -155,7 +155,7 @@ TEST_F(LogEntry, TheMkvmergeVersionLosesItsLineBreakAndItsName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.raw);
     foundation().g_SystemMkvmergeVersion = S(c.raw);
-    const QString line = ind(12, S("-- MKVMerge.exe location - /m   ")) + S(c.shown) + S("\r\n");
+    const QString line = ind(12, S("-- mkvmerge location - /m   ")) + S(c.shown) + S("\r\n");
     EXPECT_TRUE(Process_Log_Entry().contains(line)) << Process_Log_Entry().toStdString();
   }
 }

@@ -44,7 +44,7 @@ QString sampleVideo(const QString& name) {
   return path;
 }
 
-const QString kRegistryBox = QStringLiteral("mkvmerge.exe was not found in the Registry!");
+const QString kRegistryBox = QStringLiteral("mkvmerge was not found in the Registry!");
 const QString kFfprobeBox = QStringLiteral("FFProbe was not found.");
 
 class RunButton : public ::testing::Test {
@@ -712,7 +712,7 @@ TEST_F(RunButton, TheDisabledViewerButtonsPictureSaysWhy) {
   QWidget* button = program.widget(f().btn_ViewVidInfo);
   QTest::mouseClick(program.window().windowHandle(), Qt::LeftButton, {},
                     button->mapTo(&program.window(), button->rect().center()));
-  EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
   EXPECT_EQ(f().activeControl(), f().btn_NOP);
 }
@@ -750,10 +750,10 @@ TEST_P(ViewerPicture, TellsWhyOnlyWhatIsKnown) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewerPicture,
     ::testing::Values(
-        PictureCase{"NoLocalCopy", false, false, false, {QStringLiteral("The 'local' mkvmerge.exe copy was not found!")}},
+        PictureCase{"NoLocalCopy", false, false, false, {QStringLiteral("The 'local' mkvmerge copy was not found!")}},
         PictureCase{"AcceptedNeverProbed", true, false, false, {}},
         PictureCase{"ProbeFailed", true, true, false,
-                    {QStringLiteral("There is an incompatibility with mkverge.exe and your System OS.")}},
+                    {QStringLiteral("There is an incompatibility with mkvmerge and your System OS.")}},
         PictureCase{"ProbeFine", true, true, true, {}}),
     [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 
