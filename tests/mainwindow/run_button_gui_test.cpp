@@ -417,9 +417,9 @@ TEST_F(RunButton, RunWithNoMkvmergeNamesTheMissingToolAndStartsNothing) {
       } else {
         ASSERT_EQ(program.boxTitles(), lookupBoxes + QStringList{kRegistryBox});
         const QString missing = program.seams().callsOf(QStringLiteral("messageBox")).last().text;
-        EXPECT_TRUE(missing.startsWith(QStringLiteral("Mkvmerge.exe was not found, either in the registry or locally!")))
+        EXPECT_TRUE(missing.startsWith(QStringLiteral("mkvmerge was not found, either in the registry or locally!")))
             << missing.toStdString();
-        EXPECT_TRUE(missing.contains(QStringLiteral("Please set the 'mkvmerge.exe' location"))) << missing.toStdString();
+        EXPECT_TRUE(missing.contains(QStringLiteral("Please set the 'mkvmerge' location"))) << missing.toStdString();
         EXPECT_TRUE(QFile::exists(program.file(QStringLiteral("OSTRN_Interim.log")))) << "the run began";
         EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         EXPECT_EQ(program.read(QStringLiteral("Ostrevin_Process.log")), logBefore);
