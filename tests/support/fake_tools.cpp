@@ -57,13 +57,16 @@ bool FakeTools::writeHeldAtSecondPart(const QString& path, const QString& realMk
           "%1 \"$@\" &\n"
           "held=$!\n"
           "echo $held > %2\n"
-          "trap 'kill -KILL $held 2>/dev/null; wait $held; exit 143' TERM INT\n"
+          "idle=\n"
+          "trap 'kill -KILL $held $idle 2>/dev/null; wait; exit 143' TERM INT\n"
           "while [ ! -e \"$second\" ] && kill -0 $held 2>/dev/null; do :; done\n"
           "kill -STOP $held 2>/dev/null\n"
           ": > %3\n"
           "printf 'Progress: 50%%\\r'\n"
           "wait $held\n"
-          "exit $?")
+          "sleep 600 &\n"
+          "idle=$!\n"
+          "wait $idle\n")
           .arg(shellQuote(realMkvmerge), shellQuote(pidFile), shellQuote(pausedFile));
   return write(path, spec);
 }

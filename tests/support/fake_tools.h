@@ -33,8 +33,10 @@ class FakeTools {
   // from an option file goes straight to it; a run starts it and, once the
   // second part's file ("<output>-002.mkv") is there, stops it (SIGSTOP)
   // while it writes that part, creates pausedFile, prints a progress line and
-  // waits. Asked to end (TERM, INT), the script kills the held mkvmerge first.
-  // The held mkvmerge's process id goes to pidFile.
+  // waits until it is asked to end (TERM, INT), when it kills the held
+  // mkvmerge first. (Should mkvmerge have finished the part before the stop
+  // reached it, the run still goes on until it is asked to end.) The held
+  // mkvmerge's process id goes to pidFile.
   static bool writeHeldAtSecondPart(const QString& path, const QString& realMkvmerge, const QString& pausedFile,
                                     const QString& pidFile);
 };
