@@ -102,9 +102,13 @@ enum class Target {
 struct AliasCase {
   const char* name;
   Target target;
-  const char* linkTo;  // what the link in the target leads to ({V} the video folder, {R} the test's folder)
-  QVector<Skip> mergeSkips;
-  QVector<Skip> splitSkips;
+  // What the link in the target leads to: {V} the video folder, {A} the audio folder, {R} the test's folder.
+  const char* linkTo;
+  QVector<Skip> skips;       // the videos left as they stand
+  QVector<Skip> splitSkips;  // by the split walk, when they are others
+  // Beta's companion stands in an audio folder of its own, which the merge
+  // run takes it from (the split run takes no companions).
+  bool audioFolder = false;
 };
 
 const char* const kEarlierAlpha = "an earlier video of this batch wrote its output \"{T}Alpha.mkv\"";
@@ -122,31 +126,37 @@ const AliasCase kCases[] = {
      Target::LinkInTarget,
      "{V}Alpha.mkv",
      {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}},
-     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}}},
+     {}},
     {"a link in the target named like an output, to a companion",
      Target::LinkInTarget,
      "{V}Beta.commentary.ac3",
      {{"Alpha.mkv", kEarlierAlpha},
       {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Beta.commentary.ac3\""}},
+     {}},
+    {"a link in the target named like an output, to the companion the run takes from the audio folder",
+     Target::LinkInTarget,
+     "{A}Beta.commentary.ac3",
      {{"Alpha.mkv", kEarlierAlpha},
-      {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Beta.commentary.ac3\""}}},
+      {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{A}Beta.commentary.ac3\""}},
+     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is a link"}},
+     true},
     {"a hard link in the target named like an output, to another video",
      Target::HardLinkInTarget,
      "{V}Alpha.mkv",
      {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}},
-     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}}},
+     {}},
     {"a link in the target named like an output, to a file outside the batch",
      Target::LinkInTarget,
      "{R}/elsewhere/keep.mkv",
      {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is a link"}},
-     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is a link"}}},
+     {}},
 };
 
 const AliasCase kBindMountCase = {
     "target is the video folder by a bind mount",
     Target::BindMount,
     nullptr,
-    kCases[0].mergeSkips,
+    kCases[0].skips,
     kCases[0].splitSkips,
 };
 
@@ -160,7 +170,16 @@ class OutputAliasing : public BatchFixture {
     if (HasFatalFailure()) return;
     const QString sample = sampleFolder();
     for (const char* name : kVideos) ASSERT_TRUE(QFile::copy(sample + S(name), videos + S(name))) << name;
-    ASSERT_TRUE(QFile::copy(sample + S(kCompanion), videos + S(kCompanion)));
+    const QString audio = root + S("/audio/");
+    QDir(audio).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(audio));
+    ASSERT_TRUE(QFile::copy(sample + S(kCompanion), (c.audioFolder ? audio : videos) + S(kCompanion)));
+    if (c.audioFolder) {
+      forms::StartformModel& f = forms::windows().Startform;
+      f.chk_AddAudio->setValue(1);
+      f.chk_AudioPath->setValue(1);
+      foundation().g_AudioPath = audio;
+    }
     const QString outside = root + S("/elsewhere/keep.mkv");
     QDir(root + S("/elsewhere")).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(root + S("/elsewhere")));
@@ -179,7 +198,8 @@ class OutputAliasing : public BatchFixture {
         break;  // made by the child, in its own mount namespace
       case Target::LinkInTarget:
       case Target::HardLinkInTarget: {
-        const QString to = QString::fromUtf8(c.linkTo).replace(S("{V}"), videos).replace(S("{R}"), root);
+        const QString to =
+            QString::fromUtf8(c.linkTo).replace(S("{V}"), videos).replace(S("{A}"), audio).replace(S("{R}"), root);
         const QString link = target + S("Beta") + ending;
         if (c.target == Target::LinkInTarget)
           ASSERT_TRUE(QFile::link(to, link));
@@ -194,6 +214,7 @@ class OutputAliasing : public BatchFixture {
     QMap<QString, QByteArray> sums;
     for (const QString& name : QDir(videos).entryList(QDir::Files)) sums[videos + name] = checksumOf(videos + name);
     sums[outside] = checksumOf(outside);
+    if (c.audioFolder) sums[audio + S(kCompanion)] = checksumOf(audio + S(kCompanion));
     const QStringList videosBefore = QDir(videos).entryList(QDir::Files);
     const QStringList targetBefore = QDir(target).entryList(QDir::Files | QDir::System);
 
@@ -204,7 +225,7 @@ class OutputAliasing : public BatchFixture {
       walkHere(walkTarget, split);
     }
 
-    const QVector<Skip>& skips = split ? c.splitSkips : c.mergeSkips;
+    const QVector<Skip>& skips = split && !c.splitSkips.isEmpty() ? c.splitSkips : c.skips;
     QStringList skipped;
     for (const Skip& s : skips) skipped << S(s.video);
     // Merged videos go to the trash, unless their output lands beside them.
@@ -237,8 +258,11 @@ class OutputAliasing : public BatchFixture {
     // One line for each skipped video, at verbosity 0 too.
     const QString entry = QString::fromUtf8(readBytes(Process_Log_Path()));
     for (const Skip& s : skips) {
-      const QString why =
-          QString::fromUtf8(s.why).replace(S("{T}"), walkTarget).replace(S("{V}"), videos).replace(S("{O}"), ending);
+      const QString why = QString::fromUtf8(s.why)
+                              .replace(S("{T}"), walkTarget)
+                              .replace(S("{V}"), videos)
+                              .replace(S("{A}"), audio)
+                              .replace(S("{O}"), ending);
       const QString line = S("              -- Video file SKIPPED, ") + why + S(" - \"") + videos + S(s.video) + S("\"\r\n");
       EXPECT_EQ(entry.count(line), 1) << line.toStdString() << entry.toStdString();
     }
