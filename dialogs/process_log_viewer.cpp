@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "engine/process_log.h"
-#include "engine/text_files.h"
 #include "forms/forms.h"
 #include "foundation/dialog_windows.h"
 #include "foundation/layout_measure.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 #include "foundation/twips.h"
 #include "foundation/viewer_windows.h"
 
@@ -21,7 +21,8 @@ forms::frm_ProcessLogModel& viewer() { return forms::windows().frm_ProcessLog; }
 
 // The log's lines from its start: stops once more than maxLines lines, or
 // kLogLinesMax lines, have been read. Line ends are CR LF, LF or CR; each
-// line is read as UTF-8 (the log writer's encoding), else as Latin-1.
+// line is read as UTF-8 (the log writer's encoding), else as Windows-1252
+// (Decode_Text_Line).
 QStringList readLogLines(QFile& file, int maxLines) {
   QStringList lines;
   int count = 0;
@@ -30,7 +31,7 @@ QStringList readLogLines(QFile& file, int maxLines) {
     if (line.isEmpty() && file.atEnd()) break;
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
-    lines << Decode_Text_File(line);
+    lines << Decode_Text_Line(line);
     ++count;
   }
   return lines;

@@ -90,13 +90,16 @@ struct SharedAttachments {
   bool videoLeft = false;     // a video could not be probed or built: a later run needs them
 };
 
+// mkvmerge's run ended by itself with success (0) or warnings (1).
+bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
+
 // Why the sources of a finished run must stay, or "" when they may go.
 QString keepReason(const QString& output) {
   const EngineState& e = engine();
   const FoundationState& f = foundation();
   if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
-  if (e.g_ExitCode != 0 && e.g_ExitCode != 1)
+  if (!mkvmergeSucceeded())
     return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
   if (output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
@@ -195,7 +198,7 @@ void gatherAttachments(const QString& baseName) {
 void trashUnfinishedOutputs(const Run_Outputs& outputs) {
   const EngineState& e = engine();
   if (e.g_PipeCreated == 0 || e.g_ProcessResult != -1) return;  // it never started
-  if (e.g_ExitCode == 0 || e.g_ExitCode == 1) return;
+  if (mkvmergeSucceeded()) return;
   const QString why = foundation().g_Halt && e.g_ExitCode == -1
                           ? QStringLiteral("the run was halted")
                           : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
@@ -212,10 +215,12 @@ void trashUnfinishedOutputs(const Run_Outputs& outputs) {
   }
 }
 
-// Messages 8 and 9 for a mkvmerge run that did not start; true when it did.
+// Messages 8 and 9 for a mkvmerge run that did not start, naming the program
+// it tried; true when it did.
 bool mkvmergeStarted() {
   const EngineState& e = engine();
-  const QString& tool = foundation().g_SystemMkvmergePath;
+  const QString& path = foundation().g_SystemMkvmergePath;
+  const QString tool = path.isEmpty() ? QStringLiteral("mkvmerge") : path;
   if (e.g_PipeCreated == 0) {
     Error_Message(8, tool);
     return false;
@@ -234,6 +239,7 @@ bool mkvmergeStarted() {
 void skipVideo(const QString& why, const QString& videoFile) {
   engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") +
                                   quoted(videoFile);
+  Video_Not_Processed(videoFile);
 }
 
 // The files of the video folder as the walk found them: sources no output may land on.
@@ -251,6 +257,29 @@ QStringList startWalk(const char* videosLead, const QStringList& videoFileNames)
   drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
   return folderListing(foundation().g_VideosPath);
 }
+
+// ---- The tally of a walk -------------------------------------------------
+
+// A video whose mkvmerge run made its output.
+void videoProcessed(const QString& videoFile) {
+  Walk_Tally& tally = engine().g_WalkTally;
+  if (!tally.notProcessed.contains(videoFile)) tally.processed.insert(videoFile);
+}
+
+// The tally of one walk: emptied when the walk begins; its counts are the
+// last lines the walk adds to the log, however the walk ends.
+class WalkTallyScope {
+ public:
+  WalkTallyScope() { engine().g_WalkTally = Walk_Tally{}; }
+  ~WalkTallyScope() {
+    const Walk_Tally& tally = engine().g_WalkTally;
+    clsStringBuilder& log = foundation().g_RunLog;
+    log.AppendLine(QStringLiteral("        -- Video files processed: ") + QString::number(tally.processed.size()));
+    log.AppendLine(QStringLiteral("        -- Video files NOT processed: ") + QString::number(tally.notProcessed.size()));
+  }
+  WalkTallyScope(const WalkTallyScope&) = delete;
+  WalkTallyScope& operator=(const WalkTallyScope&) = delete;
+};
 
 void clearDeletionFlags() {
   EngineState& e = engine();
@@ -319,11 +348,26 @@ void Log_Unreadable_File_Names(const QString& folder) {
   const QList<QByteArray> names = unreadableFileNames(folder);
   if (names.isEmpty()) return;
   clearDeletionFlags();
-  for (const QByteArray& name : names)
+  for (const QByteArray& name : names) {
+    const QString readable = readableName(name);
     engine().g_DeletionNotes << QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") +
-                                    quoted(folder + readableName(name));
+                                    quoted(folder + readable);
+    QString lowerBase;
+    if (extensionInMask(readable) && Is_Video_File(readable.toLower(), lowerBase))
+      Video_Not_Processed(folder + readable);
+  }
   Log_File_Results();
 }
+
+void Video_Not_Processed(const QString& videoFile) {
+  // A halt under way: the video was stopped, it did not fail.
+  if (foundation().g_Halt) return;
+  Walk_Tally& tally = engine().g_WalkTally;
+  tally.processed.remove(videoFile);
+  tally.notProcessed.insert(videoFile);
+}
+
+bool Walk_Left_Videos() { return !engine().g_WalkTally.notProcessed.isEmpty(); }
 
 bool Run_Batch(const QStringList& videoFileNames) {
   EngineState& e = engine();
@@ -332,6 +376,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   // Every folder the walk lists (the video folder, the companion, chapter and
   // attachment folders) is read once and kept while the walk lasts.
   const Folder_Listing_Reuse keptListings;
+  const WalkTallyScope tally;
   const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
@@ -373,8 +418,15 @@ bool Run_Batch(const QStringList& videoFileNames) {
               Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
               trashUnfinishedOutputs(outputs);
               if (f.g_Halt) break;
-              if (!mkvmergeStarted()) return false;
+              if (!mkvmergeStarted()) {
+                Video_Not_Processed(videoFile);
+                return false;
+              }
               written.add(output, outputs.written());
+              if (mkvmergeSucceeded() && File_Exists(output))
+                videoProcessed(videoFile);
+              else
+                Video_Not_Processed(videoFile);
               const QString reason = keepReason(output);
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
@@ -385,9 +437,11 @@ bool Run_Batch(const QStringList& videoFileNames) {
             }
           } else {
             shared.videoLeft = true;
+            Video_Not_Processed(videoFile);
           }
         } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
           shared.videoLeft = true;
+          Video_Not_Processed(videoFile);
         }
         ++done;
       }
@@ -410,6 +464,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
+  const WalkTallyScope tally;
   const QStringList names = startWalk("Video Files Path (drag 'n drop)   ", videoFileNames);
   // A split run moves nothing to the trash: what an earlier merge run's last
   // file left in the flags must not reach this run's log.
@@ -442,12 +497,21 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
             // A halted or failed run leaves none of its parts behind.
             trashUnfinishedOutputs(outputs);
             if (f.g_Halt) break;
-            if (!mkvmergeStarted()) return false;
+            if (!mkvmergeStarted()) {
+              Video_Not_Processed(videoFile);
+              return false;
+            }
             written.add(output, outputs.written());
+            if (mkvmergeSucceeded())
+              videoProcessed(videoFile);
+            else
+              Video_Not_Processed(videoFile);
             pumpEvents();
           } else {
             skipVideo(refusal, videoFile);
           }
+        } else {
+          Video_Not_Processed(videoFile);
         }
         ++done;
       }

@@ -45,6 +45,16 @@
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).
+//
+// Each walk keeps a tally of its videos (engine().g_WalkTally): a video is
+// processed when its mkvmerge run ended with exit code 0 or 1 (and, merging,
+// its output exists); it is not processed when its probe or its argument list
+// failed, when mkvmerge failed or could not start, when a safety rule left it
+// as it stands, or when its name is no valid UTF-8. A video halted on its way
+// counts as neither. However the walk ends, the last lines it adds to the log
+// (at every verbosity) count both:
+//   "        -- Video files processed: N"
+//   "        -- Video files NOT processed: M"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +67,15 @@ bool Run_Batch(const QStringList& videoFileNames);
 
 // The split run, with the same argument. No source is moved to the trash.
 bool Run_Batch_Split(const QStringList& videoFileNames);
+
+// Records a video of the walk in progress as not processed (its full path):
+// every road that leaves a video unprocessed calls it. A video counts once,
+// however many roads record it, and never as processed as well.
+void Video_Not_Processed(const QString& videoFile);
+
+// True when the last walk left a video unprocessed: the Run handler keeps the
+// failure picture in view.
+bool Walk_Left_Videos();
 
 // Adds to the run log, for every file directly in the folder (a path ending
 // with "/") whose name is no valid UTF-8, the note

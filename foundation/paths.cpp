@@ -5,11 +5,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStringMatcher>
 #include <algorithm>
 
 #include <sys/stat.h>
 
+#include "foundation/companion_names.h"
 #include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
 
@@ -224,17 +224,17 @@ constexpr qint64 kPumpEveryMs = 10;
 
 namespace {
 
-// The files of the folder that match the masks and whose lower-case name
-// contains lowerText ("" for any), sorted; Get_Folder_Files' rules.
-bool listFolderFiles(const QString& folder, const QString& masks, const QString& lowerText, QStringList& names) {
+// The files of the folder that match the masks and, when companionsOf is
+// given, belong to its video, sorted; Get_Folder_Files' rules.
+bool listFolderFiles(const QString& folder, const QString& masks, const Base_Name_Test* companionsOf,
+                     QStringList& names) {
   names = QStringList{QString()};
   QCoreApplication::processEvents();
   if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;
-  const QStringMatcher text(lowerText);
-  const auto holdsText = [&text, &lowerText](const QString& lower) {
-    return lowerText.isEmpty() || text.indexIn(lower) >= 0;
+  const auto holdsText = [companionsOf](const QString& lower) {
+    return !companionsOf || companionsOf->holdsLower(lower);
   };
 
   QStringList found;
@@ -256,7 +256,7 @@ bool listFolderFiles(const QString& folder, const QString& masks, const QString&
   while (it.hasNext()) {
     it.next();
     const QString name = it.fileName();
-    if ((lowerText.isEmpty() || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
+    if ((!companionsOf || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
     if (sincePump.elapsed() >= kPumpEveryMs) {
       QCoreApplication::processEvents();
       sincePump.restart();
@@ -271,12 +271,13 @@ bool listFolderFiles(const QString& folder, const QString& masks, const QString&
 }  // namespace
 
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
-  return listFolderFiles(folder, masks, QString(), names);
+  return listFolderFiles(folder, masks, nullptr, names);
 }
 
-bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
-                                 QStringList& names) {
-  return listFolderFiles(folder, masks, lowerText, names);
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+                                QStringList& names) {
+  const Base_Name_Test companions(baseName);
+  return listFolderFiles(folder, masks, &companions, names);
 }
 
 QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {

@@ -120,11 +120,12 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // The answer is true when at least one file matched. While a walk keeps its
 // folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
-// As Get_Folder_Files, but only names whose lower-case form (QString::toLower)
-// contains lowerText are taken (all of them when it is ""): the companions of
-// a video.
-bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
-                                 QStringList& names);
+// As Get_Folder_Files, but only the names that belong to the video of that
+// base name: the companions of a video, by the rule of
+// foundation/companion_names.h (the base name as a word of its own, letter
+// case ignored). An empty base name takes nothing.
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+                                QStringList& names);
 
 // The name among names that equals wanted without regard to letter case: the
 // first by name (without regard to case, then exactly) when several do; ""

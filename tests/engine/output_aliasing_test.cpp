@@ -267,6 +267,12 @@ class OutputAliasing : public BatchFixture {
       EXPECT_EQ(entry.count(line), 1) << line.toStdString() << entry.toStdString();
     }
     EXPECT_EQ(entry.count(S("-- Video file SKIPPED")), skips.size()) << entry.toStdString();
+    // The skipped videos count as not processed.
+    EXPECT_TRUE(entry.contains(S("        -- Video files processed: %1\r\n"
+                                 "        -- Video files NOT processed: %2\r\n")
+                                   .arg(videoCount - skips.size())
+                                   .arg(skips.size())))
+        << entry.toStdString();
     if (!split && targetIsVideoFolder) {  // the walk knows the target folder for the video folder
       EXPECT_EQ(entry.count(S("-- Source video file KEPT, the target folder is the video folder - ")),
                 videoCount - skips.size())
