@@ -1,10 +1,8 @@
 #include "engine/batch_loops.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMap>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -18,9 +16,11 @@
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
+#include "engine/walk_outputs.h"
 #include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/working_folders.h"
 
 namespace ostrevin {
 namespace {
@@ -69,42 +69,11 @@ bool extensionInMask(const QString& name) {
   return QString::fromLatin1(kVideoMask).contains(Get_Extension(name).toLower(), Qt::CaseSensitive);
 }
 
-// What a file looked like at one moment, to tell whether a run wrote to it.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path) {
-  FileStamp stamp;
-  struct stat info {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-    return stamp;
-  stamp.exists = true;
-  stamp.device = info.st_dev;
-  stamp.inode = info.st_ino;
-  stamp.size = static_cast<qint64>(info.st_size);
-  stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  return stamp;
-}
-
 // The output file named in a mkvmerge argument list.
 QString outputOf(const QStringList& args) {
   for (int i = 0; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--output") || args[i] == QLatin1String("-o")) return args[i + 1];
   return {};
-}
-
-bool sameFolder(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const QString canonicalA = QFileInfo(a).canonicalFilePath();
-  const QString canonicalB = QFileInfo(b).canonicalFilePath();
-  if (!canonicalA.isEmpty() && !canonicalB.isEmpty()) return canonicalA == canonicalB;
-  return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 // Each failure line of a trash call becomes a note of the log.
@@ -128,7 +97,7 @@ bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCod
 QString keepReason(const QString& output) {
   const EngineState& e = engine();
   const FoundationState& f = foundation();
-  if (sameFolder(f.g_TargetPath, f.g_VideosPath))
+  if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
   if (!mkvmergeSucceeded())
     return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
@@ -221,18 +190,29 @@ void gatherAttachments(const QString& baseName) {
   }
 }
 
-// After a halt: the output that the stopped run wrote goes to the trash
-// (before is how the file was before the run). One that cannot go stays, and
+// The files an unfinished run made or changed go to the trash, each named in
+// the log at every verbosity: the output of a merge run, every part of a
+// split run. A run that ended by itself with exit code 0 or 1 is finished,
+// even when a halt came in just after it. A file that cannot go stays, and
 // the log says so.
-void removeUnfinishedOutput(const QString& output, const FileStamp& before) {
-  const FileStamp after = stampOf(output);
-  if (!after.exists || after == before) return;
-  QString error;
-  if (Delete_File_If_Exists(output, &error)) return;
-  engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
-                                  quoted(output);
-  noteTrashFailures(error);
-  Log_File_Results();
+void trashUnfinishedOutputs(const Run_Outputs& outputs) {
+  const EngineState& e = engine();
+  if (e.g_PipeCreated == 0 || e.g_ProcessResult != -1) return;  // it never started
+  if (mkvmergeSucceeded()) return;
+  const QString why = foundation().g_Halt && e.g_ExitCode == -1
+                          ? QStringLiteral("the run was halted")
+                          : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
+  for (const QString& file : outputs.written()) {
+    QString error;
+    if (Delete_To_RecycleBin(file, &error)) {
+      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file moved to the trash, ") + why +
+                                      QStringLiteral(" - ") + quoted(file);
+    } else {
+      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+                                      quoted(file);
+      noteTrashFailures(error);
+    }
+  }
 }
 
 // Messages 8 and 9 for a mkvmerge run that did not start, naming the program
@@ -252,47 +232,21 @@ bool mkvmergeStarted() {
   return true;
 }
 
-// The outputs this walk's runs wrote: by name, and by file, since two names
-// may name one file (on a volume that ignores letter case, "Alpha.mkv" and
-// "alpha.mkv"; or through a link).
-struct WrittenOutputs {
-  QSet<QString> names;
-  QSet<QPair<quint64, quint64>> files;  // device and inode
-
-  void add(const QString& output) {
-    names.insert(output);
-    const FileStamp stamp = stampOf(output);
-    if (stamp.exists) files.insert({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
-  }
-  bool contains(const QString& output) const {
-    if (names.contains(output)) return true;
-    const FileStamp stamp = stampOf(output);
-    return stamp.exists && files.contains({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
-  }
-};
-
-// Two videos of one base name (Alpha.mp4 and Alpha.avi) have one output
-// name: the later run would overwrite what the earlier one made, whose source
-// may be in the trash by then. The later video is left as it stands and the
-// log says so. Outputs from earlier batches are remade as before.
-bool outputWrittenEarlier(const WrittenOutputs& written, const QString& output, const QString& videoFile) {
-  if (!written.contains(output)) return false;
-  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, an earlier video of this batch wrote its output ") +
-                                  quoted(output) + QStringLiteral(" - ") + quoted(videoFile);
-  return true;
+// The one road for a video that the walk leaves as it stands instead of
+// running mkvmerge on it (its output would land on a source, go through a
+// link or overwrite an earlier output of the walk): the log says why, at
+// every verbosity.
+void skipVideo(const QString& why, const QString& videoFile) {
+  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") +
+                                  quoted(videoFile);
+  Video_Not_Processed(videoFile);
 }
 
-// A link in the target folder (hard or symbolic) may give the output's name
-// to the video itself. mkvmerge compares names only and would write into the
-// file it reads, ruining the video. Such a video is left as it stands and the
-// log says so.
-bool outputIsTheVideo(const QString& output, const QString& videoFile) {
-  const FileStamp out = stampOf(output);
-  const FileStamp video = stampOf(videoFile);
-  if (!out.exists || !video.exists || out.device != video.device || out.inode != video.inode) return false;
-  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, its output ") + quoted(output) +
-                                  QStringLiteral(" is the video file itself - ") + quoted(videoFile);
-  return true;
+// The files of the video folder as the walk found them: sources no output may land on.
+Walk_Sources walkSources(const QStringList& names) {
+  Walk_Sources sources;
+  for (const QString& name : names) sources.add(foundation().g_VideosPath + name);
+  return sources;
 }
 
 // How both walks begin: the video box counts the videos found, and the video
@@ -430,12 +384,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
-  WrittenOutputs written;  // the outputs this walk's runs wrote
-  // A halt that stopped a mkvmerge run leaves its output and how that file
-  // was before the run began.
-  bool runHalted = false;
-  QString haltedOutput;
-  FileStamp outputBefore;
+  Walk_Sources sources = walkSources(names);
+  Walk_Outputs written;  // the outputs this walk's runs wrote
 
   for (const QString& name : names) {
     clearDeletionFlags();
@@ -460,21 +410,19 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            if (!outputWrittenEarlier(written, output, videoFile) && !outputIsTheVideo(output, videoFile)) {
-              outputBefore = stampOf(output);
+            sources.addInputsOf(e.g_MkvmergeArgs);
+            const Run_Outputs outputs(output, false);
+            const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
+            if (refusal.isEmpty()) {
               f.g_MkvmergeOutput.Clear();
               Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-              if (f.g_Halt) {
-                // Stopped by the halt (not ended by itself just before it).
-                runHalted = e.g_ProcessResult == -1 && e.g_ExitCode == -1;
-                haltedOutput = output;
-                break;
-              }
+              trashUnfinishedOutputs(outputs);
+              if (f.g_Halt) break;
               if (!mkvmergeStarted()) {
                 Video_Not_Processed(videoFile);
                 return false;
               }
-              written.add(output);
+              written.add(output, outputs.written());
               if (mkvmergeSucceeded() && File_Exists(output))
                 videoProcessed(videoFile);
               else
@@ -484,7 +432,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
               pumpEvents();
             } else {
-              Video_Not_Processed(videoFile);
+              skipVideo(refusal, videoFile);
               deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
           } else {
@@ -504,9 +452,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
 
   pumpEvents();
   if (f.g_Halt) {
-    // Only what the halted run itself wrote goes: not a file it never touched.
-    if (runHalted) removeUnfinishedOutput(haltedOutput, outputBefore);
-    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();  // a stopped program that would not end
+    // What the halted run wrote is in the trash by now; the notes say so.
+    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();
     return false;
   }
   deleteSharedAttachments(shared);
@@ -525,7 +472,8 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   e.g_DeletionNotes.clear();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
-  WrittenOutputs written;  // the outputs this walk's runs wrote
+  Walk_Sources sources = walkSources(names);
+  Walk_Outputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {
     if (extensionInMask(name)) {
       QString lowerBase;
@@ -540,22 +488,27 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
-          if (!outputWrittenEarlier(written, output, videoFile)) {
+          sources.addInputsOf(e.g_MkvmergeArgs);
+          const Run_Outputs outputs(output, true);
+          const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
+          if (refusal.isEmpty()) {
             f.g_MkvmergeOutput.Clear();
             Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+            // A halted or failed run leaves none of its parts behind.
+            trashUnfinishedOutputs(outputs);
             if (f.g_Halt) break;
             if (!mkvmergeStarted()) {
               Video_Not_Processed(videoFile);
               return false;
             }
-            written.add(output);
+            written.add(output, outputs.written());
             if (mkvmergeSucceeded())
               videoProcessed(videoFile);
             else
               Video_Not_Processed(videoFile);
             pumpEvents();
           } else {
-            Video_Not_Processed(videoFile);
+            skipVideo(refusal, videoFile);
           }
         } else {
           Video_Not_Processed(videoFile);

@@ -22,16 +22,26 @@
 // the source video, its sundry files (base + "_Track*" in the video folder)
 // and its attachments go to the trash only after its mkvmerge run ended with
 // exit code 0 or 1 and the output file exists, and never when the target
-// folder is the video folder; otherwise every source stays and the log says
-// so. Shared attachments (the attachments folder without titled subfolders)
-// go to the trash once, after the walk, and only when every video that used
-// them was merged, no video was left unprobed or unbuilt, and the walk was
-// not halted. A halt ends the walk after the probe, track identification or
-// run in progress (no mkvmerge run starts after it); of that file only the
-// output its own mkvmerge run wrote is moved to the trash, never a file that
-// was there before and that the run left untouched. A video whose output name already names the video
-// itself (a link in the target folder) is not run at all: mkvmerge would write
-// into the file it reads.
+// folder is the video folder (by device and inode: also through a link or a
+// bind mount); otherwise every source stays and the log says so. Shared
+// attachments (the attachments folder without titled subfolders) go to the
+// trash once, after the walk, and only when every video that used them was
+// merged, no video was left unprobed or unbuilt, and the walk was not halted.
+//
+// Both loops: an output never lands on a source (engine/walk_outputs.h).
+// Before each run the entries it may write (the output; for a split every
+// part name) are looked at on disk: when one is the video itself, a file an
+// earlier run of the walk wrote, a file of the video folder or an input of
+// the run, or a link (symbolic, or a second name of a file), the video is
+// left as it stands and the log says why, at every verbosity. An output of
+// an earlier batch that is a plain file of the target is written over.
+//
+// A halt ends the walk after the probe, track identification or run in
+// progress (no mkvmerge run starts after it). A run that was halted, or that
+// mkvmerge failed (exit code 2, or a crash), leaves nothing behind: every file
+// it made or changed (the output, every part of a split) goes to the trash
+// and the log names each; a file that was there before and that the run left
+// untouched stays.
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).
@@ -55,7 +65,7 @@ namespace ostrevin {
 // the video box (the walk itself is on g_VideosPath).
 bool Run_Batch(const QStringList& videoFileNames);
 
-// The split run, with the same argument. Nothing is moved to the trash.
+// The split run, with the same argument. No source is moved to the trash.
 bool Run_Batch_Split(const QStringList& videoFileNames);
 
 // Records a video of the walk in progress as not processed (its full path):

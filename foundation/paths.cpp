@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "foundation/companion_names.h"
 #include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
@@ -34,6 +36,27 @@ bool Folder_Has_Content(const QString& folder) {
   counts.Sub_Folders = static_cast<int>(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size());
   counts.Files = static_cast<int>(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size());
   return counts.Sub_Folders + counts.Files > 0;
+}
+
+File_Identity Identity_Of(const QString& path) {
+  File_Identity identity;
+  struct stat info {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_ino == 0) return identity;
+  identity.device = static_cast<quint64>(info.st_dev);
+  identity.inode = static_cast<quint64>(info.st_ino);
+  identity.known = true;
+  return identity;
+}
+
+bool Same_File(const QString& a, const QString& b) {
+  const File_Identity first = Identity_Of(a);
+  return first.known && first == Identity_Of(b);
+}
+
+bool Is_Link(const QString& path) {
+  struct stat info {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
 }
 
 bool Path_To_Folder(QString& path) {

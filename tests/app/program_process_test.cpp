@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 
 namespace {
@@ -48,12 +50,13 @@ class ProgramFolder {
     process.start(m_program, {});
   }
   // Starts the program with the test seams, which presses Run once its window shows;
-  // in a process group of its own when asked (as a shell starts a job). signalAt
-  // names the Run handler's point at which the program sends itself SIGTERM.
-  void startRunning(QProcess& process, bool ownGroup = false, const QString& signalAt = {}) const {
+  // in a process group of its own when asked (as a shell starts a job). childArg
+  // is a further argument for it (tests/app/run_child.cpp): the Run handler's
+  // point at which the program sends itself SIGTERM, or "split=<minutes>".
+  void startRunning(QProcess& process, bool ownGroup = false, const QString& childArg = {}) const {
     prepare(process, ownGroup ? std::function<void()>([] { ::setpgid(0, 0); }) : std::function<void()>());
     QStringList args{m_dir.path()};
-    if (!signalAt.isEmpty()) args << signalAt;
+    if (!childArg.isEmpty()) args << childArg;
     process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), args);
   }
   void prepare(QProcess& process, const std::function<void()>& inChild) const {
@@ -69,6 +72,7 @@ class ProgramFolder {
                QStringLiteral("ostrevin.startup.info=true;ostrevin.signals.info=true"));
     if (!path.isEmpty()) env.insert(QStringLiteral("PATH"), path);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));  // its trash
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
   }
@@ -451,6 +455,65 @@ TEST(ProgramProcess, SignalsIgnoredAtTheStartStayIgnored) {
   EXPECT_FALSE(err.contains(requestLine(SIGHUP))) << err.toStdString();
   EXPECT_FALSE(err.contains(requestLine(SIGINT))) << err.toStdString();
   EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
+  stop(program);
+}
+
+// A terminate signal during a split run: the real mkvmerge is held while it
+// writes the second part when the signal comes. The run is halted, and none
+// of the parts it wrote is left in the target folder: each is in the trash
+// and named in the log (at verbosity 0 too). The source is as it was.
+TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  const QString mkvmerge = QStandardPaths::findExecutable(QStringLiteral("mkvmerge"));
+  ASSERT_FALSE(mkvmerge.isEmpty());
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target) && QDir().mkpath(folder.file(QStringLiteral("tools"))));
+  QString error;
+  const QString source = videos + QStringLiteral("Alpha.mp4");
+  ASSERT_TRUE(ostrevin::test::Media::video(source, ostrevin::test::longClipSpec(), &error)) << error.toStdString();
+  const QByteArray sourceBytes = folder.read(QStringLiteral("videos/Alpha.mp4"));
+  const QString paused = folder.file(QStringLiteral("paused"));
+  const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
+  ASSERT_TRUE(ostrevin::test::FakeTools::writeHeldAtSecondPart(tool, mkvmerge, paused,
+                                                               folder.file(QStringLiteral("mkvmerge.pid"))));
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"),
+                           (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
+                                           "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =0\r\n"
+                                           "[Paths]\r\nSystem mkvmerge.exe Path=") +
+                            tool + QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
+                            QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target +
+                            QStringLiteral("\r\n"))
+                               .toUtf8()));
+
+  QProcess program;
+  folder.startRunning(program, false, QStringLiteral("split=10"));
+  QByteArray err;
+  for (int i = 0; i < 600 && !QFile::exists(paused) && program.state() != QProcess::NotRunning; ++i)
+    QThread::msleep(100);
+  ASSERT_TRUE(QFile::exists(paused)) << (err + program.readAllStandardError()).toStdString();
+  const QStringList parts = {QStringLiteral("Alpha-001.mkv"), QStringLiteral("Alpha-002.mkv")};
+  ASSERT_EQ(QDir(target).entryList(QDir::Files), parts);
+  const QByteArray held = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+
+  EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/files"))).entryList(QDir::Files, QDir::Name), parts);
+  EXPECT_EQ(folder.read(QStringLiteral("videos/Alpha.mp4")), sourceBytes);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(held))) << "the held mkvmerge was ended";
+  const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
+  for (const QString& part : parts)
+    EXPECT_TRUE(log.contains(("              -- Unfinished output file moved to the trash, the run was halted - \"" +
+                              target + part + QStringLiteral("\"\r\n"))
+                                 .toUtf8()))
+        << log.toStdString();
+  EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
   stop(program);
 }
 

@@ -69,6 +69,17 @@ QJsonObject Media::properties(const QJsonValue& track) {
   return track.toObject().value(QStringLiteral("properties")).toObject();
 }
 
+VideoSpec longClipSpec(double seconds) {
+  VideoSpec spec;
+  spec.seconds = seconds;
+  spec.width = 64;
+  spec.height = 48;
+  spec.rate = 1;
+  spec.audio.clear();
+  spec.extraArgs = {QStringLiteral("-g"), QStringLiteral("10")};
+  return spec;
+}
+
 bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {
   const QString seconds = QString::number(spec.seconds);
   QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -39,6 +39,10 @@ struct VideoSpec {
   QStringList extraArgs;         // further ffmpeg output options, before the output path
 };
 
+// A long video that is quick to make: one tiny frame a second, a key frame
+// every ten, no audio. Split at ten minutes, the default twelve minutes give two parts.
+VideoSpec longClipSpec(double seconds = 720);
+
 class Media {
  public:
   // True when ffmpeg can be run.
