@@ -755,6 +755,11 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
+      // Tab and Shift+Tab only move the focus (focusNextPrevChild): no
+      // handler sees them as a key or a typed character.
+      if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+          !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        break;
       int key = ke->key();
       const int shift = vbShift(ke->modifiers());
       Q_EMIT m_form.keyDown(&key, shift);
