@@ -46,6 +46,7 @@ frm_LocationsModel::frm_LocationsModel()
   heading(lbl_MKVMerge_Loc);
   pic_MKVMerge_Path = addPicture(S("pic_MKVMerge_Path"), nullptr);
   box(pic_MKVMerge_Path);
+  pic_MKVMerge_Path->setTabStop(true);  // the context-menu key browses, as a right click does
   lbl_MKVMerge_Path = addLabel(S("lbl_MKVMerge_Path"), pic_MKVMerge_Path, QString());
   lbl_MKVMerge_Path->setForeColor(kPathText);
   lbl_MKVMerge_PathFault = addLabel(S("lbl_MKVMerge_PathFault"), pic_MKVMerge_Path, S("mkvmerge Path Not Found"));

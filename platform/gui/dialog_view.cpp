@@ -103,6 +103,8 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool DialogView::focusNextPrevChild(bool next) { return m_binder->focusNextPrevChild(next); }
+
 // The window manager's close: the model decides, through its own road.
 void DialogView::closeEvent(QCloseEvent* event) {
   event->ignore();
