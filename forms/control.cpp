@@ -9,19 +9,7 @@ namespace ostrevin::forms {
 Control::Control(Form* form, ControlKind kind, const QString& name, Control* container, const QString& caption)
     : QObject(nullptr), m_form(form), m_kind(kind), m_name(name), m_container(container), m_caption(caption) {
   if (form) m_zOrder = form->nextZOrder();
-  switch (kind) {
-    case ControlKind::CheckBox:
-    case ControlKind::CommandButton:
-    case ControlKind::TextBox:
-    case ControlKind::OptionButton:
-    case ControlKind::ComboBox:
-    case ControlKind::ListBox:
-    case ControlKind::ListView:
-      m_tabStop = true;
-      break;
-    default:
-      break;
-  }
+  m_tabStop = Takes_Focus_By_Itself(kind);
 }
 
 Control::~Control() = default;
@@ -63,6 +51,21 @@ void Control::setForeColor(quint32 c) { assign(m_foreColor, c); }
 void Control::setBackColor(quint32 c) { assign(m_backColor, c); }
 
 void Control::setOLEDropMode(bool on) { assign(m_oleDropMode, on); }
+bool Control::Takes_Focus_By_Itself(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+    case ControlKind::TextBox:
+    case ControlKind::OptionButton:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::ListView:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Control::setTabStop(bool on) { assign(m_tabStop, on); }
 
 void Control::bringToFront() {

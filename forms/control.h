@@ -148,6 +148,9 @@ class Control : public QObject {
   // picture that answers a right click).
   bool tabStop() const { return m_tabStop; }
   void setTabStop(bool on);
+  // Whether controls of this kind take the keyboard by themselves (and are
+  // Tab stops from the start); the others only when their window says so.
+  static bool Takes_Focus_By_Itself(ControlKind kind);
 
   // The control takes drops: its view accepts them and hands their data to
   // oleDragDrop().

@@ -107,22 +107,7 @@ QLineEdit* comboEdit(QObject* widget) {
   return combo && combo->isEditable() ? combo->lineEdit() : nullptr;
 }
 
-// Controls of these kinds take the keyboard by themselves; a picture box,
-// label or image only when its window makes it a Tab stop.
-bool takesFocusByItself(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::CheckBox:
-    case ControlKind::CommandButton:
-    case ControlKind::TextBox:
-    case ControlKind::OptionButton:
-    case ControlKind::ComboBox:
-    case ControlKind::ListBox:
-    case ControlKind::ListView:
-      return true;
-    default:
-      return false;
-  }
-}
+bool takesFocusByItself(ControlKind kind) { return Control::Takes_Focus_By_Itself(kind); }
 
 // The key alone, with no modifier (a key of the number pad counts as the key).
 bool plainKey(const QKeyEvent* key, Qt::Key which) {
