@@ -56,7 +56,7 @@ class RealMkvmergeChoices : public ::testing::Test {
     mkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
     ASSERT_FALSE(mkvmerge.isEmpty()) << "mkvmerge is needed for the engine tests";
     // mkvinfo, of the same MKVToolNix as mkvmerge, shows the display size as written.
-    mkvinfo = QFileInfo(mkvmerge).dir().filePath(u("mkvinfo"));
+    mkvinfo = QFileInfo(QFileInfo(mkvmerge).canonicalFilePath()).dir().filePath(u("mkvinfo"));
     ASSERT_TRUE(QFileInfo(mkvinfo).isExecutable()) << "mkvinfo is needed beside mkvmerge";
     ASSERT_TRUE(made) << "ffmpeg could not make the video: " << madeError.toStdString();
   }
