@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 
 #include "dialogs/view/dialog_views.h"
 #include "forms/forms.h"
@@ -20,17 +23,46 @@
 namespace ostrevin {
 namespace {
 
-// The system wants the program to end. A modal window (a message box held by
-// the run, a dialog) is dismissed first, the way Esc or its close box would,
-// so that the run it holds or the event loop beneath it can go on to the end.
-void endOnRequest() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || !w->isModal()) continue;
-    if (auto* dialog = qobject_cast<QDialog*>(w))
-      dialog->reject();
-    else
-      w->close();
+Q_LOGGING_CATEGORY(lcSignals, "ostrevin.signals", QtWarningMsg)
+
+// A modal window goes the way Esc or its close box would take it.
+void dismiss(QWidget* w) {
+  if (auto* dialog = qobject_cast<QDialog*>(w))
+    dialog->reject();
+  else
+    w->close();
+}
+
+// Once the program is to end, a modal window that opens afterwards (a box of
+// the rest of the load step or of a halted run's end) is dismissed as soon as
+// it shows: no one is there to answer it, and the end would wait on it.
+class LateModalDismisser : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal())
+        QTimer::singleShot(0, w, [w] {
+          if (w->isVisible()) dismiss(w);
+        });
+    }
+    return false;
   }
+};
+
+// The system wants the program to end. A modal window (a message box held by
+// the run, a dialog) is dismissed first, and so is every one that opens from
+// now on, so that the run it holds or the event loop beneath it can go on to
+// the end.
+void endOnRequest() {
+  static QPointer<LateModalDismisser> dismisser;
+  if (!dismisser) {
+    dismisser = new LateModalDismisser(qApp);
+    qApp->installEventFilter(dismisser);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isModal()) dismiss(w);
   mainwindow::Request_Termination();
 }
 
@@ -51,17 +83,23 @@ int Run_Program(const QString& programFolder, const Program_Options& options) {
   platform::QtScreenMetrics metrics;
   platform::setScreenMetrics(&metrics);
 
-  // A terminate, interrupt or hang-up signal takes the program's own way out;
-  // one that arrives during the load step is answered once the window shows.
+  // A terminate, interrupt or hang-up signal takes the program's own way out
+  // (one the program was started with ignored stays ignored); one that
+  // arrives during the load step is answered once the load step is done.
   platform::Termination_Signals terminationSignals;
   terminationSignals.install();
-  QObject::connect(&terminationSignals, &platform::Termination_Signals::requested, &terminationSignals, [](int) { endOnRequest(); });
+  QObject::connect(&terminationSignals, &platform::Termination_Signals::requested, &terminationSignals, [](int signo) {
+    qCInfo(lcSignals, "end requested by signal %d", signo);
+    endOnRequest();
+  });
   // The desktop session ending: the same, before the session manager's own quit.
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &terminationSignals, [](QSessionManager&) { endOnRequest(); });
 
   mainwindow::Form_Load(programFolder);
   int rc = 0;
-  {
+  // Asked to end while the load step ran, the program ends here through the
+  // close path, with the settings the load step completed; no window shows.
+  if (!mainwindow::End_After_Load_Step()) {
     mainwindow::StartformView window(forms::windows().Startform);
     dialogs::Install_Dialog_Views(&window);
     // A quit that did not come through the close path (the session manager's)

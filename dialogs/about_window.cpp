@@ -25,12 +25,29 @@ constexpr int kHeightPx = 302;
 constexpr int kCountdownStart = 8;
 // The thin border around the window, in layout pixels (its view draws it).
 constexpr int kBorderPx = 1;
+// The room the panel keeps beside its texts, in twips (the attribution line's
+// designed margin).
+constexpr int kPanelMargin = 48;
 
 frm_SplashModel& form() { return windows().frm_Splash; }
 
 // Puts the main window back on top when the user keeps it there.
 void mainBackOnTop() {
   if (foundation().g_KeepTopmost) Set_Main_Topmost(true);
+}
+
+// A text that reaches out of the panel on its left moves the panel's
+// contents right; the panel then widens to its rightmost text. Its designed
+// margins are kept.
+void takeInTexts(Frame& panel) {
+  const QVector<Control*> inside = panel.form()->childrenOf(&panel);
+  int leftMost = 0;
+  for (const Control* c : inside) leftMost = std::min(leftMost, c->left());
+  if (leftMost < 0) {
+    for (Control* c : inside) c->setLeft(c->left() - leftMost + kPanelMargin);
+    panel.setWidth(panel.width() - leftMost + kPanelMargin);
+  }
+  widenToFit(panel, kPanelMargin);
 }
 
 }  // namespace
@@ -63,13 +80,19 @@ void Splash_Load() {
   f.lblProductName->setCaption(QString::fromUtf8(kProductName));
   f.lbl_Author->setCaption(About_Author_Line(platform::seams().now().date(), QLocale::system()));
   f.lblCompany->setCaption(QString::fromUtf8(kCompanyName));
-  // The self-sizing texts take their size; a right-aligned one keeps its right edge.
+  // The self-sizing texts take their size; a right-aligned one keeps its right
+  // edge. The others grow where their font needs more room than designed.
   for (Label* label : {f.lblProductName, f.lbl_Version}) Size_Label_To_Caption(*label);
+  fitWidthToCaptions(*f.lblCompany);
   const int authorRight = f.lblCompany->left() + f.lblCompany->width();
   Size_Label_To_Caption(*f.lbl_Author);
   f.lbl_Author->setLeft(authorRight - f.lbl_Author->width());
+  fitWidthToCaptions(*f.Label1);
   for (Label* label : {f.lblCompany, f.Label1}) fitHeightToCaption(*label);
   f.Label1->setTop(std::min(f.Label1->top(), panel.height() - f.Label1->height()));
+  // The panel takes in every text whole and stays centred in the window.
+  takeInTexts(panel);
+  panel.move(roundTwips((width - panel.width()) / 2.0), panel.top());
 
   Label& countdown = *f.lbl_Countdown;
   fitHeightToCaption(countdown);

@@ -35,7 +35,13 @@ void Frame_Rate_Load() {
   OptionButton& discovered = *f.opt_FrameRate->item(1);
   OptionButton& chosen = *f.opt_FrameRate->item(2);
   const OptionButton& testSize = *f.opt_TestSize->item(1);
-  f.lbl_SetFrameRate->move(48, 0, 6336, 300);
+  // The notice above the choices shows whole: where its font needs more room
+  // than designed, the window grows by that much and its buttons keep their
+  // place from its right edge.
+  Label& notice = *f.lbl_SetFrameRate;
+  notice.move(48, 0, 6336, 300);
+  const int growth = std::max(0, neededCaptionWidth(notice) - notice.width());
+  notice.setWidth(notice.width() + growth);
   discovered.move(708, roundTwips(f.lbl_SetFrameRate->height() + pxY(10)), 4308, 240);
   chosen.move(708, roundTwips(discovered.top() + discovered.height() + pxY(14)), roundTwips(testSize.width() + pxX(32)),
               240);
@@ -43,8 +49,8 @@ void Frame_Rate_Load() {
   f.cbo_FrameRate->setTop(852);
   f.cbo_FrameRate->setWidth(2076);
   f.cbo_FrameRate->setHeight(std::max(f.cbo_FrameRate->height(), lineHeight(*f.cbo_FrameRate)));
-  f.btn_Cancel->move(2748, 1452, 1032, 348);
-  f.btn_Done->move(5196, 1452, 1032, 348);
+  f.btn_Cancel->move(2748 + growth, 1452, 1032, 348);
+  f.btn_Done->move(5196 + growth, 1452, 1032, 348);
   const int width = roundTwips(f.btn_Done->left() + f.btn_Done->width() + pxX(22));
   const int height = roundTwips(f.btn_Done->top() + f.btn_Done->height() + pxY(44 - kClassicFrameHeightPx));
   f.move(f.left(), f.top(), width, height);

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "engine/process_log.h"
-#include "engine/text_files.h"
 #include "forms/forms.h"
 #include "foundation/dialog_windows.h"
 #include "foundation/layout_measure.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 #include "foundation/twips.h"
 #include "foundation/viewer_windows.h"
 
@@ -21,7 +21,8 @@ forms::frm_ProcessLogModel& viewer() { return forms::windows().frm_ProcessLog; }
 
 // The log's lines from its start: stops once more than maxLines lines, or
 // kLogLinesMax lines, have been read. Line ends are CR LF, LF or CR; each
-// line is read as UTF-8 (the log writer's encoding), else as Latin-1.
+// line is read as UTF-8 (the log writer's encoding), else as Windows-1252
+// (Decode_Text_Line).
 QStringList readLogLines(QFile& file, int maxLines) {
   QStringList lines;
   int count = 0;
@@ -30,11 +31,17 @@ QStringList readLogLines(QFile& file, int maxLines) {
     if (line.isEmpty() && file.atEnd()) break;
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
-    lines << Decode_Text_File(line);
+    lines << Decode_Text_Line(line);
     ++count;
   }
   return lines;
 }
+
+// The switch's captions: the first lines shown (as designed, and once the
+// user has come back from the whole log), and the whole log shown.
+const QString kLoadFullLog = QStringLiteral("Load Full Log");
+const QString kLoadFullLogAgain = QStringLiteral("Load Full Log ");
+const QString kLoadFirstLines = QStringLiteral("Load 500 Lines");
 
 void showLineCount(int count) {
   viewer().lbl_LogLines->setCaption(QString::number(count) + QStringLiteral(" Lines"));
@@ -98,12 +105,12 @@ void btn_LoadFullLog_Click() {
   if (f.fullLog) {
     f.lineLimit = kLogLinesDefaultLimit;
     Load_vProcessLog(f.lineLimit);
-    f.btn_LoadFullLog->setCaption(QStringLiteral("Load Full Log "));
+    f.btn_LoadFullLog->setCaption(kLoadFullLogAgain);
     f.fullLog = false;
   } else {
     f.lineLimit = kLogLinesMax;
     Load_vProcessLog(f.lineLimit);
-    f.btn_LoadFullLog->setCaption(QStringLiteral("Load 500 Lines"));
+    f.btn_LoadFullLog->setCaption(kLoadFirstLines);
     f.fullLog = true;
   }
   f.btn_Done->setFocus();
@@ -125,6 +132,8 @@ void ProcessLog_Load() {
   forms::CommandButton& done = *f.btn_Done;
   done.move(roundTwips(W - done.width() - pxX(45)), roundTwips(H - done.height() - pxY(10)));
   forms::CommandButton& full = *f.btn_LoadFullLog;
+  // Wide enough for each of its captions.
+  fitWidthToCaptions(full, {kLoadFullLog, kLoadFullLogAgain, kLoadFirstLines});
   full.move(full.width() / 3, roundTwips(H - full.height() - pxY(10)));
   forms::Label& lines = *f.lbl_LogLines;
   lines.move(roundTwips(done.left() - lines.width() - pxX(15)), roundTwips(done.top() + pxY(5)));

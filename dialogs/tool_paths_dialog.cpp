@@ -27,6 +27,10 @@ const char* const kHandlersName = "toolPathsHandlers";
 // classic frame, which the window manager draws outside it here).
 constexpr int kClientWidthPx = 534;
 constexpr int kClientHeightPx = 227 - kClassicFrameHeightPx;
+// The boxes' margin on the left and on the right.
+constexpr int kBoxMarginPx = 24;
+// The room right of a version text, to the window's edge.
+constexpr int kVersionEndPx = 4;
 
 frm_LocationsModel& form() { return windows().frm_Locations; }
 
@@ -88,24 +92,25 @@ void Tool_Paths_Load() {
   Tool_Paths_Arrange_Controls();
 }
 
-void Tool_Paths_Arrange_Controls() {
+namespace {
+
+// The controls of a client area width twips wide: the boxes span it less
+// their margins, Done stands under the mkvmerge box's right end, the registry
+// button in the middle and the version texts reach its right edge.
+void placeControls(int width) {
   frm_LocationsModel& f = form();
-  const int width = roundTwips(pxX(kClientWidthPx));
-  const int height = roundTwips(pxY(kClientHeightPx));
-  f.move(f.left(), f.top(), width, height);
-  f.setScaleSize(width, height);
-  Position_Form(Placement_Member::Locations, f, kPlaceCentre);
+  const int margin = roundTwips(pxX(kBoxMarginPx));
 
   // The ffprobe heading and its box; the version stands right of where the
   // heading was designed to end.
   fitToText(*f.lbl_ffprobe_Loc);
   f.lbl_ffprobe_Loc->move(roundTwips(pxX(31)), roundTwips(pxY(10)));
   PictureBox& ffprobeBox = *f.pic_ffprobe_Path;
-  ffprobeBox.move(roundTwips(pxX(24)), roundTwips(pxY(24)), roundTwips(pxX(486)), roundTwips(pxY(27)));
+  ffprobeBox.move(margin, roundTwips(pxY(24)), width - 2 * margin, roundTwips(pxY(27)));
   Label& ffprobeVersion = *f.lbl_ffprobe_Version;
   const int headingEnd = f.lbl_ffprobe_Loc->left() + f.lbl_ffprobe_Loc->width();
   ffprobeVersion.move(std::max(roundTwips(pxX(31 + 182 + 5)), roundTwips(headingEnd + pxX(5))), f.lbl_ffprobe_Loc->top());
-  ffprobeVersion.setWidth(width - ffprobeVersion.left() - roundTwips(pxX(4)));
+  ffprobeVersion.setWidth(width - ffprobeVersion.left() - roundTwips(pxX(kVersionEndPx)));
   ffprobeVersion.setHeight(lineHeight(ffprobeVersion));
   f.lbl_ffprobe_PathFault->move(0, 28, ffprobeBox.width(), 252);
   fitHeightToCaption(*f.lbl_ffprobe_PathFault);
@@ -132,7 +137,7 @@ void Tool_Paths_Arrange_Controls() {
   choice.setHeight(lineHeight(choice));
   Label& version = *f.lbl_MKVMerge_Version;
   version.move(std::max(roundTwips(pxX(136)), roundTwips(choice.left() + choiceWidth + pxX(5))), choice.top());
-  version.setWidth(width - version.left() - roundTwips(pxX(4)));
+  version.setWidth(width - version.left() - roundTwips(pxX(kVersionEndPx)));
   version.setHeight(lineHeight(version));
 
   // Done under the box's right end; Clear and the registry button on its bottom line.
@@ -154,6 +159,41 @@ void Tool_Paths_Arrange_Controls() {
   registry.setTop(doneBottom - registry.height());
 }
 
+// The client width the texts need: the designed one, or more where a
+// version text would not show whole right of its heading.
+int neededWidth() {
+  frm_LocationsModel& f = form();
+  int width = roundTwips(pxX(kClientWidthPx));
+  for (Label* version : {f.lbl_ffprobe_Version, f.lbl_MKVMerge_Version}) {
+    if (!version->visible() || version->caption().isEmpty()) continue;
+    width = std::max(width, version->left() + neededCaptionWidth(*version) + roundTwips(pxX(kVersionEndPx)));
+  }
+  return width;
+}
+
+}  // namespace
+
+void Tool_Paths_Arrange_Controls() {
+  frm_LocationsModel& f = form();
+  const int width = roundTwips(pxX(kClientWidthPx));
+  const int height = roundTwips(pxY(kClientHeightPx));
+  f.move(f.left(), f.top(), width, height);
+  f.setScaleSize(width, height);
+  Position_Form(Placement_Member::Locations, f, kPlaceCentre);
+  placeControls(width);
+}
+
+void Tool_Paths_Fit_Width() {
+  frm_LocationsModel& f = form();
+  const int width = neededWidth();
+  if (width == f.scaleWidth()) return;
+  // Wider (or back to its designed width) about its own centre.
+  const int left = f.left() + roundHalfEven((f.scaleWidth() - width) / 2.0);
+  f.move(left, f.top(), width, f.height());
+  f.setScaleSize(width, f.scaleHeight());
+  placeControls(width);
+}
+
 void Tool_Paths_Activate() {
   frm_LocationsModel& f = form();
   FoundationState& s = foundation();
@@ -169,8 +209,6 @@ void Tool_Paths_Activate() {
     QString version;
     Get_FFProbe_Version(version);
     f.lbl_ffprobe_Version->setCaption(version);
-    // The whole text also where the label is too short for it.
-    f.lbl_ffprobe_Version->setToolTipText(version);
     f.lbl_ffprobe_Version->setVisible(true);
   } else {
     f.lbl_ffprobe_Path->setVisible(false);
@@ -190,6 +228,7 @@ void Tool_Paths_Activate() {
     f.lbl_MKVMerge_PathFault->setVisible(true);
     f.lbl_MKVMerge_Path->setVisible(false);
   }
+  Tool_Paths_Fit_Width();
 }
 
 void btn_PathFromRegistry_Click() {
@@ -213,6 +252,7 @@ void btn_PathFromRegistry_Click() {
     Get_Local_MKVMerge_Version(version);
   }
   f.lbl_MKVMerge_Version->setCaption(versionCaption(version));
+  Tool_Paths_Fit_Width();
   f.btn_PathFromRegistry->setEnabled(false);
   f.btn_Clear->setEnabled(true);
   f.cmd_Done->setFocus();
@@ -225,6 +265,7 @@ void btn_Clear_Click() {
   s.g_SystemMkvmergeVersion.clear();
   f.lbl_MKVMerge_Path->setCaption(QString());
   f.lbl_MKVMerge_Version->setCaption(QString());
+  Tool_Paths_Fit_Width();
   showMkvmergeFault(S(kMkvmergeNotSetFault));
   f.lbl_MKVMerge_Choose->setCaption(QString());
   f.btn_Clear->setEnabled(false);
@@ -248,6 +289,7 @@ bool Set_MKVMerge_Path(QString& path) {
   f.btn_PathFromRegistry->setEnabled(false);
   f.lbl_MKVMerge_Choose->setCaption(QStringLiteral("Set by Operator"));
   f.lbl_MKVMerge_Version->setCaption(versionCaption(s.g_SystemMkvmergeVersion));
+  Tool_Paths_Fit_Width();
   return true;
 }
 
@@ -280,7 +322,7 @@ void mnu_PopupMKVMergeBrowse1_Click() {
   args.filter = QStringLiteral("mkvmerge (mkvmerge)|mkvmerge|");
   args.filterIndex = 1;
   args.initialFolder = start;
-  args.title = QStringLiteral("Find and select the mkvmerge.exe file.");
+  args.title = QStringLiteral("Find and select the mkvmerge file.");
   args.owner = &f;
   args.flags = 0x3A2204;
   ShowOpenFile(args);

@@ -18,10 +18,10 @@ class Control;
 namespace ostrevin::dialogs {
 
 // The texts of the mkvmerge box and of the browse's boxes.
-inline constexpr const char* kMkvmergeNotFoundFault = "mkvmerge.exe can not be found at the given path!";
-inline constexpr const char* kMkvmergeNotSetFault = "MKVMerge.exe Path Not set";
-inline constexpr const char* kBrowseWrongFileText = "mkvmerge.exe was not the file selected";
-inline constexpr const char* kBrowseNoFileText = "mkvmerge.exe can't be found at the given path!";
+inline constexpr const char* kMkvmergeNotFoundFault = "mkvmerge can not be found at the given path!";
+inline constexpr const char* kMkvmergeNotSetFault = "mkvmerge Path Not set";
+inline constexpr const char* kBrowseWrongFileText = "mkvmerge was not the file selected";
+inline constexpr const char* kBrowseNoFileText = "mkvmerge can't be found at the given path!";
 inline constexpr const char* kBrowseErrorTitle = "An error occurred";
 // The name of the program's mkvmerge on this platform, which the browse expects.
 inline constexpr const char* kMkvmergeName = "mkvmerge";
@@ -31,6 +31,10 @@ void Tool_Paths_Load();
 // The layout: every control placed and fitted to its text, the window
 // centred over the main window.
 void Tool_Paths_Arrange_Controls();
+// The window as wide as its version texts need to show whole (never narrower
+// than designed), about its own centre; the controls follow its width. Run
+// whenever a version text changes.
+void Tool_Paths_Fit_Width();
 
 // An activation: once per opening, both tools are asked for their versions
 // and the boxes show the paths found, or their fault texts.

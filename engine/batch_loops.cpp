@@ -1,10 +1,8 @@
 #include "engine/batch_loops.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMap>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -18,9 +16,11 @@
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
+#include "engine/walk_outputs.h"
 #include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/working_folders.h"
 
 namespace ostrevin {
 namespace {
@@ -69,42 +69,11 @@ bool extensionInMask(const QString& name) {
   return QString::fromLatin1(kVideoMask).contains(Get_Extension(name).toLower(), Qt::CaseSensitive);
 }
 
-// What a file looked like at one moment, to tell whether a run wrote to it.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path) {
-  FileStamp stamp;
-  struct stat info {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-    return stamp;
-  stamp.exists = true;
-  stamp.device = info.st_dev;
-  stamp.inode = info.st_ino;
-  stamp.size = static_cast<qint64>(info.st_size);
-  stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  return stamp;
-}
-
 // The output file named in a mkvmerge argument list.
 QString outputOf(const QStringList& args) {
   for (int i = 0; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--output") || args[i] == QLatin1String("-o")) return args[i + 1];
   return {};
-}
-
-bool sameFolder(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const QString canonicalA = QFileInfo(a).canonicalFilePath();
-  const QString canonicalB = QFileInfo(b).canonicalFilePath();
-  if (!canonicalA.isEmpty() && !canonicalB.isEmpty()) return canonicalA == canonicalB;
-  return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 // Each failure line of a trash call becomes a note of the log.
@@ -121,13 +90,16 @@ struct SharedAttachments {
   bool videoLeft = false;     // a video could not be probed or built: a later run needs them
 };
 
+// mkvmerge's run ended by itself with success (0) or warnings (1).
+bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
+
 // Why the sources of a finished run must stay, or "" when they may go.
 QString keepReason(const QString& output) {
   const EngineState& e = engine();
   const FoundationState& f = foundation();
-  if (sameFolder(f.g_TargetPath, f.g_VideosPath))
+  if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
-  if (e.g_ExitCode != 0 && e.g_ExitCode != 1)
+  if (!mkvmergeSucceeded())
     return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
   if (output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
@@ -218,24 +190,37 @@ void gatherAttachments(const QString& baseName) {
   }
 }
 
-// After a halt: the output that the stopped run wrote goes to the trash
-// (before is how the file was before the run). One that cannot go stays, and
+// The files an unfinished run made or changed go to the trash, each named in
+// the log at every verbosity: the output of a merge run, every part of a
+// split run. A run that ended by itself with exit code 0 or 1 is finished,
+// even when a halt came in just after it. A file that cannot go stays, and
 // the log says so.
-void removeUnfinishedOutput(const QString& output, const FileStamp& before) {
-  const FileStamp after = stampOf(output);
-  if (!after.exists || after == before) return;
-  QString error;
-  if (Delete_File_If_Exists(output, &error)) return;
-  engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
-                                  quoted(output);
-  noteTrashFailures(error);
-  Log_File_Results();
+void trashUnfinishedOutputs(const Run_Outputs& outputs) {
+  const EngineState& e = engine();
+  if (e.g_PipeCreated == 0 || e.g_ProcessResult != -1) return;  // it never started
+  if (mkvmergeSucceeded()) return;
+  const QString why = foundation().g_Halt && e.g_ExitCode == -1
+                          ? QStringLiteral("the run was halted")
+                          : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
+  for (const QString& file : outputs.written()) {
+    QString error;
+    if (Delete_To_RecycleBin(file, &error)) {
+      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file moved to the trash, ") + why +
+                                      QStringLiteral(" - ") + quoted(file);
+    } else {
+      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+                                      quoted(file);
+      noteTrashFailures(error);
+    }
+  }
 }
 
-// Messages 8 and 9 for a mkvmerge run that did not start; true when it did.
+// Messages 8 and 9 for a mkvmerge run that did not start, naming the program
+// it tried; true when it did.
 bool mkvmergeStarted() {
   const EngineState& e = engine();
-  const QString& tool = foundation().g_SystemMkvmergePath;
+  const QString& path = foundation().g_SystemMkvmergePath;
+  const QString tool = path.isEmpty() ? QStringLiteral("mkvmerge") : path;
   if (e.g_PipeCreated == 0) {
     Error_Message(8, tool);
     return false;
@@ -247,47 +232,21 @@ bool mkvmergeStarted() {
   return true;
 }
 
-// The outputs this walk's runs wrote: by name, and by file, since two names
-// may name one file (on a volume that ignores letter case, "Alpha.mkv" and
-// "alpha.mkv"; or through a link).
-struct WrittenOutputs {
-  QSet<QString> names;
-  QSet<QPair<quint64, quint64>> files;  // device and inode
-
-  void add(const QString& output) {
-    names.insert(output);
-    const FileStamp stamp = stampOf(output);
-    if (stamp.exists) files.insert({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
-  }
-  bool contains(const QString& output) const {
-    if (names.contains(output)) return true;
-    const FileStamp stamp = stampOf(output);
-    return stamp.exists && files.contains({static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode)});
-  }
-};
-
-// Two videos of one base name (Alpha.mp4 and Alpha.avi) have one output
-// name: the later run would overwrite what the earlier one made, whose source
-// may be in the trash by then. The later video is left as it stands and the
-// log says so. Outputs from earlier batches are remade as before.
-bool outputWrittenEarlier(const WrittenOutputs& written, const QString& output, const QString& videoFile) {
-  if (!written.contains(output)) return false;
-  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, an earlier video of this batch wrote its output ") +
-                                  quoted(output) + QStringLiteral(" - ") + quoted(videoFile);
-  return true;
+// The one road for a video that the walk leaves as it stands instead of
+// running mkvmerge on it (its output would land on a source, go through a
+// link or overwrite an earlier output of the walk): the log says why, at
+// every verbosity.
+void skipVideo(const QString& why, const QString& videoFile) {
+  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") +
+                                  quoted(videoFile);
+  Video_Not_Processed(videoFile);
 }
 
-// A link in the target folder (hard or symbolic) may give the output's name
-// to the video itself. mkvmerge compares names only and would write into the
-// file it reads, ruining the video. Such a video is left as it stands and the
-// log says so.
-bool outputIsTheVideo(const QString& output, const QString& videoFile) {
-  const FileStamp out = stampOf(output);
-  const FileStamp video = stampOf(videoFile);
-  if (!out.exists || !video.exists || out.device != video.device || out.inode != video.inode) return false;
-  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, its output ") + quoted(output) +
-                                  QStringLiteral(" is the video file itself - ") + quoted(videoFile);
-  return true;
+// The files of the video folder as the walk found them: sources no output may land on.
+Walk_Sources walkSources(const QStringList& names) {
+  Walk_Sources sources;
+  for (const QString& name : names) sources.add(foundation().g_VideosPath + name);
+  return sources;
 }
 
 // How both walks begin: the video box counts the videos found, and the video
@@ -298,6 +257,29 @@ QStringList startWalk(const char* videosLead, const QStringList& videoFileNames)
   drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
   return folderListing(foundation().g_VideosPath);
 }
+
+// ---- The tally of a walk -------------------------------------------------
+
+// A video whose mkvmerge run made its output.
+void videoProcessed(const QString& videoFile) {
+  Walk_Tally& tally = engine().g_WalkTally;
+  if (!tally.notProcessed.contains(videoFile)) tally.processed.insert(videoFile);
+}
+
+// The tally of one walk: emptied when the walk begins; its counts are the
+// last lines the walk adds to the log, however the walk ends.
+class WalkTallyScope {
+ public:
+  WalkTallyScope() { engine().g_WalkTally = Walk_Tally{}; }
+  ~WalkTallyScope() {
+    const Walk_Tally& tally = engine().g_WalkTally;
+    clsStringBuilder& log = foundation().g_RunLog;
+    log.AppendLine(QStringLiteral("        -- Video files processed: ") + QString::number(tally.processed.size()));
+    log.AppendLine(QStringLiteral("        -- Video files NOT processed: ") + QString::number(tally.notProcessed.size()));
+  }
+  WalkTallyScope(const WalkTallyScope&) = delete;
+  WalkTallyScope& operator=(const WalkTallyScope&) = delete;
+};
 
 void clearDeletionFlags() {
   EngineState& e = engine();
@@ -366,11 +348,26 @@ void Log_Unreadable_File_Names(const QString& folder) {
   const QList<QByteArray> names = unreadableFileNames(folder);
   if (names.isEmpty()) return;
   clearDeletionFlags();
-  for (const QByteArray& name : names)
+  for (const QByteArray& name : names) {
+    const QString readable = readableName(name);
     engine().g_DeletionNotes << QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") +
-                                    quoted(folder + readableName(name));
+                                    quoted(folder + readable);
+    QString lowerBase;
+    if (extensionInMask(readable) && Is_Video_File(readable.toLower(), lowerBase))
+      Video_Not_Processed(folder + readable);
+  }
   Log_File_Results();
 }
+
+void Video_Not_Processed(const QString& videoFile) {
+  // A halt under way: the video was stopped, it did not fail.
+  if (foundation().g_Halt) return;
+  Walk_Tally& tally = engine().g_WalkTally;
+  tally.processed.remove(videoFile);
+  tally.notProcessed.insert(videoFile);
+}
+
+bool Walk_Left_Videos() { return !engine().g_WalkTally.notProcessed.isEmpty(); }
 
 bool Run_Batch(const QStringList& videoFileNames) {
   EngineState& e = engine();
@@ -379,6 +376,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   // Every folder the walk lists (the video folder, the companion, chapter and
   // attachment folders) is read once and kept while the walk lasts.
   const Folder_Listing_Reuse keptListings;
+  const WalkTallyScope tally;
   const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
@@ -386,12 +384,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
-  WrittenOutputs written;  // the outputs this walk's runs wrote
-  // A halt that stopped a mkvmerge run leaves its output and how that file
-  // was before the run began.
-  bool runHalted = false;
-  QString haltedOutput;
-  FileStamp outputBefore;
+  Walk_Sources sources = walkSources(names);
+  Walk_Outputs written;  // the outputs this walk's runs wrote
 
   for (const QString& name : names) {
     clearDeletionFlags();
@@ -416,30 +410,38 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            if (!outputWrittenEarlier(written, output, videoFile) && !outputIsTheVideo(output, videoFile)) {
-              outputBefore = stampOf(output);
+            sources.addInputsOf(e.g_MkvmergeArgs);
+            const Run_Outputs outputs(output, false);
+            const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
+            if (refusal.isEmpty()) {
               f.g_MkvmergeOutput.Clear();
               Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-              if (f.g_Halt) {
-                // Stopped by the halt (not ended by itself just before it).
-                runHalted = e.g_ProcessResult == -1 && e.g_ExitCode == -1;
-                haltedOutput = output;
-                break;
+              trashUnfinishedOutputs(outputs);
+              if (f.g_Halt) break;
+              if (!mkvmergeStarted()) {
+                Video_Not_Processed(videoFile);
+                return false;
               }
-              if (!mkvmergeStarted()) return false;
-              written.add(output);
+              written.add(output, outputs.written());
+              if (mkvmergeSucceeded() && File_Exists(output))
+                videoProcessed(videoFile);
+              else
+                Video_Not_Processed(videoFile);
               const QString reason = keepReason(output);
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
               pumpEvents();
             } else {
+              skipVideo(refusal, videoFile);
               deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
           } else {
             shared.videoLeft = true;
+            Video_Not_Processed(videoFile);
           }
         } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
           shared.videoLeft = true;
+          Video_Not_Processed(videoFile);
         }
         ++done;
       }
@@ -450,9 +452,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
 
   pumpEvents();
   if (f.g_Halt) {
-    // Only what the halted run itself wrote goes: not a file it never touched.
-    if (runHalted) removeUnfinishedOutput(haltedOutput, outputBefore);
-    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();  // a stopped program that would not end
+    // What the halted run wrote is in the trash by now; the notes say so.
+    if (!e.g_DeletionNotes.isEmpty()) Log_File_Results();
     return false;
   }
   deleteSharedAttachments(shared);
@@ -463,6 +464,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   EngineState& e = engine();
   FoundationState& f = foundation();
 
+  const WalkTallyScope tally;
   const QStringList names = startWalk("Video Files Path (drag 'n drop)   ", videoFileNames);
   // A split run moves nothing to the trash: what an earlier merge run's last
   // file left in the flags must not reach this run's log.
@@ -470,7 +472,8 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   e.g_DeletionNotes.clear();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
-  WrittenOutputs written;  // the outputs this walk's runs wrote
+  Walk_Sources sources = walkSources(names);
+  Walk_Outputs written;  // the outputs this walk's runs wrote
   for (const QString& name : names) {
     if (extensionInMask(name)) {
       QString lowerBase;
@@ -485,14 +488,30 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
-          if (!outputWrittenEarlier(written, output, videoFile)) {
+          sources.addInputsOf(e.g_MkvmergeArgs);
+          const Run_Outputs outputs(output, true);
+          const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
+          if (refusal.isEmpty()) {
             f.g_MkvmergeOutput.Clear();
             Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+            // A halted or failed run leaves none of its parts behind.
+            trashUnfinishedOutputs(outputs);
             if (f.g_Halt) break;
-            if (!mkvmergeStarted()) return false;
-            written.add(output);
+            if (!mkvmergeStarted()) {
+              Video_Not_Processed(videoFile);
+              return false;
+            }
+            written.add(output, outputs.written());
+            if (mkvmergeSucceeded())
+              videoProcessed(videoFile);
+            else
+              Video_Not_Processed(videoFile);
             pumpEvents();
+          } else {
+            skipVideo(refusal, videoFile);
           }
+        } else {
+          Video_Not_Processed(videoFile);
         }
         ++done;
       }

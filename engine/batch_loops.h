@@ -22,19 +22,39 @@
 // the source video, its sundry files (base + "_Track*" in the video folder)
 // and its attachments go to the trash only after its mkvmerge run ended with
 // exit code 0 or 1 and the output file exists, and never when the target
-// folder is the video folder; otherwise every source stays and the log says
-// so. Shared attachments (the attachments folder without titled subfolders)
-// go to the trash once, after the walk, and only when every video that used
-// them was merged, no video was left unprobed or unbuilt, and the walk was
-// not halted. A halt ends the walk after the probe, track identification or
-// run in progress (no mkvmerge run starts after it); of that file only the
-// output its own mkvmerge run wrote is moved to the trash, never a file that
-// was there before and that the run left untouched. A video whose output name already names the video
-// itself (a link in the target folder) is not run at all: mkvmerge would write
-// into the file it reads.
+// folder is the video folder (by device and inode: also through a link or a
+// bind mount); otherwise every source stays and the log says so. Shared
+// attachments (the attachments folder without titled subfolders) go to the
+// trash once, after the walk, and only when every video that used them was
+// merged, no video was left unprobed or unbuilt, and the walk was not halted.
+//
+// Both loops: an output never lands on a source (engine/walk_outputs.h).
+// Before each run the entries it may write (the output; for a split every
+// part name) are looked at on disk: when one is the video itself, a file an
+// earlier run of the walk wrote, a file of the video folder or an input of
+// the run, or a link (symbolic, or a second name of a file), the video is
+// left as it stands and the log says why, at every verbosity. An output of
+// an earlier batch that is a plain file of the target is written over.
+//
+// A halt ends the walk after the probe, track identification or run in
+// progress (no mkvmerge run starts after it). A run that was halted, or that
+// mkvmerge failed (exit code 2, or a crash), leaves nothing behind: every file
+// it made or changed (the output, every part of a split) goes to the trash
+// and the log names each; a file that was there before and that the run left
+// untouched stays.
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).
+//
+// Each walk keeps a tally of its videos (engine().g_WalkTally): a video is
+// processed when its mkvmerge run ended with exit code 0 or 1 (and, merging,
+// its output exists); it is not processed when its probe or its argument list
+// failed, when mkvmerge failed or could not start, when a safety rule left it
+// as it stands, or when its name is no valid UTF-8. A video halted on its way
+// counts as neither. However the walk ends, the last lines it adds to the log
+// (at every verbosity) count both:
+//   "        -- Video files processed: N"
+//   "        -- Video files NOT processed: M"
 
 #include <QString>
 #include <QStringList>
@@ -45,8 +65,17 @@ namespace ostrevin {
 // the video box (the walk itself is on g_VideosPath).
 bool Run_Batch(const QStringList& videoFileNames);
 
-// The split run, with the same argument. Nothing is moved to the trash.
+// The split run, with the same argument. No source is moved to the trash.
 bool Run_Batch_Split(const QStringList& videoFileNames);
+
+// Records a video of the walk in progress as not processed (its full path):
+// every road that leaves a video unprocessed calls it. A video counts once,
+// however many roads record it, and never as processed as well.
+void Video_Not_Processed(const QString& videoFile);
+
+// True when the last walk left a video unprocessed: the Run handler keeps the
+// failure picture in view.
+bool Walk_Left_Videos();
 
 // Adds to the run log, for every file directly in the folder (a path ending
 // with "/") whose name is no valid UTF-8, the note

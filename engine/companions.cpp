@@ -22,11 +22,11 @@ QString withSlash(const QString& folder) {
   return folder + QLatin1Char('/');
 }
 
-// The names of folder that match masks and whose lower-case name contains the
-// lower-case base name, in listing order.
+// The names of folder that match masks and belong to the video of that base
+// name (foundation/companion_names.h), in listing order.
 QStringList scanCompanions(const QString& folder, const QString& masks, const QString& baseName) {
   QStringList names;
-  Get_Folder_Files_Containing(folder, masks, baseName.toLower(), names);
+  Get_Folder_Companion_Files(folder, masks, baseName, names);
   names.removeAll(QString());
   return names;
 }

@@ -2,10 +2,12 @@
 // Companion audio and subtitle files of a video and their options files.
 //
 // A companion is a file of one folder (no subfolders) whose name matches the
-// kind's mask (without regard to case) and whose lower-case name contains the
-// video's lower-case base name anywhere: for "Movie", "Movie.eng.ac3",
-// "MOVIE.AC3" and "Other Movie.mp3" all belong. The folder is listed sorted by
-// name without regard to case, so runs are repeatable.
+// kind's mask (without regard to case) and holds the video's base name as a
+// word of its own, with no letter or digit directly before or after it,
+// letter case ignored (foundation/companion_names.h): for "Movie",
+// "Movie.eng.ac3", "MOVIE.AC3", "Movie_director.ac3" and "Other Movie.mp3"
+// belong, "Movies.ac3" does not; "Ep 1" does not take "Ep 10.ac3". The folder
+// is listed sorted by name without regard to case, so runs are repeatable.
 //
 // Each companion becomes one Track_Options_Record: its values come from an
 // ffprobe probe, then, with options files switched on, from its options file

@@ -152,8 +152,9 @@ void stopChild(ChildRun& run) {
 
 // Reads the child's output until it ends, a halt is asked for, or (for a
 // child still running) the deadline passes. Returns false when the run was
-// halted or ran out of time: the child has then been stopped. Otherwise
-// run.exitCode holds its exit code (-1 when it crashed).
+// halted or ran out of time: the child has then been stopped (or was ended
+// by a signal as the halt came in). Otherwise run.exitCode holds its exit
+// code (-1 when it crashed).
 template <typename OnBytes>
 bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
                   const QDeadlineTimer& limit = QDeadlineTimer(QDeadlineTimer::Forever)) {
@@ -176,6 +177,14 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
       alarm.arm(limit);
       waitForEvents();
     }
+  }
+  if (process.exitStatus() == QProcess::CrashExit) {
+    // A child ended by a signal may have been ended by the same request that
+    // asks this program to end (Ctrl+C in a terminal reaches the whole
+    // process group), whose halt is already waiting among the events: it is
+    // taken first, and the run counts as halted rather than failed.
+    QCoreApplication::processEvents();
+    if (foundation().g_Halt) return false;
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return true;

@@ -8,7 +8,9 @@
 // and a time limit each wake it, so the window answers at once and a finished
 // child is noticed at once; there is no fixed-length wait. A set
 // foundation().g_Halt, tested whenever it wakes, stops the run: only the child
-// this run started is ended (terminate, then kill after a grace period). Its
+// this run started is ended (terminate, then kill after a grace period); a
+// child ended by a signal while a halt is waiting among the events (Ctrl+C in a
+// terminal reaches it and the program at once) counts as halted too. Its
 // end is awaited for at most engine().reapLimitMs after the kill: a child that
 // the system cannot end (one stuck in the kernel, on a hung network drive) is
 // then left to end by itself, the window goes on, and a note for the log says

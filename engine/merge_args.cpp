@@ -64,7 +64,8 @@ void prepareStreamTable(const QString& videoFile) {
 
 // The filter of one kind of the video's own tracks: drops streams by clearing
 // their Kind and answers the selection switch ("", the "none" switch, or the
-// "some" switch with the IDs kept).
+// "some" switch with the IDs kept). A track that a language filter keeps
+// because it cannot read its language gets a line of its own.
 QStringList selectTracks(QVector<Stream_Info_Record>& table, const char* kind, int mode, bool keepEnglishTitled,
                          const QString& languages, const char* none, const char* some) {
   int total = 0;
@@ -73,25 +74,17 @@ QStringList selectTracks(QVector<Stream_Info_Record>& table, const char* kind, i
   if (total == 0) return {};
   for (Stream_Info_Record& r : table) {
     if (!isKind(r, kind)) continue;
-    bool drop = false;
-    switch (mode) {
-      case 1:
-        drop = true;
+    switch (Language_Filter_Verdict(mode, r.Language, r.Title, keepEnglishTitled, languages)) {
+      case Filter_Verdict::Drop:
+        r.Kind.clear();
         break;
-      case 2:
-        drop = !Language_In_List(r.Language, QStringLiteral("eng und"));
-        if (drop && keepEnglishTitled && Language_In_List(QStringLiteral("eng"), r.Title)) drop = false;
+      case Filter_Verdict::Keep_Unreadable:
+        report(QStringLiteral("-- Keeping %1 track %2 - its language ").arg(QString::fromLatin1(kind), r.Index) + kDq +
+               r.Language + kDq + QStringLiteral(" cannot be read, so the language filter leaves it in."));
         break;
-      case 3:
-        drop = Filter_List_Has_Language(languages, r.Language);
-        break;
-      case 4:
-        drop = !Filter_List_Has_Language(languages, r.Language);
-        break;
-      default:
+      case Filter_Verdict::Keep:
         break;
     }
-    if (drop) r.Kind.clear();
   }
   QStringList kept;
   for (const Stream_Info_Record& r : table)
@@ -460,8 +453,8 @@ void addCompanionAudioArgs(QStringList& args, const QString& audioFolder, TrackO
   }
 }
 
-// The companion subtitle files; an index file without its .sub and a name
-// given twice are left out.
+// The companion subtitle files, each with the delay its options file gives;
+// an index file without its .sub and a name given twice are left out.
 void addCompanionSubtitleArgs(QStringList& args, const QString& subsFolder, TrackOrder& order) {
   const EngineState& e = engine();
   if (forms::windows().Startform.chk_AddSubs->value() != 1 || !e.g_SubsTracks.first().Found) return;
@@ -477,6 +470,8 @@ void addCompanionSubtitleArgs(QStringList& args, const QString& subsFolder, Trac
     else if (r.Default == QLatin1String("no"))
       args << QStringLiteral("--default-track") << id + QStringLiteral("no");
     if (r.Forced == QLatin1String("yes")) args << QStringLiteral("--forced-track") << id + QStringLiteral("yes");
+    // The delay of its options file (or the sticky one), as for companion audio.
+    if (!r.Delay.isEmpty()) args << QStringLiteral("--sync") << id + r.Delay;
     args << QStringLiteral("(") << subsFolder + r.File_Name << QStringLiteral(")");
     added.insert(r.File_Name);
     order.subs << QString::number(order.nextFile++) + QLatin1Char(':') + QString::number(r.Track_Id);

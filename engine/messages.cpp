@@ -26,7 +26,7 @@ bool lookup(int code, const QString& p1, Message& m) {
   switch (code) {
     case 1:
       m = {Critical, QStringLiteral("The 'CreatePipe' function has failed."),
-           QStringLiteral("The 'CreatePipe' function has failed with the Error:") + crlf + QStringLiteral("mkvmerge.exe ") +
+           QStringLiteral("The 'CreatePipe' function has failed with the Error:") + crlf + QStringLiteral("mkvmerge ") +
                sys + QStringLiteral("Ostrevin will work without this function, but it") + crlf +
                QStringLiteral("cannot read any file information or produce any output!") + crlf,
            QStringLiteral("-- The 'CreatePipe' function has failed. Ostrevin cannot get file information without this "
@@ -34,23 +34,23 @@ bool lookup(int code, const QString& p1, Message& m) {
       return true;
     case 2:
       m = {Critical, QStringLiteral("The 'CreateProcess' function has failed."),
-           QStringLiteral("The 'CreateProcess' function has failed with the Error:") + crlf + QStringLiteral("mkvmerge.exe ") +
+           QStringLiteral("The 'CreateProcess' function has failed with the Error:") + crlf + QStringLiteral("mkvmerge ") +
                sys,
-           QStringLiteral("-- The 'CreateProcess' function has failed with the Error: mkvmerge.exe ") + sys +
+           QStringLiteral("-- The 'CreateProcess' function has failed with the Error: mkvmerge ") + sys +
                QStringLiteral(". Further processing of this file is cancelled.")};
       return true;
     case 3:
-      m = {Exclamation, QStringLiteral("There is a functional error with mkvmerge.exe."),
-           QStringLiteral("This mkvmerge.exe version cannot be determined!") + crlf +
-               QStringLiteral("mkvmerge.exe will not return any usefull information."),
-           QStringLiteral("-- This mkvmerge.exe version cannot be determined as it will not return any usefull "
+      m = {Exclamation, QStringLiteral("There is a functional error with mkvmerge."),
+           QStringLiteral("This mkvmerge version cannot be determined!") + crlf +
+               QStringLiteral("mkvmerge will not return any usefull information."),
+           QStringLiteral("-- This mkvmerge version cannot be determined as it will not return any usefull "
                           "information. Further processing of this file is cancelled.")};
       return true;
     case 5:
-      m = {Exclamation, QStringLiteral("There is an incompatibility with mkverge.exe and your System OS."),
-           QStringLiteral("This version of mkvmerge.exe will not function!") + crlf +
-               QStringLiteral("You are attempting to run a 64Bit mkvmerge.exe on a 32Bit System OS."),
-           QStringLiteral("-- WRONG mkvmerge.exe version! You are attempting to run a 64Bit mkvmerge.exe on a 32Bit "
+      m = {Exclamation, QStringLiteral("There is an incompatibility with mkvmerge and your System OS."),
+           QStringLiteral("This version of mkvmerge will not function!") + crlf +
+               QStringLiteral("You are attempting to run a 64Bit mkvmerge on a 32Bit System OS."),
+           QStringLiteral("-- WRONG mkvmerge version! You are attempting to run a 64Bit mkvmerge on a 32Bit "
                           "System OS.") +
                f.g_SystemMkvmergePath};
       return true;
@@ -93,37 +93,37 @@ bool lookup(int code, const QString& p1, Message& m) {
     case 20:
       m = {Exclamation, QStringLiteral("FFProbe was not found."),
            QStringLiteral("FFProbe was not found in this applications folder.") + crlf +
-               QStringLiteral("Without 'FFProbe.exe', Ostrevin cannot process any") + crlf +
+               QStringLiteral("Without 'ffprobe', Ostrevin cannot process any") + crlf +
                QStringLiteral("video files, so the 'Run Ostrevin' button is disabled."),
            QStringLiteral("-- FFProbe is not found in the applications folder. Video processing is DISALLOWED.")};
       return true;
     case 52:
-      m = {Exclamation, QStringLiteral("mkvmerge.exe was not found in the Registry!"),
-           QStringLiteral("Mkvmerge.exe install was not found in the Registry!") + crlf +
-               QStringLiteral("This program will default to the LOCAL copy of mkvmerge.exe"),
-           QStringLiteral("-- mkvmerge.exe not found at path ") + f.g_SystemMkvmergePath +
+      m = {Exclamation, QStringLiteral("mkvmerge was not found in the Registry!"),
+           QStringLiteral("mkvmerge install was not found in the Registry!") + crlf +
+               QStringLiteral("This program will default to the LOCAL copy of mkvmerge"),
+           QStringLiteral("-- mkvmerge not found at path ") + f.g_SystemMkvmergePath +
                QStringLiteral(". Processing cannot proceed.")};
       return true;
     case 53:
-      m = {Exclamation, QStringLiteral("mkvmerge.exe was not found in the Registry!"),
-           QStringLiteral("Mkvmerge.exe was not found, either in the registry or locally!") + crlf +
-               QStringLiteral("Please set the 'mkvmerge.exe' location in Settings/Set Executable Paths.") + crlf +
-               QStringLiteral("This program requires a useable copy of 'mkvmerge.exe' to function."),
-           QStringLiteral("-- mkvmerge.exe not found in the Registry or Locally ") + f.g_IniSystemMkvmergePath +
+      m = {Exclamation, QStringLiteral("mkvmerge was not found in the Registry!"),
+           QStringLiteral("mkvmerge was not found, either in the registry or locally!") + crlf +
+               QStringLiteral("Please set the 'mkvmerge' location in Settings/Set Executable Paths.") + crlf +
+               QStringLiteral("This program requires a useable copy of 'mkvmerge' to function."),
+           QStringLiteral("-- mkvmerge not found in the Registry or Locally ") + f.g_IniSystemMkvmergePath +
                QStringLiteral(". Processing cannot proceed.")};
       return true;
     case 60:
-      m = {Exclamation, QStringLiteral("The 'local' mkvmerge.exe copy was not found!"),
-           QStringLiteral("A local copy of mkvmerge.exe v19.0.0 was not found in this ") + crlf +
+      m = {Exclamation, QStringLiteral("The 'local' mkvmerge copy was not found!"),
+           QStringLiteral("A local copy of mkvmerge v19.0.0 was not found in this ") + crlf +
                QStringLiteral("Application's install path! ") + crlf + crlf +
-               QStringLiteral("NOTE: A copy of mkvmerge.exe v19.0.0 is required ") + crlf +
+               QStringLiteral("NOTE: A copy of mkvmerge v19.0.0 is required ") + crlf +
                QStringLiteral("in this application's install path for the correct functioning ") + crlf +
                QStringLiteral("of the \"View Video File Info\" function.") + crlf + crlf +
-               QStringLiteral("Find mkvmerge.exe v19.0.0 on the 'net, download it and place it in the Ostrevin "
+               QStringLiteral("Find mkvmerge v19.0.0 on the 'net, download it and place it in the Ostrevin "
                               "install folder. Quit Ostrevin and start it again. Ostrevin will find it "
                               "automatically.") +
                crlf,
-           QStringLiteral("-- local copy of mkvmerge.exe not found at ") + f.g_LocalMkvmergePath +
+           QStringLiteral("-- local copy of mkvmerge not found at ") + f.g_LocalMkvmergePath +
                QStringLiteral(" - REQUIRED! Processing cannot proceed.")};
       return true;
     case 70:

@@ -5,12 +5,13 @@
 // track.
 //
 // One reading rule serves every reader, the run's (engine/companions.h) and
-// the options editor's: the file is UTF-8 (a byte-order mark is skipped, a
-// file that is not valid UTF-8 is read as Latin-1); CR LF, a lone LF or a lone
-// CR ends a line; a line whose first character is "#" is a comment; in any
-// other line the key is the text before the first "=", lower-cased and not
-// trimmed, and the value is everything after that "=", as written ("Title=Part
-// 1 = Intro" gives the title "Part 1 = Intro", "Title= x" the title " x").
+// the options editor's: the file is decoded by the program's one rule
+// (foundation/text_decoding.h: UTF-16 by its byte-order mark, else UTF-8, else
+// Windows-1252); CR LF, a lone LF or a lone CR ends a line; a line whose
+// first character is "#" is a comment; in any other line the key is the text
+// before the first "=", lower-cased and not trimmed, and the value is
+// everything after that "=", as written ("Title=Part 1 = Intro" gives the
+// title "Part 1 = Intro", "Title= x" the title " x").
 // Where the two readers differ, it is in what they do with a line: the run
 // rejects a whole file that holds a line without "=" (see Parse_Options_Text),
 // the editor ignores such a line and keeps comments and the "stretch" key,

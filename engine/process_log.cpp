@@ -60,8 +60,8 @@ void menuSelections(QStringList& out) {
   }
   if (f.g_KeepEnglishTitledAudio) out << i12 + QStringLiteral("-- Keep English Titled Audio");
   if (f.g_KeepEnglishTitledSubs) out << i12 + QStringLiteral("-- Keep English Titled Subtitles");
-  out << i12 + QStringLiteral("-- ffprobe.exe location - ") + f.g_FFProbePath;
-  out << i12 + QStringLiteral("-- MKVMerge.exe location - ") + f.g_SystemMkvmergePath + blanks(3) +
+  out << i12 + QStringLiteral("-- ffprobe location - ") + f.g_FFProbePath;
+  out << i12 + QStringLiteral("-- mkvmerge location - ") + f.g_SystemMkvmergePath + blanks(3) +
              versionForLog(f.g_SystemMkvmergeVersion);
 }
 
@@ -324,15 +324,17 @@ bool Log_File_Results(const QString& extraText) {
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
                      quotedVideo);
   }
-  if (!e.g_DeletionNotes.isEmpty()) {
-    const QString indent = blanks(verbosity >= 1 ? 12 : 14);
-    for (const QString& note : e.g_DeletionNotes) log.AppendLine(indent + note);
-    e.g_DeletionNotes.clear();
-  }
+  Log_Notes(e.g_DeletionNotes);
 
   f.g_FileMessages.Clear();
   f.g_MkvmergeOutput.Clear();
   return true;
+}
+
+void Log_Notes(QStringList& notes) {
+  const QString indent = blanks(foundation().g_LogVerbosity >= 1 ? 12 : 14);
+  for (const QString& note : notes) foundation().g_RunLog.AppendLine(indent + note);
+  notes.clear();
 }
 
 QString Process_Log_Path(const QString& letter) {
@@ -420,14 +422,9 @@ bool Write_Process_Log() {
   }
   pumpEvents();
 
-  if (carryOld && append && File_Exists(current)) {
-    QString error;
-    if (!Delete_To_RecycleBin(current, &error))
-      problems << QStringLiteral("The old log could not be moved to the trash (its lines are kept in the new log): ") +
-                      error.trimmed();
-  }
   // One step from the new file to the current log; an old log still there is
-  // replaced only when the new file carries all its lines.
+  // replaced only when the new file carries all its lines (appending, the old
+  // log is rewritten in place this way: nothing goes to the trash).
   if (File_Exists(current) && !carryOld) {
     problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
   } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {

@@ -3,6 +3,7 @@
 // the run goes on, and written to the log file when it ends.
 
 #include <QString>
+#include <QStringList>
 
 namespace ostrevin {
 
@@ -14,6 +15,10 @@ namespace ostrevin {
 // verbosity, also after a halt). Clears g_FileMessages, g_MkvmergeOutput and
 // g_DeletionNotes. Always returns true.
 bool Log_File_Results(const QString& extraText = {});
+// Moves notes such as those of engine().g_DeletionNotes into g_RunLog, one
+// line each, indented as Log_File_Results indents them (at every verbosity),
+// and empties the list.
+void Log_Notes(QStringList& notes);
 
 // The log files, all in the program folder (foundation().g_AppFolder).
 inline constexpr const char* kProcessLogName = "Ostrevin_Process.log";     // the current log, newest entry first
@@ -37,8 +42,10 @@ QString Process_Log_Entry();
 // The entry goes first into "Ostrevin_ProcessNEW.log", after any lines a
 // leftover file of that name holds, and that file is replaced atomically.
 // With "Append Logs" checked the old log's lines follow the entry after one
-// empty line, and the old file goes to the trash; otherwise the older logs are
-// rotated (Rotate_Process_Logs). The new file then takes the current log's name.
+// empty line; otherwise the older logs are rotated (Rotate_Process_Logs). The
+// new file then takes the current log's name in one rename, which replaces an
+// old log whose lines it carries: appending rewrites the log in place and
+// sends nothing to the trash.
 //
 // No entry is ever lost: when the rotation cannot move the current log aside,
 // its lines follow the new entry as in append mode; when the new file cannot

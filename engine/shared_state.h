@@ -4,6 +4,7 @@
 // whole process, reachable as engine().g_StreamInfo; tests replace it with
 // resetEngineState().
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,6 +26,14 @@ struct MainWindowHooks {
   std::function<void(int& percentage, int& total)> Progress_Update;
   // Shows the current file in the window's title line.
   std::function<void(const QString& text)> Set_Title;
+};
+
+// What became of the videos of the walk in progress, or of the last one (full
+// paths): those whose mkvmerge run made their output, and those left
+// unprocessed for any reason. Emptied when a walk begins.
+struct Walk_Tally {
+  QSet<QString> processed;
+  QSet<QString> notProcessed;
 };
 
 struct EngineState {
@@ -75,6 +84,7 @@ struct EngineState {
   // that would not end; Log_File_Results writes them beside the deletion
   // lines, at every verbosity, and empties the list.
   QStringList g_DeletionNotes;
+  Walk_Tally g_WalkTally;  // see Video_Not_Processed (engine/batch_loops.h)
 
   // Version questions to the tools (tool location): how long a tool may take
   // to answer before it is stopped as not answering.

@@ -1,5 +1,6 @@
 #include "engine/tool_location.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "engine/console_runner.h"
@@ -28,6 +29,9 @@ QString locateFFprobe(const QString& folder) {
   const QString onPath = findOnPath(kFFprobe);
   return File_Exists(onPath) ? onPath : QString();
 }
+
+// A file (not a folder) that this user may run.
+bool isRunnableFile(const QString& path) { return File_Exists(path) && QFileInfo(path).isExecutable(); }
 
 }  // namespace
 
@@ -93,6 +97,23 @@ bool Find_Mkvmerge_In_Registry(const QString& name, QString& path) {
   path = Get_Folder_Of(path) + kMkvmerge;
   if (File_Exists(path)) return true;
   Error_Message(52);
+  return false;
+}
+
+bool Check_Mkvmerge_For_Run() {
+  FoundationState& f = foundation();
+  if (isRunnableFile(f.g_SystemMkvmergePath)) return true;
+  // The lookup writes its path in every case: only a usable one is taken.
+  QString installed = f.g_SystemMkvmergePath;
+  if (Find_Mkvmerge_In_Registry(kMkvmerge, installed) && isRunnableFile(installed)) {
+    f.g_SystemMkvmergePath = installed;
+    return true;
+  }
+  if (isRunnableFile(f.g_LocalMkvmergePath)) {
+    f.g_SystemMkvmergePath = f.g_LocalMkvmergePath;
+    return true;
+  }
+  Error_Message(53);
   return false;
 }
 

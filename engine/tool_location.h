@@ -45,6 +45,14 @@ bool Locate_Mkvmerge(const QString& configuredPath, QString& path);
 // used.
 bool Find_Mkvmerge_In_Registry(const QString& name, QString& path);
 
+// The Run button's last check of the mkvmerge for runs, which may have gone
+// since start-up: g_SystemMkvmergePath when it names a program that can be
+// run; else the installed MKVToolNix's (Find_Mkvmerge_In_Registry, message 52
+// when there is none); else the accepted local copy. The one found becomes
+// g_SystemMkvmergePath. With none of them: message 53, g_SystemMkvmergePath
+// unchanged and false: no run may start without an mkvmerge.
+bool Check_Mkvmerge_For_Run();
+
 // version = ffprobe's -version answer up to " the ffmpeg developers" (any
 // letter case), trimmed of blanks; "" when that text is missing. Message 20
 // and false when no ffprobe is found. Fills g_FFProbePath when it is empty.

@@ -58,17 +58,19 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list) {
 bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath) {
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  QStringList names;
-  Get_Folder_Files(dir, QStringLiteral("*.xml"), names);
-
   const QString wanted = baseName + QStringLiteral("_Chapters.xml");
   const QString wantedLower = wanted.toLower();
+  // The candidates: names ending with "_chapters.xml" that hold the base name
+  // followed by it, by the rule of every companion (no letter or digit
+  // directly before the base name).
+  QStringList names;
+  Get_Folder_Companion_Files(dir, QStringLiteral("*_chapters.xml"), wanted, names);
   QString exact;
   QString otherCase;
   QString other;
   for (const QString& name : std::as_const(names)) {
+    if (name.isEmpty()) continue;
     const QString lower = name.toLower();
-    if (name.isEmpty() || !lower.endsWith(QLatin1String("_chapters.xml")) || !lower.contains(wantedLower)) continue;
     if (name == wanted) {
       exact = name;
       break;

@@ -41,8 +41,10 @@ QString Attachment_Mime_Type(const QString& extension);
 void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list);
 
 // Looks in folder for the chapter file of a video: a file whose name ends
-// with "_chapters.xml" and contains the base name followed by
-// "_chapters.xml", both without regard to case. The exact name
+// with "_chapters.xml" and holds the base name followed by "_chapters.xml",
+// both without regard to case, with no letter or digit directly before the
+// base name (the companion rule of foundation/companion_names.h: "Ep 1" does
+// not take "Rep 1_Chapters.xml"). The exact name
 // base + "_Chapters.xml" is preferred, then that name in another letter case,
 // then the first other candidate in listing order ("Other Movie_chapters.xml"
 // for "Movie"). Sets filePath to folder + name when one is found, else leaves

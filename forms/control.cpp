@@ -9,6 +9,19 @@ namespace ostrevin::forms {
 Control::Control(Form* form, ControlKind kind, const QString& name, Control* container, const QString& caption)
     : QObject(nullptr), m_form(form), m_kind(kind), m_name(name), m_container(container), m_caption(caption) {
   if (form) m_zOrder = form->nextZOrder();
+  switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+    case ControlKind::TextBox:
+    case ControlKind::OptionButton:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::ListView:
+      m_tabStop = true;
+      break;
+    default:
+      break;
+  }
 }
 
 Control::~Control() = default;
@@ -50,6 +63,7 @@ void Control::setForeColor(quint32 c) { assign(m_foreColor, c); }
 void Control::setBackColor(quint32 c) { assign(m_backColor, c); }
 
 void Control::setOLEDropMode(bool on) { assign(m_oleDropMode, on); }
+void Control::setTabStop(bool on) { assign(m_tabStop, on); }
 
 void Control::bringToFront() {
   if (m_form) assign(m_zOrder, m_form->nextZOrder());

@@ -141,6 +141,13 @@ class Control : public QObject {
 
   // Asks for the keyboard focus; the form remembers which control has it.
   void setFocus();
+  // The control is a stop of the Tab key and answers the keys that stand for
+  // the mouse while it has the focus. Check boxes, option buttons, buttons,
+  // text boxes and lists are stops from the start; a picture box, label or
+  // image becomes one when its window makes it one (a folder box, an option's
+  // picture that answers a right click).
+  bool tabStop() const { return m_tabStop; }
+  void setTabStop(bool on);
 
   // The control takes drops: its view accepts them and hands their data to
   // oleDragDrop().
@@ -201,6 +208,7 @@ class Control : public QObject {
   quint32 m_backColor = colors::ButtonFace;
   int m_zOrder = 0;
   bool m_oleDropMode = false;
+  bool m_tabStop = false;
 };
 
 // A check box: value 0 unchecked, 1 checked, 2 grey. Setting a different value

@@ -15,6 +15,7 @@ frm_AttachmentsModel::frm_AttachmentsModel()
   pic_AttachmentsPath = addPicture(S("pic_AttachmentsPath"), nullptr);
   pic_AttachmentsPath->setBackColor(colors::HighlightText);
   pic_AttachmentsPath->setBorderStyle(true);
+  pic_AttachmentsPath->setTabStop(true);  // the context-menu key browses, as a right click does
   lbl_AttachmentsPath = addLabel(S("lbl_AttachmentsPath"), pic_AttachmentsPath, QString());
   lbl_AttachmentsPath->setAutoSize(true);
   lbl_AttachmentsPath->setForeColor(colors::Black);

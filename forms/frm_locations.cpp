@@ -28,7 +28,7 @@ frm_LocationsModel::frm_LocationsModel()
     l->setAlignment(Label::AlignCenter);
   };
 
-  lbl_ffprobe_Loc = addLabel(S("lbl_ffprobe_Loc"), nullptr, S("ffprobe.exe path (cannot change)"));
+  lbl_ffprobe_Loc = addLabel(S("lbl_ffprobe_Loc"), nullptr, S("ffprobe path (cannot change)"));
   lbl_ffprobe_Loc->setAutoSize(true);
   lbl_ffprobe_Loc->setForeColor(colors::White);
   lbl_ffprobe_Version = addLabel(S("lbl_ffprobe_Version"), nullptr, QString());
@@ -42,13 +42,14 @@ frm_LocationsModel::frm_LocationsModel()
   fault(lbl_ffprobe_PathFault);
 
   lbl_MKVMerge_Loc = addLabel(S("lbl_MKVMerge_Loc"), nullptr,
-                              S("MKVMerge.exe  path  (drag'n'drop or read location from Registry)  "));
+                              S("mkvmerge  path  (drag'n'drop or read location from Registry)  "));
   heading(lbl_MKVMerge_Loc);
   pic_MKVMerge_Path = addPicture(S("pic_MKVMerge_Path"), nullptr);
   box(pic_MKVMerge_Path);
+  pic_MKVMerge_Path->setTabStop(true);  // the context-menu key browses, as a right click does
   lbl_MKVMerge_Path = addLabel(S("lbl_MKVMerge_Path"), pic_MKVMerge_Path, QString());
   lbl_MKVMerge_Path->setForeColor(kPathText);
-  lbl_MKVMerge_PathFault = addLabel(S("lbl_MKVMerge_PathFault"), pic_MKVMerge_Path, S("MKVMerge.exe Path Not Found"));
+  lbl_MKVMerge_PathFault = addLabel(S("lbl_MKVMerge_PathFault"), pic_MKVMerge_Path, S("mkvmerge Path Not Found"));
   fault(lbl_MKVMerge_PathFault);
   lbl_MKVMerge_Choose = addLabel(S("lbl_MKVMerge_Choose"), nullptr, QString());
   heading(lbl_MKVMerge_Choose);

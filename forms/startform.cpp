@@ -190,6 +190,16 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
   UniLabel1 = addUnicodeLabel(S("UniLabel1"), pic_VideosPathTEST);
   Label3 = addLabel(S("Label3"), pic_VideosPathTEST, S("Label3"));
 
+  // Pictures that answer the mouse take the focus from the keyboard too: the
+  // five folder boxes (the context-menu key browses), the two arrows of the
+  // recent-folder lists, and the options' pictures that answer a right click
+  // (the stop while their check box cannot take the focus).
+  for (Control* c : std::initializer_list<Control*>{
+           pic_VideosPath, pic_SourceMRU, pic_AudioPath, pic_SubsPath, pic_ChaptersPath, pic_TargetPath,
+           pic_TargetMRU, pic_CustomAudioFilter, pic_AudioOptionFiles, pic_CustomSubsFilter, pic_UseSubOpts,
+           pic_VideoFrameRate, pic_VideoFormatOptions, pic_AddAttachments, pic_CustomFileTitle, pic_CustomVideoTitle})
+    c->setTabStop(true);
+
   // Menu bar.
   mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));
   mnu_KeepTopmost = addMenu(S("mnu_KeepTopmost"), mnu_File, S("Keep this program topmost"));

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "foundation/paths.h"
+#include "foundation/text_decoding.h"
 
 namespace ostrevin {
 namespace {
@@ -49,26 +49,7 @@ QString readRules(QString value) {
 
 bool hasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
-// Bytes 0x80 to 0x9F of Windows-1252; the five it leaves unassigned keep their Latin-1 meaning.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 }  // namespace
-
-QString Decode_Ini_Line(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8,
-                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  text.resize(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    text[i] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-  }
-  return text;
-}
 
 IniDocument::Line IniDocument::makeLine(QByteArray raw, QString text, bool changed) {
   Line l;
@@ -109,20 +90,30 @@ IniDocument::Line IniDocument::makeLine(QByteArray raw, QString text, bool chang
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
   IniDocument doc;
-  qsizetype pos = 0;
-  if (bytes.startsWith(kBom)) {
-    doc.m_bom = true;
-    pos = kBom.size();
+  Text_Encoding fileEncoding = Text_Encoding::Utf8;
+  bool mark = false;
+  const QString whole = Decode_Text_File(bytes, &fileEncoding, &mark);
+  if (fileEncoding == Text_Encoding::Utf16_LE || fileEncoding == Text_Encoding::Utf16_BE) {
+    // Its mark says the file is UTF-16: a save writes all of it in UTF-8,
+    // without the mark (unless the text itself begins with U+FEFF, which
+    // in UTF-8 must follow a mark to stay a character of the text).
+    for (const QString& text : Split_Text_Lines(whole)) doc.m_lines.append(makeLine({}, text, true));
+    doc.m_bom = whole.startsWith(QChar(0xFEFF));
+    return doc;
   }
-  while (pos < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', pos);
-    const qsizetype next = end < 0 ? bytes.size() : end + 1;
-    if (end < 0) end = bytes.size();
-    if (end > pos && bytes[end - 1] == '\r') --end;
-    QByteArray raw = bytes.mid(pos, end - pos);
-    QString text = Decode_Ini_Line(raw);
-    doc.m_lines.append(makeLine(std::move(raw), std::move(text), false));
-    pos = next;
+  // Otherwise each line is read by itself, so that one line in Windows-1252
+  // does not turn the UTF-8 of the others.
+  QByteArrayView rest(bytes);
+  if (mark) {
+    doc.m_bom = true;
+    rest = rest.sliced(kBom.size());
+  }
+  for (QByteArrayView raw : Split_Byte_Lines(rest)) {
+    Text_Encoding encoding = Text_Encoding::Utf8;
+    QString text = Decode_Text_Line(raw, &encoding);
+    // A line in another encoding is written back in UTF-8, like a changed one.
+    const bool utf8 = encoding == Text_Encoding::Utf8;
+    doc.m_lines.append(makeLine(utf8 ? raw.toByteArray() : QByteArray(), std::move(text), !utf8));
   }
   return doc;
 }

@@ -19,13 +19,16 @@
 // - Removing a section removes its header and every line up to the next
 //   section header, for every section of that name.
 //
-// Bytes: lines end with LF or CR LF; each line is read as UTF-8 and, when it
-// is not valid UTF-8, as Windows-1252 (the single-byte text of a file written
-// by hand on Windows; Latin-1 for every printable character of Latin-1); a
-// UTF-8 byte-order mark at the start is skipped and kept. Saving writes every
-// line with CR LF; lines that were not changed keep their bytes, changed and
-// new lines are written in UTF-8. A save is atomic (QSaveFile): the file on
-// disk is the old one or the new one, never a mixture.
+// Bytes (foundation/text_decoding.h): lines end with CR LF, LF or a lone CR.
+// A file with a UTF-16 byte-order mark (LE or BE) is UTF-16. Otherwise each
+// line is read as UTF-8 and, when it is not valid UTF-8, as Windows-1252 (the
+// single-byte text of a file written by hand on Windows); a UTF-8 byte-order
+// mark at the start is skipped and kept. Saving writes the whole file in the
+// program's own encoding, UTF-8, every line ended with CR LF: lines that were
+// read as UTF-8 and not changed keep their bytes; changed and new lines, and
+// every line that was read in another encoding (a UTF-16 file loses its mark),
+// are written in UTF-8, so a file never holds two encodings. A save is atomic
+// (QSaveFile): the file on disk is the old one or the new one, never a mixture.
 
 #include <QByteArray>
 #include <QString>
@@ -78,9 +81,9 @@ class IniDocument {
  private:
   enum class Kind : quint8 { Blank, Comment, Section, Key, Other };
   struct Line {
-    QByteArray raw;   // the bytes as read, without the line ending (when !changed)
+    QByteArray raw;   // the bytes as read (UTF-8), without the line ending (when !changed)
     QString text;     // the decoded text
-    bool changed = false;
+    bool changed = false;  // written from text, in UTF-8
     // What the text is, worked out once per text.
     Kind kind = Kind::Other;
     QString name;               // the section or key name, without the blanks around it
@@ -96,8 +99,5 @@ class IniDocument {
   bool m_bom = false;
   bool m_modified = false;
 };
-
-// Decodes one line of a settings file: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString Decode_Ini_Line(const QByteArray& bytes);
 
 }  // namespace ostrevin

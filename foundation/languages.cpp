@@ -1,11 +1,11 @@
 #include "foundation/languages.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "forms/control.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 
 namespace ostrevin {
 namespace {
@@ -111,9 +111,7 @@ bool Load_Language_Table_From(const QByteArray& bytes) {
   rows.clear();
   rows.append(Text_Triple_Record{});
 
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  const QString text = Decode_Text_File(bytes);
 
   const QStringList pieces = text.split(QStringLiteral("\r\n"));
   for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
@@ -211,6 +209,26 @@ bool Language_In_List(const QString& language, const QString& list) {
     for (const QString& code : codes)
       if (word.startsWith(code)) return true;
   return false;
+}
+
+bool Language_Unreadable(const QString& language) {
+  return !language.isEmpty() && Get_Language_Code3(language).isEmpty();
+}
+
+Filter_Verdict Language_Filter_Verdict(int mode, const QString& language, const QString& title, bool keepEnglishTitled,
+                                       const QString& customList) {
+  if (mode == 1) return Filter_Verdict::Drop;
+  if (mode < 2 || mode > 4) return Filter_Verdict::Keep;
+  if (Language_Unreadable(language)) return Filter_Verdict::Keep_Unreadable;
+  bool drop = false;
+  if (mode == 2) {
+    drop = !Language_In_List(language, QStringLiteral("eng und"));
+    if (drop && keepEnglishTitled && Language_In_List(QStringLiteral("eng"), title)) drop = false;
+  } else {
+    const bool listed = Filter_List_Has_Language(customList, language);
+    drop = mode == 3 ? listed : !listed;
+  }
+  return drop ? Filter_Verdict::Drop : Filter_Verdict::Keep;
 }
 
 bool Contains_In_Parentheses(const QString& text, const QString& inner) {

@@ -50,8 +50,12 @@ QString Get_Language_Code3(const QString& text);
 bool Get_Language_Display(const QString& code3, QString& display);
 // Whether some word of a blank-separated list begins with the language's
 // three-letter code (either form of a language with two). A language for which
-// no code comes out is in no list; either text empty gives false.
+// no code comes out is in no list; either text empty gives false. The language
+// filters ask Language_Filter_Verdict, which keeps such a language.
 bool Language_In_List(const QString& language, const QString& list);
+// A language tag that is there but cannot be read: no three-letter code comes
+// out of it ("english", "ENG", "en-US", "???"). An empty tag is not one.
+bool Language_Unreadable(const QString& language);
 // Whether text contains "(" + inner + ")", compared exactly; false when either is empty.
 bool Contains_In_Parentheses(const QString& text, const QString& inner);
 
@@ -64,6 +68,24 @@ QString Other_Language_Code_Form(const QString& code3);
 // builder asks this for every stream in the custom filter modes. An empty
 // language is in no list.
 bool Filter_List_Has_Language(const QString& list, const QString& language);
+
+// What a language filter does with one of the video's own tracks.
+enum class Filter_Verdict {
+  Keep,
+  Drop,
+  Keep_Unreadable,  // kept because its language cannot be read (Language_Unreadable)
+};
+// The verdict of a filter mode (0 to 4, as Set_Audio_Filter_Mode gives it) on a
+// track of that language tag and title: 0 keeps every track, 1 drops every
+// track; the language modes (2 English only, keeping "eng" and "und" and, with
+// keepEnglishTitled, a track whose title has a word beginning with "eng";
+// 3 dropping the tracks whose language customList names; 4 keeping only those)
+// never drop a track whose language cannot be read: they cannot tell whether
+// the track is one they should remove, and a track wrongly removed is lost
+// with its source when the source goes to the trash. An empty tag is judged as
+// any other language (no list holds it). Any other mode keeps every track.
+Filter_Verdict Language_Filter_Verdict(int mode, const QString& language, const QString& title, bool keepEnglishTitled,
+                                       const QString& customList);
 
 // The display form of a table row: "English (eng)".
 QString Language_Display_Form(const Text_Triple_Record& row);

@@ -1,5 +1,7 @@
 #include "foundation/layout_measure.h"
 
+#include <algorithm>
+
 #include "forms/forms.h"
 
 namespace ostrevin {
@@ -44,6 +46,29 @@ int lineHeight(const forms::Control& control) {
 void fitHeightToCaption(forms::Control& control) {
   const int line = lineHeight(control);
   if (control.height() < line) control.setHeight(line);
+}
+
+int neededCaptionWidth(const forms::Control& control, const QStringList& captions) {
+  const platform::FontSpec font = fontOf(control);
+  platform::TextMeasurer& m = platform::measurer();
+  int widest = 0;
+  for (const QString& caption : captions.isEmpty() ? QStringList{control.caption()} : captions)
+    widest = std::max(widest, m.textWidth(caption, font));
+  if (control.kind() == forms::ControlKind::CommandButton) widest += m.buttonPadding(font);
+  return roundTwips(pxX(widest));
+}
+
+void fitWidthToCaptions(forms::Control& control, const QStringList& captions) {
+  const bool button = control.kind() == forms::ControlKind::CommandButton;
+  const int needed = neededCaptionWidth(control, captions);
+  const int growth = needed - control.width();
+  if (growth <= 0) return;
+  const auto* label = qobject_cast<const forms::Label*>(&control);
+  const int align = label ? label->alignment() : button ? int(forms::Label::AlignCenter) : int(forms::Label::AlignLeft);
+  int left = control.left();
+  if (align == forms::Label::AlignRight) left -= growth;
+  if (align == forms::Label::AlignCenter) left -= roundHalfEven(growth / 2.0);
+  control.move(left, control.top(), needed, control.height());
 }
 
 void widenToFit(forms::Control& container, int marginTwips) {

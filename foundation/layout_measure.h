@@ -5,6 +5,7 @@
 // needs in a box. Units and rounding are in foundation/twips.h.
 
 #include <QString>
+#include <QStringList>
 
 #include "forms/control.h"
 #include "foundation/twips.h"
@@ -35,6 +36,18 @@ int lineHeight(const forms::Control& control);
 // A box lower than one line of its caption grows to that line, so that no
 // caption is cut at the top or the bottom.
 void fitHeightToCaption(forms::Control& control);
+
+// The width in twips the control needs to show its caption whole, or the
+// widest of the captions given: the text, and for a push button what this
+// platform's buttons need beside their caption as well.
+int neededCaptionWidth(const forms::Control& control, const QStringList& captions = {});
+
+// A control too narrow for its caption, or for the widest of the captions it
+// shows in turn (captions; its own caption when none are given), grows to it
+// and never shrinks: a push button by what this platform's buttons need
+// beside their caption as well. A right-aligned label keeps its right edge, a
+// centred label and a button their centre, anything else its left edge.
+void fitWidthToCaptions(forms::Control& control, const QStringList& captions = {});
 
 // Widens a frame (or picture) so that every visible control in it that is not
 // parked out of sight ends at least margin twips before its right edge.

@@ -5,9 +5,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStringMatcher>
 #include <algorithm>
 
+#include <sys/stat.h>
+
+#include "foundation/companion_names.h"
 #include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
 
@@ -34,6 +36,27 @@ bool Folder_Has_Content(const QString& folder) {
   counts.Sub_Folders = static_cast<int>(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size());
   counts.Files = static_cast<int>(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size());
   return counts.Sub_Folders + counts.Files > 0;
+}
+
+File_Identity Identity_Of(const QString& path) {
+  File_Identity identity;
+  struct stat info {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_ino == 0) return identity;
+  identity.device = static_cast<quint64>(info.st_dev);
+  identity.inode = static_cast<quint64>(info.st_ino);
+  identity.known = true;
+  return identity;
+}
+
+bool Same_File(const QString& a, const QString& b) {
+  const File_Identity first = Identity_Of(a);
+  return first.known && first == Identity_Of(b);
+}
+
+bool Is_Link(const QString& path) {
+  struct stat info {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
 }
 
 bool Path_To_Folder(QString& path) {
@@ -201,17 +224,17 @@ constexpr qint64 kPumpEveryMs = 10;
 
 namespace {
 
-// The files of the folder that match the masks and whose lower-case name
-// contains lowerText ("" for any), sorted; Get_Folder_Files' rules.
-bool listFolderFiles(const QString& folder, const QString& masks, const QString& lowerText, QStringList& names) {
+// The files of the folder that match the masks and, when companionsOf is
+// given, belong to its video, sorted; Get_Folder_Files' rules.
+bool listFolderFiles(const QString& folder, const QString& masks, const Base_Name_Test* companionsOf,
+                     QStringList& names) {
   names = QStringList{QString()};
   QCoreApplication::processEvents();
   if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;
-  const QStringMatcher text(lowerText);
-  const auto holdsText = [&text, &lowerText](const QString& lower) {
-    return lowerText.isEmpty() || text.indexIn(lower) >= 0;
+  const auto holdsText = [companionsOf](const QString& lower) {
+    return !companionsOf || companionsOf->holdsLower(lower);
   };
 
   QStringList found;
@@ -233,7 +256,7 @@ bool listFolderFiles(const QString& folder, const QString& masks, const QString&
   while (it.hasNext()) {
     it.next();
     const QString name = it.fileName();
-    if ((lowerText.isEmpty() || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
+    if ((!companionsOf || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
     if (sincePump.elapsed() >= kPumpEveryMs) {
       QCoreApplication::processEvents();
       sincePump.restart();
@@ -248,12 +271,13 @@ bool listFolderFiles(const QString& folder, const QString& masks, const QString&
 }  // namespace
 
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names) {
-  return listFolderFiles(folder, masks, QString(), names);
+  return listFolderFiles(folder, masks, nullptr, names);
 }
 
-bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
-                                 QStringList& names) {
-  return listFolderFiles(folder, masks, lowerText, names);
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+                                QStringList& names) {
+  const Base_Name_Test companions(baseName);
+  return listFolderFiles(folder, masks, &companions, names);
 }
 
 QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {

@@ -7,6 +7,7 @@
 // "Existence" of a relative path is always false: only absolute paths count.
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -26,6 +27,29 @@ bool Folder_Path_Exists(const QString& path);
 // both counts in foundation().g_FolderCounts; a missing folder counts 0 and 0
 // and answers false.
 bool Folder_Has_Content(const QString& folder);
+
+// ---- Identity -----------------------------------------------------------
+//
+// Two paths name one file or folder when they lead to the same device and
+// inode, whatever their text: a symbolic link, a bind mount, a second mount
+// of one volume or a hard link all give another path to the same thing.
+
+struct File_Identity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool known = false;  // the path led to something on disk
+  bool operator==(const File_Identity&) const = default;
+};
+
+// The device and inode the path leads to (links followed); not known when
+// nothing is there. An inode of 0 (a file system that gives none) is not known either.
+File_Identity Identity_Of(const QString& path);
+// Both paths lead to one file or folder on disk; false when either leads nowhere.
+bool Same_File(const QString& a, const QString& b);
+// The path itself is a link: a symbolic link (also one that leads nowhere),
+// or a file that has more than one name (a hard link). Writing to it would
+// change what another name shows.
+bool Is_Link(const QString& path);
 
 // ---- Splitting ----------------------------------------------------------
 
@@ -96,11 +120,12 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // The answer is true when at least one file matched. While a walk keeps its
 // folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
-// As Get_Folder_Files, but only names whose lower-case form (QString::toLower)
-// contains lowerText are taken (all of them when it is ""): the companions of
-// a video.
-bool Get_Folder_Files_Containing(const QString& folder, const QString& masks, const QString& lowerText,
-                                 QStringList& names);
+// As Get_Folder_Files, but only the names that belong to the video of that
+// base name: the companions of a video, by the rule of
+// foundation/companion_names.h (the base name as a word of its own, letter
+// case ignored). An empty base name takes nothing.
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+                                QStringList& names);
 
 // The name among names that equals wanted without regard to letter case: the
 // first by name (without regard to case, then exactly) when several do; ""

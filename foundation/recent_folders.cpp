@@ -4,6 +4,15 @@
 
 namespace ostrevin {
 
+namespace {
+
+// A folder that the stored value cannot hold as it is.
+bool unstorable(const QString& folder) { return folder.contains(u';') || Name_Holds_Line_Break(folder); }
+
+}  // namespace
+
+bool Name_Holds_Line_Break(const QString& name) { return name.contains(u'\r') || name.contains(u'\n'); }
+
 Recent_Folders_Read Read_Recent_Folders(const QString& stored) {
   Recent_Folders_Read out;
   if (stored.isEmpty()) return out;
@@ -26,12 +35,12 @@ Recent_Folders_Read Read_Recent_Folders(const QString& stored) {
 QString Recent_Folders_Value(const QString& current, const QStringList& entries) {
   if (current.isEmpty()) return QStringLiteral("NONE");
   const QLatin1Char separator(';');
-  // A current folder that holds the separator cannot be stored as such.
-  QStringList written{current.contains(separator) ? QString() : current};
+  // A current folder that cannot be stored as such is written as an empty item.
+  QStringList written{unstorable(current) ? QString() : current};
   int count = 0;
   for (const QString& entry : entries) {
     if (count >= kRecentFoldersMax) break;
-    if (entry.isEmpty() || entry.contains(separator) || entry == current) continue;
+    if (entry.isEmpty() || unstorable(entry) || entry == current) continue;
     if (written.indexOf(entry, 1) >= 0) continue;
     written.append(entry);
     ++count;

@@ -6,10 +6,12 @@
 // The list never holds an empty entry, a folder that no longer exists, the
 // current folder, or the same folder twice (paths compared exactly, with
 // case); it holds at most kRecentFoldersMax entries. ":" is an
-// ordinary character in a folder name. ";" separates the entries, so a folder
-// whose path holds one cannot be stored: it is left out of the list, and as the
+// ordinary character in a folder name. ";" separates the entries, and a line
+// break (CR or LF) cannot stand in a settings value, so a folder whose path
+// holds either cannot be stored: it is left out of the list, and as the
 // current folder it is written as an empty first item, which keeps the list
-// and reads back as no current folder.
+// and reads back as no current folder. A name is never stored changed, so
+// that the next start cannot take a folder of another spelling for it.
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,10 @@ struct Recent_Folders_Read {
   QStringList entries;
 };
 
+// True when the name holds a line break (CR or LF): no settings value can
+// hold it as it is, so such a folder or file is never stored.
+bool Name_Holds_Line_Break(const QString& name);
+
 // Reads a stored value: the first item becomes the current folder when it
 // names an existing folder (else it is empty); the next items, up to the
 // fifteenth after it, go into the list in order when they name existing
@@ -40,8 +46,8 @@ Recent_Folders_Read Read_Recent_Folders(const QString& stored);
 // The value to store for the current folder and the list: "NONE" when the
 // current folder is empty; otherwise the current folder followed by the
 // entries in list order, leaving out empty entries, entries equal to the
-// current folder or to an entry already written, and entries holding ";",
-// at most kRecentFoldersMax of them.
+// current folder or to an entry already written, and entries holding ";" or
+// a line break, at most kRecentFoldersMax of them.
 QString Recent_Folders_Value(const QString& current, const QStringList& entries);
 
 }  // namespace ostrevin

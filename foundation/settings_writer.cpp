@@ -59,8 +59,23 @@ QString yesNoTag(const forms::CheckBox* box) {
   return box->tag().toLower() == QLatin1String("yes") ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// What every key of the table is written from, by section and key.
-QHash<QString, Getter> getters(bool resetFontSizes) {
+// The run log's line for a folder or file that a save leaves out because its
+// name holds a line break; each line break is shown as "\x0D" or "\x0A".
+QString leftOutLine(QString name) {
+  name.replace(u'\r', QStringLiteral("\\x0D")).replace(u'\n', QStringLiteral("\\x0A"));
+  return QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") + name +
+         QLatin1Char('"');
+}
+
+// Notes the names among these that a save leaves out, each once.
+void noteLeftOut(QStringList& leftOut, const QStringList& names) {
+  for (const QString& name : names)
+    if (Name_Holds_Line_Break(name) && !leftOut.contains(name)) leftOut.append(name);
+}
+
+// What every key of the table is written from, by section and key. The
+// names a save leaves out go into leftOut.
+QHash<QString, Getter> getters(bool resetFontSizes, QStringList& leftOut) {
   FoundationState& s = foundation();
   forms::Forms& w = forms::windows();
   forms::StartformModel& f = w.Startform;
@@ -139,10 +154,14 @@ QHash<QString, Getter> getters(bool resetFontSizes) {
   addCheck("Audio", "Auto Create Audio Options", f.chk_ApplyDefaultAudioOpts);
   addCheck("Audio", "Alternate Audio File Path", f.chk_AudioPath);
 
+  const auto recentList = [&leftOut](const QString& current, const QStringList& entries) {
+    noteLeftOut(leftOut, QStringList{current} + entries);
+    return Recent_Folders_Value(current, entries);
+  };
   add("Most Recently Used Sources", "MRU Sources",
-      [&s, &w] { return Recent_Folders_Value(s.g_VideosPath, listItems(w.frm_SourceMRU.cmbo_MRU)); });
+      [&s, &w, recentList] { return recentList(s.g_VideosPath, listItems(w.frm_SourceMRU.cmbo_MRU)); });
   add("Most Recently Used Destinations", "MRU Targets",
-      [&s, &w] { return Recent_Folders_Value(s.g_TargetPath, listItems(w.frm_TargetMRU.cmbo_MRU)); });
+      [&s, &w, recentList] { return recentList(s.g_TargetPath, listItems(w.frm_TargetMRU.cmbo_MRU)); });
 
   add("Video Format Options", "Aspect Ratio or Video Dimensions", [&s] {
     return s.g_VideoFormatMode == 1   ? QStringLiteral("Aspect Ratio")
@@ -217,6 +236,24 @@ QHash<QString, Getter> getters(bool resetFontSizes) {
 
 bool isRecentList(const Settings_Key& k) { return k.form == Value_Form::Recent_List; }
 
+// A folder or file path is stored as it is, or not at all: one whose name
+// holds a line break is stored empty (and noted), so that the next start
+// never takes a folder of another spelling for it.
+QString storedPath(const QString& path, QStringList& leftOut) {
+  if (!Name_Holds_Line_Break(path)) return path;
+  noteLeftOut(leftOut, {path});
+  return QString();
+}
+
+// The notes of a save that left names out go into the run log, which is
+// written at once (when the main window has installed its log writer).
+void logLeftOut(const QStringList& leftOut) {
+  if (leftOut.isEmpty()) return;
+  FoundationState& s = foundation();
+  for (const QString& name : leftOut) s.g_RunLog.AppendLine(leftOutLine(name));
+  if (s.Write_Run_Log_Now) s.Write_Run_Log_Now();
+}
+
 }  // namespace
 
 QString Settings_Not_Saved_Text(const QString& path, const QString& reason) {
@@ -243,16 +280,18 @@ QString Stored_Value(const QString& text) {
 
 bool Save_Settings(bool resetFontSizes) {
   FoundationState& s = foundation();
-  const QHash<QString, Getter> values = getters(resetFontSizes);
+  QStringList leftOut;
+  const QHash<QString, Getter> values = getters(resetFontSizes, leftOut);
   IniBatch file;
-  const auto write = [&values](const Settings_Key& k) {
+  const auto write = [&values, &leftOut](const Settings_Key& k) {
     const Getter getter = values.value(keyId(k.sectionName(), k.keyName()));
     if (!getter) {
       qCritical().noquote() << "Settings writer: no value for the key" << k.key << "of" << k.section;
       return;
     }
     if (isRecentList(k)) INI_Delete_Section(k.sectionName());
-    INI_Write(k.sectionName(), k.keyName(), Stored_Value(getter()));
+    const QString value = k.form == Value_Form::Path_Text ? storedPath(getter(), leftOut) : getter();
+    INI_Write(k.sectionName(), k.keyName(), Stored_Value(value));
   };
 
   // The save-on-exit switch first, at every save; the rest only while it is on.
@@ -262,7 +301,9 @@ bool Save_Settings(bool resetFontSizes) {
     for (const Settings_Key& k : Settings_Keys())
       if (&k != saveOnExit) write(k);
 
-  if (file.commit()) return true;
+  const bool saved = file.commit();
+  logLeftOut(leftOut);
+  if (saved) return true;
   platform::seams().messageBox(Settings_Not_Saved_Text(file.path(), INI_Last_Error()),
                                platform::msg::OKOnly | platform::msg::Exclamation,
                                QString::fromUtf8(kSettingsNotSavedTitle));

@@ -9,6 +9,12 @@
 //
 // One save reads the file once and writes it once, atomically. When the file
 // cannot be saved the old file stays as it was and a message box says so.
+//
+// A folder or file whose name holds a line break (CR or LF) cannot be stored
+// as it is, and a changed name would make the next start use a folder of
+// another spelling: such a path is stored empty, left out of the recent-folder
+// lists (foundation/recent_folders.h), and named in a line of the run log,
+// which is written into the process log at once (Write_Run_Log_Now).
 
 #include <QDateTime>
 #include <QString>
@@ -33,8 +39,9 @@ QString Last_Modified_Text(const QDateTime& when);
 // A value as the settings file must hold it to read back unchanged: a value
 // that begins or ends with a blank, or that is enclosed in a pair of quotes,
 // is wrapped in one more pair of double quotes (a read takes one pair away).
-// A line break cannot stand in a value: each CR or LF becomes a blank (only a
-// file edited by hand gives a value one, a stray CR inside a line).
+// A line break cannot stand in a value: each CR or LF becomes a blank. (A
+// folder or file path is never stored changed: Save_Settings leaves one that
+// holds a line break out.)
 QString Stored_Value(const QString& value);
 
 }  // namespace ostrevin

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "foundation/records.h"
@@ -104,6 +105,11 @@ struct FoundationState {
 
   // Settings file store: the reason of the last write that could not be saved ("" after a good one).
   QString g_IniLastError;
+  // Writes the run log's body (g_RunLog) into the process log at once, as an
+  // entry of its own; the main window installs the engine's log writer. The
+  // settings writer's notes go through it, since no run may follow a save
+  // (the last one comes at closing). Unset, the notes stay in g_RunLog.
+  std::function<void()> Write_Run_Log_Now;
 
   // Layout units: twips per layout pixel. One layout pixel is 15 twips at every DPI here.
   double g_TwipsPerPixelX = 15;

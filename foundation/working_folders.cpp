@@ -1,7 +1,5 @@
 #include "foundation/working_folders.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -47,9 +45,13 @@ QStringList droppedFiles(const QMimeData* data) {
 
 bool Same_Folder(const QString& a, const QString& b) {
   if (a.isEmpty() || b.isEmpty()) return false;
-  if (withSlash(a) == withSlash(b)) return true;
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+  // By what is on disk: a link to the folder, a bind mount or a second mount
+  // of its volume is the same folder under another name.
+  const File_Identity first = Identity_Of(a);
+  const File_Identity second = Identity_Of(b);
+  if (first.known && second.known) return first == second;
+  // A folder that is not there (yet) can only be compared by its name.
+  return withSlash(a) == withSlash(b);
 }
 
 bool Validate_Paths(const QString& which) {

@@ -18,8 +18,10 @@ namespace ostrevin {
 // Answers the outcome of the last folder checked (false when none was).
 bool Validate_Paths(const QString& which);
 
-// True when the two texts name the same folder: equal once each ends with "/",
-// or the same folder on disk by its canonical path. Empty texts never match.
+// True when the two texts name the same folder: the same device and inode on
+// disk (so a symbolic link to the folder, a bind mount or a second mount of
+// its volume count as the folder itself); when either is not there, texts
+// equal once each ends with "/". Empty texts never match.
 bool Same_Folder(const QString& a, const QString& b);
 
 // The folder of a drop: its first local file, cut to its folder when it is a

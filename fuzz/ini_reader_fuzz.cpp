@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/ini_document.h"
+#include "foundation/text_decoding.h"
 
 using namespace ostrevin;
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QStringList sections = doc.sectionNames();
   const QString section = sections.isEmpty() ? QStringLiteral("Fuzz") : sections.front();
   const QString key = QStringLiteral("Fuzz Key");
-  QString value = Decode_Ini_Line(bytes.mid(bytes.lastIndexOf('\n') + 1));
+  QString value = Decode_Text_Line(bytes.mid(bytes.lastIndexOf('\n') + 1));
   value.remove(u'\r');
   QString error;
   const bool stored = doc.setValue(section, key, value, &error);

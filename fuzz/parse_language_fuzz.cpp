@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A language with no code is in no list.
   if (code.isEmpty() && Language_In_List(language, list)) __builtin_trap();
   Filter_List_Has_Language(list, language);
+  // No language filter removes a track whose language cannot be read.
+  for (int mode = 2; mode <= 4; ++mode)
+    if (Language_Unreadable(language) &&
+        Language_Filter_Verdict(mode, language, list, true, list) != Filter_Verdict::Keep_Unreadable)
+      __builtin_trap();
   Contains_In_Parentheses(list, language);
   return 0;
 }

@@ -64,12 +64,25 @@ bool Unload_Startform() {
 
 void Request_Termination() {
   MainWindowState& m = mainwin();
+  if (m.loadStepActive) {
+    // Saving now would store what the load step has not set yet.
+    m.quitAfterLoad = true;
+    return;
+  }
   if (m.runHandlerActive) {
     m.quitAfterRun = true;
+    // Before the run is marked busy the Run handler halts it itself.
     if (foundation().g_Busy && !foundation().g_Halt) btn_Halt_MouseUp();
     return;
   }
   Unload_Startform();
+}
+
+bool End_After_Load_Step() {
+  MainWindowState& m = mainwin();
+  if (!m.quitAfterLoad) return false;
+  m.quitAfterLoad = false;
+  return Unload_Startform();
 }
 
 void Finish_Run_Handler() {

@@ -31,10 +31,17 @@ bool Run_Close_Path(Unload_Mode mode);
 bool Unload_Startform();
 
 // The system asks the program to end (a terminate or interrupt signal, the
-// desktop session ending). While the Run handler is at work the run is halted
-// the way the Halt button halts it and the program's own quit follows when the
-// handler has finished (Finish_Run_Handler); otherwise the quit happens now.
+// desktop session ending). No request is lost. During the load step it is
+// kept, and End_After_Load_Step answers it. While the Run handler is at work
+// the run is halted the way the Halt button halts it (by the handler itself
+// when it marks the run busy, for a request that came before) and the
+// program's own quit follows when the handler has finished
+// (Finish_Run_Handler). Otherwise the quit happens now.
 void Request_Termination();
+// Called once the load step is done: runs the program's own quit when an end
+// was asked for during the load step; true when it did (the program ends
+// without showing its window).
+bool End_After_Load_Step();
 // Called by the Run handler as it finishes: runs a quit that was asked for
 // while it worked, once the handler has returned to the event loop.
 void Finish_Run_Handler();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
+#include <Qt>
 
 #include "dialogs/recent_folders_dropdown.h"
 #include "forms/forms.h"
@@ -189,6 +190,11 @@ void optionalBoxClick(const char* which) {
 
 }  // namespace
 
+void Folder_Box_KeyDown(Recent_List list, int keyCode, int shift) {
+  const int m = shift & 7;
+  if ((keyCode == Qt::Key_Down && m == 4) || (keyCode == Qt::Key_F4 && m == 0)) openRecentFolders(list);
+}
+
 void Folder_Box_MouseUp(Folder_Box box, int button, int /*shift*/, int x, int y) {
   if (button != 2 || runUnderWay()) return;
   const FoundationState& s = foundation();
@@ -316,12 +322,29 @@ void Install_Folder_Box_Handlers() {
     QObject::connect(d.label, &Control::oleDragDrop, context, d.handler);
   }
 
-  QObject::connect(f.img_SourceMRU, &Control::mouseDown, context, [] { img_SourceMRU_MouseDown(); });
-  QObject::connect(f.img_SourceMRU, &Control::mouseUp, context, [] { img_SourceMRU_MouseUp(); });
-  QObject::connect(f.img_SourceMRU, &Control::click, context, img_SourceMRU_Click);
-  QObject::connect(f.img_TargetMRU, &Control::mouseDown, context, [] { img_TargetMRU_MouseDown(); });
-  QObject::connect(f.img_TargetMRU, &Control::mouseUp, context, [] { img_TargetMRU_MouseUp(); });
-  QObject::connect(f.img_TargetMRU, &Control::click, context, img_TargetMRU_Click);
+  // The arrows: the mouse reaches the image, the keyboard the arrow's box
+  // around it (the box is the Tab stop: Space and Enter press and click it).
+  for (Control* arrow : {static_cast<Control*>(f.img_SourceMRU), static_cast<Control*>(f.pic_SourceMRU)}) {
+    QObject::connect(arrow, &Control::mouseDown, context, [] { img_SourceMRU_MouseDown(); });
+    QObject::connect(arrow, &Control::mouseUp, context, [] { img_SourceMRU_MouseUp(); });
+    QObject::connect(arrow, &Control::click, context, img_SourceMRU_Click);
+  }
+  for (Control* arrow : {static_cast<Control*>(f.img_TargetMRU), static_cast<Control*>(f.pic_TargetMRU)}) {
+    QObject::connect(arrow, &Control::mouseDown, context, [] { img_TargetMRU_MouseDown(); });
+    QObject::connect(arrow, &Control::mouseUp, context, [] { img_TargetMRU_MouseUp(); });
+    QObject::connect(arrow, &Control::click, context, img_TargetMRU_Click);
+  }
+  // Alt+Down or F4 on a focused box or its arrow opens the box's list.
+  const struct {
+    Control* control;
+    Recent_List list;
+  } listKeys[] = {{f.pic_VideosPath, Recent_List::Source}, {f.pic_SourceMRU, Recent_List::Source},
+                  {f.pic_TargetPath, Recent_List::Target}, {f.pic_TargetMRU, Recent_List::Target}};
+  for (const auto& k : listKeys) {
+    const Recent_List list = k.list;
+    QObject::connect(k.control, &Control::keyDown, context,
+                     [list](int keyCode, int shift) { Folder_Box_KeyDown(list, keyCode, shift); });
+  }
 
   QObject::connect(f.chk_AudioPath, &Control::mouseUp, context, [] { chk_AudioPath_MouseUp(); });
   QObject::connect(f.chk_SubsPath, &Control::click, context, chk_SubsPath_Click);

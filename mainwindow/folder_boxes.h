@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "dialogs/recent_folders_dropdown.h"
+
 class QMimeData;
 
 namespace ostrevin::mainwindow {
@@ -21,6 +23,11 @@ enum class Folder_Box { Video, Audio, Subs, Chapters, Target };
 // Other buttons do nothing. Acts whether or not the window is ready, but not
 // while a run is under way (from the release of the Run button on).
 void Folder_Box_MouseUp(Folder_Box box, int button, int shift, int x, int y);
+
+// A key pressed while the video or target box, or its arrow, has the focus
+// (key codes are Qt::Key values, shift 1 Shift, 2 Ctrl, 4 Alt): Alt+Down or F4
+// opens the box's recent-folder list, as a click on its arrow does.
+void Folder_Box_KeyDown(dialogs::Recent_List list, int keyCode, int shift);
 
 // The pop-up items: the folder browser for that box.
 void mnu_PopupVideoBrowse1_Click();

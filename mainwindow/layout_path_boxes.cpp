@@ -122,12 +122,14 @@ void Create_Path_Labels() {
     Label* path;
     Label* fault;
     int faultWidth;
+    Label* empty;  // the note of an empty folder, where the box has one
   };
   const std::array<Lower, 4> lower{{
-      {f.pic_AudioPath, f.ulbl_AudioPath, f.lbl_AudioPathFault, roundTwips(video.width() - pxX(8))},
-      {f.pic_SubsPath, f.ulbl_SubsPath, f.lbl_SubsPathFault, roundTwips(video.width() - pxX(8))},
-      {f.pic_ChaptersPath, f.ulbl_ChaptersPath, f.lbl_ChapsPathFault, video.width()},
-      {f.pic_TargetPath, f.ulbl_TargetPath, f.lbl_TargetPathFault, videoFault.width()},
+      {f.pic_AudioPath, f.ulbl_AudioPath, f.lbl_AudioPathFault, roundTwips(video.width() - pxX(8)),
+       f.lbl_AudipPathEmpty},
+      {f.pic_SubsPath, f.ulbl_SubsPath, f.lbl_SubsPathFault, roundTwips(video.width() - pxX(8)), f.lbl_SubsPathEmpty},
+      {f.pic_ChaptersPath, f.ulbl_ChaptersPath, f.lbl_ChapsPathFault, video.width(), f.lbl_ChapsPathEmpty},
+      {f.pic_TargetPath, f.ulbl_TargetPath, f.lbl_TargetPathFault, videoFault.width(), nullptr},
   }};
   for (const Lower& l : lower) {
     if (l.box == f.pic_TargetPath) {
@@ -144,6 +146,7 @@ void Create_Path_Labels() {
     l.fault->setTop(videoFault.top());
     l.fault->setHeight(videoFault.height());
     l.fault->setWidth(l.faultWidth);
+    if (l.empty) fitWidthToCaptions(*l.empty);
   }
 
   // 7. The five captioned frames, each in its colour.

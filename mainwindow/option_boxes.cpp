@@ -1,7 +1,5 @@
 #include "mainwindow/option_boxes.h"
 
-#include <Qt>
-
 #include "foundation/dialog_windows.h"
 #include "foundation/languages.h"
 #include "foundation/shared_state.h"
@@ -12,39 +10,13 @@ namespace ostrevin::mainwindow {
 
 using namespace ostrevin::forms;
 
-namespace {
-
-// The key that asks for a control's context menu: the menu key, or Shift+F10.
-bool isContextMenuKey(int keyCode, int shift) {
-  return (keyCode == Qt::Key_Menu && (shift & 7) == 0) || (keyCode == Qt::Key_F10 && (shift & 7) == 1);
-}
-
-bool isSpace(int keyCode, int shift) { return keyCode == Qt::Key_Space && (shift & 7) == 0; }
-
-}  // namespace
-
 bool Window_Ready() { return foundation().g_FormReady; }
 
 void On_Release(Control* box, QObject* context, std::function<void(int)> handler) {
   QObject::connect(box, &Control::mouseUp, context, [handler](int button, int, int, int) { handler(button); });
-  QObject::connect(box, &Control::keyUp, context, [box, handler](int keyCode, int shift) {
-    int button = 0;
-    if (isSpace(keyCode, shift))
-      button = 1;
-    else if (isContextMenuKey(keyCode, shift))
-      button = 2;
-    if (button == 0) return;
-    handler(button);
-    box->setFocus();
-  });
 }
 
-void On_Click(Control* box, QObject* context, void (*handler)()) {
-  QObject::connect(box, &Control::click, context, handler);
-  QObject::connect(box, &Control::keyUp, context, [box](int keyCode, int shift) {
-    if (isSpace(keyCode, shift)) box->setFocus();
-  });
-}
+void On_Click(Control* box, QObject* context, void (*handler)()) { QObject::connect(box, &Control::click, context, handler); }
 
 QObject* Fresh_Handler_Context(const char* name) {
   StartformModel& f = windows().Startform;

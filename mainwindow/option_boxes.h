@@ -20,15 +20,13 @@ namespace ostrevin::mainwindow {
 bool Window_Ready();
 
 // Connects a box's release handler. It runs for every mouse release over the
-// box (button 1 left, 2 right, 4 middle), and from the keyboard while the box
-// has the focus: Space (after it toggled the box) as a left release, the
-// context-menu key or Shift+F10 as a right release. A keyboard action gives
-// the focus back to the box afterwards, so that the user goes on from where
-// they are; a mouse action leaves the focus where the handler put it.
+// box (button 1 left, 2 right, 4 middle) and for the keys that stand for one
+// while the box has the focus (the window's view turns Space into a left
+// release and the context-menu key or Shift+F10 into a right one, and keeps a
+// keyboard user's focus on the box).
 void On_Release(forms::Control* box, QObject* context, std::function<void(int button)> handler);
 // Connects a box's click handler, which runs whenever its value changes (by
-// the mouse, the keyboard or the program). After a Space the focus comes back
-// to the box, as in On_Release.
+// the mouse, the keyboard or the program).
 void On_Click(forms::Control* box, QObject* context, void (*handler)());
 // A context object for one group of connections: made anew as a child of the
 // main window's model, replacing the one of that name made before, so that

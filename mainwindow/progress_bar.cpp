@@ -13,6 +13,30 @@ namespace ostrevin::mainwindow {
 
 using forms::colors::Highlight;
 
+namespace {
+
+// The room between the caption and what lies beside it, in layout pixels.
+constexpr int kCaptionGapPx = 4;
+
+// A shown caption stands at the box's right end, before the recent-targets
+// arrow, and the path ends short of it, so that the caption never covers the
+// path; a hidden one gives the path its whole width back (that of the video
+// box's path, as every folder box has).
+void placeCaption() {
+  forms::StartformModel& f = forms::windows().Startform;
+  forms::Label& caption = *f.lbl_ProgressFinished;
+  forms::Label& path = *f.ulbl_TargetPath;
+  if (!caption.visible()) {
+    path.setWidth(f.ulbl_VideosPath->width());
+    return;
+  }
+  const double end = f.pic_TargetPath->width() - f.pic_TargetMRU->width() - pxX(1 + kCaptionGapPx);
+  caption.setLeft(roundTwips(end - caption.width()));
+  path.setWidth(std::max(0, roundTwips(caption.left() - pxX(kCaptionGapPx) - path.left())));
+}
+
+}  // namespace
+
 void Progress_Reset() {
   forms::StartformModel& f = forms::windows().Startform;
   forms::Label& caption = *f.lbl_ProgressFinished;
@@ -21,6 +45,7 @@ void Progress_Reset() {
   Size_Label_To_Caption(caption);
   caption.setLeft(roundTwips((f.pic_TargetPath->width() - caption.width()) / 2.0));
   caption.setForeColor(Highlight);
+  placeCaption();
 
   forms::Shape& strip = *f.shp_BorderBlocking;
   strip.setWidth(roundTwips(pxX(1)));
@@ -51,6 +76,7 @@ void Progress_Update(int& percentage, int& total) {
   caption.setVisible(true);
   caption.setCaption(QString::number(roundHalfEven(fraction * 100.0)) + QLatin1Char('%'));
   Size_Label_To_Caption(caption);
+  placeCaption();
 
   Pump_Messages();
   Pump_Messages();
@@ -63,14 +89,11 @@ namespace {
 
 // A batch that ended before mkvmerge reported any progress (every video
 // failed, mkvmerge missing, a halt during the first probe) must still show
-// how it ended: the caption, hidden until then, comes into view centred in
-// the box. A caption the run already showed stays where it is.
+// how it ended: the caption, hidden until then, comes into view. Either way
+// it stands beside the path, as wide as its end text.
 void showEndCaption() {
-  forms::StartformModel& f = forms::windows().Startform;
-  forms::Label& caption = *f.lbl_ProgressFinished;
-  if (caption.visible()) return;
-  caption.setLeft(roundTwips((f.pic_TargetPath->width() - caption.width()) / 2.0));
-  caption.setVisible(true);
+  forms::windows().Startform.lbl_ProgressFinished->setVisible(true);
+  placeCaption();
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ namespace ostrevin::mainwindow {
 inline constexpr unsigned kProgressGreen = 0x00C000;   // finished
 inline constexpr unsigned kProgressPurple = 0xC000C0;  // interrupted
 
-// Prepares the display for a run: caption hidden and centred, bar out of sight.
+// Prepares the display for a run: caption hidden and centred, bar out of
+// sight, the target path as wide as the box lets it be. While the caption
+// shows it stands at the box's right end, before the recent-targets arrow,
+// and the target path ends short of it, so that it never covers the path.
 void Progress_Reset();
 // Moves the bar to the run's overall progress. A percentage below 0 is ignored;
 // a total below 1 is replaced (in the caller's variable) by the number of video
@@ -22,7 +25,7 @@ void Progress_Reset();
 void Progress_Update(int& percentage, int& total);
 // The end states: bar out of sight, caption "FINISHED" in green or
 // "INTERRUPTED" in purple. The caption always shows, also after a batch in
-// which no progress was reported (then centred in the box).
+// which no progress was reported.
 void Progress_Finished();
 void Progress_Interrupted();
 

@@ -1,6 +1,7 @@
 #include "mainwindow/run_button.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 #include "dialogs/video_info_viewer.h"
 #include "engine/batch_loops.h"
@@ -69,15 +70,18 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   if (m.runHandlerActive) return;
   m.runHandlerActive = true;
   const auto handlerDone = qScopeGuard([] { Finish_Run_Handler(); });
+  if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::Begun);
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.
   if (!Find_FFprobe(s.g_AppFolder, s.g_FFProbePath)) return;
-  if (!s.g_SystemMkvmergePath.isEmpty() && !File_Exists(s.g_SystemMkvmergePath) &&
-      !Find_Mkvmerge_In_Registry(QStringLiteral("mkvmerge"), s.g_SystemMkvmergePath)) {
-    if (s.g_LocalMkvmergePath.isEmpty()) return;
-    s.g_SystemMkvmergePath = s.g_LocalMkvmergePath;
-  }
+  // A tool the check had to stop and could not end is noted for the log
+  // (engine().g_DeletionNotes). The note is held here, out of reach of what
+  // empties the buffers and the list before the walk, and goes into this
+  // run's entry; a click that writes no entry leaves it for the next one.
+  QStringList toolNotes = std::exchange(e.g_DeletionNotes, {});
+  const auto notesLeft = qScopeGuard([&toolNotes] { engine().g_DeletionNotes = toolNotes + engine().g_DeletionNotes; });
+  if (!Check_Mkvmerge_For_Run()) return;  // none to run: its message names what is missing
 
   // The working folders; a run without its video or target folder only leaves a log entry.
   Validate_Paths(QStringLiteral("All"));
@@ -85,6 +89,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   const bool noTarget = s.g_TargetPath.isEmpty();
   if (noVideos || noTarget) {
     s.g_RunLog.AppendLine(noVideos && noTarget ? kVideoAndTargetMissing : noVideos ? kVideoMissing : kTargetMissing);
+    Log_Notes(toolNotes);
     Write_Process_Log();
     return;
   }
@@ -95,6 +100,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
+    Log_Notes(toolNotes);
     Write_Process_Log();
     return;
   }
@@ -120,17 +126,23 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
-  // The system asked the program to end while the tools were checked.
-  if (m.quitAfterRun) btn_Halt_MouseUp();
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
+  if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::BeforeBusy);
   Pump_Messages();
   s.g_Busy = true;
+  // The system asked the program to end before the run was marked busy
+  // (while the tools were checked, or in the pump just above): the run halts
+  // before any video is touched. From here on such a request halts it at once.
+  if (m.quitAfterRun && !s.g_Halt) btn_Halt_MouseUp();
   s.g_RunLog.Clear();
   s.g_FileMessages.Clear();
   s.g_MkvmergeOutput.Clear();
+  Log_Notes(toolNotes);
   bool walked = false;  // false after a halt or a mkvmerge run that could not start
-  if (f.chk_SplitVideos->value() == 1) {
+  if (s.g_Halt) {
+    // Halted before the walk began (Halt pressed in the pump above too).
+  } else if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
     walked = Run_Batch_Split(e.g_VideoFileNames);
   } else {
@@ -143,6 +155,12 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     Progress_Interrupted();
   else
     Progress_Finished();
+  // A batch that left a video unprocessed keeps the failure picture in view
+  // until the next run begins.
+  if (Walk_Left_Videos()) {
+    f.img_ProcessFailed->setLeft(0);
+    f.pic_ProcessFailed->setVisible(true);
+  }
   Write_Process_Log();
   lock.unlock();
 

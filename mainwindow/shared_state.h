@@ -63,12 +63,24 @@ struct MainWindowState {
   QString splitTypedText;
   QString splitLastAccepted;
 
+  // The load step is at work (it pumps events while the tools answer their
+  // version questions).
+  bool loadStepActive = false;
+  // The system asked the program to end during the load step: the close path
+  // follows once the load step is done, with every setting in place.
+  bool quitAfterLoad = false;
   // The Run handler is at work, from the release that started it to the
   // restored window (it pumps events while it checks the tools and runs).
   bool runHandlerActive = false;
   // The system asked the program to end while the Run handler was at work:
-  // the run is halted and the close path follows once it has ended.
+  // the run is halted (from the moment it is marked busy, whatever step the
+  // request came in) and the close path follows once the handler has ended.
   bool quitAfterRun = false;
+  // Test seam: called as the Run handler passes two points, when it has
+  // begun and in the last event pump before it marks the run busy. Empty in
+  // the program.
+  enum class RunPoint { Begun, BeforeBusy };
+  std::function<void(RunPoint)> runHandlerPoint;
 
   // The audio-delay field's filter: its busy mark (the filter's own text
   // changes come back to it) and the last text it accepted (empty at start).

@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include "engine/console_runner.h"
 #include "engine/tool_location.h"
@@ -69,6 +70,10 @@ void Form_Load(const QString& programFolder) {
   forms::StartformModel& f = w.Startform;
   FoundationState& s = foundation();
   MainWindowState& m = mainwin();
+  // A request to end that comes in while the load step pumps events waits
+  // for its end (mainwindow/close_path.h).
+  m.loadStepActive = true;
+  const auto loadStepDone = qScopeGuard([&m] { m.loadStepActive = false; });
 
   // The window's handlers are connected first; the option handlers do nothing
   // until the window is ready, so the message pumps below are harmless.

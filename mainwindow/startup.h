@@ -27,6 +27,8 @@ QStringList Aspect_Ratio_List();
 // tests pass a folder of their own): the settings file, the logs, the help
 // file and a local mkvmerge live there. The second-instance test comes
 // before it (platform/instance_lock.h); everything else of the start-up is here.
+// While it runs, mainwin().loadStepActive is set: a request to end that comes
+// in meanwhile waits for its end (End_After_Load_Step, close_path.h).
 void Form_Load(const QString& programFolder);
 
 // Every activation: parks two measuring controls and centres the video

@@ -1,5 +1,6 @@
 #include "mainwindow/startup_layout.h"
 
+#include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
@@ -116,6 +117,7 @@ void Install_Engine_Hooks() {
   hooks.Draw_Box = [](const QString& boxName, const QString& caption) { Draw_Path_Frame(boxName, caption); };
   hooks.Progress_Update = [](int& percentage, int& total) { Progress_Update(percentage, total); };
   hooks.Set_Title = [](const QString& text) { forms::windows().Startform.ulbl_Title1->setCaption(text); };
+  foundation().Write_Run_Log_Now = [] { Write_Process_Log(); };
 }
 
 }  // namespace ostrevin::mainwindow

@@ -35,7 +35,8 @@ void Layout_Main_Window_Controls();
 void Size_Main_Window_At_First_Activation();
 
 // Installs engine().hooks.Draw_Box, .Progress_Update and .Set_Title on the
-// main window's model.
+// main window's model, and foundation().Write_Run_Log_Now on the engine's
+// process-log writer.
 void Install_Engine_Hooks();
 
 }  // namespace ostrevin::mainwindow

@@ -4,6 +4,10 @@
 // event loop: the C signal handler only writes one byte into a socket pair,
 // and a socket notifier reads it. A batch run pumps events, so a request that
 // arrives while it runs is seen at once.
+//
+// A signal that the program was started with ignored (nohup ignores SIGHUP,
+// a shell's background job SIGINT) stays ignored: the user asked for the
+// program to outlive the terminal, and the children it starts inherit that.
 
 #include <QObject>
 
@@ -19,8 +23,10 @@ class Termination_Signals : public QObject {
   Termination_Signals(const Termination_Signals&) = delete;
   Termination_Signals& operator=(const Termination_Signals&) = delete;
 
-  // Catches the three signals from now on; false (and nothing caught) when the
-  // socket pair or a handler could not be set up. One watcher per process.
+  // Catches the three signals from now on, each one that was not ignored when
+  // it is called; false (and nothing caught) when the socket pair or a
+  // handler could not be set up. One watcher per process. The watcher's end
+  // puts back what each caught signal did before.
   bool install();
 
  Q_SIGNALS:
@@ -29,6 +35,7 @@ class Termination_Signals : public QObject {
 
  private:
   void readPending();
+  void uninstall();
   QSocketNotifier* m_notifier = nullptr;
   bool m_installed = false;
 };

@@ -32,6 +32,13 @@ class TextMeasurer {
     (void)font;
     return 0;
   }
+  // What a push button needs beyond the width of its caption (its frame and
+  // the margins of this platform's style), in layout pixels. 0 for a measurer
+  // that knows no style.
+  virtual int buttonPadding(const FontSpec& font) {
+    (void)font;
+    return 0;
+  }
 };
 
 // The installed measurer. Until one is installed, a plain estimate is used

@@ -116,20 +116,13 @@ void OptionsFiles_Load() {
   if (width != f.width() || height != f.height()) f.move(f.left(), f.top(), width, height);
 
   f.fram_Controls->setHeight(f.btn_Close->top() + f.btn_Close->height() + f.pic_FontReset->top() + roundTwips(pxY(10)));
-  // The value boxes' captions as wide as this platform's font needs: a
-  // right-aligned caption grows to the left, away from its box.
+  // The value boxes' captions and the buttons as wide as this platform's
+  // font needs: a right-aligned caption grows to the left, away from its box.
   for (forms::Label* label : {f.lbl_Title, f.lbl_Language, f.lbl_Default, f.lbl_Forced, f.lbl_Delay}) {
-    const int left = label->left();
-    const int right = label->left() + label->width();
-    const int labelHeight = label->height();
-    Size_Label_To_Caption(*label);
-    const int needed = label->width();
-    if (label->alignment() == forms::Label::AlignRight)
-      label->move(std::min(left, right - needed), label->top(), std::max(right - left, needed), labelHeight);
-    else
-      label->move(left, label->top(), std::max(right - left, needed), labelHeight);
+    fitWidthToCaptions(*label);
     fitHeightToCaption(*label);
   }
+  for (forms::CommandButton* button : {f.btn_Apply, f.btn_Close}) fitWidthToCaptions(*button);
   Place_Size_Grip(f, *f.Shangle1);
 
   f.pic_FontSizing->setTop(f.txt_Title->top() - f.pic_FontSizing->height() - roundTwips(pxY(2)));

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "forms/frm_splash.h"
+#include "forms/forms.h"
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/window_binder.h"
 
@@ -20,6 +21,10 @@ AboutView::AboutView(forms::frm_SplashModel& model, QWidget* owner)
       m_model(model),
       m_client(new platform::ContainerWidget(&model, nullptr, this)) {
   setObjectName(model.name());
+  // It has no title bar; assistive technology announces it as a dialog named
+  // as the menu item that opens it.
+  setWindowTitle(QString(forms::windows().Startform.mnu_AboutProgram->caption()).remove(QLatin1Char('&')));
+  platform::setAccessibleWindowRole(this, QAccessible::Dialog);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kBorderPx, kBorderPx, kBorderPx, kBorderPx);
   layout->addWidget(m_client);

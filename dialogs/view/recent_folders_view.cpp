@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "forms/forms.h"
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 
@@ -30,6 +31,7 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
       m_arrowImage(new QLabel(m_arrowBox)) {
   setObjectName(m_model.name());
   setWindowModality(Qt::ApplicationModal);
+  platform::setAccessibleWindowRole(this, QAccessible::Dialog);
   m_combo->setObjectName(m_model.cmbo_MRU->name());
   m_edit->setReadOnly(true);
   m_edit->setObjectName(QStringLiteral("edit"));
@@ -110,6 +112,11 @@ void RecentFoldersView::syncFromModel() {
 }
 
 void RecentFoldersView::runModal() {
+  // It has no title bar; assistive technology names it as the caption of the
+  // folder box it lies over.
+  const forms::Control* boxCaption = forms::windows().Startform.control(
+      m_which == Recent_List::Source ? QStringLiteral("framlbl_VideosPath2") : QStringLiteral("framlbl_TargetPath2"));
+  if (boxCaption) setWindowTitle(boxCaption->caption().trimmed());
   m_model.setVisible(true);
   m_activated = false;
   // Placed before it shows; placed again at every activation.

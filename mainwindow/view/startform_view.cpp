@@ -100,6 +100,8 @@ void StartformView::resizeEvent(QResizeEvent* event) {
   }
 }
 
+bool StartformView::focusNextPrevChild(bool next) { return m_binder->focusNextPrevChild(next); }
+
 void StartformView::closeEvent(QCloseEvent* event) {
   if (!Run_Close_Path(Unload_Mode::Window_Manager)) {
     event->ignore();

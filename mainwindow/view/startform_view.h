@@ -33,6 +33,8 @@ class StartformView : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Tab and Shift+Tab follow the screen (FormBinder::focusNextPrevChild).
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void syncFromModel();

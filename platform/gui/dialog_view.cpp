@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QVBoxLayout>
 
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
@@ -26,6 +27,8 @@ DialogView::DialogView(forms::Form& model, QWidget* owner, Style style)
     : QWidget(owner, flagsFor(style)), m_model(model), m_style(style), m_client(new ContainerWidget(&model, nullptr, this)) {
   setObjectName(model.name());
   setWindowModality(Qt::ApplicationModal);
+  // Announced as a dialog named by its title.
+  setAccessibleWindowRole(this, QAccessible::Dialog);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_client);
@@ -99,6 +102,8 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+bool DialogView::focusNextPrevChild(bool next) { return m_binder->focusNextPrevChild(next); }
 
 // The window manager's close: the model decides, through its own road.
 void DialogView::closeEvent(QCloseEvent* event) {

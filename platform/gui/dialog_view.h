@@ -44,6 +44,8 @@ class DialogView : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab follow the screen (FormBinder::focusNextPrevChild).
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void syncFromModel();

@@ -16,6 +16,8 @@
 class QMenuBar;
 class QMenu;
 class QAction;
+class QFocusFrame;
+class QKeyEvent;
 
 namespace ostrevin::platform {
 
@@ -62,6 +64,22 @@ class FormBinder : public QObject {
   // Repaints a container after its lines or shapes changed.
   void repaintContainerOf(const forms::Control* control);
 
+  // The Tab stops of the window as a reader meets them: frame by frame (a
+  // frame with a caption or a border is visited whole), and within the window
+  // and each frame top to bottom and left to right, cutting the area into
+  // bands and columns where no control crosses the gap. A stop is a control
+  // that is a Tab stop (forms::Control::tabStop), shown, enabled and at least
+  // partly inside the window (parked and measuring controls are not). Where a
+  // picture, label or image that is a stop lies under a control that takes
+  // the focus by itself (an option's picture under its check box), Tab visits
+  // only that control; the picture is the stop while the control cannot be.
+  QVector<QWidget*> tabOrder() const;
+  // Moves the focus to the next (or previous) stop of tabOrder(), round the
+  // end; from a widget that is no stop, to the first (or last). The window's
+  // own focusNextPrevChild() hands over to this, so Tab, Shift+Tab and the
+  // focus leaving a widget that is hidden all follow the screen.
+  bool focusNextPrevChild(bool next);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,6 +91,36 @@ class FormBinder : public QObject {
   QWidget* parentWidgetFor(const forms::Control* control) const;
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);
   void refreshAction(forms::MenuItem* item);
+
+  // Keys that stand for the mouse on the control that has the focus: the
+  // context-menu key and Shift+F10 are a right press and release, taken as
+  // the key goes down (the window system's context-menu event for the same
+  // key does nothing more); Space is a left press and release (a check box,
+  // option button or button takes the key's release first, as a click);
+  // Enter is a left press, release and click on a button or a picture that is
+  // a stop. Each key press acts once. Text boxes and editable combo boxes keep
+  // their own keys and edit menu. Returns true when the key was used up.
+  bool keyPressActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
+  void keyReleaseActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
+  bool answersContextKey(const forms::Control* control, QWidget* widget) const;
+  // After a key acted, a keyboard user stays where they were: when the
+  // handler gave the focus to a control that is no Tab stop (the hidden
+  // focus button), it comes back to the control the key acted on.
+  void keepKeyboardFocus(const QPointer<QWidget>& acted);
+  // A picture, label or image with the focus shows a focus frame around it.
+  void showFocusFrame(QWidget* widget, const forms::Control* control);
+  struct Tab_Stop {
+    QWidget* widget;
+    QRect rect;  // the part of it inside the window, in the window's coordinates
+  };
+  // A place of a frame's reading order: one stop, or a framed unit with its stops.
+  struct Tab_Place {
+    QRect rect;
+    QVector<Tab_Stop> stops;
+  };
+  // The places of the stops inside container (clip: the part of it inside
+  // the window), in no particular order.
+  void gatherTabStops(QWidget* container, const QRect& clip, QVector<Tab_Place>& places) const;
 
   forms::Form& m_form;
   QWidget* m_root;
@@ -86,6 +134,9 @@ class FormBinder : public QObject {
   QPointer<forms::Control> m_pressed;
   // A left press on the window's own client area awaits its release.
   bool m_rootPressed = false;
+  // The widget that took the last Space press (its release acts there only).
+  QPointer<QWidget> m_spacePressed;
+  QPointer<QFocusFrame> m_focusFrame;
 };
 
 }  // namespace ostrevin::platform

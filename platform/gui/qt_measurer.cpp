@@ -56,4 +56,16 @@ int QtMeasurer::textBoxPadding(const FontSpec&) {
   return frame + 2 * 2 + 1 + 1;
 }
 
+// A push button as the style sizes it around a caption (wide enough that no
+// minimum width of the style comes into it), less the caption.
+int QtMeasurer::buttonPadding(const FontSpec& font) {
+  const QFontMetrics fm(fontOf(font));
+  QStyleOptionButton option;
+  option.text = QStringLiteral("x");
+  option.fontMetrics = fm;
+  const QSize caption(400, fm.height());
+  return QApplication::style()->sizeFromContents(QStyle::CT_PushButton, &option, caption, nullptr).width() -
+         caption.width();
+}
+
 }  // namespace ostrevin::platform

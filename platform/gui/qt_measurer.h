@@ -12,6 +12,7 @@ class QtMeasurer final : public TextMeasurer {
   int checkBoxGlyphWidth(const FontSpec& font) override;
   int checkBoxIndicatorWidth(const FontSpec& font) override;
   int textBoxPadding(const FontSpec& font) override;
+  int buttonPadding(const FontSpec& font) override;
 };
 
 }  // namespace ostrevin::platform

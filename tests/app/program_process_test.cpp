@@ -6,21 +6,30 @@
 // path, during a run by halting it first (only its own mkvmerge stopped, the
 // partial output removed, the log written), with the settings saved and exit
 // code 0; also when a terminal's Ctrl+C has stopped mkvmerge at the same time.
+// A request is never lost: one that comes during the load step ends the
+// program once the load step is done, with every setting in place, and one
+// that comes at any point of the Run handler halts the run. A signal the
+// program was started with ignored (nohup, a background job) stays ignored.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 
 namespace {
 
 const QByteArray kShownLine = "ostrevin.startup: window shown";
+// The line the program logs when a signal asks it to end.
+QByteArray requestLine(int signo) { return "ostrevin.signals: end requested by signal " + QByteArray::number(signo) + "\n"; }
 
 // A program folder holding a copy of the program.
 class ProgramFolder {
@@ -35,22 +44,35 @@ class ProgramFolder {
   QString file(const QString& name) const { return m_dir.filePath(name); }
 
   // Starts the program; its start-up line is logged on standard error.
-  void start(QProcess& process) const {
-    prepare(process);
+  // inChild runs in the new process before the program starts.
+  void start(QProcess& process, const std::function<void()>& inChild = {}) const {
+    prepare(process, inChild);
     process.start(m_program, {});
   }
   // Starts the program with the test seams, which presses Run once its window shows;
-  // in a process group of its own when asked (as a shell starts a job).
-  void startRunning(QProcess& process, bool ownGroup = false) const {
-    prepare(process);
-    if (ownGroup) process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), {m_dir.path()});
+  // in a process group of its own when asked (as a shell starts a job). childArg
+  // is a further argument for it (tests/app/run_child.cpp): the Run handler's
+  // point at which the program sends itself SIGTERM, or "split=<minutes>".
+  void startRunning(QProcess& process, bool ownGroup = false, const QString& childArg = {}) const {
+    prepare(process, ownGroup ? std::function<void()>([] { ::setpgid(0, 0); }) : std::function<void()>());
+    QStringList args{m_dir.path()};
+    if (!childArg.isEmpty()) args << childArg;
+    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), args);
   }
-  void prepare(QProcess& process) const {
+  void prepare(QProcess& process, const std::function<void()>& inChild) const {
+    // The program starts with the three signals at their defaults, whatever
+    // this test process was started with (nohup, a background job).
+    process.setChildProcessModifier([inChild] {
+      for (const int signo : {SIGHUP, SIGINT, SIGTERM}) ::signal(signo, SIG_DFL);
+      if (inChild) inChild();
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ostrevin.startup.info=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("ostrevin.startup.info=true;ostrevin.signals.info=true"));
+    if (!path.isEmpty()) env.insert(QStringLiteral("PATH"), path);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));  // its trash
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
   }
@@ -63,6 +85,42 @@ class ProgramFolder {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // Writes an executable shell script.
+  bool script(const QString& name, const QString& body) const {
+    return write(name, ("#!/bin/sh\n" + body).toUtf8()) &&
+           QFile(file(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // Ready for a run: "videos" holds one test video, "Alpha Movie.mp4", and
+  // "target" is empty; the settings name them, the log verbosity 2 and the
+  // mkvmerge "tools/mkvmerge", which answers its version question, runs
+  // mergeRun for a merge run (arguments in an option file) and is the real
+  // mkvmerge for the rest. False with the reason when it cannot be set up.
+  bool prepareRun(const QString& mergeRun, QString& error) const {
+    const QString videos = file(QStringLiteral("videos")) + QLatin1Char('/');
+    const QString target = file(QStringLiteral("target")) + QLatin1Char('/');
+    const QString tool = file(QStringLiteral("tools/mkvmerge"));
+    error = QStringLiteral("folders, tool or settings not written");
+    return QDir().mkpath(videos) && QDir().mkpath(target) &&
+           ostrevin::test::Media::video(videos + QStringLiteral("Alpha Movie.mp4"), {}, &error) &&
+           script(QStringLiteral("tools/mkvmerge"),
+                  QStringLiteral("case \"$1\" in\n"
+                                 "  -V) echo \"mkvmerge v74.0.0 ('Test') 64-bit\"; exit 0 ;;\n"
+                                 "  @*) %1 ;;\n"
+                                 "esac\n"
+                                 "exec /usr/bin/mkvmerge \"$@\"\n")
+                      .arg(mergeRun)) &&
+           write(QStringLiteral("Ostrevin.ini"),
+                 (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
+                                 "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =2\r\n"
+                                 "[Paths]\r\nSystem mkvmerge.exe Path=") +
+                  tool + QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
+                  QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target +
+                  QStringLiteral("\r\n"))
+                     .toUtf8());
+  }
+
+  QString path;  // the program's PATH when set
 
  private:
   QTemporaryDir m_dir;
@@ -70,16 +128,26 @@ class ProgramFolder {
   bool m_ok = false;
 };
 
-// Reads the process's standard error until its window is shown (true) or it
-// ends or a minute passes (false). What was read is kept in err.
-bool waitUntilShown(QProcess& process, QByteArray& err) {
+// Reads the process's standard error until it holds the line (true) or the
+// process ends or a minute passes (false). What was read is kept in err.
+bool waitForLine(QProcess& process, QByteArray& err, const QByteArray& line) {
   for (int i = 0; i < 600; ++i) {
-    if (err.contains(kShownLine)) return true;
+    if (err.contains(line)) return true;
     if (process.state() == QProcess::NotRunning) return false;
     process.waitForReadyRead(100);
     err += process.readAllStandardError();
   }
-  return err.contains(kShownLine);
+  return err.contains(line);
+}
+
+// The same until its window is shown.
+bool waitUntilShown(QProcess& process, QByteArray& err) { return waitForLine(process, err, kShownLine); }
+
+// Waits up to a minute for the file to exist while the process runs.
+bool waitForFile(QProcess& process, const QString& file) {
+  for (int i = 0; i < 600 && !QFile::exists(file) && process.state() != QProcess::NotRunning; ++i)
+    QThread::msleep(100);
+  return QFile::exists(file);
 }
 
 // Waits up to a minute for the process to end by itself.
@@ -197,45 +265,23 @@ TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
   ProgramFolder folder;
   ASSERT_TRUE(folder.ok());
-  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
-  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
-  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target));
-  QString error;
-  ASSERT_TRUE(ostrevin::test::Media::video(videos + QStringLiteral("Alpha Movie.mp4"), {}, &error))
-      << error.toStdString();
-  const QString output = target + QStringLiteral("Alpha Movie.mkv");
+  const QString output = folder.file(QStringLiteral("target/Alpha Movie.mkv"));
   const QString pidFile = folder.file(QStringLiteral("mkvmerge.pid"));
-  // Answers the version question; a merge run writes the start of its output,
-  // says where it is and waits (as itself, so that a stop reaches it).
-  const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
-  ASSERT_TRUE(folder.write(QStringLiteral("tools/mkvmerge"),
-                           QStringLiteral("#!/bin/sh\n"
-                                          "case \"$1\" in\n"
-                                          "  -V) echo \"mkvmerge v74.0.0 ('Slow') 64-bit\"; exit 0 ;;\n"
-                                          "  @*) printf partial > '%1'; echo $$ > '%2'; printf 'Progress: 1%%\\r';"
-                                          " exec sleep 120 ;;\n"
-                                          "esac\n"
-                                          "exit 2\n")
-                               .arg(output, pidFile)
-                               .toUtf8()));
-  ASSERT_TRUE(QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"),
-                           (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
-                                           "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =2\r\n"
-                                           "[Paths]\r\nSystem mkvmerge.exe Path=") +
-                            tool +
-                            QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
-                            QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target +
-                            QStringLiteral("\r\n"))
-                               .toUtf8()));
+  // A merge run writes the start of its output, says where it is and waits
+  // (as itself, so that a stop reaches it).
+  QString error;
+  ASSERT_TRUE(folder.prepareRun(QStringLiteral("printf partial > '%1'; echo $$ > '%2'; printf 'Progress: 1%%\\r';"
+                                               " exec sleep 120")
+                                    .arg(output, pidFile),
+                                error))
+      << error.toStdString();
+  const QString videos = folder.file(QStringLiteral("videos/"));
 
   QProcess program;
   folder.startRunning(program, GetParam().wholeGroup);
   QByteArray err;
   // The run is under way once the slow mkvmerge has written its output.
-  for (int i = 0; i < 600 && !QFile::exists(pidFile) && program.state() != QProcess::NotRunning; ++i)
-    QThread::msleep(100);
-  ASSERT_TRUE(QFile::exists(pidFile)) << (err + program.readAllStandardError()).toStdString();
+  ASSERT_TRUE(waitForFile(program, pidFile)) << (err + program.readAllStandardError()).toStdString();
   const QByteArray toolPid = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
   ASSERT_TRUE(QFile::exists(output));
 
@@ -245,7 +291,9 @@ TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
 
-  EXPECT_FALSE(QFile::exists(output)) << "the partial output is gone";
+  EXPECT_FALSE(QFile::exists(output)) << "the partial output is gone\n"
+                                      << folder.read(QStringLiteral("Ostrevin_Process.log")).toStdString()
+                                      << err.toStdString();
   EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(toolPid))) << "its mkvmerge was stopped";
   EXPECT_TRUE(QFile::exists(videos + QStringLiteral("Alpha Movie.mp4")));
   const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
@@ -258,5 +306,215 @@ INSTANTIATE_TEST_SUITE_P(Senders, SignalDuringARun,
                          ::testing::Values(RunSignal{"TerminateToTheProgram", SIGTERM, false},
                                            RunSignal{"InterruptToTheWholeGroup", SIGINT, true}),
                          [](const ::testing::TestParamInfo<RunSignal>& p) { return std::string(p.param.name); });
+
+// A terminate signal while the load step waits for the program folder's
+// mkvmerge to answer its version question (it answers once the test lets
+// it): the program ends once the load step is done, through the close path,
+// without showing its window, and the settings it saves are the complete
+// ones, among them the configured mkvmerge that the load step takes up only
+// after that question. When no mkvmerge is found after the request, the
+// boxes that say so are dismissed, so that the end waits for no one.
+struct LoadStepCase {
+  const char* name;
+  bool configuredMkvmerge;
+};
+
+class EndRequestDuringTheLoadStep : public ::testing::TestWithParam<LoadStepCase> {};
+
+TEST_P(EndRequestDuringTheLoadStep, EndsTheProgramOnceTheLoadStepIsDoneWithCompleteSettings) {
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString asked = folder.file(QStringLiteral("asked"));
+  const QString go = folder.file(QStringLiteral("go"));
+  // A local copy that is refused (not the required version), after a while.
+  ASSERT_TRUE(folder.script(QStringLiteral("mkvmerge"),
+                            QStringLiteral("[ \"$1\" = -V ] || exit 2\n: > '%1'\n"
+                                           "while [ ! -e '%2' ]; do sleep 0.05; done\n"
+                                           "echo \"mkvmerge v74.0.0 ('Late') 64-bit\"\n")
+                                .arg(asked, go)));
+  const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
+  ASSERT_TRUE(folder.script(QStringLiteral("tools/mkvmerge"), QStringLiteral("echo \"mkvmerge v74.0.0 ('Quick') 64-bit\"\n")));
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos));
+  QByteArray ini = "[MainWindow]\r\nSave Settings on Exit=True\r\n[Menu]\r\nLog Verbosity =5\r\n"
+                   "[Most Recently Used Sources]\r\nMRU Sources=" + videos.toUtf8() + "\r\n";
+  if (GetParam().configuredMkvmerge) ini += "[Paths]\r\nSystem mkvmerge.exe Path=" + tool.toUtf8() + "\r\n";
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"), ini));
+  // ffprobe only: the search for an installed mkvmerge finds none.
+  ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("bin"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/ffprobe"), folder.file(QStringLiteral("bin/ffprobe"))));
+  folder.path = folder.file(QStringLiteral("bin"));
+
+  QProcess program;
+  folder.start(program);
+  QByteArray err;
+  ASSERT_TRUE(waitForFile(program, asked)) << (err + program.readAllStandardError()).toStdString();
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  // The program has taken the request while the question is still open.
+  ASSERT_TRUE(waitForLine(program, err, requestLine(SIGTERM))) << err.toStdString();
+  ASSERT_TRUE(folder.write(QStringLiteral("go"), {}));
+
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains(kShownLine)) << err.toStdString();
+  const QByteArray saved = folder.read(QStringLiteral("Ostrevin.ini"));
+  EXPECT_TRUE(settingsSaved(saved)) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("MRU Sources=" + videos.toUtf8())) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("Log Verbosity =5") || saved.contains("Log Verbosity=5")) << saved.toStdString();
+  if (GetParam().configuredMkvmerge) {
+    EXPECT_TRUE(saved.contains("System mkvmerge.exe Path=" + tool.toUtf8() + "\r\n")) << saved.toStdString();
+  }
+  stop(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndRequestDuringTheLoadStep,
+                         ::testing::Values(LoadStepCase{"ConfiguredMkvmerge", true},
+                                           LoadStepCase{"NoMkvmergeBoxesFollow", false}),
+                         [](const ::testing::TestParamInfo<LoadStepCase>& p) { return std::string(p.param.name); });
+
+// A terminate signal that the program sends itself as the Run handler passes
+// a point before the run is marked busy: when the handler has begun (the
+// request comes while the tools are checked), and in the last event pump
+// before the run is marked busy. Either way the run halts before any video
+// is touched, and the program then ends its own way.
+class SignalInTheRunHandler : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SignalInTheRunHandler, HaltsTheRunBeforeAnyVideoIsTouched) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString merged = folder.file(QStringLiteral("merged"));
+  // A merge run says that it ran.
+  QString error;
+  ASSERT_TRUE(folder.prepareRun(QStringLiteral(": > '%1'; exit 2").arg(merged), error)) << error.toStdString();
+  const QString videos = folder.file(QStringLiteral("videos/"));
+  const QString target = folder.file(QStringLiteral("target/"));
+
+  QProcess program;
+  folder.startRunning(program, false, QString::fromLatin1(GetParam()));
+  QByteArray err;
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains(requestLine(SIGTERM))) << err.toStdString();
+
+  EXPECT_FALSE(QFile::exists(merged)) << "mkvmerge ran after the request";
+  EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_TRUE(QFile::exists(videos + QStringLiteral("Alpha Movie.mp4")));
+  const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
+  EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
+  EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
+  stop(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SignalInTheRunHandler, ::testing::Values("begun", "before-busy"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param) == "begun" ? std::string("HandlerBegun")
+                                                                  : std::string("LastPumpBeforeBusy");
+                         });
+
+// Started with SIGHUP and SIGINT ignored (as nohup and a shell's background
+// job start a program): both stay ignored, so neither ends the program, and
+// SIGTERM still ends it its own way.
+TEST(ProgramProcess, SignalsIgnoredAtTheStartStayIgnored) {
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"), "[MainWindow]\r\nSave Settings on Exit=True\r\n"));
+  QProcess program;
+  folder.start(program, [] {
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGINT, SIG_IGN);
+  });
+  QByteArray err;
+  ASSERT_TRUE(waitUntilShown(program, err)) << err.toStdString();
+  const auto pid = static_cast<pid_t>(program.processId());
+
+  // The signal masks of the running program: ignored, and caught.
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  quint64 ignored = 0, caught = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("SigIgn:")) ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    if (line.startsWith("SigCgt:")) caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+  }
+  const auto bit = [](int signo) { return quint64{1} << (signo - 1); };
+  EXPECT_TRUE(ignored & bit(SIGHUP));
+  EXPECT_TRUE(ignored & bit(SIGINT));
+  EXPECT_TRUE(caught & bit(SIGTERM));
+
+  ASSERT_EQ(::kill(pid, SIGHUP), 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  EXPECT_EQ(program.state(), QProcess::Running);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  // Only the terminate signal reached the program.
+  EXPECT_TRUE(err.contains(requestLine(SIGTERM))) << err.toStdString();
+  EXPECT_FALSE(err.contains(requestLine(SIGHUP))) << err.toStdString();
+  EXPECT_FALSE(err.contains(requestLine(SIGINT))) << err.toStdString();
+  EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
+  stop(program);
+}
+
+// A terminate signal during a split run: the real mkvmerge is held while it
+// writes the second part when the signal comes. The run is halted, and none
+// of the parts it wrote is left in the target folder: each is in the trash
+// and named in the log (at verbosity 0 too). The source is as it was.
+TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  const QString mkvmerge = QStandardPaths::findExecutable(QStringLiteral("mkvmerge"));
+  ASSERT_FALSE(mkvmerge.isEmpty());
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target) && QDir().mkpath(folder.file(QStringLiteral("tools"))));
+  QString error;
+  const QString source = videos + QStringLiteral("Alpha.mp4");
+  ASSERT_TRUE(ostrevin::test::Media::video(source, ostrevin::test::longClipSpec(), &error)) << error.toStdString();
+  const QByteArray sourceBytes = folder.read(QStringLiteral("videos/Alpha.mp4"));
+  const QString paused = folder.file(QStringLiteral("paused"));
+  const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
+  ASSERT_TRUE(ostrevin::test::FakeTools::writeHeldAtSecondPart(tool, mkvmerge, paused,
+                                                               folder.file(QStringLiteral("mkvmerge.pid"))));
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"),
+                           (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
+                                           "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =0\r\n"
+                                           "[Paths]\r\nSystem mkvmerge.exe Path=") +
+                            tool + QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
+                            QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target +
+                            QStringLiteral("\r\n"))
+                               .toUtf8()));
+
+  QProcess program;
+  folder.startRunning(program, false, QStringLiteral("split=10"));
+  QByteArray err;
+  for (int i = 0; i < 600 && !QFile::exists(paused) && program.state() != QProcess::NotRunning; ++i)
+    QThread::msleep(100);
+  ASSERT_TRUE(QFile::exists(paused)) << (err + program.readAllStandardError()).toStdString();
+  const QStringList parts = {QStringLiteral("Alpha-001.mkv"), QStringLiteral("Alpha-002.mkv")};
+  ASSERT_EQ(QDir(target).entryList(QDir::Files), parts);
+  const QByteArray held = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+
+  EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/files"))).entryList(QDir::Files, QDir::Name), parts);
+  EXPECT_EQ(folder.read(QStringLiteral("videos/Alpha.mp4")), sourceBytes);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(held))) << "the held mkvmerge was ended";
+  const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
+  for (const QString& part : parts)
+    EXPECT_TRUE(log.contains(("              -- Unfinished output file moved to the trash, the run was halted - \"" +
+                              target + part + QStringLiteral("\"\r\n"))
+                                 .toUtf8()))
+        << log.toStdString();
+  EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
+  stop(program);
+}
 
 }  // namespace

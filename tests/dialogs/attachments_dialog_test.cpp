@@ -177,12 +177,9 @@ TEST_F(AttachmentsDialog, TheOptionsBoxAndPicture) {
   EXPECT_FALSE(s().g_AddAttachments);
   Q_EMIT box.mouseUp(2, 0, 0, 0);
   EXPECT_EQ(seams->count(u("showModal")), 2);
-  // The context-menu key on the focused box is a right release.
-  Q_EMIT box.keyUp(Qt::Key_Menu, 0);
-  EXPECT_EQ(seams->count(u("showModal")), 3);
   // The Settings menu's item.
   main().mnu_Attachments->doClick();
-  EXPECT_EQ(seams->count(u("showModal")), 4);
+  EXPECT_EQ(seams->count(u("showModal")), 3);
 }
 
 }  // namespace

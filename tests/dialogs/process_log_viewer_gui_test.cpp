@@ -182,6 +182,19 @@ TEST_F(ProcessLogWindow, LogsOfEveryLengthGiveTheirLinesAndCounts) {
   }
 }
 
+// Each line of the log is UTF-8 (as the program writes it) or, when it is
+// not, Windows-1252 (a line written by another program on Windows).
+TEST_F(ProcessLogWindow, ALineThatIsNotUtf8IsReadAsWindows1252) {
+  QFile log(session->program.file(u("Ostrevin_Process.log")));
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  log.write(u("Entry “é”\r\n").toUtf8() + "            -- \x93" "Caf\xE9\x94 \x96 \x80" "5\r\n");
+  log.close();
+  session->openFromMenu([&](platform::DialogView&) {
+    EXPECT_EQ(rows(), (QStringList{u("Entry “é”"), u("            -- “Café” – €5")}));
+    click(m().btn_Done);
+  });
+}
+
 TEST_F(ProcessLogWindow, TheSwitchCaptionsAndTheViewItWasClosedIn) {
   session->writeLog(numberedLines(1000));
   session->openFromMenu([&](platform::DialogView&) {

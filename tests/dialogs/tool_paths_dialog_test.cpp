@@ -150,7 +150,7 @@ TEST_F(ToolPathsDialog, ADropThatGivesNoUsableMkvmergeKeepsTheOneChosen) {
     EXPECT_EQ(s().g_SystemMkvmergeVersion, u("earlier"));
     EXPECT_EQ(f().lbl_MKVMerge_Choose->caption(), u("Read from Registry"));
     EXPECT_EQ(f().lbl_MKVMerge_Version->caption(), u("- earlier"));
-    EXPECT_EQ(f().lbl_MKVMerge_PathFault->caption(), u("mkvmerge.exe can not be found at the given path!"));
+    EXPECT_EQ(f().lbl_MKVMerge_PathFault->caption(), u("mkvmerge can not be found at the given path!"));
     EXPECT_TRUE(f().lbl_MKVMerge_PathFault->visible());
     EXPECT_FALSE(f().lbl_MKVMerge_Path->visible());
     EXPECT_EQ(seams->count(u("messageBox")), c.boxes) << boxTexts().join(u(" | ")).toStdString();
@@ -164,7 +164,7 @@ TEST_F(ToolPathsDialog, TheBrowsesAnswers) {
   // Another program: its box, the path as it was.
   seams->openFileAnswers.enqueue(folder(u("other")) + u("mkvinfo"));
   dialogs::mnu_PopupMKVMergeBrowse1_Click();
-  EXPECT_EQ(boxTexts(), QStringList{u("mkvmerge.exe was not the file selected")});
+  EXPECT_EQ(boxTexts(), QStringList{u("mkvmerge was not the file selected")});
   EXPECT_EQ(seams->callsOf(u("messageBox")).value(0).title, u("An error occurred"));
   EXPECT_EQ(seams->callsOf(u("messageBox")).value(0).style, 48);
   EXPECT_EQ(s().g_SystemMkvmergePath, real);

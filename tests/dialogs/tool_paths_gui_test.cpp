@@ -131,7 +131,7 @@ TEST_F(ToolPathsView, ADroppedFolderSetsItsMkvmergeAndARunUsesItAfterARestart) {
     ASSERT_TRUE(dropOn(in<QWidget>(view, d().pic_MKVMerge_Path), *filesOf(empty)));
     EXPECT_EQ(foundation().g_SystemMkvmergePath, realMkvmerge);
     EXPECT_TRUE(showing(view, d().lbl_MKVMerge_PathFault));
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge.exe can not be found at the given path!"));
+    EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge can not be found at the given path!"));
     EXPECT_FALSE(showing(view, d().lbl_MKVMerge_Path));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Read from Registry"));
 
@@ -209,7 +209,7 @@ TEST_F(ToolPathsView, ClearThenTheRegistryButtonFindsTheMkvmergeOnPath) {
       EXPECT_TRUE(foundation().g_SystemMkvmergePath.isEmpty());
       EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), QString());
       EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), QString());
-      EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("MKVMerge.exe Path Not set"));
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge Path Not set"));
       EXPECT_FALSE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
       ASSERT_TRUE(registry->isEnabled());
 
@@ -238,7 +238,7 @@ TEST_F(ToolPathsView, ABrowsedMkvmergeIsShownAtOnce) {
     program.seams().openFileAnswers.enqueue(tools + u("mkvextract"));
     click(in<QWidget>(view, d().lbl_MKVMerge_Path), Qt::RightButton);
     EXPECT_EQ(program.boxTitles(), QStringList{u("An error occurred")});
-    EXPECT_EQ(program.seams().callsOf(u("messageBox")).value(0).text, u("mkvmerge.exe was not the file selected"));
+    EXPECT_EQ(program.seams().callsOf(u("messageBox")).value(0).text, u("mkvmerge was not the file selected"));
     EXPECT_EQ(foundation().g_SystemMkvmergePath, realMkvmerge);
 
     program.seams().popupAnswers.enqueue(0);
@@ -262,7 +262,7 @@ TEST_F(ToolPathsView, ABrowsedMkvmergeIsShownAtOnce) {
   EXPECT_EQ(popups[0].title, u("mnu_PopupMKVMergeBrowse"));
   const auto& requests = program.seams().openFileRequests;
   ASSERT_EQ(requests.size(), 3);
-  EXPECT_EQ(requests[0].title, u("Find and select the mkvmerge.exe file."));
+  EXPECT_EQ(requests[0].title, u("Find and select the mkvmerge file."));
   EXPECT_EQ(requests[0].fileName, u("mkvmerge"));
   // It starts in the folder of the mkvmerge chosen at that moment.
   EXPECT_EQ(requests[0].initialFolder, QFileInfo(realMkvmerge).absolutePath() + QLatin1Char('/'));

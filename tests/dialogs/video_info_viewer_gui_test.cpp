@@ -330,7 +330,7 @@ TEST_F(VideoInfoWindow, AFailingIdentificationChangesNothingShown) {
     touch(program.file(u("identify-fails")));
     clickRow(u("Two.mkv"));
     ASSERT_GE(program.boxTitles().size(), 1);
-    EXPECT_EQ(program.boxTitles().last(), u("There is a functional error with mkvmerge.exe."));
+    EXPECT_EQ(program.boxTitles().last(), u("There is a functional error with mkvmerge."));
     EXPECT_EQ(shown(), before);
     EXPECT_TRUE(enabled(m().btn_SaveToFile));
     // A failing drop changes nothing either.
@@ -549,7 +549,7 @@ struct Uncertain_Copy {
   const char* dropBox;   // the title of the one box a drop shows ("": it is identified)
 };
 
-const char* const kNotFound = "The 'local' mkvmerge.exe copy was not found!";
+const char* const kNotFound = "The 'local' mkvmerge copy was not found!";
 const Uncertain_Copy kUncertainCopies[] = {
     {"NoCopy", "", nullptr, kNotFound, kNotFound},
     {"AnotherVersion", "mkvmerge v80.0 ('Roundabout') 64-bit", nullptr, kNotFound, kNotFound},
@@ -558,11 +558,11 @@ const Uncertain_Copy kUncertainCopies[] = {
      "The 'CreateProcess' function has failed."},
     {"CannotRunOnThisSystem", "mkvmerge v19.0.0 ('Brave Captain') 64-bit",
      [](ostrevin::test::StartedProgram&) { foundation().g_OSBitness = 32; },
-     "There is an incompatibility with mkverge.exe and your System OS.", ""},
+     "There is an incompatibility with mkvmerge and your System OS.", ""},
     // The version question names this failure itself, once.
     {"NoLongerAnswers", "mkvmerge v19.0.0 ('Brave Captain') 64-bit",
      [](ostrevin::test::StartedProgram& p) { p.write(u("version-silent"), {}); },
-     "There is a functional error with mkvmerge.exe.", ""},
+     "There is a functional error with mkvmerge.", ""},
 };
 
 class VideoInfoUncertainCopy : public VideoInfoWindow, public ::testing::WithParamInterface<Uncertain_Copy> {};
@@ -610,7 +610,7 @@ TEST_F(VideoInfoWindow, TheButtonNeedsAnAcceptedCopyAndThePictureSaysWhy) {
   EXPECT_FALSE(program.widget(main().btn_ViewVidInfo)->isEnabled());
   // The disabled button lets the click through to its picture.
   clickOnMainWindow(main().btn_ViewVidInfo);
-  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(opened, 0);
 }
 
@@ -619,7 +619,7 @@ TEST_F(VideoInfoWindow, WithoutACopyTheButtonIsDisabled) {
   ASSERT_FALSE(HasFailure());
   EXPECT_FALSE(program.widget(main().btn_ViewVidInfo)->isEnabled());
   clickOnMainWindow(main().btn_ViewVidInfo);
-  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{u("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(opened, 0);
 }
 

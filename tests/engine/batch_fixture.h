@@ -3,6 +3,7 @@
 // own for the batch-loop tests, with the engine's hooks recorded: the frame
 // captions (Draw_Box), the title line and the progress calls.
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +34,15 @@ inline QByteArray readBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "<missing>";
   return f.readAll();
+}
+
+// The SHA-256 of a file's bytes (hex), or "<missing>".
+inline QByteArray checksumOf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&f);
+  return hash.result().toHex();
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -72,7 +82,12 @@ class BatchFixture : public ::testing::Test {
       ASSERT_TRUE(QDir().mkpath(folder));
     }
     ASSERT_TRUE(Load_Language_Table());
+    configure();
+  }
 
+  // The program-wide state and the hooks for the folders app, videos and
+  // target, whatever they hold.
+  void configure() {
     FoundationState& f = foundation();
     f.g_AppFolder = app;
     f.g_VideosPath = videos;

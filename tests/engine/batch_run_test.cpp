@@ -32,7 +32,7 @@ class BatchRun : public BatchFixture {
     text.replace(root, S("<ROOT>"));
     text.replace(f.g_FFProbePath, S("<FFPROBE>"));
     text.replace(f.g_SystemMkvmergePath, S("<MKVMERGE>"));
-    text.replace(QRegularExpression(S("(-- MKVMerge\\.exe location - <MKVMERGE>   )[^\\r\\n]*")), S("\\1<VERSION>"));
+    text.replace(QRegularExpression(S("(-- mkvmerge location - <MKVMERGE>   )[^\\r\\n]*")), S("\\1<VERSION>"));
     text.replace(QRegularExpression(S("Multiplexing took [^\\r\\n]*")), S("Multiplexing took <TIME>"));
     return text;
   }
@@ -145,15 +145,8 @@ TEST_F(BatchRun, ThreeVideosWithCompanionsATextFileAndANameWithoutExtension) {
 }
 
 TEST_F(BatchRun, ATwelveMinuteClipSplitAtTenMinutesGivesTwoParts) {
-  VideoSpec spec;
-  spec.seconds = 720;
-  spec.width = 64;
-  spec.height = 48;
-  spec.rate = 1;
-  spec.audio.clear();
-  spec.extraArgs = {S("-g"), S("10")};
   QString error;
-  ASSERT_TRUE(Media::video(videos + S("Long Clip.mp4"), spec, &error)) << error.toStdString();
+  ASSERT_TRUE(Media::video(videos + S("Long Clip.mp4"), longClipSpec(), &error)) << error.toStdString();
   ASSERT_TRUE(writeBytes(videos + S("README"), "no extension\n"));
   foundation().g_SplitMinutes = S("10");
   foundation().g_LogVerbosity = 1;

@@ -19,22 +19,17 @@ using namespace ostrevin::test;
 
 namespace {
 
-// Shell lines that find the output path in mkvmerge's JSON option file.
-const char* const kFindOutput =
-    "opt=\"${1#@}\"\n"
-    "out=$(sed -n 's/.*\"--output\",\"\\([^\"]*\\)\".*/\\1/p' \"$opt\")\n";
-
 class BatchSafety : public BatchFixture {
  protected:
-  // A fake mkvmerge made of the given shell lines (after kFindOutput). They
-  // stand in for the merge or split run alone (called with "@option-file");
-  // every other call, such as the identification of a video's tracks, goes
-  // to the real mkvmerge, so the fake never acts on a question it was not
-  // written for.
+  // A fake mkvmerge made of the given shell lines (after the lines that set
+  // $out to the output path). They stand in for the merge or split run alone
+  // (called with "@option-file"); every other call, such as the
+  // identification of a video's tracks, goes to the real mkvmerge, so the
+  // fake never acts on a question it was not written for.
   QString fakeMkvmerge(const QString& shell, int exitCode = 0) {
     FakeToolSpec spec;
     spec.extraShell = S("case \"$1\" in @*) ;; *) exec '%1' \"$@\";; esac\n").arg(mkvmerge) +
-                      QString::fromLatin1(kFindOutput) + shell;
+                      FakeTools::findOutputShell() + shell;
     spec.exitCode = exitCode;
     const QString path = root + S("/fake-mkvmerge");
     EXPECT_TRUE(FakeTools::write(path, spec));
@@ -66,6 +61,7 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
     const char* name;
     std::function<void()> setup;
     const char* note;
+    bool outputTrashed;  // the unfinished output of a failed run goes to the trash
   };
   const Case cases[] = {
       {"mkvmerge exits 2",
@@ -73,13 +69,13 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
          foundation().g_SystemMkvmergePath =
              fakeMkvmerge(S("printf 'Error: the file could not be read\\n'; printf x > \"$out\""), 2);
        },
-       "-- Source video file KEPT, mkvmerge failed (exit code 2) - "},
+       "-- Source video file KEPT, mkvmerge failed (exit code 2) - ", true},
       {"mkvmerge exits 0 without an output",
        [this] { foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'")); },
-       "-- Source video file KEPT, no output file was made - "},
+       "-- Source video file KEPT, no output file was made - ", false},
       {"the target folder is the video folder",
        [this] { foundation().g_TargetPath = videos; },
-       "-- Source video file KEPT, the target folder is the video folder - "},
+       "-- Source video file KEPT, the target folder is the video folder - ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +97,13 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
     expectedVideos.sort();
     EXPECT_EQ(filesBelow(videos), expectedVideos);
     EXPECT_EQ(filesBelow(attach), attachBefore);
-    EXPECT_EQ(trashed(), QStringList());
+    EXPECT_EQ(trashed(), c.outputTrashed ? QStringList{S("Alpha.mkv")} : QStringList());
     const QString entry = logEntry();  // verbosity 0: the note still stands there
     EXPECT_TRUE(entry.contains(line(14, S(c.note) + S("\"") + videos + S("Alpha.mp4\"")))) << entry.toStdString();
+    EXPECT_EQ(entry.contains(line(14, S("-- Unfinished output file moved to the trash, mkvmerge failed (exit code 2) - \"") +
+                                          target + S("Alpha.mkv\""))),
+              c.outputTrashed)
+        << entry.toStdString();
     EXPECT_FALSE(entry.contains(S("DELETED"))) << entry.toStdString();
   }
 }
@@ -514,25 +514,70 @@ TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
       << entry.toStdString();
 }
 
-TEST_F(BatchSafety, AHaltedSplitRunLogsItsFileAndRemovesNothing) {
-  makeVideo(videos + S("Alpha.mp4"));
+// A halted split run leaves none of its parts behind: the real mkvmerge is
+// held while it writes the second part, the halt comes (as from the Halt
+// button or Esc), and both parts go to the trash, each named in the log at
+// every verbosity. The source is as it was.
+TEST_F(BatchSafety, AHaltedSplitRunMovesEveryPartItWroteToTheTrash) {
+  QString error;
+  ASSERT_TRUE(Media::video(videos + S("Alpha.mp4"), longClipSpec(), &error)) << error.toStdString();
+  const QByteArray source = checksumOf(videos + S("Alpha.mp4"));
+  const QString paused = root + S("/paused");
+  const QString pidFile = root + S("/mkvmerge.pid");
+  const QString tool = root + S("/held-mkvmerge");
+  ASSERT_TRUE(FakeTools::writeHeldAtSecondPart(tool, mkvmerge, paused, pidFile));
+  foundation().g_SystemMkvmergePath = tool;
   foundation().g_SplitMinutes = S("10");
-  foundation().g_LogVerbosity = 1;
-  foundation().g_SystemMkvmergePath =
-      fakeMkvmerge(S("printf part > \"${out%.mkv}-001.mkv\"; printf 'Progress: 5%%\\r'; exec sleep 30"));
-  onProgress = [](int) { foundation().g_Halt = true; };
-  QElapsedTimer timer;
-  timer.start();
+  QStringList partsWhenHalted;
+  onProgress = [&](int) {
+    if (foundation().g_Halt || !QFile::exists(paused)) return;
+    partsWhenHalted = filesBelow(target);
+    foundation().g_Halt = true;
+  };
+
   QStringList names = {S("Alpha.mp4")};
   EXPECT_FALSE(Run_Batch_Split(names));
-  EXPECT_LT(timer.elapsed(), 20000);
-  EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Processing video file - \"") + videos +
-                                                         S("Alpha.mp4\"")));
-  EXPECT_EQ(trashed(), QStringList());
-  EXPECT_EQ(filesBelow(videos), QStringList{S("Alpha.mp4")});
-  // The part the halted run wrote stays where the run wrote it.
-  EXPECT_EQ(filesBelow(target), QStringList{S("Alpha-001.mkv")});
-  EXPECT_EQ(readBytes(target + S("Alpha-001.mkv")), QByteArray("part"));
+
+  const QStringList parts = {S("Alpha-001.mkv"), S("Alpha-002.mkv")};
+  EXPECT_EQ(partsWhenHalted, parts);
+  EXPECT_EQ(filesBelow(target), QStringList());
+  EXPECT_EQ(trashed(), parts);
+  EXPECT_EQ(checksumOf(videos + S("Alpha.mp4")), source);
+  const pid_t held = static_cast<pid_t>(readBytes(pidFile).trimmed().toInt());
+  ASSERT_GT(held, 0);
+  EXPECT_NE(::kill(held, 0), 0) << "the held mkvmerge was ended";
+  const QString entry = logEntry();  // verbosity 0: the notes still stand there
+  for (const QString& part : parts)
+    EXPECT_TRUE(entry.contains(line(14, S("-- Unfinished output file moved to the trash, the run was halted - \"") +
+                                            target + part + S("\""))))
+        << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
+}
+
+// A split run that mkvmerge itself fails (a folder stands where its second
+// part must go) leaves none of the parts it wrote. What it did not write
+// stays: that folder, and a part an earlier batch left.
+TEST_F(BatchSafety, ASplitRunThatMkvmergeFailsMovesThePartsItWroteToTheTrash) {
+  QString error;
+  ASSERT_TRUE(Media::video(videos + S("Alpha.mp4"), longClipSpec(), &error)) << error.toStdString();
+  const QByteArray source = checksumOf(videos + S("Alpha.mp4"));
+  ASSERT_TRUE(QDir().mkpath(target + S("Alpha-002.mkv")));
+  ASSERT_TRUE(writeBytes(target + S("Alpha-003.mkv"), "an earlier batch's part"));
+  foundation().g_SplitMinutes = S("10");
+  foundation().g_LogVerbosity = 1;
+
+  QStringList names = {S("Alpha.mp4")};
+  EXPECT_TRUE(Run_Batch_Split(names));
+
+  EXPECT_EQ(trashed(), QStringList{S("Alpha-001.mkv")});
+  EXPECT_EQ(filesBelow(target), QStringList{S("Alpha-003.mkv")});
+  EXPECT_TRUE(QFileInfo(target + S("Alpha-002.mkv")).isDir());
+  EXPECT_EQ(readBytes(target + S("Alpha-003.mkv")), QByteArray("an earlier batch's part"));
+  EXPECT_EQ(checksumOf(videos + S("Alpha.mp4")), source);
+  const QString entry = logEntry();
+  EXPECT_TRUE(entry.contains(line(12, S("-- Unfinished output file moved to the trash, mkvmerge failed (exit code 2) - \"") +
+                                          target + S("Alpha-001.mkv\""))))
+      << entry.toStdString();
 }
 
 }  // namespace

@@ -342,11 +342,11 @@ TEST_F(ChapterConversion, NoFolderNoLookup) {
   EXPECT_FALSE(QFile::exists(videos + u("Movie_Chapters.xml")));
 }
 
-TEST_F(ChapterConversion, ALatinOneSourceIsReadAsLatinOne) {
-  ASSERT_TRUE(writeFile(videos + u("Movie_Chapters.txt"), "00:00:00.000 Caf\xe9\r\n"));
+TEST_F(ChapterConversion, AWindows1252SourceIsReadAsWindows1252) {
+  ASSERT_TRUE(writeFile(videos + u("Movie_Chapters.txt"), "00:00:00.000 Caf\xe9 \x93" "cr\xe8me\x94 \x96 \x80" "5\r\n"));
   QString out;
   EXPECT_EQ(convert(out), 128);
-  EXPECT_TRUE(QString::fromUtf8(readAll(out)).contains(u("<ChapterString> Caf\xc3\xa9</ChapterString>")));
+  EXPECT_TRUE(QString::fromUtf8(readAll(out)).contains(u("<ChapterString> Café “crème” – €5</ChapterString>")));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 #include "engine/companions.h"
 #include "engine/shared_state.h"
 #include "forms/forms.h"
+#include "foundation/folder_listing.h"
 #include "foundation/languages.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
@@ -121,13 +123,16 @@ TEST_F(OptionsFile, LookupAndEncodings) {
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("D.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Exact"));
 
-  // UTF-8 with a byte-order mark; Latin-1 when the bytes are not UTF-8.
+  // UTF-8 with a byte-order mark; Windows-1252 when the bytes are not UTF-8.
   ASSERT_TRUE(writeFile(media(QStringLiteral("E.ac3.opt")), "\xEF\xBB\xBFtitle=Fran\xC3\xA7" "ais\r\n"));
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("E.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Français"));
   ASSERT_TRUE(writeFile(media(QStringLiteral("F.ac3.opt")), "title=Fran\xE7" "ais\r\n"));
   EXPECT_TRUE(Read_Options_File(media(QStringLiteral("F.ac3")), fields));
   EXPECT_EQ(fields[0], QStringLiteral("Français"));
+  ASSERT_TRUE(writeFile(media(QStringLiteral("F2.ac3.opt")), "title=\x93" "Director\x92s cut\x94 \x96 \x80" "5\r\n"));
+  EXPECT_TRUE(Read_Options_File(media(QStringLiteral("F2.ac3")), fields));
+  EXPECT_EQ(fields[0], QStringLiteral("“Director’s cut” – €5"));
 
   // A folder named like an options file is no options file.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("G.ac3.opt")));
@@ -255,6 +260,65 @@ TEST_F(Discovery, CompanionScanTable) {
   EXPECT_EQ(s[1].Language, QString());  // SubRip carries no language
   EXPECT_EQ(s[1].Forced, QStringLiteral("No"));
   EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
+}
+
+// One folder holding the companions of several videos whose names stand
+// inside one another: each video takes only its own, both when the folder is
+// listed afresh and when a walk keeps its listing.
+TEST_F(Discovery, EachVideoTakesOnlyItsOwnCompanions) {
+  for (const char* name : {"Ep 1.commentary.ac3", "Ep 10.commentary.ac3", "B.commentary.ac3", "A.commentary.ac3",
+                           "Movie - commentary.ac3", "Movie_director.ac3", "Commentary - Movie.ac3", "Movies.ac3",
+                           "Dr. No.eng.ac3", "Dr. Nova.ac3", "Film [1080p].eng.ac3", "Film [1080p]2.ac3"})
+    add(QString::fromUtf8(name), audioSample());
+  for (const char* name : {"Ep 1.eng.srt", "Ep 10.eng.srt", "Movie.eng.srt", "Dr. No.srt", "Film [1080p].srt"})
+    add(QString::fromUtf8(name), subSample());
+  for (const char* name : {"Ep 1", "Ep 10"}) {
+    addText(QString::fromUtf8(name) + QStringLiteral(".idx"), "id: en, index: 0\n");
+    addText(QString::fromUtf8(name) + QStringLiteral(".sub"), "");
+  }
+
+  struct Case {
+    const char* base;
+    QStringList audio;
+    QStringList subtitles;  // ordinary ones first, then the index files
+  };
+  const auto L = [](std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << QString::fromUtf8(n);
+    return out;
+  };
+  const Case cases[] = {
+      {"Ep 1", L({"Ep 1.commentary.ac3"}), L({"Ep 1.eng.srt", "Ep 1.idx"})},
+      {"Ep 10", L({"Ep 10.commentary.ac3"}), L({"Ep 10.eng.srt", "Ep 10.idx"})},
+      {"A", L({"A.commentary.ac3"}), L({})},
+      {"B", L({"B.commentary.ac3"}), L({})},
+      {"Movie", L({"Commentary - Movie.ac3", "Movie - commentary.ac3", "Movie_director.ac3"}), L({"Movie.eng.srt"})},
+      {"Dr. No", L({"Dr. No.eng.ac3"}), L({"Dr. No.srt"})},
+      {"Film [1080p]", L({"Film [1080p].eng.ac3"}), L({"Film [1080p].srt"})},
+  };
+  for (const bool kept : {false, true}) {
+    std::unique_ptr<Folder_Listing_Reuse> reuse;
+    if (kept) reuse = std::make_unique<Folder_Listing_Reuse>();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.base) + (kept ? " (kept listing)" : " (fresh listing)"));
+      QVector<Track_Options_Record> a(1);
+      bool flag = false;
+      Get_Audio_Files(folder, QString::fromUtf8(c.base), a, flag);
+      QVector<Track_Options_Record> s(1);
+      QVector<Track_Options_Record> missing(1);
+      Get_Subtitle_Files(folder, QString::fromUtf8(c.base), s, missing);
+      QStringList audioNames = names(a);
+      QStringList subtitleNames = names(s);
+      audioNames.removeAll(QString());  // the blank first record when none was found
+      subtitleNames.removeAll(QString());
+      EXPECT_EQ(audioNames, c.audio);
+      EXPECT_EQ(subtitleNames, c.subtitles);
+      EXPECT_FALSE(missing[0].Found);
+    }
+    if (kept) {
+      EXPECT_EQ(Folder_Listing_Reuse::Folder_Reads(), 1) << "the kept listing was not used";
+    }
+  }
 }
 
 TEST_F(Discovery, NothingFoundKeepsTheBlankFirstRecord) {

@@ -206,7 +206,7 @@ TEST_F(ConsoleRunnerFake, FailedStartsKeepTheOldTextAndGiveTheSystemError) {
     Error_Message(2);
     ASSERT_EQ(seams->count(QStringLiteral("messageBox")), 1);
     EXPECT_EQ(seams->calls[0].text, QStringLiteral("The 'CreateProcess' function has failed with the Error:\r\n"
-                                                   "mkvmerge.exe ") +
+                                                   "mkvmerge ") +
                                         sysText(c.error));
   }
 }

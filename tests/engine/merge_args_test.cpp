@@ -257,6 +257,40 @@ TEST(MergeArguments, ScenarioTable) {
                  " --language 1:eng --default-track 1:no --forced-track 1:no"
                  " --language 3:eng --default-track 3:no --forced-track 3:no",
                  kGroup, " --track-order 0:0,0:1,0:3"}))},
+      {"the language filters keep the tracks whose language they cannot read, and say so",
+       [] {
+         es().g_ProbeOutput = probe({fmt(), video(0), audio(1, u("eng")), audio(2, u("en-US"), {}, "0"),
+                                     audio(3, u("fre"), {}, "0"), audio(4, u(""), {}, "0"), sub(5, u("ENG")),
+                                     sub(6, u("fre"))});
+         fs().g_AudioFilterMode = 4;
+         fs().g_AudioFilter.Languages = u("French (fre)");
+         fs().g_SubsFilterMode = 2;
+       },
+       keep(cat({kHead, " --audio-tracks 2,3 --subtitle-tracks 5", kVideo0,
+                 " --language 2:en-US --default-track 2:no --forced-track 2:no"
+                 " --language 3:fre --default-track 3:no --forced-track 3:no"
+                 " --language 5:ENG --default-track 5:no --forced-track 5:no",
+                 kGroup, " --track-order 0:0,0:2,0:3,0:5"})),
+       {},
+       "/In/My Film.mkv",
+       {"-- Keeping audio track 2 - its language \"en-US\" cannot be read, so the language filter leaves it in.",
+        "-- Keeping subtitle track 5 - its language \"ENG\" cannot be read, so the language filter leaves it in."}},
+      {"English only keeps a track of an unreadable language, a cut list too",
+       [] {
+         es().g_ProbeOutput = probe({fmt(), video(0), audio(1, u("fre")), audio(2, u("english"), {}, "0"),
+                                     sub(3, u("english")), sub(4, u("fre"))});
+         fs().g_AudioFilterMode = 2;
+         fs().g_SubsFilterMode = 3;
+         fs().g_SubsFilter.Languages = u("French (fre)");
+       },
+       keep(cat({kHead, " --audio-tracks 2 --subtitle-tracks 3", kVideo0,
+                 " --language 2:english --default-track 2:no --forced-track 2:no"
+                 " --language 3:english --default-track 3:no --forced-track 3:no",
+                 kGroup, " --track-order 0:0,0:2,0:3"})),
+       {},
+       "/In/My Film.mkv",
+       {"-- Keeping audio track 2 - its language \"english\" cannot be read, so the language filter leaves it in.",
+        "-- Keeping subtitle track 3 - its language \"english\" cannot be read, so the language filter leaves it in."}},
       {"an audio language of ??? is written und",
        [] { es().g_ProbeOutput = probe({fmt(), video(0), audio(1, u("???"))}); },
        keep(cat({kHead, kVideo0, " --language 1:und --default-track 1:yes --forced-track 1:no", kGroup,
@@ -779,12 +813,25 @@ TEST_F(Companions, ANameInsideAnotherNameIsStillAdded) {
 
 TEST_F(Companions, SubtitleOptionsFileValues) {
   makeSrt(u("Movie.fr.srt"));
-  write(u("Movie.fr.srt.opt"), "title=Fr \\s forced\r\nlanguage=fre\r\ndefault=no\r\nforced=yes\r\n");
+  write(u("Movie.fr.srt.opt"), "title=Fr \\s forced\r\nlanguage=fre\r\ndefault=no\r\nforced=yes\r\nDelay=-500\r\n");
   start();
   form().chk_AddSubs->setValue(1);
   form().chk_UseSubOpts->setValue(1);
-  // The companion's title is handed over as it is (not unescaped).
-  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:fre --track-name "0:Fr \s forced" --default-track 0:no --forced-track 0:yes ( "{in}/Movie.fr.srt" ) --track-order 0:0,0:1,1:0)-"))
+  // The companion's title is handed over as it is (not unescaped); its delay
+  // comes last before its path, as for companion audio.
+  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:fre --track-name "0:Fr \s forced" --default-track 0:no --forced-track 0:yes --sync 0:-500 ( "{in}/Movie.fr.srt" ) --track-order 0:0,0:1,1:0)-"))
+      << show(es().g_MkvmergeArgs);
+}
+
+TEST_F(Companions, TheStickySubtitleDelayIsAppliedToo) {
+  makeSrt(u("Movie.srt"));
+  start();
+  form().chk_AddSubs->setValue(1);
+  form().chk_UseSubOpts->setValue(1);
+  form().chk_ApplyDefaultSubOpts->setValue(1);
+  fs().g_SubsOptEditSettings.Sticky_Delay = 1;
+  fs().g_SubsOptEditSettings.Delay_Value = u("250");
+  EXPECT_EQ(build(), expected(R"-( --ui-language en --output /Out/Movie.mkv --language 0:eng --default-track 0:yes --display-dimensions 0:1920x1080 --language 1:eng --default-track 1:yes --forced-track 1:no ( "{in}/Movie.mkv" ) --language 0:und --sync 0:250 ( "{in}/Movie.srt" ) --track-order 0:0,0:1,1:0)-"))
       << show(es().g_MkvmergeArgs);
 }
 

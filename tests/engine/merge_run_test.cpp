@@ -77,6 +77,17 @@ class MergeRun : public ::testing::Test {
     QString error;
     ASSERT_TRUE(Media::audio(path, 1, {}, {}, &error)) << error.toStdString();
   }
+  // Ticks the boxes that add companion audio and subtitle files with their
+  // options files and convert chapter text files.
+  static void useCompanionsAndChapterFiles() {
+    auto& f = forms::windows().Startform;
+    f.chk_AddAudio->setValue(1);
+    f.chk_UseAudioOpts->setValue(1);
+    f.chk_AddSubs->setValue(1);
+    f.chk_UseSubOpts->setValue(1);
+    f.chk_ReplaceChapters->setValue(1);
+    f.chk_ConvertTXT->setValue(1);
+  }
   // Probes, builds the merge arguments and runs mkvmerge with them.
   void merge(const QString& video) {
     ASSERT_EQ(Probe_Video_File(video), 1);
@@ -161,13 +172,8 @@ TEST_F(MergeRun, CompanionsOptionsAttachmentsTitlesChaptersAndTrackOrder) {
   ASSERT_TRUE(Media::chaptersText(in + u("My Film_Chapters.txt"),
                                   {{u("00:00:00.000"), u("Opening")}, {u("00:00:01.000"), u("Middle")}}));
 
+  useCompanionsAndChapterFiles();
   auto& f = forms::windows().Startform;
-  f.chk_AddAudio->setValue(1);
-  f.chk_UseAudioOpts->setValue(1);
-  f.chk_AddSubs->setValue(1);
-  f.chk_UseSubOpts->setValue(1);
-  f.chk_ReplaceChapters->setValue(1);
-  f.chk_ConvertTXT->setValue(1);
   f.chk_SetFileTitle->setValue(1);
   f.opt_SetFileTitle->item(2)->setValue(true);
   f.chk_CustomVideoTitle->setValue(1);
@@ -338,6 +344,86 @@ TEST_F(MergeRun, SubtitleFlagBoxesFrameRateAndDisplaySize) {
   EXPECT_TRUE(t[2].forced);
 }
 
+// A keep list for the audio and "English only" for the subtitles, over tracks
+// of a readable, an unreadable and an empty language tag: the tracks whose
+// language cannot be read stay in the output, and the file's messages say so.
+TEST_F(MergeRun, LanguageFiltersKeepTheTracksWhoseLanguageTheyCannotRead) {
+  const QString srtFre = in + u("fre.srt.txt");
+  const QString srtCaps = in + u("caps.srt.txt");
+  ASSERT_TRUE(Media::srt(srtFre, {u("un")}));
+  ASSERT_TRUE(Media::srt(srtCaps, {u("one")}));
+  test::VideoSpec spec;
+  spec.audio = {test::AudioSpec{u("ger"), u("Readable"), true, false, 440},
+                test::AudioSpec{u("en-US"), u("Unreadable"), false, false, 550},
+                test::AudioSpec{u(""), u("Untagged"), false, false, 660}};
+  test::SubtitleSpec fre;
+  fre.srtPath = srtFre;
+  fre.language = u("fre");
+  fre.title = u("French");
+  test::SubtitleSpec caps;
+  caps.srtPath = srtCaps;
+  caps.language = u("ENG");
+  caps.title = u("Capitals");
+  spec.subtitles = {fre, caps};
+  const QString video = in + u("Tags.mkv");
+  makeVideo(video, spec);
+  foundation().g_AudioFilterMode = 4;
+  foundation().g_AudioFilter.Languages = u("German (ger)");
+  foundation().g_SubsFilterMode = 2;
+
+  merge(video);
+
+  const QVector<Track> t = tracksOf(identify(out + u("Tags.mkv")));
+  QStringList names;
+  for (const Track& track : t) names << track.type + u(" ") + track.name;
+  EXPECT_EQ(names, (QStringList{u("video "), u("audio Readable"), u("audio Unreadable"), u("subtitles Capitals")}))
+      << engine().g_MkvmergeArgsText.toStdString();
+  const QString messages = foundation().g_FileMessages.ToString();
+  EXPECT_TRUE(messages.contains(u("-- Keeping audio track 2 - its language \"en-US\" cannot be read, so the "
+                                  "language filter leaves it in.")))
+      << messages.toStdString();
+  EXPECT_TRUE(messages.contains(u("-- Keeping subtitle track 5 - its language \"ENG\" cannot be read, so the "
+                                  "language filter leaves it in.")))
+      << messages.toStdString();
+}
+
+// A subtitle options file's delay moves the companion subtitles: the first
+// subtitle packet of the output comes 0.5 s earlier with "Delay=-500".
+TEST_F(MergeRun, TheSubtitleOptionsFileDelayMovesTheCompanionSubtitles) {
+  test::VideoSpec spec;
+  spec.seconds = 3;
+  const QString video = in + u("Clip.mkv");
+  makeVideo(video, spec);
+  write(in + u("Clip.srt"), "1\r\n00:00:01,000 --> 00:00:01,900\r\nHello\r\n\r\n");
+  auto& f = forms::windows().Startform;
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+
+  const auto firstSubtitlePacket = [](const QString& file) {
+    QProcess p;
+    p.start(foundation().g_FFProbePath, {u("-v"), u("error"), u("-select_streams"), u("s"), u("-show_entries"),
+                                         u("packet=pts_time"), u("-of"), u("csv=p=0"), file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    bool ok = false;
+    const double seconds = QString::fromUtf8(p.readAllStandardOutput()).section(u("\n"), 0, 0).trimmed().toDouble(&ok);
+    EXPECT_TRUE(ok) << file.toStdString();
+    return seconds;
+  };
+
+  merge(video);
+  const double without = firstSubtitlePacket(out + u("Clip.mkv"));
+  ASSERT_FALSE(engine().g_MkvmergeArgs.contains(u("--sync")));
+
+  write(in + u("Clip.srt.opt"), "Delay=-500\r\n");
+  out = folder(u("Out Delayed"));
+  merge(video);
+  const double with = firstSubtitlePacket(out + u("Clip.mkv"));
+
+  EXPECT_NEAR(without, 1.0, 0.001);
+  EXPECT_NEAR(with, 0.5, 0.001);
+  EXPECT_NEAR(without - with, 0.5, 0.001);
+}
+
 TEST_F(MergeRun, TrackIdsOfAMovWithATimecodeTrackBeforeTheAudio) {
   const QString made = in + u("made.mov");
   QString error;
@@ -424,6 +510,58 @@ TEST_F(MergeRun, OddNamesAndTitlesReachMkvmergeAsThemselves) {
   ASSERT_EQ(t.size(), 3);
   EXPECT_EQ(t[0].name, u("\"") + odd + u("\""));
   EXPECT_EQ(t[2].name, u("--title x\"y\" @z"));
+}
+
+// Options files, a chapter text file and a VobSub index file written on
+// Windows in Windows-1252: the bytes 0x80 to 0x9F reach mkvmerge as the
+// characters they stand for.
+TEST_F(MergeRun, Windows1252FilesGiveTheirCharacters) {
+  // The 27 characters of bytes 0x80 to 0x9F (the five unassigned ones left out).
+  QByteArray high;
+  for (int b = 0x80; b <= 0x9F; ++b)
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) high += static_cast<char>(b);
+  const QString highText = u("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+  ASSERT_EQ(highText.size(), high.size());
+
+  test::VideoSpec spec;
+  spec.seconds = 3;
+  const QString video = in + u("Film.mkv");
+  makeVideo(video, spec);
+  makeAudio(in + u("Film.extra.ac3"));
+  write(in + u("Film.extra.ac3.opt"), "title=" + high + " caf\xE9\r\nlanguage=ger\r\n");
+  ASSERT_TRUE(Media::srt(in + u("Film.fr.srt"), {u("un")}));
+  write(in + u("Film.fr.srt.opt"), "# \x93sous-titres\x94\r\ntitle=\x84" "Fran\xE7" "ais\x93 \x96 \x99\r\nlanguage=fre\r\n");
+  // A VobSub pair: the index file and its options file hold Windows-1252 bytes too.
+  ASSERT_TRUE(Media::vobSubData(in + u("Film.sub")));
+  write(in + u("Film.idx"), QByteArray("# VobSub index file, v7 (do not modify this line!)\n"
+                                       "# \x93\xC9" "dition sp\xE9" "ciale\x94 \x96 \x80\n"
+                                       "size: 720x480\n"
+                                       "forced subs: ON\n"
+                                       "id: de, index: 0\n") +
+                                Media::kVobSubTimestampLine + "\n");
+  write(in + u("Film.idx.opt"), "# \x93Index\x94\r\nlanguage=ita\r\n");
+  write(in + u("Film_Chapters.txt"), "00:00:00.000 \x93Ouverture\x94 \x96 " + high + "\r\n00:00:01.000 Fin\x85\r\n");
+
+  useCompanionsAndChapterFiles();
+
+  merge(video);
+
+  const QString output = out + u("Film.mkv");
+  const QVector<Track> t = tracksOf(identify(output));
+  ASSERT_EQ(t.size(), 5) << engine().g_MkvmergeArgsText.toStdString();
+  EXPECT_EQ(t[2].codec, u("AC-3"));
+  EXPECT_EQ(t[2].name, highText + u(" café"));
+  EXPECT_EQ(t[2].language, u("ger"));
+  EXPECT_EQ(t[3].codec, u("SubRip/SRT"));
+  EXPECT_EQ(t[3].name, u("„Français“ – ™"));
+  EXPECT_EQ(t[3].language, u("fre"));
+  // The index file's track: the language of its options file and its own forced flag.
+  EXPECT_EQ(t[4].codec, u("VobSub"));
+  EXPECT_EQ(t[4].language, u("ita"));
+  EXPECT_TRUE(t[4].forced);
+  // A chapter text file's names keep the blank that follows the time.
+  EXPECT_EQ(simpleChapters(output), u("CHAPTER01=00:00:00.000\nCHAPTER01NAME= “Ouverture” – ") + highText +
+                                        u("\nCHAPTER02=00:00:01.000\nCHAPTER02NAME= Fin…\n"));
 }
 
 TEST_F(MergeRun, SplitIntoPartsOfTheGivenMinutes) {

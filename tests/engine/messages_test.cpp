@@ -53,27 +53,27 @@ TEST_F(MessageCatalogue, EveryCodeShowsItsBoxAndLogsItsLine) {
   const QString sys = QStringLiteral("No such file or directory");
   const QList<QPair<Case, QString>> cases = {
       {{1, msg::Critical, QStringLiteral("The 'CreatePipe' function has failed."),
-        QStringLiteral("The 'CreatePipe' function has failed with the Error:\r\nmkvmerge.exe ") + sys +
+        QStringLiteral("The 'CreatePipe' function has failed with the Error:\r\nmkvmerge ") + sys +
             QStringLiteral("Ostrevin will work without this function, but it\r\ncannot read any file information or "
                            "produce any output!\r\n"),
         {QStringLiteral("-- The 'CreatePipe' function has failed. Ostrevin cannot get file information without this "
                         "function. Further processing of this file is cancelled.")}},
        QString()},
       {{2, msg::Critical, QStringLiteral("The 'CreateProcess' function has failed."),
-        QStringLiteral("The 'CreateProcess' function has failed with the Error:\r\nmkvmerge.exe ") + sys,
-        {QStringLiteral("-- The 'CreateProcess' function has failed with the Error: mkvmerge.exe ") + sys +
+        QStringLiteral("The 'CreateProcess' function has failed with the Error:\r\nmkvmerge ") + sys,
+        {QStringLiteral("-- The 'CreateProcess' function has failed with the Error: mkvmerge ") + sys +
          QStringLiteral(". Further processing of this file is cancelled.")}},
        QString()},
-      {{3, msg::Exclamation, QStringLiteral("There is a functional error with mkvmerge.exe."),
-        QStringLiteral("This mkvmerge.exe version cannot be determined!\r\nmkvmerge.exe will not return any usefull "
+      {{3, msg::Exclamation, QStringLiteral("There is a functional error with mkvmerge."),
+        QStringLiteral("This mkvmerge version cannot be determined!\r\nmkvmerge will not return any usefull "
                        "information."),
-        {QStringLiteral("-- This mkvmerge.exe version cannot be determined as it will not return any usefull "
+        {QStringLiteral("-- This mkvmerge version cannot be determined as it will not return any usefull "
                         "information. Further processing of this file is cancelled.")}},
        QString()},
-      {{5, msg::Exclamation, QStringLiteral("There is an incompatibility with mkverge.exe and your System OS."),
-        QStringLiteral("This version of mkvmerge.exe will not function!\r\nYou are attempting to run a 64Bit "
-                       "mkvmerge.exe on a 32Bit System OS."),
-        {QStringLiteral("-- WRONG mkvmerge.exe version! You are attempting to run a 64Bit mkvmerge.exe on a 32Bit "
+      {{5, msg::Exclamation, QStringLiteral("There is an incompatibility with mkvmerge and your System OS."),
+        QStringLiteral("This version of mkvmerge will not function!\r\nYou are attempting to run a 64Bit "
+                       "mkvmerge on a 32Bit System OS."),
+        {QStringLiteral("-- WRONG mkvmerge version! You are attempting to run a 64Bit mkvmerge on a 32Bit "
                         "System OS./opt/mkv/mkvmerge")}},
        QString()},
       {{8, msg::Exclamation, QStringLiteral("Failed to create pipe."),
@@ -102,29 +102,29 @@ TEST_F(MessageCatalogue, EveryCodeShowsItsBoxAndLogsItsLine) {
          QStringLiteral("NOTE: This filename may contain unicode characters; ffprobe does not recognize unicode!")}},
        p1Tool},
       {{20, msg::Exclamation, QStringLiteral("FFProbe was not found."),
-        QStringLiteral("FFProbe was not found in this applications folder.\r\nWithout 'FFProbe.exe', Ostrevin cannot "
+        QStringLiteral("FFProbe was not found in this applications folder.\r\nWithout 'ffprobe', Ostrevin cannot "
                        "process any\r\nvideo files, so the 'Run Ostrevin' button is disabled."),
         {QStringLiteral("-- FFProbe is not found in the applications folder. Video processing is DISALLOWED.")}},
        QString()},
-      {{52, msg::Exclamation, QStringLiteral("mkvmerge.exe was not found in the Registry!"),
-        QStringLiteral("Mkvmerge.exe install was not found in the Registry!\r\nThis program will default to the LOCAL "
-                       "copy of mkvmerge.exe"),
-        {QStringLiteral("-- mkvmerge.exe not found at path /opt/mkv/mkvmerge. Processing cannot proceed.")}},
+      {{52, msg::Exclamation, QStringLiteral("mkvmerge was not found in the Registry!"),
+        QStringLiteral("mkvmerge install was not found in the Registry!\r\nThis program will default to the LOCAL "
+                       "copy of mkvmerge"),
+        {QStringLiteral("-- mkvmerge not found at path /opt/mkv/mkvmerge. Processing cannot proceed.")}},
        QString()},
-      {{53, msg::Exclamation, QStringLiteral("mkvmerge.exe was not found in the Registry!"),
-        QStringLiteral("Mkvmerge.exe was not found, either in the registry or locally!\r\nPlease set the "
-                       "'mkvmerge.exe' location in Settings/Set Executable Paths.\r\nThis program requires a useable "
-                       "copy of 'mkvmerge.exe' to function."),
-        {QStringLiteral("-- mkvmerge.exe not found in the Registry or Locally /conf/mkvmerge. Processing cannot "
+      {{53, msg::Exclamation, QStringLiteral("mkvmerge was not found in the Registry!"),
+        QStringLiteral("mkvmerge was not found, either in the registry or locally!\r\nPlease set the "
+                       "'mkvmerge' location in Settings/Set Executable Paths.\r\nThis program requires a useable "
+                       "copy of 'mkvmerge' to function."),
+        {QStringLiteral("-- mkvmerge not found in the Registry or Locally /conf/mkvmerge. Processing cannot "
                         "proceed.")}},
        QString()},
-      {{60, msg::Exclamation, QStringLiteral("The 'local' mkvmerge.exe copy was not found!"),
-        QStringLiteral("A local copy of mkvmerge.exe v19.0.0 was not found in this \r\nApplication's install path! "
-                       "\r\n\r\nNOTE: A copy of mkvmerge.exe v19.0.0 is required \r\nin this application's install "
+      {{60, msg::Exclamation, QStringLiteral("The 'local' mkvmerge copy was not found!"),
+        QStringLiteral("A local copy of mkvmerge v19.0.0 was not found in this \r\nApplication's install path! "
+                       "\r\n\r\nNOTE: A copy of mkvmerge v19.0.0 is required \r\nin this application's install "
                        "path for the correct functioning \r\nof the \"View Video File Info\" function.\r\n\r\nFind "
-                       "mkvmerge.exe v19.0.0 on the 'net, download it and place it in the Ostrevin install folder. "
+                       "mkvmerge v19.0.0 on the 'net, download it and place it in the Ostrevin install folder. "
                        "Quit Ostrevin and start it again. Ostrevin will find it automatically.\r\n"),
-        {QStringLiteral("-- local copy of mkvmerge.exe not found at /app/mkvmerge - REQUIRED! Processing cannot "
+        {QStringLiteral("-- local copy of mkvmerge not found at /app/mkvmerge - REQUIRED! Processing cannot "
                         "proceed.")}},
        QString()},
       {{70, msg::Exclamation, QStringLiteral("Are you SURE this is a video file!?"),
@@ -166,7 +166,7 @@ TEST_F(MessageCatalogue, EarlierLinesOfTheFileMoveWithTheMessageAndEmptyValuesLe
   Error_Message(60);
   EXPECT_EQ(foundation().g_RunLog.ToString(),
             body({QStringLiteral("-- an earlier line of this file"),
-                  QStringLiteral("-- local copy of mkvmerge.exe not found at  - REQUIRED! Processing cannot proceed.")}));
+                  QStringLiteral("-- local copy of mkvmerge not found at  - REQUIRED! Processing cannot proceed.")}));
 
   // An empty p2 writes no line of its own.
   foundation().g_RunLog.Clear();
@@ -188,7 +188,7 @@ TEST_F(MessageCatalogue, SystemTextFollowsTheErrorOfTheFailedStart) {
   Error_Message(2);
   EXPECT_EQ(engine().g_SysErrorText, QStringLiteral("Permission denied"));
   ASSERT_EQ(seams->count(QStringLiteral("messageBox")), 1);
-  EXPECT_TRUE(seams->calls[0].text.endsWith(QLatin1String("mkvmerge.exe Permission denied")));
+  EXPECT_TRUE(seams->calls[0].text.endsWith(QLatin1String("mkvmerge Permission denied")));
 }
 
 }  // namespace

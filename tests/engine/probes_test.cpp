@@ -595,7 +595,7 @@ TEST_F(Identification, FailuresKeepTheOldLines) {
   EXPECT_FALSE(Identify_With_Mkvmerge(QStringLiteral("/v/a.mkv")));
   ASSERT_EQ(seams->count(QStringLiteral("messageBox")), 1);
   EXPECT_EQ(seams->callsOf(QStringLiteral("messageBox"))[0].title,
-            QStringLiteral("There is a functional error with mkvmerge.exe."));
+            QStringLiteral("There is a functional error with mkvmerge."));
   foundation().g_LocalMkvmergePath = dir.path() + QStringLiteral("/missing");
   EXPECT_FALSE(Identify_With_Mkvmerge(QStringLiteral("/v/a.mkv")));
   EXPECT_EQ(seams->callsOf(QStringLiteral("messageBox")).last().title,

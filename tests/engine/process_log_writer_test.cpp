@@ -89,8 +89,8 @@ TEST_F(LogEntry, MenuSelectionsByVerbosity) {
   f.g_FFProbePath = S("/usr/bin/ffprobe");
   f.g_SystemMkvmergePath = S("/usr/bin/mkvmerge");
   f.g_SystemMkvmergeVersion = S("mkvmerge v74.0.0 ('You Oughta Know') 64-bit\r\n");
-  const QString tail = ind(12, S("-- ffprobe.exe location - /usr/bin/ffprobe"));
-  const QString mkv = ind(12, S("-- MKVMerge.exe location - /usr/bin/mkvmerge   v74.0.0 ('You Oughta Know') 64-bit"));
+  const QString tail = ind(12, S("-- ffprobe location - /usr/bin/ffprobe"));
+  const QString mkv = ind(12, S("-- mkvmerge location - /usr/bin/mkvmerge   v74.0.0 ('You Oughta Know') 64-bit"));
   const struct {
     int verbosity;
     QString levelLine;  // "" for none
@@ -133,8 +133,8 @@ TEST_F(LogEntry, MenuSelectionsWithEveryToggleOn) {
                                       ind(12, S("-- Log Verbosity 4 - Include All Menu Settings")),
                                       ind(12, S("-- Keep English Titled Audio")),
                                       ind(12, S("-- Keep English Titled Subtitles")),
-                                      ind(12, S("-- ffprobe.exe location - ")),
-                                      ind(12, S("-- MKVMerge.exe location -    "))})))
+                                      ind(12, S("-- ffprobe location - ")),
+                                      ind(12, S("-- mkvmerge location -    "))})))
       << entry.toStdString();
 }
 
@@ -155,7 +155,7 @@ TEST_F(LogEntry, TheMkvmergeVersionLosesItsLineBreakAndItsName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.raw);
     foundation().g_SystemMkvmergeVersion = S(c.raw);
-    const QString line = ind(12, S("-- MKVMerge.exe location - /m   ")) + S(c.shown) + S("\r\n");
+    const QString line = ind(12, S("-- mkvmerge location - /m   ")) + S(c.shown) + S("\r\n");
     EXPECT_TRUE(Process_Log_Entry().contains(line)) << Process_Log_Entry().toStdString();
   }
 }
@@ -471,16 +471,21 @@ TEST_F(LogFiles, SevenRunsInRotateModeKeepSixLogsAndTrashTheOldest) {
   EXPECT_EQ(seams->count(S("messageBox")), 0);
 }
 
-TEST_F(LogFiles, AppendModePutsTheOldLogAfterTheEntryAndTrashesTheOldFile) {
+// Appending rewrites the one log in place: each entry stands before the older
+// ones, and nothing goes to the trash (a copy of the old log at every run
+// would fill it with the square of the runs).
+TEST_F(LogFiles, TenRunsInAppendModeKeepOneLogAndTrashNothing) {
   forms::windows().Startform.mnu_AppendLogs->setChecked(true);
-  ASSERT_TRUE(run(1));
-  ASSERT_TRUE(run(2));
-  EXPECT_EQ(log(), entryOf(2) + "\r\n" + entryOf(1));
-  EXPECT_EQ(trashed(), QStringList{S("Ostrevin_Process.log")});
-  ASSERT_TRUE(run(3));
-  EXPECT_EQ(log(), entryOf(3) + "\r\n" + entryOf(2) + "\r\n" + entryOf(1));
-  EXPECT_EQ(logFiles(), QStringList{S("Ostrevin_Process.log")});
-  EXPECT_EQ(trashed().size(), 2);
+  QByteArray expected;
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(run(n));
+    expected = n == 1 ? entryOf(1) : entryOf(n) + "\r\n" + expected;
+    EXPECT_EQ(log(), expected);
+    EXPECT_EQ(logFiles(), QStringList{S("Ostrevin_Process.log")});
+    EXPECT_EQ(trashed(), QStringList());
+  }
+  EXPECT_EQ(seams->count(S("messageBox")), 0);
 }
 
 TEST_F(LogFiles, AppendModeEndsAnOldLastLineWithoutLineBreak) {
@@ -553,12 +558,13 @@ TEST_F(LogFiles, ANewFileThatCannotTakeTheLogsNameStaysForTheNextWrite) {
   EXPECT_EQ(log(), entryOf(1) + entryOf(2));
 }
 
-TEST_F(LogFiles, AppendModeWithATrashFailureKeepsTheOldLinesInTheNewLog) {
+// Appending needs no trash: one that cannot take a file changes nothing.
+TEST_F(LogFiles, AppendModeWritesWithoutATrash) {
   forms::windows().Startform.mnu_AppendLogs->setChecked(true);
   ASSERT_TRUE(run(1));
   blockTrash();
-  EXPECT_FALSE(run(2));
-  EXPECT_EQ(seams->count(S("messageBox")), 1);
+  EXPECT_TRUE(run(2));
+  EXPECT_EQ(seams->count(S("messageBox")), 0);
   EXPECT_EQ(log(), entryOf(2) + "\r\n" + entryOf(1));
   EXPECT_FALSE(QFileInfo::exists(Process_Log_Path(S("NEW"))));
 }

@@ -1,4 +1,5 @@
-// The text-file helpers: decoding, reading a file, cutting lines, trimming blanks.
+// The text-file helpers: reading a file (decoded by the one rule of
+// foundation/text_decoding.h) and trimming blanks.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,31 +13,6 @@ namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-TEST(SplitTextLines, LineEnds) {
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\nb\nc\rd")),
-            (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\n")), QStringList{QStringLiteral("a")});
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\n\nb")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
-  EXPECT_EQ(Split_Text_Lines(QStringLiteral("a\r\r\nb")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
-  EXPECT_EQ(Split_Text_Lines(QString()), QStringList());
-}
-
-TEST(DecodeTextFile, Table) {
-  const struct {
-    const char* name;
-    QByteArray bytes;
-    QString text;
-  } cases[] = {
-      {"UTF-8", "Fran\xC3\xA7" "ais", u("Français")},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "caf\xC3\xA9", u("café")},
-      {"Latin-1", "caf\xE9", u("café")},
-      {"a cut UTF-8 character is read as Latin-1", "caf\xC3", u("caf\xC3\x83")},
-      {"only a byte-order mark", "\xEF\xBB\xBF", QString()},
-      {"empty", QByteArray(), QString()},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Decode_Text_File(c.bytes), c.text) << c.name;
-}
-
 TEST(ReadTextFile, ReadsAndDecodesOrLeavesTheTextAlone) {
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/notes.txt");
@@ -47,6 +23,12 @@ TEST(ReadTextFile, ReadsAndDecodesOrLeavesTheTextAlone) {
   QString text = u("old");
   EXPECT_TRUE(Read_Text_File(path, text));
   EXPECT_EQ(text, u("line one\r\nline twö\r\n"));
+
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("\x93Smart\x94 \x96 \x80");
+  f.close();
+  EXPECT_TRUE(Read_Text_File(path, text));
+  EXPECT_EQ(text, u("“Smart” – €"));
 
   text = u("old");
   EXPECT_FALSE(Read_Text_File(dir.path() + QStringLiteral("/missing.txt"), text));

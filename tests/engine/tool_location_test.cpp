@@ -32,11 +32,11 @@ int boxCode(const test::SeamCall& call) {
   static const QList<QPair<QString, int>> known = {
       {QStringLiteral("The 'CreatePipe' function has failed with the Error:"), 1},
       {QStringLiteral("The 'CreateProcess' function has failed with the Error:"), 2},
-      {QStringLiteral("This mkvmerge.exe version cannot be determined!"), 3},
-      {QStringLiteral("This version of mkvmerge.exe will not function!"), 5},
+      {QStringLiteral("This mkvmerge version cannot be determined!"), 3},
+      {QStringLiteral("This version of mkvmerge will not function!"), 5},
       {QStringLiteral("FFProbe was not found in this applications folder."), 20},
-      {QStringLiteral("Mkvmerge.exe install was not found in the Registry!"), 52},
-      {QStringLiteral("Mkvmerge.exe was not found, either in the registry or locally!"), 53},
+      {QStringLiteral("mkvmerge install was not found in the Registry!"), 52},
+      {QStringLiteral("mkvmerge was not found, either in the registry or locally!"), 53},
   };
   for (const auto& k : known)
     if (k.first == first) return k.second;
@@ -303,8 +303,8 @@ TEST_F(ToolLocation, VersionProbesReportFailedStartsAndEmptyAnswers) {
     EXPECT_EQ(Get_System_MKVMerge_Version(version), c.box == 0);
     EXPECT_EQ(codesShown(*seams), c.box ? QVector<int>{c.box} : QVector<int>{});
     if (c.box == 2) {
-      EXPECT_TRUE(seams->calls[0].text.endsWith(c.present ? QStringLiteral("mkvmerge.exe Permission denied")
-                                                          : QStringLiteral("mkvmerge.exe No such file or directory")));
+      EXPECT_TRUE(seams->calls[0].text.endsWith(c.present ? QStringLiteral("mkvmerge Permission denied")
+                                                          : QStringLiteral("mkvmerge No such file or directory")));
     }
 
     // The local copy: a missing file is a silent false; the rest as above.

@@ -138,6 +138,12 @@ TEST_F(ChaptersLookup, CandidatesAndPreference) {
       {{QStringLiteral("A Movie_Chapters.xml"), QStringLiteral("MOVIE_CHAPTERS.XML")}, "Movie", "MOVIE_CHAPTERS.XML"},
       {{QStringLiteral("B Movie_Chapters.xml"), QStringLiteral("a movie_chapters.xml")}, "Movie", "a movie_chapters.xml"},
       {{QStringLiteral("Movie [1080p]_Chapters.xml")}, "Movie [1080p]", "Movie [1080p]_Chapters.xml"},
+      // The companion rule: no letter or digit directly before the base name.
+      {{QStringLiteral("Rep 1_Chapters.xml")}, "Ep 1", ""},
+      {{QStringLiteral("Ep 10_Chapters.xml")}, "Ep 1", ""},
+      {{QStringLiteral("BA_Chapters.xml")}, "A", ""},
+      {{QStringLiteral("Show - Ep 1_Chapters.xml")}, "Ep 1", "Show - Ep 1_Chapters.xml"},
+      {{QStringLiteral("Rep 1_Chapters.xml"), QStringLiteral("Show.Ep 1_chapters.xml")}, "Ep 1", "Show.Ep 1_chapters.xml"},
   };
   for (const Case& c : cases) {
     QTemporaryDir fresh;

@@ -64,7 +64,7 @@ TEST_F(WalkListings, AChapterFileConvertedDuringTheWalkIsFoundByALaterVideo) {
 }
 
 // Alpha's subtitle "Alpha Movie_Track1.srt" is a companion of "Movie" too (its
-// name holds "movie"), and one of Alpha's sundry files: Alpha's good run
+// name holds "Movie" as a word of its own), and one of Alpha's sundry files: Alpha's good run
 // sends it to the trash, so Movie is merged without it.
 TEST_F(WalkListings, CompanionsTrashedByAnEarlierVideoAreNotOfferedToALaterOne) {
   makeVideo(videos + S("Alpha Movie.mp4"));
@@ -86,6 +86,43 @@ TEST_F(WalkListings, CompanionsTrashedByAnEarlierVideoAreNotOfferedToALaterOne) 
   EXPECT_EQ(boxTitles(), QStringList());
   EXPECT_EQ(trashed(), (QStringList{S("Alpha Movie.mp4"), S("Alpha Movie_Track1.srt"), S("Movie.mp4")}));
   EXPECT_EQ(readingsAt.value(S("Movie.mp4")), 1);
+}
+
+// "Ep 1" and "Ep 10" share one folder with their companions; the name of
+// every companion of "Ep 10" holds "Ep 1". Each output carries only its own
+// video's companions, and the folder is still read once.
+TEST_F(WalkListings, EachVideoOfAFolderGetsOnlyItsOwnCompanions) {
+  makeVideo(videos + S("Ep 1.mp4"));
+  makeVideo(videos + S("Ep 10.mp4"));
+  for (const char* base : {"Ep 1", "Ep 10"}) {
+    const QString b = S(base);
+    QString error;
+    ASSERT_TRUE(Media::audio(videos + b + S(".commentary.ac3"), 1, {}, {}, &error)) << error.toStdString();
+    ASSERT_TRUE(writeBytes(videos + b + S(".commentary.ac3.opt"), (S("title=") + b + S(" commentary\r\n")).toUtf8()));
+    ASSERT_TRUE(Media::srt(videos + b + S(".eng.srt"), {b}));
+    ASSERT_TRUE(writeBytes(videos + b + S(".eng.srt.opt"), (S("title=") + b + S(" subtitles\r\n")).toUtf8()));
+  }
+  auto& f = forms::windows().Startform;
+  f.chk_AddAudio->setValue(1);
+  f.chk_UseAudioOpts->setValue(1);
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+  countReadings();
+
+  QStringList names = {S("Ep 1.mp4"), S("Ep 10.mp4")};
+  EXPECT_TRUE(Run_Batch(names));
+
+  for (const char* base : {"Ep 1", "Ep 10"}) {
+    SCOPED_TRACE(base);
+    QStringList tracks;
+    for (const QJsonValue& t : identify(target + S(base) + S(".mkv")).value(S("tracks")).toArray())
+      tracks << t.toObject().value(S("type")).toString() + S(" ") +
+                    t.toObject().value(S("properties")).toObject().value(S("track_name")).toString();
+    EXPECT_EQ(tracks, (QStringList{S("video "), S("audio "), S("audio ") + S(base) + S(" commentary"),
+                                   S("subtitles ") + S(base) + S(" subtitles")}));
+  }
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_EQ(readingsAt.value(S("Ep 10.mp4")), 1);
 }
 
 }  // namespace

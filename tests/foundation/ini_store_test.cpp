@@ -12,6 +12,7 @@
 #include "foundation/settings_file.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "tests/support/text_encodings.h"
 
 using namespace ostrevin;
 
@@ -136,12 +137,16 @@ TEST(IniRead, DefaultOnlyForAMissingKey) {
   EXPECT_EQ(doc.read(u("Rules"), u("absent"), u("\"q\" ")), u("\"q\" "));
 }
 
-TEST(IniRead, UnchangedDocumentWritesItsLinesBackWithCrLf) {
+TEST(IniRead, UnchangedDocumentWritesItsLinesBackWithCrLfInUtf8) {
   const QByteArray in = fixture("read_rules.ini");
   QByteArray expected = in;
   expected.replace("\r\n", "\n");
   expected.replace("\n", "\r\n");
   expected += "\r\n";  // the last line had no line end
+  // The one line in Windows-1252 is written in UTF-8; the others keep their bytes.
+  const QByteArray latin = "latin=caf\xE9 \x93" "cr\xE8" "me\x94\r\n";
+  ASSERT_TRUE(expected.contains(latin));
+  expected.replace(latin, u("latin=café “crème”\r\n").toUtf8());
   EXPECT_EQ(IniDocument::fromBytes(in).toBytes(), expected);
   EXPECT_TRUE(expected.startsWith("\xEF\xBB\xBF"));  // the byte-order mark is kept
 }
@@ -160,32 +165,16 @@ TEST(IniRead, EmptyAndDegenerateFiles) {
       {"[A]", "[A]\r\n", 1},
       {"[A]\r", "[A]\r\n", 1},
       {QByteArray("[A]\0x=1\n", 8), QByteArray("[A]\0x=1\r\n", 9), 1},
+      {"[A]\rx=1\r\r\n", "[A]\r\nx=1\r\n\r\n", 1},
+      {QByteArray("\xFF\xFE[\0A\0]\0\r\0", 10), "[A]\r\n", 1},
+      // UTF-16 text that itself begins with U+FEFF keeps it behind a UTF-8 mark.
+      {QByteArray("\xFF\xFE\xFF\xFE[\0A\0]\0", 10), "\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\n", 0},
   };
   for (const Case& c : cases) {
     const IniDocument doc = IniDocument::fromBytes(c.bytes);
     EXPECT_EQ(doc.toBytes(), c.written) << c.bytes.toHex().toStdString();
     EXPECT_EQ(doc.sectionNames().size(), c.sections) << c.bytes.toHex().toStdString();
   }
-}
-
-TEST(IniRead, LineDecoding) {
-  struct Case {
-    QByteArray bytes;
-    QString text;
-  };
-  const Case cases[] = {
-      {"plain", u("plain")},
-      {"caf\xC3\xA9", u("café")},                   // UTF-8
-      {"caf\xE9", u("café")},                       // not UTF-8: Windows-1252
-      {"\x80 \x92 \x9C", u("€ ’ œ")},               // the bytes Windows-1252 adds to Latin-1
-      {"\x81\x8D\x8F\x90\x9D", u("\u0081\u008D\u008F\u0090\u009D")},  // unassigned: as Latin-1
-      {"\xC3\xA9\xE9", u("Ã©é")},                   // one bad byte turns the whole line
-      {"\xED\xA0\x80", u("í\u00A0€")},              // an encoded surrogate is not UTF-8
-      {"\xC0\xAF", u("À¯")},                        // nor is an overlong form
-      {"caf\xC3", u("cafÃ")},                      // nor a sequence cut off at the line end
-      {"\xEF\xBB\xBFx", QChar(0xFEFF) + u("x")},      // a mark inside the file is kept as a character
-  };
-  for (const Case& c : cases) EXPECT_EQ(Decode_Ini_Line(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
 
 // --- Writing ----------------------------------------------------------------
@@ -354,6 +343,51 @@ TEST_F(IniFileTest, WindowsFileTakesANewKeyWithAccentsInUtf8) {
   EXPECT_EQ(fileBytes(ini()), fixture("windows_hand_edited_new_key.ini"));
   expectHandEditedValues(u("3"));
   EXPECT_EQ(INI_Read(u("Paths"), u("Last Target Path"), u("")), u("D:\\Vidéos\\Prêt\\"));
+}
+
+// --- Line ends and encodings ----------------------------------------------------
+
+// The same settings in every form a file may come in: every value is read,
+// and a write of one key saves the whole file in UTF-8 with CR LF, with each
+// old value once, in its place, and no byte of another encoding.
+TEST_F(IniFileTest, EveryLineEndAndUtf16WithItsMarkAreReadAndSavedInUtf8) {
+  // "@" stands for the line end, "%" for a folder name with Windows-1252 characters.
+  const QString text = u("[MainWindow]@Save Settings on Exit=True@Left=1200@[Paths]@Last Audios Path=%@"
+                         "[Menu]@Log Verbosity =3@Append Logs=False@");
+  const QString folder = u("D:\\Bandes “originales” – 5€\\");
+  const auto form = [&](const char* end) { return QString(text).replace(u'@', u(end)).replace(u'%', folder); };
+  const QByteArray windows1252 =
+      QString(text).replace(u'@', u("\r")).toLatin1().replace("%", "D:\\Bandes \x93originales\x94 \x96 5\x80\\");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"CR LF", form("\r\n").toUtf8()},
+      {"LF", form("\n").toUtf8()},
+      {"CR", form("\r").toUtf8()},
+      {"UTF-8 with its mark, CR", "\xEF\xBB\xBF" + form("\r").toUtf8()},
+      {"Windows-1252, CR", windows1252},
+      {"UTF-16 LE with its mark", test::utf16WithMark(form("\r\n"))},
+      {"UTF-16 BE with its mark, CR", test::utf16WithMark(form("\r"), true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(ini(), c.bytes);
+    EXPECT_EQ(INI_Read(u("MainWindow"), u("Save Settings on Exit"), u("")), u("True"));
+    EXPECT_EQ(INI_Read(u("MainWindow"), u("Left"), u("")), u("1200"));
+    EXPECT_EQ(INI_Read(u("Paths"), u("Last Audios Path"), u("")), folder);
+    EXPECT_EQ(INI_Read(u("Menu"), u("Log Verbosity"), u("")), u("3"));
+    EXPECT_EQ(INI_Read(u("Menu"), u("Append Logs"), u("")), u("False"));
+
+    ASSERT_TRUE(INI_Write(u("Menu"), u("Log Verbosity "), u("5")));
+    const QByteArray saved = fileBytes(ini());
+    QByteArray expected = form("\r\n").replace(u("=3"), u("=5")).toUtf8();
+    if (QByteArray(c.bytes).startsWith("\xEF\xBB\xBF")) expected.prepend("\xEF\xBB\xBF");  // a UTF-8 mark stays
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(INI_Read(u("Paths"), u("Last Audios Path"), u("")), folder);
+    EXPECT_EQ(INI_Read(u("Menu"), u("Log Verbosity"), u("")), u("5"));
+  }
 }
 
 // --- Failures and atomic saves -------------------------------------------------

@@ -325,6 +325,53 @@ TEST_F(Languages, FillOptionCombos) {
   EXPECT_EQ(defaults->listCount(), 2);
 }
 
+// ---- What a filter does with one track -----------------------------------
+
+TEST_F(Languages, LanguageUnreadable) {
+  for (const char* text : {"english", "ENG", "en-US", "???", "xy", "Tai", "x"})
+    EXPECT_TRUE(Language_Unreadable(S(text))) << text;
+  for (const char* text : {"", "eng", "fre", "fra", "en", "und", "xyz", "English", "French (fre)"})
+    EXPECT_FALSE(Language_Unreadable(S(text))) << text;
+}
+
+// Every filter mode over a readable tag ("fre", "eng"), an unreadable one
+// ("en-US", "english") and an empty one: no language mode removes a track
+// whose language it cannot read; an empty tag is in no list, as before.
+TEST_F(Languages, FilterVerdictTable) {
+  using V = Filter_Verdict;
+  constexpr V K = V::Keep, D = V::Drop, U = V::Keep_Unreadable;
+  struct Case {
+    const char* language;
+    // Modes 0 (none), 1 (strip), 2 (English only), 3 (cut list), 4 (keep list).
+    V verdicts[5];
+  };
+  const QString list = S("English (eng):French (fre)");
+  const Case cases[] = {
+      {"fre", {K, D, D, D, K}},
+      {"eng", {K, D, K, D, K}},
+      {"ger", {K, D, D, K, D}},
+      {"und", {K, D, K, K, D}},
+      {"en-US", {K, D, U, U, U}},
+      {"english", {K, D, U, U, U}},
+      {"???", {K, D, U, U, U}},
+      {"", {K, D, D, K, D}},
+  };
+  for (const Case& c : cases)
+    for (int mode = 0; mode <= 4; ++mode)
+      EXPECT_EQ(Language_Filter_Verdict(mode, S(c.language), QString(), false, list), c.verdicts[mode])
+          << "'" << c.language << "' mode " << mode;
+  // Modes out of range filter nothing.
+  EXPECT_EQ(Language_Filter_Verdict(5, S("fre"), QString(), false, list), K);
+  EXPECT_EQ(Language_Filter_Verdict(-1, S("fre"), QString(), false, list), K);
+  // English only keeps an English-titled track only when asked to.
+  EXPECT_EQ(Language_Filter_Verdict(2, S("ger"), S("English commentary"), true, list), K);
+  EXPECT_EQ(Language_Filter_Verdict(2, S("ger"), S("English commentary"), false, list), D);
+  EXPECT_EQ(Language_Filter_Verdict(2, S("ger"), S("Kommentar"), true, list), D);
+  // A keep list without entries keeps nothing it can read.
+  EXPECT_EQ(Language_Filter_Verdict(4, S("eng"), QString(), false, QString()), D);
+  EXPECT_EQ(Language_Filter_Verdict(4, S("en-US"), QString(), false, QString()), U);
+}
+
 // ---- Filter modes --------------------------------------------------------
 
 struct FilterCase {

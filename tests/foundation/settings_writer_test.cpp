@@ -17,6 +17,7 @@
 #include "foundation/shared_state.h"
 #include "tests/foundation/settings_fixtures.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/text_encodings.h"
 
 using namespace ostrevin;
 using ostrevin::test::SettingsTest;
@@ -230,6 +231,10 @@ TEST_F(SettingsTest, RecentListValues) {
        QStringLiteral("/x/;") + a},
       {"a current folder holding the separator is written as an empty first item", QStringLiteral("/a;b/"), {a},
        QStringLiteral(";") + a},
+      {"entries holding a line break cannot be stored", QStringLiteral("/x/"),
+       {QStringLiteral("/a\nb/"), a, QStringLiteral("/c\rd/")}, QStringLiteral("/x/;") + a},
+      {"a current folder holding a line break is written as an empty first item", QStringLiteral("/a\r\nb/"), {a},
+       QStringLiteral(";") + a},
   };
   for (const Case& c : cases) {
     s().g_VideosPath = c.current;
@@ -361,16 +366,112 @@ TEST_F(SettingsTest, FreeTextsSurviveASaveAndALoadUnchanged) {
   EXPECT_EQ(Stored_Value(QStringLiteral("a\r")), QStringLiteral("\"a \""));
 }
 
-TEST_F(SettingsTest, AStrayCarriageReturnInAValueDoesNotStopTheSave) {
+// --- Line ends and encodings of the file --------------------------------------
+
+// The complete file as the program starts with it, in every line-end form and
+// in UTF-16 with its mark: every value is read, and the save writes the file
+// back whole in UTF-8 with CR LF, exactly as it writes the CR LF UTF-8 file.
+TEST_F(CompleteFileTest, EveryLineEndAndUtf16FileIsReadAndSavedWholeInUtf8) {
   test::FakeSeamsScope seams;
-  // A lone CR does not end a line: it stays inside the value as read.
-  ASSERT_TRUE(test::writeBytes(ini(), "[Paths]\r\nSet or read=Using Local\rmkvmerge\r\n[Mine]\r\nkept=1\r\n"));
-  Load_Settings();
-  EXPECT_EQ(w().frm_Locations.lbl_MKVMerge_Choose->caption(), QStringLiteral("Using Local\rmkvmerge"));
+  // A title with characters that Windows-1252 holds in bytes 0x80 to 0x9F.
+  const QString title = QStringLiteral("Café “Noir” – 5€");
+  const QByteArray title1252 = "Caf\xE9 \x93Noir\x94 \x96 5\x80";
+  const QString text = QString::fromUtf8(fixtureBytes(QStringLiteral("complete.ini")));
+  ASSERT_TRUE(text.contains(QStringLiteral("=My Collection\r\n")));
+  const auto form = [&](const char* end) {
+    return QString(text).replace(QStringLiteral("My Collection"), title).replace(QStringLiteral("\r\n"), QString::fromUtf8(end));
+  };
+  const QByteArray reference = form("\r\n").toUtf8();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"CR LF", reference},
+      {"LF", form("\n").toUtf8()},
+      {"CR", form("\r").toUtf8()},
+      {"Windows-1252, CR", QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).toLatin1().replace("My Collection", title1252)},
+      {"UTF-16 LE with its mark", test::utf16WithMark(form("\r\n"))},
+      {"UTF-16 BE with its mark, LF", test::utf16WithMark(form("\n"), true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms::resetWindows();
+    resetFoundationState();
+    SettingsTest::SetUp();
+    ASSERT_TRUE(test::writeBytes(ini(), c.bytes));
+    start();
+    EXPECT_EQ(s().g_CustomFileTitle, title);
+    EXPECT_EQ(s().g_SplitMinutes, QStringLiteral("45"));  // the last key before the informational section
+    EXPECT_EQ(s().g_TargetPath, root() + QStringLiteral("Target/"));  // the last section
+    ASSERT_TRUE(Save_Settings(false));
+    EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
+    expectSameLines(test::maskDate(reference), test::maskDate(iniBytes()));
+  }
+}
+
+// --- Folders whose names hold a line break ----------------------------------------
+
+// A folder named with a line break is never stored under another spelling:
+// it is left out of the paths and the recent lists, and the run log names it.
+TEST_F(SettingsTest, AFolderWithALineBreakIsNotStoredAndIsLogged) {
+  test::FakeSeamsScope seams;
+  const QString lf = folder(QStringLiteral("Line\nBreak"));
+  const QString cr = folder(QStringLiteral("Car\rriage"));
+  // The spellings a blank in place of the line break would give: never used at the next start.
+  folder(QStringLiteral("Line Break"));
+  folder(QStringLiteral("Car riage"));
+  const QString good = folder(QStringLiteral("Good"));
+  const QString target = folder(QStringLiteral("Target"));
+  s().g_VideosPath = lf;
+  s().g_AudioPath = cr;
+  s().g_AttachmentsPath = lf;
+  s().g_SystemMkvmergePath = cr + QStringLiteral("mkvmerge");
+  s().g_TargetPath = target;
+  w().frm_SourceMRU.cmbo_MRU->addItem(good);
+  w().frm_TargetMRU.cmbo_MRU->addItem(cr);
+  w().frm_TargetMRU.cmbo_MRU->addItem(good);
+  int logWrites = 0;
+  s().Write_Run_Log_Now = [&logWrites] { ++logWrites; };
+
   ASSERT_TRUE(Save_Settings(false));
-  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
-  EXPECT_EQ(value(iniBytes(), "Paths", "Set or read"), QStringLiteral("Using Local mkvmerge"));
-  EXPECT_EQ(value(iniBytes(), "Mine", "kept"), QStringLiteral("1"));
+
+  const QByteArray bytes = iniBytes();
+  for (const char* key : {"Last Videos Path", "Last Audios Path", "Attachments Path", "System mkvmerge.exe Path"})
+    EXPECT_EQ(value(bytes, "Paths", key), QString()) << key;
+  EXPECT_EQ(value(bytes, "Paths", "Last Target Path"), target);
+  EXPECT_EQ(value(bytes, "Most Recently Used Sources", "MRU Sources"), QStringLiteral(";") + good);
+  EXPECT_EQ(value(bytes, "Most Recently Used Destinations", "MRU Targets"), target + u';' + good);
+  EXPECT_FALSE(bytes.contains("Line Break")) << bytes.constData();
+  EXPECT_FALSE(bytes.contains("Car riage")) << bytes.constData();
+
+  // One line of the run log for each name, written at once.
+  EXPECT_EQ(logWrites, 1);
+  EXPECT_EQ(s().g_RunLog.ToString(),
+            QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") + root() +
+                QStringLiteral("Line\\x0ABreak/\"\r\n") +
+                QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") + root() +
+                QStringLiteral("Car\\x0Driage/\"\r\n") +
+                QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") + root() +
+                QStringLiteral("Car\\x0Driage/mkvmerge\"\r\n"));
+
+  // At the next start no folder of another spelling is taken for them.
+  forms::resetWindows();
+  resetFoundationState();
+  SettingsTest::SetUp();
+  Load_Settings();
+  EXPECT_EQ(s().g_VideosPath, QString());
+  EXPECT_EQ(s().g_AudioPath, QString());
+  EXPECT_EQ(s().g_AttachmentsPath, QString());
+  EXPECT_EQ(s().g_IniSystemMkvmergePath, QString());
+  EXPECT_EQ(w().frm_SourceMRU.cmbo_MRU->list(), QStringList{good});
+  EXPECT_EQ(s().g_TargetPath, target);
+  EXPECT_EQ(w().frm_TargetMRU.cmbo_MRU->list(), QStringList{good});
+
+  // A save with nothing to leave out writes no log.
+  s().Write_Run_Log_Now = [&logWrites] { ++logWrites; };
+  ASSERT_TRUE(Save_Settings(false));
+  EXPECT_EQ(logWrites, 1);
 }
 
 // --- A save that cannot be written ---------------------------------------------

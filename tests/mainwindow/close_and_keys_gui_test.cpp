@@ -57,6 +57,24 @@ TEST_F(Closing, TheWindowManagersCloseIsRefusedDuringARun) {
   EXPECT_TRUE(program.seams().calls.isEmpty());
 }
 
+// A video folder whose name holds a line break is not saved under another
+// spelling; the process log names it.
+TEST_F(Closing, AFolderWithALineBreakIsNotSavedAndTheProcessLogSaysSo) {
+  const QString odd = program.folder() + QStringLiteral("Line\nBreak/");
+  ASSERT_TRUE(QDir().mkpath(odd));
+  foundation().g_VideosPath = odd;
+  windowManagerClose();
+  ASSERT_TRUE(savedSinceStart());
+  const QByteArray ini = program.read(QStringLiteral("Ostrevin.ini"));
+  EXPECT_FALSE(ini.contains("Line Break")) << ini.constData();
+  EXPECT_FALSE(ini.contains("Line\n")) << ini.constData();
+  EXPECT_TRUE(ini.contains("Last Videos Path=\r\n")) << ini.constData();
+  const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") +
+                           program.folder() + QStringLiteral("Line\\x0ABreak/\"\r\n")))
+      << log.toStdString();
+}
+
 // Every road runs the close path once, however many requests follow: a save
 // that fails says so once.
 TEST_F(Closing, TheClosePathRunsOnce) {

@@ -304,14 +304,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteBox,
                          [](const ::testing::TestParamInfo<DeleteBoxCase>& p) { return std::string(p.param.name); });
 
 // Every batch ends with a visible end state, also one in which mkvmerge never
-// reported any progress.
+// reported any progress; one that left a video unprocessed keeps the failure
+// picture in view, and the log's last lines count the videos. Both walks.
 struct EndStateCase {
   const char* name;
   std::function<bool(MainRoad&, const QString& videos, const QString& target)> arrange;  // false: skip
   const char* caption;
+  int notProcessed;  // videos the batch left unprocessed (none processed in any case)
 };
 
-class EndState : public MainRoad, public ::testing::WithParamInterface<EndStateCase> {
+class EndState : public MainRoad, public ::testing::WithParamInterface<std::tuple<EndStateCase, bool>> {
  public:
   void haltAtFirstTitle() {
     MainWindowHooks& hooks = engine().hooks;
@@ -329,7 +331,7 @@ class EndState : public MainRoad, public ::testing::WithParamInterface<EndStateC
 };
 
 TEST_P(EndState, ShowsWithoutAnyProgress) {
-  const EndStateCase& c = GetParam();
+  const auto& [c, split] = GetParam();
   if (!c.arrange(*this, videos, target)) GTEST_SKIP() << "runs with rights that ignore folder permissions";
   MainWindowHooks& hooks = engine().hooks;
   auto progress = hooks.Progress_Update;
@@ -337,6 +339,8 @@ TEST_P(EndState, ShowsWithoutAnyProgress) {
     if (percentage >= 0) progressSeen = true;
     if (progress) progress(percentage, total);
   };
+  f().chk_SplitVideos->setValue(split ? 1 : 0);
+  f().pic_ProcessFailed->setVisible(true);  // as an earlier run may have left it
   clickRun();
   QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -344,54 +348,123 @@ TEST_P(EndState, ShowsWithoutAnyProgress) {
   EXPECT_EQ(f().lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
   EXPECT_TRUE(f().lbl_ProgressFinished->visible());
   EXPECT_TRUE(program.widget(f().lbl_ProgressFinished)->isVisible());
+  const bool failed = c.notProcessed > 0;
+  EXPECT_EQ(f().pic_ProcessFailed->visible(), failed);
+  EXPECT_EQ(program.widget(f().pic_ProcessFailed)->isVisible(), failed);
+  if (failed) {
+    EXPECT_EQ(f().img_ProcessFailed->left(), 0) << "the whole picture in view";
+  }
+  const QString counts = QStringLiteral("        -- Video files processed: 0\r\n"
+                                        "        -- Video files NOT processed: %1\r\n")
+                             .arg(c.notProcessed);
+  EXPECT_TRUE(log().contains(counts)) << log().toStdString();
   expectIdleAfterTheRun();
   for (const QString& video : kVideos) EXPECT_TRUE(QFile::exists(videos + video)) << video.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndState,
-    ::testing::Values(
-        EndStateCase{"EveryVideoFailsToProbe",
-                     [](MainRoad&, const QString& v, const QString&) {
-                       for (const QString& video : kVideos) {
-                         QFile file(v + video);
-                         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-                         file.write("not a video at all");
-                       }
-                       return true;
-                     },
-                     "FINISHED"},
-        EndStateCase{"TargetFolderNotWritable",
-                     [](MainRoad&, const QString&, const QString& tgt) {
-                       if (::geteuid() == 0) return false;
-                       return QFile(tgt).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-                     },
-                     "FINISHED"},
-        EndStateCase{"OutputsBlockedByFolders",  // mkvmerge cannot write the target, whatever the rights
-                     [](MainRoad&, const QString&, const QString& tgt) {
-                       for (const QString& video : kVideos)
-                         if (!QDir().mkpath(tgt + baseOf(video) + QStringLiteral(".mkv/inside"))) return false;
-                       return true;
-                     },
-                     "FINISHED"},
-        EndStateCase{"MkvmergeCannotStart",
-                     [](MainRoad& road, const QString&, const QString&) {
-                       auto& e = static_cast<EndState&>(road);
-                       const QString tool = e.programOf().file(QStringLiteral("notrunnable/mkvmerge"));
-                       if (!e.programOf().write(QStringLiteral("notrunnable/mkvmerge"), {QStringLiteral("#!/bin/sh")}))
-                         return false;
-                       QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-                       foundation().g_SystemMkvmergePath = tool;
-                       return true;
-                     },
-                     "INTERRUPTED"},
-        EndStateCase{"HaltBeforeAnyProgress",
-                     [](MainRoad& road, const QString&, const QString&) {
-                       static_cast<EndState&>(road).haltAtFirstTitle();
-                       return true;
-                     },
-                     "INTERRUPTED"}),
-    [](const ::testing::TestParamInfo<EndStateCase>& p) { return std::string(p.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            EndStateCase{"EveryVideoFailsToProbe",
+                         [](MainRoad&, const QString& v, const QString&) {
+                           for (const QString& video : kVideos) {
+                             QFile file(v + video);
+                             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+                             file.write("not a video at all");
+                           }
+                           return true;
+                         },
+                         "FINISHED", 3},
+            EndStateCase{"TargetFolderNotWritable",
+                         [](MainRoad&, const QString&, const QString& tgt) {
+                           if (::geteuid() == 0) return false;
+                           return QFile(tgt).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                         },
+                         "FINISHED", 3},
+            EndStateCase{"OutputsBlockedByFolders",  // mkvmerge cannot write the target, whatever the rights
+                         [](MainRoad&, const QString&, const QString& tgt) {
+                           for (const QString& video : kVideos)
+                             for (const QString& output : {QStringLiteral(".mkv"), QStringLiteral("-001.mkv")})
+                               if (!QDir().mkpath(tgt + baseOf(video) + output + QStringLiteral("/inside"))) return false;
+                           return true;
+                         },
+                         "FINISHED", 3},
+            EndStateCase{"MkvmergeCannotStart",  // which ends the batch at its first video
+                         [](MainRoad& road, const QString&, const QString&) {
+                           auto& e = static_cast<EndState&>(road);
+                           // A program by its rights, which the system cannot start: its interpreter is missing.
+                           const QString tool = e.programOf().file(QStringLiteral("notrunnable/mkvmerge"));
+                           if (!e.programOf().write(QStringLiteral("notrunnable/mkvmerge"),
+                                                    {QStringLiteral("#!/no/such/interpreter")}))
+                             return false;
+                           QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                           foundation().g_SystemMkvmergePath = tool;
+                           return true;
+                         },
+                         "INTERRUPTED", 1},
+            EndStateCase{"HaltBeforeAnyProgress",  // a halted video did not fail
+                         [](MainRoad& road, const QString&, const QString&) {
+                           static_cast<EndState&>(road).haltAtFirstTitle();
+                           return true;
+                         },
+                         "INTERRUPTED", 0}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<EndStateCase, bool>>& p) {
+      return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "_Split" : "_Merge");
+    });
+
+// A batch in which some videos went through and one could not be probed: the
+// log's last lines count both, the failure picture stays in view after the
+// run, and the next run hides it again when it begins. Both walks.
+TEST_F(MainRoad, AMixedBatchCountsItsVideosAndKeepsTheFailurePicture) {
+  const QByteArray beta = program.read(QStringLiteral("videos/Beta Movie.mkv"));
+  const auto putBeta = [this](const QByteArray& bytes) {
+    QFile file(videos + QStringLiteral("Beta Movie.mkv"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  };
+  // Whether the failure picture showed while the run went on (at its last video).
+  bool shownWhileRunning = true;
+  MainWindowHooks& hooks = engine().hooks;
+  auto setTitle = hooks.Set_Title;
+  hooks.Set_Title = [&](const QString& text) {
+    shownWhileRunning = f().pic_ProcessFailed->visible();
+    if (setTitle) setTitle(text);
+  };
+  const auto lastEntry = [this] { return log().section(QStringLiteral("This entry generated on - "), 1, 1); };
+
+  // Beta broken, then mended: each run hides the picture as it begins.
+  const struct {
+    const char* name;
+    QByteArray betaBytes;
+    int processed, notProcessed;
+  } rounds[] = {{"one video broken", "not a video at all", 2, 1}, {"mended", beta, 3, 0}};
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split walk" : "merge walk");
+    f().chk_SplitVideos->setValue(split ? 1 : 0);
+    f().pic_ProcessFailed->setVisible(true);  // as an earlier run may have left it
+    for (const auto& round : rounds) {
+      SCOPED_TRACE(round.name);
+      for (const QString& file : targetFiles()) QFile::remove(target + file);
+      ASSERT_TRUE(putBeta(round.betaBytes));
+      shownWhileRunning = true;
+      clickRun();
+
+      EXPECT_FALSE(shownWhileRunning) << "hidden when the run began";
+      EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+      const bool failed = round.notProcessed > 0;
+      EXPECT_EQ(f().pic_ProcessFailed->visible(), failed);
+      EXPECT_EQ(program.widget(f().pic_ProcessFailed)->isVisible(), failed);
+      EXPECT_TRUE(lastEntry().endsWith(QStringLiteral("        -- Video files processed: %1\r\n"
+                                                      "        -- Video files NOT processed: %2\r\n\r\n\r\n")
+                                           .arg(round.processed)
+                                           .arg(round.notProcessed)))
+          << lastEntry().toStdString();
+      EXPECT_EQ(targetFiles().size(), round.processed) << targetFiles().join(u' ').toStdString();
+      expectIdleAfterTheRun();
+    }
+  }
+}
 
 // The early stops write the run's entry with their line, or (for a missing
 // tool) no entry at all.

@@ -90,17 +90,17 @@ INSTANTIATE_TEST_SUITE_P(FontSizes, MainWindowAtFontSize, ::testing::Values(9, 1
                          [](const ::testing::TestParamInfo<int>& p) { return "size" + std::to_string(p.param); });
 
 TEST_F(MainWindow, ProgressBarAsDrawn) {
-  // Second of four files at 100 %: half the run, the bar's edge in the middle
-  // of the box, across the left part of the caption.
+  // Last of four files at 81 %: 95 % of the run, the bar's edge near the
+  // box's right end, across the caption that stands there.
   engine().g_VideoFileNames = {QStringLiteral("a.mkv"), QStringLiteral("b.mkv"), QStringLiteral("c.mkv"),
                                QStringLiteral("d.mkv")};
-  engine().g_FileIndex = 1;
+  engine().g_FileIndex = 3;
   mainwindow::Progress_Reset();
-  int percentage = 100;
+  int percentage = 81;
   int total = 0;
   engine().hooks.Progress_Update(percentage, total);
   QApplication::processEvents();
-  ASSERT_EQ(model.lbl_ProgressFinished->caption(), QStringLiteral("50%"));
+  ASSERT_EQ(model.lbl_ProgressFinished->caption(), QStringLiteral("95%"));
 
   QWidget* box = widget(model.pic_TargetPath);
   const QImage image = box->grab().toImage();
@@ -110,7 +110,7 @@ TEST_F(MainWindow, ProgressBarAsDrawn) {
   const int edge = bar.right();
   ASSERT_GT(edge, 10);
   ASSERT_LT(edge, box->width() - 10);
-  EXPECT_NEAR(edge + 1, (15 + mainwin().g_ProgressBarTravel / 2) / 15.0, 1.0);
+  EXPECT_NEAR(edge + 1, (15 + mainwin().g_ProgressBarTravel * 0.9525) / 15.0, 1.0);
 
   // Bar colour inside the bar (below the caption), box colour right of its edge.
   const int y = bar.bottom() - 1;
@@ -136,7 +136,7 @@ TEST_F(MainWindow, ProgressBarAsDrawn) {
 
   const QString dir = QStringLiteral(OSTREVIN_ARTIFACT_DIR);
   QDir().mkpath(dir);
-  image.save(dir + QStringLiteral("/progress_bar_50.png"));
+  image.save(dir + QStringLiteral("/progress_bar_95.png"));
 
   // The end states put the bar out of sight and colour the caption.
   mainwindow::Progress_Finished();

@@ -39,6 +39,14 @@ class ProgressBar : public ::testing::Test {
     for (int i = 0; i < files; ++i) engine().g_VideoFileNames << QStringLiteral("video %1.mkv").arg(i);
   }
   int barRightEdge() const { return f.bar_ProgressFrontB->left() + f.bar_ProgressFrontB->width(); }
+  // A shown caption ends 4 px before the arrow (which lies 1 px in from the
+  // box's right edge), and the target path ends 4 px before the caption: the
+  // caption never covers the path.
+  void expectCaptionBesideThePath() {
+    const forms::Label& caption = *f.lbl_ProgressFinished;
+    EXPECT_EQ(caption.left() + caption.width(), kBoxWidth - kArrowWidth - 5 * kStrip) << caption.caption().toStdString();
+    EXPECT_EQ(f.ulbl_TargetPath->left() + f.ulbl_TargetPath->width(), caption.left() - 4 * kStrip);
+  }
 
   test::FakeLayoutScope fakes;
   forms::StartformModel& f = forms::windows().Startform;
@@ -102,6 +110,7 @@ TEST_F(ProgressBar, UpdateShowsTheWholeRunsProgress) {
     EXPECT_EQ(percentage, c.percentage);
     EXPECT_TRUE(f.lbl_ProgressFinished->visible());
     EXPECT_EQ(f.lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
+    expectCaptionBesideThePath();
     EXPECT_NEAR(barRightEdge(), kStrip + kTravel * c.fraction, 0.5);
     EXPECT_EQ(f.bar_ProgressFrontB->width(), kTravel);
   }
@@ -180,21 +189,19 @@ TEST_F(ProgressBar, EndStates) {
       Progress_Update(percentage, total);
       ASSERT_GT(barRightEdge(), kStrip);
     }
-    const int leftBefore = f.lbl_ProgressFinished->left();
     c.interrupted ? Progress_Interrupted() : Progress_Finished();
     EXPECT_EQ(f.lbl_ProgressFinished->caption(), QString::fromLatin1(c.caption));
     EXPECT_EQ(f.lbl_ProgressFinished->foreColor(), c.colour);
     EXPECT_TRUE(f.lbl_ProgressFinished->visible()) << "a batch always ends with a visible end state";
     EXPECT_EQ(f.lbl_ProgressFinished->width(), static_cast<int>(std::strlen(c.caption)) * kCharWidth * 15);
-    if (!c.updatedDuringRun)  // shown for the first time: centred in the box
-      EXPECT_NEAR(2 * f.lbl_ProgressFinished->left() + f.lbl_ProgressFinished->width(), f.pic_TargetPath->width(), 1);
-    else  // already on show: stays where the run put it
-      EXPECT_EQ(f.lbl_ProgressFinished->left(), leftBefore);
+    expectCaptionBesideThePath();
     EXPECT_EQ(f.bar_ProgressFrontB->fillColor(), c.colour);
     EXPECT_EQ(f.bar_ProgressFrontB->left(), -f.bar_ProgressFrontB->width());
   }
-  // The next run's reset brings the highlight colours back.
+  // The next run's reset brings the highlight colours back, and the path its
+  // whole width (that of every folder box's path).
   Progress_Reset();
+  EXPECT_EQ(f.ulbl_TargetPath->width(), f.ulbl_VideosPath->width());
   EXPECT_EQ(f.lbl_ProgressFinished->foreColor(), forms::colors::Highlight);
   EXPECT_EQ(f.bar_ProgressFrontB->fillColor(), forms::colors::Highlight);
   EXPECT_FALSE(f.lbl_ProgressFinished->visible());

@@ -4,7 +4,11 @@
 // the early stops before a run, the run options taken at its start, the state
 // the window is left in, the Halt button, the viewer's button and picture.
 // The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
@@ -40,7 +44,7 @@ QString sampleVideo(const QString& name) {
   return path;
 }
 
-const QString kRegistryBox = QStringLiteral("mkvmerge.exe was not found in the Registry!");
+const QString kRegistryBox = QStringLiteral("mkvmerge was not found in the Registry!");
 const QString kFfprobeBox = QStringLiteral("FFProbe was not found.");
 
 class RunButton : public ::testing::Test {
@@ -341,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     r.pathWith({QStringLiteral("ffprobe")});
                     foundation().g_SystemMkvmergePath = r.program.file(QStringLiteral("gone/mkvmerge"));
                   },
-                  {kRegistryBox}, false, QString()},
+                  {kRegistryBox, kRegistryBox}, false, QString()},
         EarlyStop{"ConfiguredMkvmergeGoneLocalCopyTakesOver",
                   [](RunButton& r) {
                     r.pathWith({QStringLiteral("ffprobe")});
@@ -351,13 +355,12 @@ INSTANTIATE_TEST_SUITE_P(
                     foundation().g_LocalMkvmergePath = r.program.file(QStringLiteral("mkvmerge"));
                   },
                   {kRegistryBox}, true, QString()},
-        EarlyStop{"NoMkvmergeSetIsNotChecked",
+        EarlyStop{"NoMkvmergeSetAndNoOther",
                   [](RunButton& r) {
                     r.pathWith({QStringLiteral("ffprobe")});
                     foundation().g_SystemMkvmergePath.clear();
                   },
-                  // The run starts; the batch then finds no mkvmerge to start and says so.
-                  {QStringLiteral("Failed to create a process.")}, true, QString()},
+                  {kRegistryBox, kRegistryBox}, false, QString()},
         EarlyStop{"NoVideoFolder", [](RunButton& r) { QDir(r.videos).removeRecursively(); }, {}, false,
                   QStringLiteral("Video Path Not Set")},
         EarlyStop{"NoTargetFolder", [](RunButton& r) { QDir(r.target).removeRecursively(); }, {}, false, QString()},
@@ -375,6 +378,59 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, false, QStringLiteral("NO VIDEO FILES FOUND!")}),
     [](const ::testing::TestParamInfo<EarlyStop>& p) { return std::string(p.param.name); });
 
+// Run with no mkvmerge that can be run refuses to start: after the lookup's
+// box, the tool-location box says that mkvmerge is missing and where to set
+// it; nothing is started, moved or written, and the mkvmerge chosen before is
+// kept for the settings. A local copy that can be run takes over.
+TEST_F(RunButton, RunWithNoMkvmergeNamesTheMissingToolAndStartsNothing) {
+  wholeFormTop = f().fram_WholeForm->top();
+  pathWith({QStringLiteral("ffprobe")});
+  ASSERT_TRUE(program.write(QStringLiteral("tools/mkvmerge"), {QStringLiteral("#!/bin/sh")}));  // no execute right
+  ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("tools/folder/mkvmerge"))));
+  const struct {
+    const char* name;
+    QString path;
+    bool lookupBox;  // the lookup finds no file there either (a file that is no program it finds)
+  } cases[] = {
+      {"none set", QString(), true},
+      {"gone", program.file(QStringLiteral("gone/mkvmerge")), true},
+      {"not a program", program.file(QStringLiteral("tools/mkvmerge")), false},
+      {"a folder", program.file(QStringLiteral("tools/folder/mkvmerge")), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool localCopy : {false, true}) {
+      SCOPED_TRACE(localCopy ? "with a local copy" : "without a local copy");
+      foundation().g_SystemMkvmergePath = c.path;
+      foundation().g_LocalMkvmergePath = localCopy ? QStringLiteral("/usr/bin/mkvmerge") : QString();
+      for (const QString& name : QDir(target).entryList(QDir::Files)) QFile::remove(target + name);
+      ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
+      program.seams().calls.clear();
+      const QByteArray logBefore = program.read(QStringLiteral("Ostrevin_Process.log"));
+      clickRun();
+      const QStringList lookupBoxes = c.lookupBox ? QStringList{kRegistryBox} : QStringList();
+      if (localCopy) {
+        EXPECT_EQ(program.boxTitles(), lookupBoxes);
+        EXPECT_TRUE(ran());
+        EXPECT_EQ(foundation().g_SystemMkvmergePath, QStringLiteral("/usr/bin/mkvmerge"));
+        EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+      } else {
+        ASSERT_EQ(program.boxTitles(), lookupBoxes + QStringList{kRegistryBox});
+        const QString missing = program.seams().callsOf(QStringLiteral("messageBox")).last().text;
+        EXPECT_TRUE(missing.startsWith(QStringLiteral("mkvmerge was not found, either in the registry or locally!")))
+            << missing.toStdString();
+        EXPECT_TRUE(missing.contains(QStringLiteral("Please set the 'mkvmerge' location"))) << missing.toStdString();
+        EXPECT_TRUE(QFile::exists(program.file(QStringLiteral("OSTRN_Interim.log")))) << "the run began";
+        EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(program.read(QStringLiteral("Ostrevin_Process.log")), logBefore);
+        EXPECT_EQ(foundation().g_SystemMkvmergePath, c.path);
+        EXPECT_FALSE(f().pic_ProcessFailed->visible());
+      }
+      expectIdle();
+    }
+  }
+}
+
 TEST_F(RunButton, TheConfiguredMkvmergeGoneTheLocalCopyIsUsed) {
   pathWith({QStringLiteral("ffprobe")});
   ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/mkvmerge"), program.file(QStringLiteral("mkvmerge"))));
@@ -385,6 +441,40 @@ TEST_F(RunButton, TheConfiguredMkvmergeGoneTheLocalCopyIsUsed) {
   EXPECT_TRUE(ran());
   EXPECT_EQ(program.boxTitles(), QStringList{kRegistryBox});
   EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv"))) << "the run used the local copy";
+}
+
+// With Append Logs on, every run writes its entry at the top of the one log,
+// in place: ten runs leave one log holding all ten entries, newest first, and
+// nothing in the trash.
+TEST_F(RunButton, TenRunsWithAppendLogsLeaveOneLogAndNothingInTheTrash) {
+  const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(QStringLiteral("data")).toUtf8());
+  ASSERT_EQ(Home_Trash_Folder(), program.file(QStringLiteral("data/Trash")));
+  ASSERT_TRUE(QFile::remove(program.file(QStringLiteral("OSTRN_Interim.log"))));
+  // On, through the Process_Log menu's item (a settings file without the key turns it on).
+  if (!f().mnu_AppendLogs->checked()) program.window().binder().actionFor(f().mnu_AppendLogs)->trigger();
+  ASSERT_TRUE(f().mnu_AppendLogs->checked());
+  QDateTime when(QDate(2026, 12, 14), QTime(9, 0, 0));
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    program.seams().clock = when.addSecs(60 * n);
+    for (const QString& name : QDir(target).entryList(QDir::Files)) QFile::remove(target + name);
+    clickRun();
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv")));
+  }
+  EXPECT_EQ(program.seams().count(QStringLiteral("messageBox")), 0) << program.boxTitles().join(u'|').toStdString();
+  const QStringList logs = QDir(program.folder()).entryList({QStringLiteral("Ostrevin_Process*.log")}, QDir::Files);
+  EXPECT_EQ(logs, QStringList{QStringLiteral("Ostrevin_Process.log")});
+  const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+  QStringList headers;
+  for (const QString& line : log.split(QStringLiteral("\r\n")))
+    if (line.startsWith(QStringLiteral("This entry generated on - ")))
+      headers << line.mid(26).section(QStringLiteral(" local time"), 0, 0);
+  QStringList expected;
+  for (int n = 10; n >= 1; --n)
+    expected << QLocale::c().toString(when.addSecs(60 * n), QStringLiteral("MMM/dd/yyyy hh:mm:ss AP"));
+  EXPECT_EQ(headers, expected);
+  EXPECT_EQ(log.count(QStringLiteral("        -- Video files processed: 2\r\n")), 10);
+  EXPECT_EQ(QDir(Home_Trash_Folder() + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // The three run options count only when their box is enabled and ticked.
@@ -472,6 +562,63 @@ TEST_F(RunButton, AnFfprobeThatNeverAnswersItsVersionHoldsNothingUp) {
   ASSERT_TRUE(ok);
   EXPECT_NE(::kill(pid, 0), 0);
   EXPECT_EQ(errno, ESRCH);
+}
+
+// An ffprobe that does not answer its version question and that the Run
+// handler's tool check cannot end (it ignores the request to stop, and here
+// the kill does not take): the note on it that the check leaves stands in the
+// run's log entry, whether the run goes on or stops before it starts.
+TEST_F(RunButton, TheToolChecksNoteOnAToolItCouldNotEndStandsInTheRunsLog) {
+  const struct {
+    const char* name;
+    bool withVideos;
+    const char* entryLine;  // a line the entry holds besides the note, if any
+  } cases[] = {
+      {"the run goes on", true, nullptr},
+      {"no video files", false, "-- NO VIDEO FILES FOUND!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(program.file(QStringLiteral("Ostrevin_Process.log")));
+    QFile::remove(videos + QStringLiteral("a.mkv"));
+    QFile::remove(videos + QStringLiteral("b.mp4"));
+    QFile::remove(videos + QStringLiteral("Alpha.mkv"));
+    QFile::remove(target + QStringLiteral("Alpha.mkv"));
+    if (c.withVideos) {
+      ASSERT_TRUE(QFile::copy(sampleVideo(QStringLiteral("a.mkv")), videos + QStringLiteral("Alpha.mkv")));
+    }
+    const QString pidFile = program.file(QStringLiteral("ffprobe.pid"));
+    QFile::remove(pidFile);
+    test::FakeToolSpec spec;
+    spec.extraShell = QStringLiteral("if [ \"$1\" = -version ]; then echo $$ > '%1'; trap '' TERM; exec /bin/sleep 600; fi\n"
+                                     "exec /usr/bin/ffprobe \"$@\"")
+                          .arg(pidFile);
+    ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), spec));
+    engine().versionProbeLimitMs = 300;
+    engine().reapLimitMs = 300;
+    qint64 stopped = 0;
+    engine().killChild = [&stopped](QProcess& process) { stopped = process.processId(); };  // it does not take
+    const auto cleanUp = qScopeGuard([&stopped] {
+      if (stopped > 0) ::kill(static_cast<pid_t>(stopped), SIGKILL);
+      engine().killChild = nullptr;
+    });
+
+    clickRun();
+
+    ASSERT_GT(stopped, 0);
+    EXPECT_EQ(program.read(QStringLiteral("ffprobe.pid")).trimmed().toLongLong(), stopped);
+    EXPECT_EQ(QFile::exists(target + QStringLiteral("Alpha.mkv")), c.withVideos);
+    const QString entry = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+    if (c.entryLine) {
+      EXPECT_TRUE(entry.contains(QString::fromLatin1(c.entryLine))) << entry.toStdString();
+    }
+    EXPECT_TRUE(entry.contains(QStringLiteral("-- Stopped program NOT ENDED, it was still running 0.3 s after it was "
+                                              "killed and is left to end by itself (process %1) - \"%2\"")
+                                   .arg(stopped)
+                                   .arg(program.file(QStringLiteral("ffprobe")))))
+        << entry.toStdString();
+    EXPECT_TRUE(engine().g_DeletionNotes.isEmpty());
+  }
 }
 
 // A halt that comes in while mkvmerge identifies a video's tracks (before its
@@ -565,7 +712,7 @@ TEST_F(RunButton, TheDisabledViewerButtonsPictureSaysWhy) {
   QWidget* button = program.widget(f().btn_ViewVidInfo);
   QTest::mouseClick(program.window().windowHandle(), Qt::LeftButton, {},
                     button->mapTo(&program.window(), button->rect().center()));
-  EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge.exe copy was not found!")});
+  EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
   EXPECT_EQ(f().activeControl(), f().btn_NOP);
 }
@@ -603,10 +750,10 @@ TEST_P(ViewerPicture, TellsWhyOnlyWhatIsKnown) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewerPicture,
     ::testing::Values(
-        PictureCase{"NoLocalCopy", false, false, false, {QStringLiteral("The 'local' mkvmerge.exe copy was not found!")}},
+        PictureCase{"NoLocalCopy", false, false, false, {QStringLiteral("The 'local' mkvmerge copy was not found!")}},
         PictureCase{"AcceptedNeverProbed", true, false, false, {}},
         PictureCase{"ProbeFailed", true, true, false,
-                    {QStringLiteral("There is an incompatibility with mkverge.exe and your System OS.")}},
+                    {QStringLiteral("There is an incompatibility with mkvmerge and your System OS.")}},
         PictureCase{"ProbeFine", true, true, true, {}}),
     [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 

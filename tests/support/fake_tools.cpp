@@ -40,4 +40,35 @@ bool FakeTools::write(const QString& path, const FakeToolSpec& spec) {
   return f.setPermissions(perms);
 }
 
+QString FakeTools::findOutputShell() {
+  return QStringLiteral(
+      "opt=\"${1#@}\"\n"
+      "out=$(sed -n 's/.*\"--output\",\"\\([^\"]*\\)\".*/\\1/p' \"$opt\")\n");
+}
+
+bool FakeTools::writeHeldAtSecondPart(const QString& path, const QString& realMkvmerge, const QString& pausedFile,
+                                      const QString& pidFile) {
+  FakeToolSpec spec;
+  spec.extraShell =
+      QStringLiteral("case \"$1\" in @*) ;; *) exec %1 \"$@\";; esac\n").arg(shellQuote(realMkvmerge)) +
+      findOutputShell() +
+      QStringLiteral(
+          "second=\"${out%.mkv}-002.mkv\"\n"
+          "%1 \"$@\" &\n"
+          "held=$!\n"
+          "echo $held > %2\n"
+          "idle=\n"
+          "trap 'kill -KILL $held $idle 2>/dev/null; wait; exit 143' TERM INT\n"
+          "while [ ! -e \"$second\" ] && kill -0 $held 2>/dev/null; do :; done\n"
+          "kill -STOP $held 2>/dev/null\n"
+          ": > %3\n"
+          "printf 'Progress: 50%%\\r'\n"
+          "wait $held\n"
+          "sleep 600 &\n"
+          "idle=$!\n"
+          "wait $idle\n")
+          .arg(shellQuote(realMkvmerge), shellQuote(pidFile), shellQuote(pausedFile));
+  return write(path, spec);
+}
+
 }  // namespace ostrevin::test

@@ -23,6 +23,22 @@ class FakeTools {
   // Writes a shell script at path that prints, waits and exits as the given
   // FakeToolSpec sets; returns false on failure.
   static bool write(const QString& path, const FakeToolSpec& spec);
+
+  // Shell lines that set $out to the output path of a mkvmerge run given as
+  // "@option-file" ($1), read from its JSON option file.
+  static QString findOutputShell();
+
+  // The real mkvmerge, held at the second part of a split run (what a real
+  // run on a tiny video is too quick to show): every call that is not a run
+  // from an option file goes straight to it; a run starts it and, once the
+  // second part's file ("<output>-002.mkv") is there, stops it (SIGSTOP)
+  // while it writes that part, creates pausedFile, prints a progress line and
+  // waits until it is asked to end (TERM, INT), when it kills the held
+  // mkvmerge first. (Should mkvmerge have finished the part before the stop
+  // reached it, the run still goes on until it is asked to end.) The held
+  // mkvmerge's process id goes to pidFile.
+  static bool writeHeldAtSecondPart(const QString& path, const QString& realMkvmerge, const QString& pausedFile,
+                                    const QString& pidFile);
 };
 
 }  // namespace ostrevin::test

@@ -69,6 +69,17 @@ QJsonObject Media::properties(const QJsonValue& track) {
   return track.toObject().value(QStringLiteral("properties")).toObject();
 }
 
+VideoSpec longClipSpec(double seconds) {
+  VideoSpec spec;
+  spec.seconds = seconds;
+  spec.width = 64;
+  spec.height = 48;
+  spec.rate = 1;
+  spec.audio.clear();
+  spec.extraArgs = {QStringLiteral("-g"), QStringLiteral("10")};
+  return spec;
+}
+
 bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {
   const QString seconds = QString::number(spec.seconds);
   QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -172,6 +183,35 @@ bool Media::chaptersText(const QString& path, const QVector<QPair<QString, QStri
     out += QStringLiteral("CHAPTER%1NAME=%2\r\n").arg(n, chapters[i].second).toUtf8();
   }
   return f.write(out) == out.size();
+}
+
+bool Media::vobSubData(const QString& path) {
+  const auto be16 = [](int v) {
+    QByteArray b;
+    b += static_cast<char>(v >> 8);
+    b += static_cast<char>(v & 0xFF);
+    return b;
+  };
+  // The subtitle unit: two fields of pixel data (one 2 × 2 picture), then two
+  // control sequences: show at once with palette, alpha, area and field
+  // offsets; hide after 100 ticks (1 s).
+  const QByteArray pixels("\0\0\0\0", 4);
+  const int firstControl = 4 + pixels.size();
+  const QByteArray showCommands = QByteArray("\x01\x03\x01\x23\x04\xFF\xF0\x05\0\0\x01\0\0\x01\x06", 15) + be16(4) +
+                                  be16(6) + QByteArray("\xFF", 1);
+  const int secondControl = firstControl + 4 + showCommands.size();
+  QByteArray unit = pixels + be16(0) + be16(secondControl) + showCommands + be16(100) + be16(secondControl) +
+                    QByteArray("\x02\xFF", 2);
+  unit = be16(4 + unit.size()) + be16(firstControl) + unit;
+  // Private stream 1 with a presentation time of 0, sub-stream 0x20 (the first subtitle).
+  const QByteArray pesPayload = QByteArray("\x81\x80\x05\x21\0\x01\0\x01\x20", 9) + unit;
+  QByteArray pack = QByteArray("\0\0\x01\xBA\x44\0\x04\0\x04\x01\x01\x89\xC3\xF8", 14) +
+                    QByteArray("\0\0\x01\xBD", 4) + be16(pesPayload.size()) + pesPayload;
+  // Padding to the 2048 bytes of a pack.
+  const int padding = 2048 - pack.size() - 6;
+  pack += QByteArray("\0\0\x01\xBE", 4) + be16(padding) + QByteArray(padding, '\xFF');
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(pack) == pack.size();
 }
 
 bool Media::picture(const QString& path, int width, int height, QString* error) {

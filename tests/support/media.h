@@ -39,6 +39,10 @@ struct VideoSpec {
   QStringList extraArgs;         // further ffmpeg output options, before the output path
 };
 
+// A long video that is quick to make: one tiny frame a second, a key frame
+// every ten, no audio. Split at ten minutes, the default twelve minutes give two parts.
+VideoSpec longClipSpec(double seconds = 720);
+
 class Media {
  public:
   // True when ffmpeg can be run.
@@ -53,6 +57,12 @@ class Media {
   static bool srt(const QString& path, const QStringList& cues);
   // Writes an OGM-style chapter text file: CHAPTER01=00:00:00.000 / CHAPTER01NAME=...
   static bool chaptersText(const QString& path, const QVector<QPair<QString, QString>>& chapters);
+  // Writes a VobSub data file (.sub) of one MPEG program-stream pack that holds
+  // one tiny subtitle picture, shown from 0 s for one second. Its index file
+  // (.idx, written by the test) names it under an "id:" line with the line
+  // kVobSubTimestampLine.
+  static bool vobSubData(const QString& path);
+  static constexpr const char* kVobSubTimestampLine = "timestamp: 00:00:00:000, filepos: 000000000";
   // Writes a small PNG or JPEG picture (the extension decides).
   static bool picture(const QString& path, int width = 64, int height = 64, QString* error = nullptr);
   // mkvmerge's identification of a file (mkvmerge -J, the mkvmerge on PATH);

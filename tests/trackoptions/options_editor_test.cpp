@@ -343,6 +343,27 @@ TEST_F(Editor, ApplyOnSeveralRowsMergesAndCreates) {
   EXPECT_EQ(read("c.ac3.opt"), QByteArray("Default=yes\r\nDelay=120\r\n"));
 }
 
+// Options files written on Windows in Windows-1252: the boxes show their
+// characters, and a merge Apply writes them back in UTF-8 unchanged.
+TEST_F(Editor, Windows1252FilesShowTheirCharactersAndAMergeKeepsThem) {
+  write("a.ac3");
+  write("a.ac3.opt", "Title=\x93" "Director\x92s cut\x94 \x96 \x80" "5\r\nDelay=500\r\n");
+  write("b.ac3");
+  write("b.ac3.opt", "# \x84note\x93\r\nTitle=\x84Zwei\x93 \x97 \x99 \x8A\x9A\x8C\x9C\r\nLanguage=German (ger)\r\n");
+  open([&] {
+    select({"a.ac3"});
+    EXPECT_EQ(w().txt_Title->text(), u("“Director’s cut” – €5"));
+    select({"b.ac3"});
+    EXPECT_EQ(w().txt_Title->text(), u("„Zwei“ — ™ ŠšŒœ"));
+    select({"a.ac3", "b.ac3"});
+    w().cmbo_Default->setText(u("yes"));
+    w().cmbo_Default->setBackColor(kWhite);
+    btn_Apply_Click();
+  });
+  EXPECT_EQ(read("a.ac3.opt"), u("Title=“Director’s cut” – €5\r\nDefault=yes\r\nDelay=500\r\n").toUtf8());
+  EXPECT_EQ(read("b.ac3.opt"), u("Title=„Zwei“ — ™ ŠšŒœ\r\nLanguage=German (ger)\r\nDefault=yes\r\n").toUtf8());
+}
+
 TEST_F(Editor, ASeveralRowApplyThatWritesNothingNamesNoNewFile) {
   write("a.ac3");
   write("a.ac3.opt", "Title=a\r\n");

@@ -1,0 +1,160 @@
+// The Tab order of every dialog and viewer through the real windows
+// (offscreen), opened as a user opens them: Tab visits only shown, enabled
+// controls inside the window, frame by frame, top to bottom and left to
+// right, and Shift+Tab goes the same way back. Each window's order is a table.
+// The folder boxes of the tool-paths and attachments dialogs are stops, and
+// the context-menu key and Shift+F10 on them open their browse pop-up once.
+#include <QApplication>
+#include <QDir>
+
+#include "dialogs/video_info_viewer.h"
+#include "foundation/window_helpers.h"
+#include "mainwindow/run_button.h"
+#include "tests/dialogs/real_dialogs.h"
+
+using namespace ostrevin;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The names of the widgets that Tab (or Shift+Tab) visits, once round,
+// starting after the focus; each one is shown, enabled and inside the window.
+QStringList walk(QWidget& window, bool forward) {
+  QStringList names;
+  QWidget* first = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    test::RealDialogs::press(window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                             forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QWidget* w = window.focusWidget();
+    if (!w || w == first) break;
+    if (!first) first = w;
+    const QRect inWindow(w->mapTo(&window, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(window.rect().contains(inWindow)) << w->objectName().toStdString();
+    names << w->objectName();
+  }
+  return names;
+}
+
+QStringList rotatedTo(QStringList names, const QString& first) {
+  const qsizetype at = names.indexOf(first);
+  return at > 0 ? names.mid(at) + names.mid(0, at) : names;
+}
+
+class DialogTabOrder : public ::testing::Test, public test::RealDialogs {
+ protected:
+  void SetUp() override {
+    videos = program.file(u("videos")) + QLatin1Char('/');
+    audio = program.file(u("audio")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(videos));
+    ASSERT_TRUE(QDir().mkpath(audio));
+    QFile(audio + u("Movie.eng.ac3")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(program.write(u("Ostrevin.ini"),
+                              {u("[Most Recently Used Sources]"), u("MRU Sources=") + videos, u("[Audio]"),
+                               u("Alternate Audio File Path=on"), u("[Paths]"), u("Last Audios Path=") + audio}));
+    forms::Forms& w = forms::windows();
+    RealDialogs::start({&w.frm_VideoFrameRate, &w.frm_VideoFormatOptions, &w.frm_Locations, &w.frm_Attachments,
+                        &w.frm_ProcessLog, &w.frm_ViewVFI, &w.frm_CustomFilter, &w.frm_CustomTitle,
+                        &w.frm_OptionsFiles});
+    ASSERT_FALSE(HasFailure());
+  }
+
+  // Opens a window the way given, walks its Tab order and closes it again.
+  QStringList orderOf(forms::Form& dialog, const QString& firstStop, const std::function<void()>& open) {
+    QStringList order;
+    act = [&](platform::DialogView& view) {
+      order = rotatedTo(walk(view, true), firstStop);
+      QStringList back = walk(view, false);
+      std::reverse(back.begin(), back.end());
+      EXPECT_EQ(rotatedTo(back, firstStop), order) << "Shift+Tab goes the same way back";
+      if (onOpen) onOpen(view);
+      dialog.setVisible(false);
+    };
+    const int before = opened;
+    open();
+    EXPECT_EQ(opened, before + 1) << dialog.name().toStdString();
+    act = nullptr;
+    return order;
+  }
+
+  QString videos, audio;
+  std::function<void(platform::DialogView&)> onOpen;
+};
+
+TEST_F(DialogTabOrder, EveryDialogAndViewer) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = program.model();
+  const struct {
+    forms::Form* dialog;
+    const forms::MenuItem* item;  // nullptr: the View Video File Info button
+    QStringList order;
+  } windows[] = {
+      {&w.frm_VideoFrameRate, f.mnu_VideoFrameRate,
+       {u("opt_FrameRate(1)"), u("opt_FrameRate(2)"), u("cbo_FrameRate"), u("btn_Cancel"), u("btn_Done")}},
+      {&w.frm_VideoFormatOptions, f.mnu_VideoFormatOptions,
+       {u("opt_AspectRatio(1)"), u("cbo_AspectRatio"), u("opt_AspectRatio(2)"), u("btn_Cancel"), u("btn_Done")}},
+      {&w.frm_Locations, f.mnu_ExecutablePaths, {u("pic_MKVMerge_Path"), u("btn_Clear"), u("cmd_Done")}},
+      {&w.frm_Attachments, f.mnu_Attachments, {u("pic_AttachmentsPath"), u("cmd_Done")}},
+      {&w.frm_ProcessLog, f.mnu_ViewLog, {u("lst_ProcessLog"), u("btn_Done")}},
+      {&w.frm_ViewVFI, nullptr, {u("lst_VideoFiles"), u("txt_VideoInfo"), u("btn_Done")}},
+      {&w.frm_CustomFilter, f.mnu_CustomAudioFilter,
+       {u("opt_CustomFilter(0)"), u("opt_CustomFilter(1)"), u("lst_LanguageSelection"), u("btn_CustomClear"),
+        u("lst_LanguageList"), u("btn_Cancel"), u("btn_Done")}},
+      {&w.frm_CustomTitle, f.mnu_CustomFileTitle,
+       {u("txt_CustomTitle"), u("btn_Clear"), u("btn_Cancel"), u("btn_Done")}},
+      {&w.frm_OptionsFiles, f.mnu_AudioOptionsFile,
+       {u("lvw_Files"), u("chk_StickyTitle"), u("txt_Title"), u("chk_StickyLanguage"), u("cmbo_Language"),
+        u("chk_StickyDefault"), u("cmbo_Default"), u("chk_StickyForced"), u("cmbo_Forced"), u("chk_StickyDelay"),
+        u("txt_Delay"), u("btn_Apply"), u("btn_Close")}},
+  };
+  for (const auto& win : windows) {
+    SCOPED_TRACE(win.dialog->name().toStdString());
+    ready = win.dialog == &w.frm_ViewVFI ? std::function<bool()>([&] { return Is_FormSize_Hooked(w.frm_ViewVFI); })
+                                          : std::function<bool()>();
+    const QStringList order = orderOf(*win.dialog, win.order.first(), [&] {
+      if (win.item)
+        choose(win.item);
+      else
+        mainwindow::btn_ViewVidInfo_Click();
+    });
+    EXPECT_EQ(order, win.order);
+  }
+}
+
+// The folder boxes of the tool-paths and attachments dialogs: the
+// context-menu key and Shift+F10 on the focused box open its browse pop-up,
+// once for each key.
+TEST_F(DialogTabOrder, TheContextMenuKeysOnTheDialogsFolderBoxes) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = program.model();
+  const struct {
+    forms::Form* dialog;
+    const forms::MenuItem* item;
+    const forms::Control* box;
+    const char* popup;
+  } cases[] = {
+      {&w.frm_Locations, f.mnu_ExecutablePaths, w.frm_Locations.pic_MKVMerge_Path, "mnu_PopupMKVMergeBrowse"},
+      {&w.frm_Attachments, f.mnu_Attachments, w.frm_Attachments.pic_AttachmentsPath, "mnu_PopupAttachBrowse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog->name().toStdString());
+    QStringList popups;
+    onOpen = [&](platform::DialogView& view) {
+      QWidget* box = view.widgetFor(c.box);
+      ASSERT_TRUE(view.binder().tabOrder().contains(box));
+      box->setFocus(Qt::TabFocusReason);
+      for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        program.seams().calls.clear();
+        press(view, key, modifiers);
+        for (const test::SeamCall& call : program.seams().callsOf(u("popupMenu"))) popups << call.title;
+        EXPECT_EQ(view.focusWidget(), box);
+      }
+    };
+    orderOf(*c.dialog, QString(), [&] { choose(c.item); });
+    onOpen = nullptr;
+    EXPECT_EQ(popups, (QStringList{u(c.popup), u(c.popup)}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// An output never lands on a source. mkvmerge compares names only, so a
+// target folder that is the video folder under another path (a symbolic link
+// to it, a bind mount), or a link in the target folder named like an output,
+// would have it write into a video or a companion. Through the merge walk and
+// the split walk, with the real tools: every source stays byte for byte, each
+// video whose output would land on a source or go through a link is left as
+// it stands with one line in the log, and every other video is run.
+#include "engine/batch_loops.h"
+#include "engine/walk_outputs.h"
+#include "foundation/working_folders.h"
+#include "tests/engine/batch_fixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using namespace ostrevin;
+using namespace ostrevin::test;
+
+namespace {
+
+// The part names of a split, as the real mkvmerge gives them: every part it
+// makes of a short clip is known as one, and look-alikes are not.
+TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
+  const QString tool = QStandardPaths::findExecutable(S("mkvmerge"));
+  ASSERT_FALSE(tool.isEmpty());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString clip = dir.filePath(S("clip.mp4"));
+  QString error;
+  ASSERT_TRUE(Media::video(clip, longClipSpec(25), &error)) << error.toStdString();
+  // Output names: plain, with dots, with a number placeholder mkvmerge fills in.
+  for (const char* output : {"Alpha.mkv", "Film.2020.mkv", "no extension", "Ep %d.mkv", "Ep %03d.mkv", "Ep %3d.mkv",
+                             "Odd %5d%d.mkv"}) {
+    SCOPED_TRACE(output);
+    const QString folder = dir.filePath(S("out"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QProcess run;
+    run.start(tool, {S("--output"), folder + S("/") + S(output), clip, S("--split"), S("duration:10s")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    const QStringList parts = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(parts.size(), 3) << parts.join(S(", ")).toStdString();
+    for (const QString& part : parts) EXPECT_TRUE(Is_Split_Part_Name(S(output), part)) << part.toStdString();
+  }
+  const struct {
+    const char* output;
+    const char* name;
+    bool part;
+  } names[] = {
+      {"Alpha.mkv", "alpha-002.MKV", true},  // a volume that ignores letter case
+      {"Alpha.mkv", "Alpha-1000.mkv", true},
+      {"Alpha.mkv", "Alpha.mkv", false},
+      {"Alpha.mkv", "Alpha-01.mkv", false},
+      {"Alpha.mkv", "Alpha-001-001.mkv", false},
+      {"Alpha.mkv", "Alpha-x01.mkv", false},
+      {"Alpha.mkv", "Alpha Extra-001.mkv", false},
+      {"Alpha.mkv", "Alpha-001.mka", false},
+      {"Film.2020.mkv", "Film-001.2020.mkv", false},
+      {"Ep %d.mkv", "Ep x.mkv", false},
+      {"Ep %d.mkv", "Ep .mkv", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(Is_Split_Part_Name(S(n.output), S(n.name)), n.part) << n.output << " " << n.name;
+}
+
+// The videos of every case, each of its own length so that no two are alike,
+// and a companion audio file of Beta. Made once, copied for each case.
+const char* const kVideos[] = {"Alpha.avi", "Alpha.mkv", "Beta.mp4", "Gamma-001.mkv", "Gamma.mp4"};
+const char* const kCompanion = "Beta.commentary.ac3";
+
+QString sampleFolder() {
+  static QTemporaryDir made;
+  static bool done = false;
+  if (!done) {
+    done = true;
+    double seconds = 1;
+    for (const char* name : kVideos) {
+      VideoSpec spec;
+      spec.seconds = seconds;
+      seconds += 0.5;
+      Media::video(made.filePath(S(name)), spec);
+    }
+    Media::audio(made.filePath(S(kCompanion)), 1, S("eng"), S("Commentary"));
+  }
+  return made.path() + S("/");
+}
+
+struct Skip {
+  const char* video;
+  const char* why;  // {T} the target folder, {V} the video folder, {O} the output's ending
+};
+
+enum class Target {
+  LinkToVideoFolder,  // the target folder is a symbolic link to the video folder
+  BindMount,          // the video folder bind-mounted on the target folder
+  LinkInTarget,       // the target folder holds a symbolic link named like Beta's output
+  HardLinkInTarget,   // ... a hard link
+};
+
+struct AliasCase {
+  const char* name;
+  Target target;
+  // What the link in the target leads to: {V} the video folder, {A} the audio folder, {R} the test's folder.
+  const char* linkTo;
+  QVector<Skip> skips;       // the videos left as they stand
+  QVector<Skip> splitSkips;  // by the split walk, when they are others
+  // Beta's companion stands in an audio folder of its own, which the merge
+  // run takes it from (the split run takes no companions).
+  bool audioFolder = false;
+};
+
+const char* const kEarlierAlpha = "an earlier video of this batch wrote its output \"{T}Alpha.mkv\"";
+
+const AliasCase kCases[] = {
+    {"target is the video folder by a symbolic link",
+     Target::LinkToVideoFolder,
+     nullptr,
+     {{"Alpha.avi", "its output \"{T}Alpha.mkv\" is the source file \"{V}Alpha.mkv\""},
+      {"Alpha.mkv", "its output \"{T}Alpha.mkv\" is the video file itself"},
+      {"Gamma-001.mkv", "its output \"{T}Gamma-001.mkv\" is the video file itself"}},
+     {{"Alpha.mkv", kEarlierAlpha},
+      {"Gamma.mp4", "its output \"{T}Gamma-001.mkv\" is the source file \"{V}Gamma-001.mkv\""}}},
+    {"a link in the target named like an output, to another video",
+     Target::LinkInTarget,
+     "{V}Alpha.mkv",
+     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}},
+     {}},
+    {"a link in the target named like an output, to a companion",
+     Target::LinkInTarget,
+     "{V}Beta.commentary.ac3",
+     {{"Alpha.mkv", kEarlierAlpha},
+      {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Beta.commentary.ac3\""}},
+     {}},
+    {"a link in the target named like an output, to the companion the run takes from the audio folder",
+     Target::LinkInTarget,
+     "{A}Beta.commentary.ac3",
+     {{"Alpha.mkv", kEarlierAlpha},
+      {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{A}Beta.commentary.ac3\""}},
+     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is a link"}},
+     true},
+    {"a hard link in the target named like an output, to another video",
+     Target::HardLinkInTarget,
+     "{V}Alpha.mkv",
+     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Alpha.mkv\""}},
+     {}},
+    {"a link in the target named like an output, to a file outside the batch",
+     Target::LinkInTarget,
+     "{R}/elsewhere/keep.mkv",
+     {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is a link"}},
+     {}},
+};
+
+const AliasCase kBindMountCase = {
+    "target is the video folder by a bind mount",
+    Target::BindMount,
+    nullptr,
+    kCases[0].skips,
+    kCases[0].splitSkips,
+};
+
+const char* const kChildTest = "OutputAliasing.DISABLED_WalkThroughABindMount";
+
+class OutputAliasing : public BatchFixture {
+ protected:
+  // Runs one case through one walk and checks what became of every file.
+  void check(const AliasCase& c, bool split) {
+    prepare();
+    if (HasFatalFailure()) return;
+    const QString sample = sampleFolder();
+    for (const char* name : kVideos) ASSERT_TRUE(QFile::copy(sample + S(name), videos + S(name))) << name;
+    const QString audio = root + S("/audio/");
+    QDir(audio).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(audio));
+    ASSERT_TRUE(QFile::copy(sample + S(kCompanion), (c.audioFolder ? audio : videos) + S(kCompanion)));
+    if (c.audioFolder) {
+      forms::StartformModel& f = forms::windows().Startform;
+      f.chk_AddAudio->setValue(1);
+      f.chk_AudioPath->setValue(1);
+      foundation().g_AudioPath = audio;
+    }
+    const QString outside = root + S("/elsewhere/keep.mkv");
+    QDir(root + S("/elsewhere")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(root + S("/elsewhere")));
+    ASSERT_TRUE(QFile::copy(sample + S("Alpha.mkv"), outside));
+    const QString ending = split ? S("-001.mkv") : S(".mkv");
+
+    QString walkTarget = target;
+    const QString folderLink = root + S("/videos-link");
+    QFile::remove(folderLink);
+    switch (c.target) {
+      case Target::LinkToVideoFolder:
+        ASSERT_TRUE(QFile::link(root + S("/videos"), folderLink));
+        walkTarget = folderLink + S("/");
+        break;
+      case Target::BindMount:
+        break;  // made by the child, in its own mount namespace
+      case Target::LinkInTarget:
+      case Target::HardLinkInTarget: {
+        const QString to =
+            QString::fromUtf8(c.linkTo).replace(S("{V}"), videos).replace(S("{A}"), audio).replace(S("{R}"), root);
+        const QString link = target + S("Beta") + ending;
+        if (c.target == Target::LinkInTarget)
+          ASSERT_TRUE(QFile::link(to, link));
+        else
+          ASSERT_EQ(::link(QFile::encodeName(to).constData(), QFile::encodeName(link).constData()), 0);
+        break;
+      }
+    }
+    const bool targetIsVideoFolder = c.target == Target::LinkToVideoFolder || c.target == Target::BindMount;
+
+    // Every source (and the file outside the batch) by its checksum.
+    QMap<QString, QByteArray> sums;
+    for (const QString& name : QDir(videos).entryList(QDir::Files)) sums[videos + name] = checksumOf(videos + name);
+    sums[outside] = checksumOf(outside);
+    if (c.audioFolder) sums[audio + S(kCompanion)] = checksumOf(audio + S(kCompanion));
+    const QStringList videosBefore = QDir(videos).entryList(QDir::Files);
+    const QStringList targetBefore = QDir(target).entryList(QDir::Files | QDir::System);
+
+    if (c.target == Target::BindMount) {
+      walkTarget = target;
+      if (!walkInMountNamespace(split)) return;
+    } else {
+      walkHere(walkTarget, split);
+    }
+
+    const QVector<Skip>& skips = split && !c.splitSkips.isEmpty() ? c.splitSkips : c.skips;
+    QStringList skipped;
+    for (const Skip& s : skips) skipped << S(s.video);
+    // Merged videos go to the trash, unless their output lands beside them.
+    QStringList expectTrashed;
+    if (!split && !targetIsVideoFolder)
+      for (const char* name : kVideos)
+        if (!skipped.contains(S(name))) expectTrashed << S(name);
+    expectTrashed.sort();
+    EXPECT_EQ(trashed(), expectTrashed);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+      const QString name = QFileInfo(it.key()).fileName();
+      const QString now = expectTrashed.contains(name) ? data + S("/Trash/files/") + name : it.key();
+      EXPECT_EQ(checksumOf(now), it.value()) << it.key().toStdString();
+    }
+
+    // Every video that was not skipped was run: its output (one part of a
+    // short video) is a Matroska file with its picture.
+    QStringList outputs;
+    for (const QString& name : QDir(videos).entryList(QDir::Files))
+      if (!videosBefore.contains(name)) outputs << videos + name;
+    for (const QString& name : QDir(target).entryList(QDir::Files))
+      if (!targetBefore.contains(name)) outputs << target + name;
+    const qsizetype videoCount = static_cast<qsizetype>(std::size(kVideos));
+    EXPECT_EQ(outputs.size(), videoCount - skips.size()) << outputs.join(S(", ")).toStdString();
+    for (const QString& output : outputs) {
+      EXPECT_FALSE(Media::tracksOf(identify(output), "video").isEmpty()) << output.toStdString();
+      EXPECT_TRUE(output.endsWith(ending)) << output.toStdString();
+    }
+
+    // One line for each skipped video, at verbosity 0 too.
+    const QString entry = QString::fromUtf8(readBytes(Process_Log_Path()));
+    for (const Skip& s : skips) {
+      const QString why = QString::fromUtf8(s.why)
+                              .replace(S("{T}"), walkTarget)
+                              .replace(S("{V}"), videos)
+                              .replace(S("{A}"), audio)
+                              .replace(S("{O}"), ending);
+      const QString line = S("              -- Video file SKIPPED, ") + why + S(" - \"") + videos + S(s.video) + S("\"\r\n");
+      EXPECT_EQ(entry.count(line), 1) << line.toStdString() << entry.toStdString();
+    }
+    EXPECT_EQ(entry.count(S("-- Video file SKIPPED")), skips.size()) << entry.toStdString();
+    // The skipped videos count as not processed.
+    EXPECT_TRUE(entry.contains(S("        -- Video files processed: %1\r\n"
+                                 "        -- Video files NOT processed: %2\r\n")
+                                   .arg(videoCount - skips.size())
+                                   .arg(skips.size())))
+        << entry.toStdString();
+    if (!split && targetIsVideoFolder) {  // the walk knows the target folder for the video folder
+      EXPECT_EQ(entry.count(S("-- Source video file KEPT, the target folder is the video folder - ")),
+                videoCount - skips.size())
+          << entry.toStdString();
+    }
+  }
+
+  // The walk in this process, its log written.
+  void walkHere(const QString& walkTarget, bool split) {
+    FoundationState& f = foundation();
+    f.g_TargetPath = walkTarget;
+    f.g_DeleteProcessedFile = true;
+    f.g_SplitMinutes = S("10");
+    QStringList names;
+    for (const char* name : kVideos) names << S(name);
+    EXPECT_TRUE(split ? Run_Batch_Split(names) : Run_Batch(names));
+    EXPECT_TRUE(Write_Process_Log());
+  }
+
+  // The walk in a child of its own, in a mount namespace of its own where the
+  // video folder is bind-mounted on the target folder. False (and the test
+  // skipped) when mounting is not allowed here.
+  bool walkInMountNamespace(bool split) {
+    const QString unshare = QStandardPaths::findExecutable(S("unshare"));
+    if (unshare.isEmpty()) {
+      skippedWhy = "unshare is not installed";
+      return false;
+    }
+    const QString mounted = root + S("/mounted");
+    QFile::remove(mounted);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("OSTREVIN_TEST_WALK"), split ? S("split") : S("merge"));
+    env.insert(S("OSTREVIN_TEST_ROOT"), root);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {S("--user"), S("--map-root-user"), S("--mount"), S("sh"), S("-c"),
+                          S("mount --bind \"$1\" \"$2\" || exit 77\n: > \"$3\"\n"
+                            "exec \"$4\" --gtest_also_run_disabled_tests --gtest_filter=\"$5\""),
+                          S("sh"), videos, target, mounted, QCoreApplication::applicationFilePath(), S(kChildTest)});
+    EXPECT_TRUE(child.waitForFinished(300000));
+    const QByteArray said = child.readAll();
+    if (!QFile::exists(mounted)) {
+      skippedWhy = "mounting is not allowed here: " + said.trimmed().toStdString();
+      return false;
+    }
+    EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.toStdString();
+    return true;
+  }
+
+  std::string skippedWhy;
+};
+
+TEST_F(OutputAliasing, NoOutputLandsOnASourceOrGoesThroughALink) {
+  for (const AliasCase& c : kCases) {
+    for (const bool split : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (split ? ", split walk" : ", merge walk"));
+      check(c, split);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(OutputAliasing, NoOutputLandsOnASourceThroughABindMount) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split walk" : "merge walk");
+    check(kBindMountCase, split);
+    if (HasFatalFailure()) return;
+    if (!skippedWhy.empty()) GTEST_SKIP() << skippedWhy;
+  }
+}
+
+// Run by the test above in a child in its own mount namespace, where the
+// target folder shows the video folder: the walk the parent asks for, its log
+// written. The target folder is also known for the video folder when the
+// working folders are checked.
+TEST_F(OutputAliasing, DISABLED_WalkThroughABindMount) {
+  const QString walk = qEnvironmentVariable("OSTREVIN_TEST_WALK");
+  ASSERT_FALSE(walk.isEmpty()) << "run by NoOutputLandsOnASourceThroughABindMount only";
+  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
+  app = root + S("/app/");
+  videos = root + S("/videos/");
+  target = root + S("/target/");
+  data = root + S("/data");
+  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
+  configure();
+  EXPECT_TRUE(Same_Folder(target, videos));
+  EXPECT_FALSE(Validate_Paths(S("TargetPath")));
+  EXPECT_EQ(foundation().g_TargetPath, QString());
+  walkHere(target, walk == S("split"));
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// The main window from the keyboard alone, on the real window (offscreen),
+// with key events sent to the focused widget as a keyboard sends them: a run
+// from a fresh start with the real ffprobe and mkvmerge (Tab to the folder
+// boxes, the context-menu key and Shift+F10 to browse, Tab to Run, Space);
+// Enter and Space on Run and Halt; the Tab order of the window as a table,
+// in two states; the context-menu key and Shift+F10 on every control that
+// has a right-click action, as a table with the action each runs (also with
+// the window system's own context-menu event for the menu key, which runs
+// nothing more); Alt+Down, F4, Space and Enter on the folder boxes' arrows.
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <functional>
+#include <QLabel>
+#include <QStandardPaths>
+
+#include "engine/shared_state.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/media.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class KeyboardWindow : public ::testing::Test {
+ protected:
+  forms::StartformModel& f() { return program.model(); }
+  QWidget* focus() { return QApplication::focusWidget(); }
+
+  // A key as the keyboard sends it: to the widget that has the focus.
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* target = focus() ? focus() : &program.window();
+    QTest::keyClick(target, k, m);
+  }
+  // The menu key as the X window system sends it: its context-menu event for
+  // the focused widget first, then the key itself.
+  void menuKeyAsX() {
+    QWidget* w = focus();
+    ASSERT_NE(w, nullptr);
+    const QPoint centre = w->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, w->mapToGlobal(centre));
+    QApplication::sendEvent(w, &event);
+    key(Qt::Key_Menu);
+  }
+  // Presses Tab until the control's widget has the focus; every widget met on
+  // the way is a shown, enabled control inside the window. Returns the presses.
+  int tabTo(const forms::Control* c) {
+    QWidget* wanted = program.widget(c);
+    for (int presses = 1; presses <= 80; ++presses) {
+      key(Qt::Key_Tab);
+      QWidget* w = focus();
+      if (!w) break;
+      expectShownInside(w);
+      if (w == wanted) return presses;
+    }
+    ADD_FAILURE() << "Tab never reached " << c->name().toStdString();
+    return -1;
+  }
+  void expectShownInside(QWidget* w) {
+    const QRect inWindow(w->mapTo(&program.window(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(program.window().rect().contains(inWindow)) << w->objectName().toStdString();
+  }
+  // The names of the widgets that Tab visits (or Shift+Tab, backwards), once
+  // round, starting after the focus.
+  QStringList walk(bool forward) {
+    QStringList names;
+    QWidget* first = nullptr;
+    for (int i = 0; i < 100; ++i) {
+      key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+      QWidget* w = focus();
+      if (!w || w == first) break;
+      if (!first) first = w;
+      expectShownInside(w);
+      names << w->objectName();
+    }
+    return names;
+  }
+  // The Tab order round the window, as a list starting at its first stop.
+  QStringList tabOrderFrom(const QString& firstStop) {
+    QStringList names = walk(true);
+    const qsizetype at = names.indexOf(firstStop);
+    EXPECT_GE(at, 0) << firstStop.toStdString();
+    if (at > 0) names = names.mid(at) + names.mid(0, at);
+    // Shift+Tab goes the same way back.
+    QStringList back = walk(false);
+    std::reverse(back.begin(), back.end());
+    const qsizetype backAt = back.indexOf(firstStop);
+    if (backAt > 0) back = back.mid(backAt) + back.mid(0, backAt);
+    EXPECT_EQ(back, names);
+    return names;
+  }
+
+  StartedProgram program;
+};
+
+// A first start, folders chosen and the run started with the keys alone,
+// through to a real run of a generated video.
+TEST_F(KeyboardWindow, AKeyboardOnlyRunFromAFreshStart) {
+  ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
+  ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
+  ASSERT_FALSE(QStandardPaths::findExecutable(u("ffprobe")).isEmpty());
+  const QString videos = program.file(u("videos")) + QLatin1Char('/');
+  const QString target = program.file(u("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos));
+  ASSERT_TRUE(QDir().mkpath(target));
+  QString error;
+  ASSERT_TRUE(test::Media::video(videos + u("Keyboard Movie.mp4"), test::VideoSpec{}, &error)) << error.toStdString();
+  ASSERT_FALSE(QFile::exists(program.file(u("Ostrevin.ini"))));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(foundation().g_FormReady);
+  ASSERT_TRUE(foundation().g_VideosPath.isEmpty());
+  test::FakeSeams& seams = program.seams();
+
+  // Tab to the video box; the context-menu key opens its pop-up, whose item
+  // browses (the browser answered through the seam).
+  EXPECT_GT(tabTo(f().pic_VideosPath), 0);
+  seams.popupAnswers.enqueue(0);
+  seams.folderAnswers.enqueue(videos.chopped(1));
+  key(Qt::Key_Menu);
+  ASSERT_EQ(seams.count(u("popupMenu")), 1);
+  EXPECT_EQ(seams.callsOf(u("popupMenu"))[0].title, u("mnu_PopupVideoBrowse"));
+  EXPECT_EQ(seams.callsOf(u("browseForFolder"))[0].title.left(33), u("Select the folder of Video Files."));
+  EXPECT_EQ(foundation().g_VideosPath, videos);
+  EXPECT_EQ(focus(), program.widget(f().pic_VideosPath)) << "the keyboard user stays on the box";
+
+  // The same for the target, with Shift+F10.
+  EXPECT_GT(tabTo(f().pic_TargetPath), 0);
+  seams.popupAnswers.enqueue(0);
+  seams.folderAnswers.enqueue(target.chopped(1));
+  key(Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_EQ(seams.count(u("popupMenu")), 2);
+  EXPECT_EQ(seams.callsOf(u("popupMenu"))[1].title, u("mnu_PopupTargetBrowse"));
+  EXPECT_EQ(foundation().g_TargetPath, target);
+
+  // Tab to Run and Space: the run goes through to its end.
+  EXPECT_GT(tabTo(f().btn_RunOstrevin), 0);
+  key(Qt::Key_Space);
+  QCoreApplication::processEvents();  // the Run handler starts once the key's release is delivered
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), u("FINISHED"));
+  EXPECT_FALSE(foundation().g_Busy);
+  const QJsonObject id = test::Media::identify(target + u("Keyboard Movie.mkv"));
+  EXPECT_EQ(test::Media::tracksOf(id, "video").size(), 1);
+  EXPECT_EQ(test::Media::tracksOf(id, "audio").size(), 1);
+  const QString log = QString::fromUtf8(program.read(u("Ostrevin_Process.log")));
+  EXPECT_TRUE(log.contains(u("This entry generated on"))) << "the run's entry, at the first start's verbosity 0";
+  EXPECT_TRUE(seams.callsOf(u("messageBox")).isEmpty());
+}
+
+// Enter on the focused Run button starts a run as Space does; Space or Enter
+// on the Halt button during a run halts it, as its release does.
+TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
+  ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
+  const QString videos = program.file(u("videos")) + QLatin1Char('/');
+  const QString target = program.file(u("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos));
+  ASSERT_TRUE(QDir().mkpath(target));
+  test::VideoSpec longer;
+  longer.seconds = 8;
+  QString error;
+  ASSERT_TRUE(test::Media::video(videos + u("Long Movie.mp4"), longer, &error)) << error.toStdString();
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Menu]"), u("Delete Processed File=False"),
+                                                u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
+                                                u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+
+  for (const Qt::Key haltKey : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(haltKey == Qt::Key_Space ? "Space on Halt" : "Enter on Halt");
+    bool halted = false;
+    QStringList stopsDuringTheRun;
+    MainWindowHooks& hooks = engine().hooks;
+    auto progress = hooks.Progress_Update;
+    hooks.Progress_Update = [&, progress](int& percentage, int& total) {
+      if (!halted && percentage >= 0) {
+        halted = true;
+        // During the run the Halt button is the window's one stop.
+        for (QWidget* w : program.window().binder().tabOrder()) stopsDuringTheRun << w->objectName();
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focus(), program.widget(f().btn_Halt));
+        key(haltKey);
+      }
+      if (progress) progress(percentage, total);
+    };
+    EXPECT_GT(tabTo(f().btn_RunOstrevin), 0);
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    hooks.Progress_Update = progress;
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(stopsDuringTheRun, QStringList{u("btn_Halt")});
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), u("INTERRUPTED"));
+    EXPECT_FALSE(QFile::exists(target + u("Long Movie.mkv"))) << "the partial output is removed";
+    EXPECT_TRUE(f().btn_RunOstrevin->visible());
+  }
+}
+
+// The Tab order of the main window as a reader meets it: the button row, the
+// three frames left to right (each top to bottom), the folder boxes with
+// their arrows, then the Other Options frame. No parked, measuring or hidden
+// control is a stop. An option's picture is the stop while its check box is
+// greyed, and the check box once it is usable; ticked optional folder boxes
+// take their places in the column.
+TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Other Options]"), u("Remove Video Title=on")}));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  const QStringList fresh = {
+      u("btn_RunOstrevin"),
+      u("chk_StripOrigAudio"), u("chk_StripOrigAudioTitle"), u("pic_CustomAudioFilter"), u("chk_EngAudioOnly"),
+      u("chk_AudioDelayAdjust"), u("chk_AddAudio"), u("pic_AudioOptionFiles"), u("chk_AudioPath"),
+      u("chk_StripOrigSubs"), u("chk_StripOrigSubsTitle"), u("pic_CustomSubsFilter"), u("chk_EngSubsOnly"),
+      u("chk_SubDefaults"), u("chk_SubForces"), u("chk_AddSubs"), u("pic_UseSubOpts"), u("chk_SubsPath"),
+      u("chk_StripChaps"), u("chk_ReplaceChapters"), u("chk_ChaptersPath"),
+      u("pic_VideosPath"), u("pic_SourceMRU"), u("pic_TargetPath"), u("pic_TargetMRU"),
+      u("chk_DeleteVideoAP"), u("pic_VideoFrameRate"), u("pic_VideoFormatOptions"),
+      u("chk_RemoveFileTitle"), u("chk_CustomFileTitle"), u("chk_SetFileTitle"),
+      u("chk_RemoveVideoTitle"), u("pic_CustomVideoTitle"),
+      u("chk_RemoveAllTags"), u("chk_RemoveAllAttachments"), u("pic_AddAttachments"), u("chk_SplitVideos"),
+  };
+  EXPECT_EQ(tabOrderFrom(u("btn_RunOstrevin")), fresh);
+
+  // The user ticks boxes from the keyboard: the optional folder boxes appear
+  // in the column, the ".opt" box and the split minutes become stops, and
+  // the frame-rate box is usable once its dialog left a choice.
+  for (const forms::Control* box : {static_cast<forms::Control*>(f().chk_AudioPath), static_cast<forms::Control*>(f().chk_SubsPath),
+                                    static_cast<forms::Control*>(f().chk_AddAudio), static_cast<forms::Control*>(f().chk_SplitVideos)}) {
+    tabTo(box);
+    key(Qt::Key_Space);
+  }
+  f().chk_VideoFrameRate->setEnabled(true);
+  const QStringList ticked = {
+      u("btn_RunOstrevin"),
+      u("chk_StripOrigAudio"), u("chk_StripOrigAudioTitle"), u("pic_CustomAudioFilter"), u("chk_EngAudioOnly"),
+      u("chk_AudioDelayAdjust"), u("chk_AddAudio"), u("chk_UseAudioOpts"), u("chk_AudioPath"),
+      u("chk_StripOrigSubs"), u("chk_StripOrigSubsTitle"), u("pic_CustomSubsFilter"), u("chk_EngSubsOnly"),
+      u("chk_SubDefaults"), u("chk_SubForces"), u("chk_AddSubs"), u("pic_UseSubOpts"), u("chk_SubsPath"),
+      u("chk_StripChaps"), u("chk_ReplaceChapters"), u("chk_ChaptersPath"),
+      u("pic_VideosPath"), u("pic_SourceMRU"), u("pic_AudioPath"), u("pic_SubsPath"), u("pic_TargetPath"),
+      u("pic_TargetMRU"),
+      u("chk_DeleteVideoAP"), u("chk_VideoFrameRate"), u("pic_VideoFormatOptions"),
+      u("chk_RemoveFileTitle"), u("chk_CustomFileTitle"), u("chk_SetFileTitle"),
+      u("chk_RemoveVideoTitle"), u("pic_CustomVideoTitle"),
+      u("chk_RemoveAllTags"), u("chk_RemoveAllAttachments"), u("pic_AddAttachments"), u("chk_SplitVideos"),
+      u("txt_SplitVideosValue"),
+  };
+  EXPECT_EQ(tabOrderFrom(u("btn_RunOstrevin")), ticked);
+}
+
+// What a control's right-click action did, as the test sees it.
+struct Seen {
+  QString popup;  // the pop-up menu opened (its name), "" for none
+  QString modal;  // the window shown, "" for none
+  QString tag;    // a flag box's tag afterwards
+  int actions = 0;
+};
+
+// The context-menu key and Shift+F10 on every control with a right-click
+// action, focused from the keyboard: each runs that action once, the menu key
+// also when the window system sends its own context-menu event before it.
+// Two states: options greyed (their pictures are the stops) and usable.
+TEST_F(KeyboardWindow, TheContextMenuKeysDoWhatARightClickDoes) {
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"),
+                            {u("[Subtitles]"), u("Set All Subtitle defaults to no/yes=no"),
+                             u("Set All Subtitle forces to no/yes=no"), u("Alternate Subtitle File Path=on"),
+                             u("[Other Options]"), u("Remove File Title=on"), u("Remove Video Title=on"), u("[Audio]"),
+                             u("Alternate Audio File Path=on"), u("[Chapters]"), u("Alternate Chapters File Path=on")}));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  test::FakeSeams& seams = program.seams();
+  auto seen = [&](const forms::Control* c) {
+    Seen s;
+    for (const test::SeamCall& call : seams.calls) {
+      if (call.seam == u("popupMenu")) s.popup = call.title, ++s.actions;
+      if (call.seam == u("showModal")) s.modal = call.title, ++s.actions;
+    }
+    s.tag = c->tag();
+    return s;
+  };
+  const struct Row {
+    const forms::Control* control;
+    const char* popup;
+    const char* modal;
+    const char* tagAfterMenuKey;  // a flag box: its tag after the menu key (Shift+F10 turns it back)
+  } greyed[] = {
+      {f().pic_VideosPath, "mnu_PopupVideoBrowse", "", ""},
+      {f().pic_AudioPath, "mnu_PopupAudioBrowse", "", ""},
+      {f().pic_SubsPath, "mnu_PopupSubsBrowse", "", ""},
+      {f().pic_ChaptersPath, "mnu_PopupChapsBrowse", "", ""},
+      {f().pic_TargetPath, "mnu_PopupTargetBrowse", "", ""},
+      {f().pic_CustomAudioFilter, "mnu_PopupCAF", "", ""},
+      {f().pic_AudioOptionFiles, "mnu_PopupAudioOptions", "", ""},
+      {f().pic_CustomSubsFilter, "mnu_PopupCSF", "", ""},
+      {f().pic_UseSubOpts, "mnu_PopupSubsOptions", "", ""},
+      {f().chk_SubDefaults, "", "", "yes"},
+      {f().chk_SubForces, "", "", "yes"},
+      {f().pic_VideoFrameRate, "mnu_PopupSFR", "", ""},
+      {f().pic_VideoFormatOptions, "mnu_PopupVFO", "", ""},
+      {f().pic_CustomFileTitle, "mnu_PopupCFT", "", ""},
+      {f().pic_CustomVideoTitle, "mnu_PopupCVT", "", ""},
+      {f().pic_AddAttachments, "", "frm_Attachments", ""},
+  };
+  const struct Row usable[] = {
+      {f().chk_CustomAudioFilter, "mnu_PopupCAF", "", ""},
+      {f().chk_UseAudioOpts, "mnu_PopupAudioOptions", "", ""},
+      {f().chk_CustomSubsFilter, "mnu_PopupCSF", "", ""},
+      {f().chk_UseSubOpts, "mnu_PopupSubsOptions", "", ""},
+      {f().chk_VideoFrameRate, "mnu_PopupSFR", "", ""},
+      {f().chk_VideoFormatOptions, "mnu_PopupVFO", "", ""},
+      {f().chk_CustomFileTitle, "mnu_PopupCFT", "", ""},
+      {f().chk_CustomVideoTitle, "mnu_PopupCVT", "", ""},
+      {f().chk_AddAttachments, "", "frm_Attachments", ""},
+  };
+  auto runTable = [&](const auto& rows) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.control->name().toStdString());
+      QWidget* w = program.widget(row.control);
+      ASSERT_TRUE(program.window().binder().tabOrder().contains(w)) << "reached from the keyboard";
+      w->setFocus(Qt::TabFocusReason);
+      ASSERT_EQ(focus(), w);
+      const struct {
+        const char* what;
+        std::function<void()> press;
+        const char* tag;
+      } keys[] = {
+          {"the menu key, after the window system's context-menu event", [&] { menuKeyAsX(); }, row.tagAfterMenuKey},
+          {"Shift+F10", [&] { key(Qt::Key_F10, Qt::ShiftModifier); }, *row.tagAfterMenuKey ? "no" : ""},
+      };
+      for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        seams.calls.clear();
+        k.press();
+        const Seen s = seen(row.control);
+        EXPECT_EQ(s.popup, u(row.popup));
+        EXPECT_EQ(s.modal, u(row.modal));
+        EXPECT_EQ(s.actions, *row.tagAfterMenuKey ? 0 : 1) << "one action for one key";
+        if (*k.tag) {
+          EXPECT_EQ(s.tag, u(k.tag));
+        }
+        if (!*row.modal) {
+          EXPECT_EQ(focus(), w) << "the keyboard user stays on the control";
+        }
+        w->setFocus(Qt::TabFocusReason);
+      }
+    }
+  };
+  runTable(greyed);
+
+  // The boxes usable: their check boxes are the stops, the pictures are not.
+  foundation().g_AudioFilter.Languages = u("French (fre)");
+  foundation().g_AudioFilter.Count = 1;
+  foundation().g_SubsFilter.Languages = u("German (ger)");
+  foundation().g_SubsFilter.Count = 1;
+  for (forms::Control* c : {static_cast<forms::Control*>(f().chk_CustomAudioFilter), static_cast<forms::Control*>(f().chk_UseAudioOpts),
+                            static_cast<forms::Control*>(f().chk_CustomSubsFilter), static_cast<forms::Control*>(f().chk_UseSubOpts),
+                            static_cast<forms::Control*>(f().chk_VideoFrameRate), static_cast<forms::Control*>(f().chk_VideoFormatOptions),
+                            static_cast<forms::Control*>(f().chk_AddAttachments)})
+    c->setEnabled(true);
+  for (forms::CheckBox* remove : {f().chk_RemoveFileTitle, f().chk_RemoveVideoTitle}) {
+    program.widget(remove)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);  // unticked: the custom title boxes are usable again
+  }
+  runTable(usable);
+  const QVector<QWidget*> order = program.window().binder().tabOrder();
+  for (const Row& row : greyed)
+    if (qobject_cast<const forms::PictureBox*>(row.control) && !row.control->name().endsWith(u("Path"))) {
+      EXPECT_FALSE(order.contains(program.widget(row.control))) << row.control->name().toStdString();
+    }
+}
+
+// The arrows and the boxes of the recent-folder lists: Alt+Down or F4 on the
+// focused box or arrow, Space or Enter on the arrow, open the box's list.
+TEST_F(KeyboardWindow, KeysOpenTheRecentFolderLists) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  test::FakeSeams& seams = program.seams();
+  const struct {
+    const forms::Control* control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* list;  // "" for none
+  } cases[] = {
+      {f().pic_VideosPath, Qt::Key_Down, Qt::AltModifier, "frm_SourceMRU"},
+      {f().pic_VideosPath, Qt::Key_F4, Qt::NoModifier, "frm_SourceMRU"},
+      {f().pic_SourceMRU, Qt::Key_Down, Qt::AltModifier, "frm_SourceMRU"},
+      {f().pic_SourceMRU, Qt::Key_F4, Qt::NoModifier, "frm_SourceMRU"},
+      {f().pic_SourceMRU, Qt::Key_Space, Qt::NoModifier, "frm_SourceMRU"},
+      {f().pic_SourceMRU, Qt::Key_Return, Qt::NoModifier, "frm_SourceMRU"},
+      {f().pic_TargetPath, Qt::Key_Down, Qt::AltModifier, "frm_TargetMRU"},
+      {f().pic_TargetPath, Qt::Key_F4, Qt::NoModifier, "frm_TargetMRU"},
+      {f().pic_TargetMRU, Qt::Key_F4, Qt::NoModifier, "frm_TargetMRU"},
+      {f().pic_TargetMRU, Qt::Key_Space, Qt::NoModifier, "frm_TargetMRU"},
+      {f().pic_TargetMRU, Qt::Key_Enter, Qt::KeypadModifier, "frm_TargetMRU"},
+      // Not every key: Down alone, Ctrl+F4, the menu key on an arrow.
+      {f().pic_VideosPath, Qt::Key_Down, Qt::NoModifier, ""},
+      {f().pic_TargetPath, Qt::Key_F4, Qt::ControlModifier, ""},
+      {f().pic_SourceMRU, Qt::Key_Menu, Qt::NoModifier, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->name().toStdString() + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+    program.widget(c.control)->setFocus(Qt::TabFocusReason);
+    seams.calls.clear();
+    key(c.key, c.modifiers);
+    const auto shown = seams.callsOf(u("showModal"));
+    if (*c.list) {
+      ASSERT_EQ(shown.size(), 1);
+      EXPECT_EQ(shown[0].title, u(c.list));
+      EXPECT_EQ(f().img_SourceMRU->left(), 0) << "the arrow shows its resting half again";
+    } else {
+      EXPECT_TRUE(shown.isEmpty());
+    }
+  }
+}
+
+}  // namespace
