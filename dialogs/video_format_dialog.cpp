@@ -6,7 +6,9 @@
 #include "foundation/placement.h"
 #include "foundation/shared_state.h"
 #include "foundation/twips.h"
+#include "foundation/text_helpers.h"
 #include "foundation/video_choices.h"
+#include "platform/seams.h"
 
 namespace ostrevin::dialogs {
 
@@ -91,17 +93,44 @@ int Video_Format_Size_KeyPress(int keyAscii) {
   return isDigit(keyAscii) || keyAscii == 8 || keyAscii == '.' ? keyAscii : 0;
 }
 
+QString Aspect_Ratio_Refused_Text(const QString& ratio) {
+  return QLatin1Char('"') + ratio + QStringLiteral("\" is not an aspect ratio that mkvmerge can use.") +
+         QStringLiteral("\r\n") +
+         QStringLiteral("Give a number or a fraction from 1/32768 to 32768, for example 16/9, 4/3, 1.85 or 2.35.");
+}
+
+QString Display_Size_Refused_Text(const QString& size) {
+  return QLatin1Char('"') + size + QStringLiteral("\" is not a display size that mkvmerge can use.") +
+         QStringLiteral("\r\n") +
+         QStringLiteral("Give a width and a height from 1 to 2147483647 each, for example 1920 and 1080.");
+}
+
 void Video_Format_Done() {
   frm_VideoFormatOptionsModel& f = form();
   FoundationState& s = foundation();
-  s.g_FormatOptionChosen = false;
-  s.g_VideoFormatValue.clear();
   QString value;
   if (s.g_VideoFormatMode == 1)
     value = f.cbo_AspectRatio->text();
   else if (s.g_VideoFormatMode == 2)
     value = f.txt_Width->text() + QLatin1Char('x') + f.txt_Height->text();
-  // "NONE", and whatever mkvmerge could not use, is no choice.
+  // A ratio, or a size of two whole numbers, that mkvmerge would not turn
+  // into the display size it means is refused for every video of a batch:
+  // the dialog says so and stays open with the text ready to be corrected.
+  const bool refusedRatio =
+      s.g_VideoFormatMode == 1 && !value.isEmpty() && value != QLatin1String("NONE") && !Is_Aspect_Ratio_Value(value);
+  const bool refusedSize = s.g_VideoFormatMode == 2 && Is_Digits(f.txt_Width->text()) &&
+                           Is_Digits(f.txt_Height->text()) && !Is_Display_Size_Value(value);
+  if (refusedRatio || refusedSize) {
+    platform::seams().messageBox(refusedRatio ? Aspect_Ratio_Refused_Text(value) : Display_Size_Refused_Text(value),
+                                 platform::msg::OKOnly | platform::msg::Exclamation,
+                                 QString::fromLatin1(kVideoFormatRefusedTitle));
+    if (refusedRatio)
+      f.cbo_AspectRatio->setFocus();
+    else
+      f.txt_Width->setFocus();
+    return;
+  }
+  // "NONE", nothing, and a size that is no pair of whole numbers, are no choice.
   int mode = s.g_VideoFormatMode;
   Settle_Video_Format(mode, value);
   s.g_VideoFormatMode = mode;

@@ -32,10 +32,19 @@ void Video_Format_Option(int index);
 int Video_Format_Ratio_KeyPress(int keyAscii);
 int Video_Format_Size_KeyPress(int keyAscii);
 
+// The title and texts of the box that refuses a ratio or a size mkvmerge
+// would not turn into the display size it means.
+inline constexpr const char* kVideoFormatRefusedTitle = "Video Format Options";
+QString Aspect_Ratio_Refused_Text(const QString& ratio);
+QString Display_Size_Refused_Text(const QString& size);
+
 // Done: a ratio or a size that mkvmerge can use becomes the choice
-// (g_FormatOptionChosen True); "NONE", an empty or malformed ratio, or a size
-// with an empty, non-digit or zero side ends with no choice (mode 0, empty
-// value, g_FormatOptionChosen False). The window hides.
+// (g_FormatOptionChosen True) and the window hides; "NONE", an empty ratio,
+// or a size with an empty or non-digit side ends with no choice (mode 0,
+// empty value, g_FormatOptionChosen False) and the window hides. Any other
+// ratio (malformed, or beyond 1/32768 to 32768), or a size of whole numbers
+// outside 1 to 2147483647, is refused with a box: nothing changes and the
+// dialog stays open with the focus on the text to correct.
 void Video_Format_Done();
 // Cancel: the choice of the opening's start comes back; g_FormatOptionChosen
 // stays as it was. The window hides.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "engine/messages.h"
 #include "engine/probes.h"
 #include "engine/shared_state.h"
 #include "engine/tool_location.h"
@@ -137,6 +138,136 @@ void positionControls() {
   text.move(list.left(), textTop, list.width(), std::max(0, roundTwips(save.top() - textTop - pxY(6))));
 }
 
+// Says why the program-folder copy cannot identify a video, as the main
+// window's picture does (no accepted copy, or one that cannot run here).
+void explainRefusal() {
+  const int code = Local_Mkvmerge_Refusal();
+  Error_Message(code != 0 ? code : 60, QString(), QString());
+}
+
+// The program-folder copy, ready for a list click: it is set and answers its
+// version question (asked at every click). When it is not, the user is told
+// why: the question itself names a copy that gives no answer (messages 1 to
+// 3); a missing copy, or one that cannot run on this system, is named here.
+bool localCopyAnswers() {
+  if (foundation().g_LocalMkvmergePath.isEmpty()) {
+    explainRefusal();
+    return false;
+  }
+  QString version;
+  if (Get_Local_MKVMerge_Version(version)) return true;
+  if (!foundation().g_LocalMkvmergeFound || !version.isEmpty()) explainRefusal();
+  return false;
+}
+
+enum class Outcome { NotRun, EmptyRow, Failed, Identified };
+
+// Runs one request: the list's version question first, then the identification.
+Outcome perform(const forms::frm_ViewVFIModel::Identify_Request& request) {
+  using Road = forms::frm_ViewVFIModel::Identify_Road;
+  if (request.road == Road::List) {
+    if (!localCopyAnswers()) return Outcome::NotRun;
+    if (request.path.isEmpty()) return Outcome::EmptyRow;
+  } else if (foundation().g_LocalMkvmergePath.isEmpty()) {
+    explainRefusal();
+    return Outcome::NotRun;
+  }
+  return identify(request.path) ? Outcome::Identified : Outcome::Failed;
+}
+
+// The shown text from the identification just made, masked or not as the
+// codec-data switch stands now.
+void showIdentification() {
+  forms::frm_ViewVFIModel& f = viewer();
+  EngineState& e = engine();
+  e.g_IdentifyLines = Clean_Identify_Lines(e.g_IdentifyRaw, e.g_ShowCodecPrivateData);
+  f.shownCodecPrivateData = e.g_ShowCodecPrivateData;
+  showVideoInfo(e.g_IdentifyLines);
+}
+
+// What a request's answer does to the window. A list click that could not
+// identify its file changes nothing; a drop ends with the window brought to
+// the front and laid out, whatever came of it.
+void apply(const forms::frm_ViewVFIModel::Identify_Request& request, Outcome outcome) {
+  using Road = forms::frm_ViewVFIModel::Identify_Road;
+  forms::frm_ViewVFIModel& f = viewer();
+  if (request.road == Road::List) {
+    if (outcome == Outcome::NotRun || outcome == Outcome::Failed) return;
+    if (outcome == Outcome::EmptyRow) {
+      enableButtons(false);
+    } else {
+      showIdentification();
+      f.shp_VideoInfo->setVisible(false);
+      f.lbl_FileName->setCaption(QString());
+      f.currentFile = request.path;
+    }
+  } else {
+    if (outcome == Outcome::Identified) {
+      showIdentification();
+      f.shp_VideoInfo->setVisible(true);
+      showDroppedFileName(request.path);
+      f.currentFile = request.path;
+      f.lst_VideoFiles->setListIndex(-1);
+    }
+    f.bringToFront();
+  }
+  ViewVFI_Resize();
+}
+
+// The codec-data switch has changed since the shown text was made: the shown
+// file is identified again. When that fails, the switch and its caption go
+// back, so that they always describe the text shown.
+void refreshCodecData() {
+  forms::frm_ViewVFIModel& f = viewer();
+  EngineState& e = engine();
+  const int opening = f.openingNumber;
+  const bool identified = identify(f.currentFile);
+  if (opening != f.openingNumber || !f.activated || f.waitingRequest) return;
+  if (identified) {
+    showIdentification();
+  } else {
+    e.g_ShowCodecPrivateData = f.shownCodecPrivateData;
+    setCodecCaption();
+  }
+}
+
+bool codecDataChanged() {
+  const forms::frm_ViewVFIModel& f = viewer();
+  return f.activated && !f.currentFile.isEmpty() && f.shownCodecPrivateData != engine().g_ShowCodecPrivateData;
+}
+
+// Runs the waiting requests one after the other. An identification lets
+// events run while it waits for mkvmerge; a click, drop or switch that comes
+// meanwhile only leaves its request here, so two identifications never run
+// at once and the shown text, the file name and Save always belong to one
+// file.
+void runIdentifications() {
+  forms::frm_ViewVFIModel& f = viewer();
+  if (f.identifying) return;
+  f.identifying = true;
+  for (;;) {
+    if (f.waitingRequest) {
+      const forms::frm_ViewVFIModel::Identify_Request request = *f.waitingRequest;
+      f.waitingRequest.reset();
+      const int opening = f.openingNumber;
+      const Outcome outcome = perform(request);
+      // Closed meanwhile, or replaced by a later request: not shown.
+      if (opening != f.openingNumber || !f.activated || f.waitingRequest) continue;
+      apply(request, outcome);
+    } else if (codecDataChanged()) {
+      refreshCodecData();
+    } else {
+      break;
+    }
+  }
+  f.identifying = false;
+}
+
+void askIdentification(const forms::frm_ViewVFIModel::Identify_Request& request) {
+  viewer().waitingRequest = request;
+  runIdentifications();
+}
+
 }  // namespace
 
 QString Video_Info_Text(const QStringList& lines) {
@@ -164,36 +295,20 @@ void lst_VideoFiles_Click() {
   forms::frm_ViewVFIModel& f = viewer();
   // Taking the selection away (a drop) is no choice of a file.
   if (f.lst_VideoFiles->listIndex() < 0) return;
-  QString version;
-  if (foundation().g_LocalMkvmergePath.isEmpty() || !Get_Local_MKVMerge_Version(version)) return;
   const QString name = f.lst_VideoFiles->item(f.lst_VideoFiles->listIndex());
-  if (!name.isEmpty()) {
-    const QString path = foundation().g_VideosPath + name;
-    if (!identify(path)) return;
-    showVideoInfo(engine().g_IdentifyLines);
-    f.shp_VideoInfo->setVisible(false);
-    f.lbl_FileName->setCaption(QString());
-    f.currentFile = path;
-  } else {
-    enableButtons(false);
-  }
-  ViewVFI_Resize();
+  askIdentification({forms::frm_ViewVFIModel::Identify_Road::List,
+                     name.isEmpty() ? QString() : foundation().g_VideosPath + name});
 }
 
 void txt_VideoInfo_OLEDragDrop(const QMimeData* data) {
   forms::frm_ViewVFIModel& f = viewer();
   QString file;
-  if (!Get_Dropped_File(data, file)) {
-    int code = kInvalidFileName;
-    Show_Error(code);
-  } else if (identify(file)) {
-    showVideoInfo(engine().g_IdentifyLines);
-    f.shp_VideoInfo->setVisible(true);
-    showDroppedFileName(file);
-    f.currentFile = file;
-    f.lst_VideoFiles->setListIndex(-1);
-    enableButtons(true);
+  if (Get_Dropped_File(data, file)) {
+    askIdentification({forms::frm_ViewVFIModel::Identify_Road::Drop, file});
+    return;
   }
+  int code = kInvalidFileName;
+  Show_Error(code);
   f.bringToFront();
   ViewVFI_Resize();
 }
@@ -201,15 +316,12 @@ void txt_VideoInfo_OLEDragDrop(const QMimeData* data) {
 void btn_ShowCodecData_Click() {
   forms::frm_ViewVFIModel& f = viewer();
   EngineState& e = engine();
-  const int before = e.g_ShowCodecPrivateData;
-  e.g_ShowCodecPrivateData = before == 0 ? 1 : 0;
+  e.g_ShowCodecPrivateData = e.g_ShowCodecPrivateData == 0 ? 1 : 0;
   setCodecCaption();
-  if (!identify(f.currentFile)) {
-    e.g_ShowCodecPrivateData = before;
-    setCodecCaption();
-  }
-  showVideoInfo(e.g_IdentifyLines);
   f.btn_Done->setFocus();
+  // The shown file is identified again with the switch as it now stands,
+  // after any identification under way.
+  runIdentifications();
 }
 
 void btn_SaveToFile_Click() {
@@ -226,6 +338,8 @@ void ViewVFI_Done() {
   f.txt_VideoInfo->setText(QString());
   f.lbl_FileName->setCaption(QString());
   enableButtons(false);
+  // What waits for an identification under way belongs to this opening.
+  f.waitingRequest.reset();
   Close_Viewer(f, foundation().g_VFIWindow);
 }
 
@@ -248,6 +362,7 @@ void ViewVFI_Activate() {
   forms::frm_ViewVFIModel& f = viewer();
   Window_Placement_Record& record = foundation().g_VFIWindow;
   if (!Begin_Viewer_Opening(Placement_Member::ViewVFI, f, record)) return;
+  ++f.openingNumber;
   f.lst_VideoFiles->setFontSize(record.Font_Size);
   f.txt_VideoInfo->setFontSize(record.Font_Size);
   f.currentFile.clear();

@@ -29,11 +29,20 @@ QString Video_Info_Text(const QStringList& lines);
 // has no ".") followed by " Video Info.txt".
 QString Video_Info_File_Name(const QString& videoPath);
 
+// One identification runs at a time. A click, drop or switch that comes
+// while one runs (it lets events run while it waits for mkvmerge) waits for
+// it; the latest one replaces an earlier one that has not run yet, and an
+// answer that a later request replaced, or that comes after Done, is not
+// shown. The text, the file it belongs to and Save thus always name one file.
+
 // A click on the list: the chosen file identified (after the local mkvmerge
-// has answered its version question).
+// has answered its version question). When there is no accepted local copy,
+// or it cannot run on this system, the click says so with the message of the
+// main window's picture beside the View Video File Info button.
 void lst_VideoFiles_Click();
-// A drop onto the text: its first file identified; anything else gives the
-// numbered box 440 and changes nothing.
+// A drop onto the text: its first file identified (without a local copy, the
+// picture's message); anything else gives the numbered box 440 and changes
+// nothing.
 void txt_VideoInfo_OLEDragDrop(const QMimeData* data);
 // The codec-data switch: the shown file identified again with the codec
 // private data shown or masked. When that identification fails, the switch

@@ -152,6 +152,13 @@ bool Get_Local_MKVMerge_Version(QString& version) {
   return true;
 }
 
+int Local_Mkvmerge_Refusal() {
+  const FoundationState& f = foundation();
+  if (!f.g_LocalMkvmergeFound) return 60;
+  if (f.g_LocalMkvmergeProbed && !f.g_LocalMkvmergeOK) return 5;
+  return 0;
+}
+
 bool Get_System_MKVMerge_Version(QString& version) {
   version.clear();
   FoundationState& f = foundation();

@@ -66,6 +66,13 @@ bool Get_FFProbe_Version(QString& version);
 // g_LocalMkvmergeOK is set and the answer is true. version and g_LocalMkvmergeVersion get the answer.
 bool Get_Local_MKVMerge_Version(QString& version);
 
+// Why the program-folder copy cannot identify a video, as the main window's
+// picture beside the View Video File Info button says it: message 60 while
+// no accepted copy was found (g_LocalMkvmergeFound false), 5 while its last
+// version question showed that it cannot run on this system (probed, not
+// OK); 0 when neither holds.
+int Local_Mkvmerge_Refusal();
+
 // Probes g_SystemMkvmergePath with -V (no existence test first). Messages 1,
 // 2, 3 for a failed start or an empty answer, 5 for a 64-bit tool on a 32-bit
 // system; each of these answers false. version and g_SystemMkvmergeVersion get

@@ -5,6 +5,8 @@
 // buttons and a size grip. The settings file keeps the text box's font size
 // (txt_VideoInfo) and the window's placement (g_VFIWindow).
 
+#include <optional>
+
 #include "forms/font_sizing_form.h"
 
 namespace ostrevin::forms {
@@ -35,6 +37,21 @@ class frm_ViewVFIModel : public Font_Sizing_Form {
   // and the guard that keeps the resize layout from running inside itself.
   QString currentFile;
   bool resizeGuard = false;
+
+  // One identification at a time. What a click on the list, a drop or the
+  // codec-data switch asks for while another identification runs waits for
+  // it: the latest such request replaces an earlier one that has not run yet,
+  // and an answer that a later request has replaced, or that comes after the
+  // opening it was asked in has ended, is not shown.
+  enum class Identify_Road { List, Drop };
+  struct Identify_Request {
+    Identify_Road road = Identify_Road::List;
+    QString path;  // the file (a list row's empty name: no file)
+  };
+  bool identifying = false;
+  std::optional<Identify_Request> waitingRequest;
+  int openingNumber = 0;       // counts the openings, so an answer knows its own
+  int shownCodecPrivateData = 0;  // the codec-data switch the shown text was made with
 };
 
 }  // namespace ostrevin::forms

@@ -1,6 +1,7 @@
 #include "foundation/placement.h"
 
 #include <QtCore/qnamespace.h>
+#include <algorithm>
 #include <cmath>
 
 #include "forms/forms.h"
@@ -17,11 +18,21 @@ bool isViewer(Placement_Member member) {
          member == Placement_Member::ViewVFI;
 }
 
+// A window's top edge stays inside the work area, with the margin
+// EnsureVisible keeps: a centred window taller than the main window, over a
+// main window at the top of the screen, would otherwise put its title bar
+// out of reach above the screen.
+void keepTopInWorkArea(forms::Form& window) {
+  const FoundationState& s = foundation();
+  const auto minTop = static_cast<float>(s.g_WorkAreaTwips.Top) + static_cast<float>(4 * s.g_TwipsPerPixelY);
+  if (static_cast<float>(window.top()) < minTop) window.move(window.left(), roundHalfEven(minTop));
+}
+
 // Centres the window over the main window. A rounded centring takes the
 // half-twip offsets to whole twips (halves to even) before adding them; an
 // unrounded one adds them as they are and the whole-twip model takes the sum.
 // A viewer is restored to the normal state first, so that its restored
-// rectangle is the one centred.
+// rectangle is the one centred. The top edge then stays in the work area.
 void centre(forms::Form& window, bool rounded, bool viewer) {
   const forms::StartformModel& main = forms::windows().Startform;
   if (viewer) window.setWindowState(0);
@@ -32,6 +43,29 @@ void centre(forms::Form& window, bool rounded, bool viewer) {
     dy = roundHalfEven(dy);
   }
   window.move(static_cast<int>(std::lround(main.left() + dx)), static_cast<int>(std::lround(main.top() + dy)));
+  keepTopInWorkArea(window);
+}
+
+// The virtual desktop (every screen) in twips: a second screen left of or
+// above the primary one gives it a negative Left or Top.
+struct Desktop_Twips {
+  double left, top, right, bottom;
+};
+Desktop_Twips virtualDesktop() {
+  const platform::PixelRect d = platform::desktopVirtualScreen();
+  return {pxX(d.Left), pxY(d.Top), pxX(d.Right), pxY(d.Bottom)};
+}
+
+// A custom-filter placement pulled onto the virtual desktop: a left or top
+// edge beyond the desktop's comes back to it, and a right or bottom edge
+// beyond the desktop's is moved back to meet it.
+void pullOntoDesktop(forms::Form& window, double left, double top, double width, double height) {
+  const Desktop_Twips d = virtualDesktop();
+  left = std::max(left, d.left);
+  top = std::max(top, d.top);
+  if (left + width > d.right) left = d.right - width;
+  if (top + height > d.bottom) top = d.bottom - height;
+  window.move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
 // The viewers' Shift+F12: the main window's rectangle, in the normal state.
@@ -42,24 +76,17 @@ void takeMainRectangle(forms::Form& window) {
 }
 
 // The custom language filter dialog's first placement: its saved placement
-// when it fits the whole screen (strictly smaller both ways), pulled onto the
-// screen; else centred.
+// when it fits the virtual desktop (strictly smaller both ways), pulled onto
+// it; else centred.
 void placeCustomFilter(forms::Form& window) {
   const Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
-  const platform::PixelRect screen = platform::desktopScreen();
-  const double screenWidth = pxX(screen.Right - screen.Left);
-  const double screenHeight = pxY(screen.Bottom - screen.Top);
-  if (!r.Placement_Saved || !(screenWidth > r.Width && screenHeight > r.Height)) {
+  const Desktop_Twips d = virtualDesktop();
+  if (!r.Placement_Saved || !(d.right - d.left > r.Width && d.bottom - d.top > r.Height)) {
     centre(window, false, false);
     return;
   }
-  int left = r.Left;
-  int top = r.Top;
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  if (left + r.Width > screenWidth) left = static_cast<int>(std::lround(screenWidth - r.Width));
-  if (top + r.Height > screenHeight) top = static_cast<int>(std::lround(screenHeight - r.Height));
-  window.move(left, top, r.Width, r.Height);
+  window.move(window.left(), window.top(), r.Width, r.Height);
+  pullOntoDesktop(window, r.Left, r.Top, r.Width, r.Height);
 }
 
 }  // namespace
@@ -143,14 +170,7 @@ void Place_At_First_Show(Placement_Member member, forms::Form& window) {
 
 void Place_Custom_Filter_From_Record(forms::Form& window) {
   const Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
-  const platform::PixelRect screen = platform::desktopScreen();
-  const double screenWidth = pxX(screen.Right - screen.Left);
-  const double screenHeight = pxY(screen.Bottom - screen.Top);
-  double left = r.Left < 0 ? 0 : r.Left;
-  double top = r.Top < 0 ? 0 : r.Top;
-  if (left + window.width() > screenWidth) left = screenWidth - window.width();
-  if (top + window.height() > screenHeight) top = screenHeight - window.height();
-  window.move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+  pullOntoDesktop(window, r.Left, r.Top, window.width(), window.height());
 }
 
 void EnsureVisible(forms::Form& window) {

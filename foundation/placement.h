@@ -13,7 +13,8 @@
 //                                                                                    while not placed once
 //   CustomFilter         centre, unrounded               nothing                     the saved placement of
 //                                                                                    g_CustomFilterEdit when it fits the
-//                                                                                    screen, else centre, unrounded
+//                                                                                    virtual desktop, else centre,
+//                                                                                    unrounded
 //   VideoFormatOptions,  centre, unrounded (the mode is not read)
 //   VideoFrameRate
 //   Locations,           centre, rounded (no mode)
@@ -23,7 +24,10 @@
 // Centring: Left = main Left + (main Width - own Width) / 2, Top likewise;
 // "rounded" takes the half to the nearest whole twip, halves to the even
 // neighbour; "unrounded" adds it as it is (the whole-twip model then holds it
-// rounded half away from zero). Nothing keeps a centred window on the screen.
+// rounded half away from zero). A centred window larger than the main window
+// overlaps it on every side; only its top edge is then kept inside the work
+// area (g_WorkAreaTwips), 4 layout pixels below its top as EnsureVisible
+// keeps it, so that its title bar stays within reach.
 // ProcessLog sets its placed-once flag at the end of every call; ViewVFI only
 // at the end of its first placement.
 
@@ -70,10 +74,12 @@ bool Placement_Key(Placement_Member member, forms::Form& window, int keyCode, in
 void Place_At_First_Show(Placement_Member member, forms::Form& window);
 
 // The custom language filter dialog's place at an opening: the Left and Top
-// of g_CustomFilterEdit, pulled onto the whole screen (not the work area): a
-// negative Left or Top becomes 0, and an edge past the screen's right or
-// bottom edge is moved back to meet it. The dialog keeps its own size (the
-// record's Width and Height are not applied).
+// of g_CustomFilterEdit, pulled onto the virtual desktop (every screen, not
+// the work area; a screen left of or above the primary one lies at negative
+// positions): a Left or Top beyond the desktop's left or top edge comes back
+// to it, and an edge past its right or bottom edge is moved back to meet it.
+// The dialog keeps its own size (the record's Width and Height are not
+// applied).
 void Place_Custom_Filter_From_Record(forms::Form& window);
 
 // Pulls a viewer's top-left corner back inside the desktop work area

@@ -157,10 +157,13 @@ void loadEditorPlacement(OptEdit_Settings_Record& rec, const char* section) {
   rec.Opened = rec.Height > 1;
 }
 
+// The custom filter dialog's place keeps its sign: a screen left of or above
+// the primary one lies at negative positions, and each opening pulls the
+// place onto the desktop of the day.
 void loadFilterPlacement(Custom_Filter_Record& rec, const char* section, const char* key) {
   const Placement_Values v = readPlacement(section, key, {rec.Top, rec.Left, rec.Width, rec.Height, 0});
-  rec.Top = absolute(v[0]);
-  rec.Left = absolute(v[1]);
+  rec.Top = v[0];
+  rec.Left = v[1];
   rec.Width = v[2];
   rec.Height = v[3];
   rec.Placement_Saved = rec.Height > 1;

@@ -5,10 +5,28 @@
 namespace ostrevin {
 namespace {
 
-// A decimal number written with digits and at most one ".", at least one digit.
-const QString kDecimal = QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)");
+// A decimal number written with the digits 0 to 9 and at most one ".", at
+// least one digit.
+const QString kDecimal = QStringLiteral("([0-9]+\\.?[0-9]*|\\.[0-9]+)");
 
-bool positive(const QString& number) { return number.toDouble() > 0; }
+// Whole numbers of up to 36 digits (a rate's digits before and after its
+// point) and their products with the few constants below, exactly.
+__extension__ using Wide = unsigned __int128;
+
+Wide wideOf(const QString& digits) {
+  Wide value = 0;
+  for (const QChar c : digits) value = value * 10 + static_cast<unsigned>(c.unicode() - '0');
+  return value;
+}
+
+Wide tenTo(int power) {
+  Wide value = 1;
+  while (power-- > 0) value *= 10;
+  return value;
+}
+
+constexpr unsigned long long kSecond = 1000000000ULL;  // in nanoseconds
+constexpr unsigned long long kHour = 3600ULL * kSecond;
 
 }  // namespace
 
@@ -18,11 +36,16 @@ bool Is_Aspect_Ratio_Value(const QString& text) {
   static const QRegularExpression ratio(QStringLiteral("^%1(?:[/:]%1)?$").arg(kDecimal));
   const QRegularExpressionMatch m = ratio.match(text);
   if (!m.hasMatch()) return false;
-  return positive(m.captured(1)) && (m.captured(2).isEmpty() || positive(m.captured(2)));
+  // mkvmerge reads each number as a floating-point one and divides them.
+  const double width = m.captured(1).toDouble();
+  const double height = m.captured(2).isEmpty() ? 1.0 : m.captured(2).toDouble();
+  if (!(width > 0) || !(height > 0)) return false;
+  const double value = width / height;
+  return value >= 1.0 / kMaxAspectRatio && value <= kMaxAspectRatio;
 }
 
 bool Is_Display_Size_Value(const QString& text) {
-  static const QRegularExpression size(QStringLiteral("^(\\d{1,10})x(\\d{1,10})$"));
+  static const QRegularExpression size(QStringLiteral("^([0-9]{1,10})x([0-9]{1,10})$"));
   const QRegularExpressionMatch m = size.match(text);
   if (!m.hasMatch()) return false;
   for (const int i : {1, 2}) {
@@ -33,35 +56,46 @@ bool Is_Display_Size_Value(const QString& text) {
 }
 
 bool Is_Frame_Rate_Value(const QString& text) {
-  // mkvmerge's own forms: digits, an optional "." with more digits, or a
-  // fraction of whole numbers; then the unit, with nothing around.
-  static const QRegularExpression rate(QStringLiteral("^(?:(\\d{1,18}(?:\\.\\d*)?)|(\\d{1,18})/(\\d{1,18}))"
-                                                      "(fps|ms|us|ns|p|i|s)$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  // mkvmerge's own forms: up to 18 digits, an optional "." with up to 18
+  // more, or a fraction of whole numbers of up to 18 digits each; then the
+  // unit, in any ASCII letter case except a capital "I" (which mkvmerge
+  // reads as twice the duration "i" gives), with nothing around.
+  static const QRegularExpression rate(
+      QStringLiteral("^(?:([0-9]{1,18})(?:\\.([0-9]{0,18}))?|([0-9]{1,18})/([0-9]{1,18}))"
+                     "([fF][pP][sS]|[mM][sS]|[uU][sS]|[nN][sS]|[sS]|[pP]|i)$"));
   const QRegularExpressionMatch m = rate.match(text);
   if (!m.hasMatch()) return false;
-  double value = 0;
+  // The number exactly, as numerator / denominator.
+  Wide numerator = 0;
+  Wide denominator = 1;
   if (!m.captured(1).isEmpty()) {
-    value = m.captured(1).toDouble();
+    numerator = wideOf(m.captured(1) + m.captured(2));
+    denominator = tenTo(static_cast<int>(m.captured(2).size()));
   } else {
-    const double divisor = m.captured(3).toDouble();
-    if (divisor <= 0) return false;
-    value = m.captured(2).toDouble() / divisor;
+    numerator = wideOf(m.captured(3));
+    denominator = wideOf(m.captured(4));
   }
-  if (value <= 0) return false;
-  const QString unit = m.captured(4).toLower();
-  double nanoseconds = 0;
+  if (numerator == 0 || denominator == 0) return false;
+  // mkvmerge writes the duration in whole nanoseconds, the fraction cut off:
+  // it must come to at least 1 ns, and to at most an hour.
+  const QString unit = m.captured(5).toLower();
+  if (unit == QLatin1String("fps") || unit == QLatin1String("p") || unit == QLatin1String("i")) {
+    // kSecond * denominator / numerator nanoseconds a frame.
+    const bool atLeastOne = kSecond * denominator >= numerator;
+    const bool atMostAnHour = numerator >= denominator || denominator <= 3600 * numerator;
+    return atLeastOne && atMostAnHour;
+  }
+  unsigned long long perUnit = 1;  // ns
   if (unit == QLatin1String("s"))
-    nanoseconds = value * 1e9;
+    perUnit = kSecond;
   else if (unit == QLatin1String("ms"))
-    nanoseconds = value * 1e6;
+    perUnit = 1000000ULL;
   else if (unit == QLatin1String("us"))
-    nanoseconds = value * 1e3;
-  else if (unit == QLatin1String("ns"))
-    nanoseconds = value;
-  else
-    nanoseconds = 1e9 / value;  // fps, p, i
-  return nanoseconds >= 1 && nanoseconds <= 3600e9;
+    perUnit = 1000ULL;
+  // numerator * perUnit / denominator nanoseconds.
+  const bool atLeastOne = numerator >= denominator || numerator * perUnit >= denominator;
+  const bool atMostAnHour = numerator <= kHour * denominator / perUnit;
+  return atLeastOne && atMostAnHour;
 }
 
 void Settle_Video_Format(int& mode, QString& value) {

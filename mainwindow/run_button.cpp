@@ -187,11 +187,7 @@ void btn_ViewVidInfo_Click() {
 }
 
 void pic_ViewVidInfo_Click() {
-  const FoundationState& s = foundation();
-  if (!s.g_LocalMkvmergeFound)
-    Error_Message(60, QString(), QString());
-  else if (s.g_LocalMkvmergeProbed && !s.g_LocalMkvmergeOK)
-    Error_Message(5, QString(), QString());
+  if (const int code = Local_Mkvmerge_Refusal()) Error_Message(code, QString(), QString());
   Default_Run();
 }
 

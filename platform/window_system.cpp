@@ -15,6 +15,11 @@ RectSource& screenSource() {
   return source;
 }
 
+RectSource& virtualScreenSource() {
+  static RectSource source;
+  return source;
+}
+
 // The installed source's answer, or a plain 1920 x 1080 desktop.
 PixelRect askOrDefault(const RectSource& source) { return source ? source() : PixelRect{0, 0, 1920, 1080}; }
 
@@ -25,6 +30,14 @@ void setDesktopWorkAreaSource(std::function<PixelRect()> source) { workAreaSourc
 
 PixelRect desktopScreen() { return askOrDefault(screenSource()); }
 void setDesktopScreenSource(std::function<PixelRect()> source) { screenSource() = std::move(source); }
+
+PixelRect desktopVirtualScreen() {
+  const RectSource& source = virtualScreenSource();
+  return source ? source() : desktopScreen();
+}
+void setDesktopVirtualScreenSource(std::function<PixelRect()> source) {
+  virtualScreenSource() = std::move(source);
+}
 
 void SizeLimitTable::set(const QObject* window, const SizeLimits& limits) {
   if (!window) return;

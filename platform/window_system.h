@@ -31,6 +31,14 @@ PixelRect desktopScreen();
 // Installs the source of the screen rectangle; an empty function restores the default.
 void setDesktopScreenSource(std::function<PixelRect()> source);
 
+// The virtual desktop: the rectangle around every screen, in the same pixels
+// as the screen and the windows' positions. A second screen left of or above
+// the primary one gives it a negative Left or Top. Until a source is
+// installed, the primary screen's rectangle answers (one screen).
+PixelRect desktopVirtualScreen();
+// Installs the source of the virtual desktop; an empty function restores the default.
+void setDesktopVirtualScreenSource(std::function<PixelRect()> source);
+
 // Minimum and maximum size of a window, in pixels. A value of 0 or less sets
 // no limit on that side.
 struct SizeLimits {

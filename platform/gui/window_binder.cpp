@@ -125,6 +125,12 @@ void installQtWorkArea() {
     const QRect r = screen->geometry();
     return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   });
+  setDesktopVirtualScreenSource([]() -> PixelRect {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return desktopScreen();
+    const QRect r = screen->virtualGeometry();
+    return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  });
 }
 
 }  // namespace ostrevin::platform

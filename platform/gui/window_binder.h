@@ -49,8 +49,9 @@ class WindowBinder : public QObject {
   bool m_trackingHandle = false;   // following the native window's position
 };
 
-// Installs the primary screen's available geometry as the desktop work area
-// and its whole geometry as the desktop screen.
+// Installs the primary screen's available geometry as the desktop work area,
+// its whole geometry as the desktop screen, and the rectangle around every
+// screen as the virtual desktop.
 void installQtWorkArea();
 
 }  // namespace ostrevin::platform

@@ -160,7 +160,9 @@ TEST_F(FrameRateDialog, DoneWithEachKindOfText) {
 TEST_F(FrameRateDialog, ARateMkvmergeCannotReadIsRefusedAndTheDialogStaysOpen) {
   store(2, "30p", true);
   open([this] {
-    for (const char* bad : {"25", "fast", "0p", "25/0p", "1e3p"}) {
+    // A long s is no "s", and 19 digits after the point are more than
+    // mkvmerge reads right.
+    for (const char* bad : {"25", "fast", "0p", "25/0p", "1e3p", "25\xC5\xBF", "0.0400000000000000001s"}) {
       SCOPED_TRACE(bad);
       f().cbo_FrameRate->setText(u(bad));
       EXPECT_FALSE(dialogs::Frame_Rate_Done());
@@ -178,7 +180,7 @@ TEST_F(FrameRateDialog, ARateMkvmergeCannotReadIsRefusedAndTheDialogStaysOpen) {
     EXPECT_TRUE(dialogs::Frame_Rate_Done());
   });
   EXPECT_EQ(stored(), (Stored{2, u("25p"), true}));
-  EXPECT_EQ(seams->count(u("messageBox")), 5);
+  EXPECT_EQ(seams->count(u("messageBox")), 7);
   EXPECT_TRUE(dialogs::Frame_Rate_Refused_Text(u("25")).startsWith(u("\"25\" is not a frame rate")));
 }
 

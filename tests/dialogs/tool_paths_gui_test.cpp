@@ -4,12 +4,16 @@
 // installed MKVToolNix is looked for on PATH) and by browsing; a drop that
 // gives no mkvmerge keeps the one chosen; Clear; the choice kept over a
 // restart; and a run that uses the chosen mkvmerge (a recording wrapper
-// around the real one, on a private PATH).
+// around the real one, on a private PATH). The MKVToolNix the program finds
+// installed is the test's own, first on PATH (a stand-in for its GUI beside
+// the real mkvmerge), so the tests go the same way whether or not the machine
+// has MKVToolNix's GUI.
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <memory>
 
 #include "engine/tool_location.h"
 #include "foundation/settings_loader.h"
@@ -38,10 +42,18 @@ QString answer(const QString& tool, const QStringList& args) {
 class ToolPathsView : public ::testing::Test, protected test::RealDialogs {
  protected:
   void SetUp() override {
-    realMkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
+    const QString systemMkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
     realFFprobe = QStandardPaths::findExecutable(u("ffprobe"));
-    ASSERT_FALSE(realMkvmerge.isEmpty());
+    ASSERT_FALSE(systemMkvmerge.isEmpty());
     ASSERT_FALSE(realFFprobe.isEmpty());
+    // The installed MKVToolNix: its GUI (a stand-in) beside the real mkvmerge.
+    const QString installed = program.file(u("mkvtoolnix")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(installed));
+    ASSERT_TRUE(test::FakeTools::write(installed + u("mkvtoolnix-gui"), test::FakeToolSpec{}));
+    ASSERT_TRUE(QFile::link(systemMkvmerge, installed + u("mkvmerge")));
+    installedPath = std::make_unique<test::ScopedEnv>(
+        "PATH", (program.file(u("mkvtoolnix")) + u(":") + qEnvironmentVariable("PATH")).toUtf8());
+    realMkvmerge = installed + u("mkvmerge");
     tools = program.file(u("tools")) + QLatin1Char('/');
     calls = program.file(u("calls.txt"));
     ASSERT_TRUE(QDir().mkpath(tools));
@@ -63,7 +75,7 @@ class ToolPathsView : public ::testing::Test, protected test::RealDialogs {
   void writeRecordingMkvmerge(const QString& folder) {
     test::FakeToolSpec spec;
     spec.extraShell = QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
-                                     "case \"$1\" in @*) cat \"${1#@}\" >> '%1';; esac\n"
+                                     "case \"$1\" in @*) /bin/cat \"${1#@}\" >> '%1';; esac\n"
                                      "exec '%2' \"$@\"")
                           .arg(calls, realMkvmerge);
     ASSERT_TRUE(test::FakeTools::write(folder + u("mkvmerge"), spec));
@@ -71,6 +83,7 @@ class ToolPathsView : public ::testing::Test, protected test::RealDialogs {
   QString recorded() const { return QString::fromUtf8(program.read(u("calls.txt"))); }
 
   QString realMkvmerge, realFFprobe, tools, calls;
+  std::unique_ptr<test::ScopedEnv> installedPath;
 };
 
 TEST_F(ToolPathsView, ShowsTheRealToolsAndTheirVersions) {
@@ -170,35 +183,48 @@ TEST_F(ToolPathsView, ADroppedFolderSetsItsMkvmergeAndARunUsesItAfterARestart) {
   EXPECT_TRUE(run.contains(u("Clip.mp4"))) << "the run's options went to the chosen mkvmerge: " << run.toStdString();
 }
 
+// Clear, then the registry button: it takes the mkvmerge of an installed
+// MKVToolNix (beside its GUI, which comes first on PATH), and without any
+// MKVToolNix GUI on PATH (PATH then holds only the test's folder, so the
+// machine's own GUI is hidden too) the mkvmerge on PATH.
 TEST_F(ToolPathsView, ClearThenTheRegistryButtonFindsTheMkvmergeOnPath) {
   const QString bin = program.file(u("bin")) + QLatin1Char('/');
   ASSERT_TRUE(QDir().mkpath(bin));
   ASSERT_NO_FATAL_FAILURE(writeRecordingMkvmerge(bin));
+  // Each opening asks ffprobe too.
+  ASSERT_TRUE(QFile::link(realFFprobe, bin + u("ffprobe")));
   ASSERT_NO_FATAL_FAILURE(start());
-  // The installed mkvmerge is looked for on PATH when the button is pressed.
-  test::ScopedEnv path("PATH", (bin + u(":") + qEnvironmentVariable("PATH")).toUtf8());
-  act = [&](platform::DialogView& view) {
-    auto* registry = in<QPushButton>(view, d().btn_PathFromRegistry);
-    click(in<QPushButton>(view, d().btn_Clear));
-    EXPECT_TRUE(foundation().g_SystemMkvmergePath.isEmpty());
-    EXPECT_TRUE(foundation().g_SystemMkvmergeVersion.isEmpty());
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), QString());
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), QString());
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge Path Not set"));
-    EXPECT_FALSE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
-    ASSERT_TRUE(registry->isEnabled());
+  const QString version = u("- ") + answer(realMkvmerge, {u("-V")});
+  for (const bool withGui : {true, false}) {
+    SCOPED_TRACE(withGui ? "an installed MKVToolNix GUI" : "no MKVToolNix GUI");
+    QFile::remove(bin + u("mkvtoolnix-gui"));
+    if (withGui) {
+      ASSERT_TRUE(test::FakeTools::write(bin + u("mkvtoolnix-gui"), test::FakeToolSpec{}));
+    }
+    // PATH is read when the button is pressed.
+    test::ScopedEnv path("PATH", withGui ? (bin + u(":") + qEnvironmentVariable("PATH")).toUtf8() : bin.toUtf8());
+    act = [&](platform::DialogView& view) {
+      auto* registry = in<QPushButton>(view, d().btn_PathFromRegistry);
+      click(in<QPushButton>(view, d().btn_Clear));
+      EXPECT_TRUE(foundation().g_SystemMkvmergePath.isEmpty());
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), QString());
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), QString());
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge Path Not set"));
+      EXPECT_FALSE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
+      ASSERT_TRUE(registry->isEnabled());
 
-    click(registry);
-    EXPECT_EQ(foundation().g_SystemMkvmergePath, bin + u("mkvmerge"));
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_Path), bin + u("mkvmerge"));
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Read from Registry"));
-    EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), u("- ") + answer(realMkvmerge, {u("-V")}));
-    EXPECT_FALSE(registry->isEnabled());
-    EXPECT_TRUE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
-    press(view, Qt::Key_Escape);
-  };
-  choose(program.model().mnu_ExecutablePaths);
-  EXPECT_EQ(opened, 1);
+      click(registry);
+      EXPECT_EQ(foundation().g_SystemMkvmergePath, bin + u("mkvmerge"));
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_Path), bin + u("mkvmerge"));
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Read from Registry"));
+      EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), version);
+      EXPECT_FALSE(registry->isEnabled());
+      EXPECT_TRUE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
+      press(view, Qt::Key_Escape);
+    };
+    choose(program.model().mnu_ExecutablePaths);
+  }
+  EXPECT_EQ(opened, 2);
   EXPECT_TRUE(program.boxTitles().isEmpty()) << program.boxTitles().join(u(", ")).toStdString();
 }
 

@@ -146,35 +146,62 @@ TEST_F(VideoFormatDialog, DoneKeepsOnlyAChoiceMkvmergeCanUse) {
     const char* width;
     const char* height;
     Choice expected;
+    const char* refused = nullptr;  // the box's text names this value; the dialog stays open
   };
   const Choice none{0, QString(), false};
   const Case cases[] = {
       {"a ratio from the list", 1, "16/9", "", "", {1, u("16/9"), true}},
       {"a typed ratio", 1, "2.55", "", "", {1, u("2.55"), true}},
+      {"the largest ratio", 1, "32768", "", "", {1, u("32768"), true}},
+      {"the smallest ratio", 1, "1/32768", "", "", {1, u("1/32768"), true}},
       {"NONE", 1, "NONE", "", "", none},
       {"an empty ratio", 1, "", "", "", none},
-      {"a ratio without its divisor", 1, "16/", "", "", none},
-      {"a ratio of 0", 1, "0", "", "", none},
-      {"a ratio with two points", 1, "1.7.7", "", "", none},
+      {"a ratio without its divisor", 1, "16/", "", "", none, "16/"},
+      {"a ratio of 0", 1, "0", "", "", none, "0"},
+      {"a ratio with two points", 1, "1.7.7", "", "", none, "1.7.7"},
+      {"none in lower case", 1, "none", "", "", none, "none"},
+      // mkvmerge's display size would overflow for some videos.
+      {"a ratio too large", 1, "100000000", "", "", none, "100000000"},
+      {"a ratio just too large", 1, "32768.01", "", "", none, "32768.01"},
+      {"a ratio too small", 1, "1/99999999999", "", "", none, "1/99999999999"},
+      {"a ratio far too large", 1, "99999999999999999999", "", "", none, "99999999999999999999"},
       {"a display size", 2, "", "1920", "1080", {2, u("1920x1080"), true}},
+      {"the largest display size", 2, "", "2147483647", "2147483647", {2, u("2147483647x2147483647"), true}},
       {"a width with a point", 2, "", "1920.5", "1080", none},
       {"an empty height", 2, "", "1920", "", none},
-      {"a width of 0", 2, "", "0", "1080", none},
-      {"a height of 0", 2, "", "1920", "00", none},
+      {"a width of 0", 2, "", "0", "1080", none, "0x1080"},
+      {"a height of 0", 2, "", "1920", "00", none, "1920x00"},
+      {"a width too large", 2, "", "2147483648", "1080", none, "2147483648x1080"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     store(0, "", false);
+    const int boxes = seams->count(u("messageBox"));
     open([&] {
       f().opt_AspectRatio->item(c.option)->setValue(true);
       f().cbo_AspectRatio->setText(u(c.ratio));
       f().txt_Width->setText(u(c.width));
       f().txt_Height->setText(u(c.height));
       dialogs::Video_Format_Done();
+      if (!c.refused) return;
+      // Refused: the box, and the dialog still open with the text to correct.
+      EXPECT_TRUE(f().visible());
+      EXPECT_EQ(choice(), (Choice{c.option, QString(), false}));
+      EXPECT_EQ(f().activeControl(), c.option == 1 ? static_cast<Control*>(f().cbo_AspectRatio) : f().txt_Width);
+      dialogs::Video_Format_Cancel();
     });
-    EXPECT_EQ(s().g_VideoFormatMode, c.expected.mode);
-    EXPECT_EQ(s().g_VideoFormatValue, c.expected.value);
-    EXPECT_EQ(s().g_FormatOptionChosen, c.expected.chosen);
+    const QVector<test::SeamCall> shown = seams->callsOf(u("messageBox")).mid(boxes);
+    if (c.refused) {
+      ASSERT_EQ(shown.size(), 1);
+      EXPECT_EQ(shown[0].title, u("Video Format Options"));
+      EXPECT_EQ(shown[0].text, c.option == 1 ? dialogs::Aspect_Ratio_Refused_Text(u(c.refused))
+                                             : dialogs::Display_Size_Refused_Text(u(c.refused)));
+      EXPECT_TRUE(shown[0].text.startsWith(u("\"") + u(c.refused) + u("\" is not")));
+      EXPECT_EQ(choice(), none);  // Cancel: the choice of the opening's start
+    } else {
+      EXPECT_TRUE(shown.isEmpty());
+      EXPECT_EQ(choice(), c.expected);
+    }
     EXPECT_FALSE(f().visible());
   }
   // A size chosen reopens with its boxes filled, option 2 selected and the list unusable.

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -32,17 +33,22 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The fake identification copy: "-V" answers the version the program
-// requires; an identification prints verbose lines naming the file. While a
-// file "identify-fails" lies beside it, an identification prints nothing.
-// Every identification's file is added to "identified.txt".
+// requires (nothing while a file "version-silent" lies beside it); an
+// identification prints verbose lines naming the file. While a file
+// "identify-fails" lies beside it, an identification prints nothing. Every
+// identification's file is added to "identified.txt". The identification of
+// a file whose name holds "slow" is a slow one: it leaves "slow-started"
+// beside the copy and goes on only once a file "release" lies there.
 bool writeFakeMkvmerge(const QString& path, const QString& version) {
   const QString script =
       u("#!/bin/sh\n"
         "dir=$(dirname \"$0\")\n"
-        "if [ \"$1\" = \"-V\" ]; then printf '%s\\n' \"") +
+        "if [ \"$1\" = \"-V\" ]; then [ -e \"$dir/version-silent\" ] || printf '%s\\n' \"") +
       version +
       u("\"; exit 0; fi\n"
         "printf '%s\\n' \"$4\" >> \"$dir/identified.txt\"\n"
+        "case \"$4\" in *slow*) : > \"$dir/slow-started\"\n"
+        "  while [ ! -e \"$dir/release\" ]; do sleep 0.01; done;; esac\n"
         "if [ -e \"$dir/identify-fails\" ]; then exit 2; fi\n"
         "printf '%s\\n' \"File '$4': container: Matroska [duration:2000000000 title:My\\\\sMovie\\\\c\\\\sPart\\\\s1]\"\n"
         "printf '%s\\n' \"Track ID 0: video (MPEG-4p10/AVC/H.264) [number:1 codec_id:V_MPEG4/ISO/AVC "
@@ -171,8 +177,36 @@ class VideoInfoWindow : public ::testing::Test {
     QTest::keyClick(focus ? focus : view, static_cast<Qt::Key>(key), modifiers);
   }
 
+  // Arranges what the user does while the next slow identification runs:
+  // once it has started, during() runs, and then the slow identification is
+  // let go on. during() has run when ranDuring is set.
+  void whileSlowRuns(std::function<void()> during) {
+    QFile::remove(program.file(u("slow-started")));
+    QFile::remove(program.file(u("release")));
+    ranDuring = false;
+    auto* poll = new QTimer(view);
+    poll->setInterval(2);
+    QObject::connect(poll, &QTimer::timeout, view, [this, poll, during] {
+      if (!QFile::exists(program.file(u("slow-started")))) return;
+      poll->stop();
+      poll->deleteLater();
+      during();
+      ranDuring = true;
+      touch(program.file(u("release")));
+    });
+    poll->start();
+  }
+  // The files mkvmerge was asked to identify, in order.
+  QStringList identifiedFiles() {
+    if (!QFile::exists(program.file(u("identified.txt")))) return {};
+    QStringList files = QString::fromUtf8(read(program.file(u("identified.txt")))).split(u("\n"));
+    files.removeAll(QString());
+    return files;
+  }
+
   StartedProgram program;
   QString videos;
+  bool ranDuring = false;
   platform::DialogView* view = nullptr;
   Act act;
   int opened = 0;
@@ -408,6 +442,165 @@ TEST_F(VideoInfoWindow, TheLayoutFollowsTheSizeAndTheFontButtonsSizeBoth) {
   EXPECT_TRUE(foundation().g_VFIWindow.Not_First_Run);
   EXPECT_EQ(foundation().g_VFIWindow.Width, m().width());
 }
+
+// One identification at a time: a click, a drop or the codec-data switch
+// while a slow identification runs waits for it, and the latest request
+// replaces the earlier one; the box then shows one file's text, and Save
+// names that file and writes that text.
+TEST_F(VideoInfoWindow, WhatComesDuringASlowIdentificationWaitsForIt) {
+  for (const char* name : {"One slow.mkv", "Two.mkv", "Four.mkv"}) touch(videos + u(name));
+  const QString dropped = program.file(u("clips/Three.mkv"));
+  touch(dropped);
+  start();
+  ASSERT_FALSE(HasFailure());
+  const QString one = videos + u("One slow.mkv");
+  const QString two = videos + u("Two.mkv");
+  const QString four = videos + u("Four.mkv");
+  const struct Case {
+    const char* what;
+    std::function<void()> during;  // while "One slow.mkv" is identified
+    QString shownFile;             // the file shown and saved afterwards
+    bool showsRaw;                 // with the codec private data shown
+    QStringList identified;        // what mkvmerge was asked, in order
+  } cases[] = {
+      {"a second click", [&] { clickRow(u("Two.mkv")); }, two, false, {one, two}},
+      {"a drop", [&] { EXPECT_TRUE(dropOn(textBox()->viewport(), *filesOf(dropped))); }, dropped, false, {one, dropped}},
+      {"two clicks and a drop: the last one counts",
+       [&] {
+         clickRow(u("Two.mkv"));
+         clickRow(u("Four.mkv"));
+         EXPECT_TRUE(dropOn(textBox()->viewport(), *filesOf(dropped)));
+       },
+       dropped, false, {one, dropped}},
+      {"the codec-data switch", [&] { click(m().btn_ShowCodecData); }, one, true, {one}},
+      {"the switch and a click",
+       [&] {
+         click(m().btn_ShowCodecData);
+         clickRow(u("Four.mkv"));
+       },
+       four, true, {one, four}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(program.file(u("identified.txt")));
+    open([&](platform::DialogView&) {
+      // A file is shown first, so that the switch and Save are usable.
+      clickRow(u("Two.mkv"));
+      ASSERT_EQ(shown(), masked(two));
+      QFile::remove(program.file(u("identified.txt")));
+      whileSlowRuns(c.during);
+      clickRow(u("One slow.mkv"));
+      EXPECT_TRUE(ranDuring);
+      EXPECT_EQ(identifiedFiles(), c.identified);
+      EXPECT_EQ(shown(), c.showsRaw ? raw(c.shownFile) : masked(c.shownFile));
+      EXPECT_EQ(caption(m().btn_ShowCodecData), c.showsRaw ? u("Hide Codec Private Data") : u("Show Codec Private Data"));
+      const bool wasDropped = c.shownFile == dropped;
+      EXPECT_EQ(m().shp_VideoInfo->visible(), wasDropped);
+      EXPECT_EQ(in<QLabel>(m().lbl_FileName)->text(), wasDropped ? dropped : QString());
+      if (!wasDropped) {
+        EXPECT_EQ(list()->currentItem()->text(), QFileInfo(c.shownFile).fileName());
+      }
+      click(m().btn_SaveToFile);
+      click(m().btn_Done);
+    });
+    const QString saved = dialogs::Video_Info_File_Name(c.shownFile);
+    EXPECT_EQ(read(saved), ((c.showsRaw ? raw(c.shownFile) : masked(c.shownFile)) + u("\r\n")).toUtf8());
+    for (const QString& other : {one, two, four, dropped})
+      if (other != c.shownFile) {
+        EXPECT_FALSE(QFile::exists(dialogs::Video_Info_File_Name(other))) << other.toStdString();
+      }
+    QFile::remove(saved);
+    // The switch back to masked for the next case.
+    engine().g_ShowCodecPrivateData = 0;
+  }
+}
+
+// Done while an identification runs: its answer is not shown, then or at
+// the next opening.
+TEST_F(VideoInfoWindow, DoneDuringASlowIdentificationDropsItsAnswer) {
+  touch(videos + u("One slow.mkv"));
+  start();
+  ASSERT_FALSE(HasFailure());
+  open([&](platform::DialogView&) {
+    whileSlowRuns([&] { press(Qt::Key_Escape); });
+    clickRow(u("One slow.mkv"));
+    EXPECT_TRUE(ranDuring);
+  });
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(m().txt_VideoInfo->text(), u(""));
+  open([&](platform::DialogView&) {
+    EXPECT_EQ(shown(), u(""));
+    EXPECT_FALSE(enabled(m().btn_SaveToFile));
+    EXPECT_FALSE(enabled(m().btn_ShowCodecData));
+    EXPECT_EQ(list()->currentRow(), -1);
+    click(m().btn_Done);
+  });
+  EXPECT_EQ(identifiedFiles(), QStringList{videos + u("One slow.mkv")});
+}
+
+// After a run the View Video File Info button is enabled whatever the
+// program-folder copy; a click on a video that cannot be identified then
+// says why, with the message the button's picture gives.
+struct Uncertain_Copy {
+  const char* what;
+  const char* version;  // of the copy at start ("" none)
+  void (*after)(ostrevin::test::StartedProgram&);  // after the start
+  const char* clickBox;  // the title of the one box a click shows
+  const char* dropBox;   // the title of the one box a drop shows ("": it is identified)
+};
+
+const char* const kNotFound = "The 'local' mkvmerge copy was not found!";
+const Uncertain_Copy kUncertainCopies[] = {
+    {"NoCopy", "", nullptr, kNotFound, kNotFound},
+    {"AnotherVersion", "mkvmerge v80.0 ('Roundabout') 64-bit", nullptr, kNotFound, kNotFound},
+    {"GoneSinceTheStart", "mkvmerge v19.0.0 ('Brave Captain') 64-bit",
+     [](ostrevin::test::StartedProgram& p) { QFile::remove(p.file(u("mkvmerge"))); }, kNotFound,
+     "The 'CreateProcess' function has failed."},
+    {"CannotRunOnThisSystem", "mkvmerge v19.0.0 ('Brave Captain') 64-bit",
+     [](ostrevin::test::StartedProgram&) { foundation().g_OSBitness = 32; },
+     "There is an incompatibility with mkvmerge and your System OS.", ""},
+    // The version question names this failure itself, once.
+    {"NoLongerAnswers", "mkvmerge v19.0.0 ('Brave Captain') 64-bit",
+     [](ostrevin::test::StartedProgram& p) { p.write(u("version-silent"), {}); },
+     "There is a functional error with mkvmerge.", ""},
+};
+
+class VideoInfoUncertainCopy : public VideoInfoWindow, public ::testing::WithParamInterface<Uncertain_Copy> {};
+
+TEST_P(VideoInfoUncertainCopy, AClickSaysWhyItIdentifiesNothing) {
+  const Uncertain_Copy& c = GetParam();
+  touch(videos + u("Movie.mkv"));
+  start(u(c.version));
+  ASSERT_FALSE(HasFailure());
+  if (c.after) c.after(program);
+  main().btn_ViewVidInfo->setEnabled(true);  // as a run leaves it
+  const QString movie = videos + u("Movie.mkv");
+  open([&](platform::DialogView&) {
+    qsizetype boxes = program.boxTitles().size();
+    clickRow(u("Movie.mkv"));
+    EXPECT_EQ(program.boxTitles().mid(boxes), QStringList{u(c.clickBox)});
+    EXPECT_EQ(shown(), u(""));
+    EXPECT_FALSE(enabled(m().btn_SaveToFile));
+    // A drop asks no version question: only a copy that is not there is
+    // named as the picture names it.
+    boxes = program.boxTitles().size();
+    EXPECT_TRUE(dropOn(textBox()->viewport(), *filesOf(movie)));
+    if (*c.dropBox) {
+      EXPECT_EQ(program.boxTitles().mid(boxes), QStringList{u(c.dropBox)});
+      EXPECT_EQ(shown(), u(""));
+    } else {
+      EXPECT_EQ(program.boxTitles().size(), boxes);
+      EXPECT_EQ(shown(), masked(movie));
+    }
+    click(m().btn_Done);
+  });
+  EXPECT_EQ(opened, 1);
+  // The click identified nothing.
+  EXPECT_EQ(identifiedFiles(), *c.dropBox ? QStringList() : QStringList{movie});
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, VideoInfoUncertainCopy, ::testing::ValuesIn(kUncertainCopies),
+                         [](const ::testing::TestParamInfo<Uncertain_Copy>& param) { return std::string(param.param.what); });
 
 // The main window's button and picture with each kind of program-folder copy.
 TEST_F(VideoInfoWindow, TheButtonNeedsAnAcceptedCopyAndThePictureSaysWhy) {

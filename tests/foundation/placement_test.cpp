@@ -122,11 +122,60 @@ TEST_F(Placement, TheMainWindowIsReadAtEveryCall) {
   Position_Form(Placement_Member::Locations, window, kPlaceCentre);
   EXPECT_EQ(window.left(), kRounded.left - kMain.left);
   EXPECT_EQ(window.top(), kRounded.top - kMain.top);
-  // A window larger than the main window overlaps it on both sides, off the screen.
+  // A window larger than the main window overlaps it on every side, off the
+  // screen on the left; its top edge stays inside the work area.
+  foundation().g_WorkAreaTwips = {0, 0, 28800, 15600};
   window.move(0, 0, 12000, 8000);
   Position_Form(Placement_Member::VideoFrameRate, window, kPlaceCentre);
   EXPECT_EQ(window.left(), -1500);
-  EXPECT_EQ(window.top(), -1000);
+  EXPECT_EQ(window.top(), 60);
+}
+
+// Centring a window taller than the main window keeps its top edge (and so
+// its title bar) inside the work area, 4 pixels (60 twips) below its top, as
+// EnsureVisible does; nothing else of the centring changes. A work area of
+// (0, 0) to (1920, 1040) pixels, or with a 36-pixel panel on top.
+TEST_F(Placement, CentringKeepsTheTopEdgeInsideTheWorkArea) {
+  using M = Placement_Member;
+  struct Case {
+    const char* name;
+    int workTop;     // twips
+    Geometry main;   // the main window
+    Geometry start;  // the window before F12
+    int left, top;   // where F12 puts it
+  };
+  const Case cases[] = {
+      // A viewer as large as the screen over a main window at the top of the screen.
+      {"larger viewer, main window at the top", 0, {9000, 0, 9000, 6000, 0}, {0, 3000, 27000, 14000, 0}, 0, 60},
+      {"larger viewer, below a panel", 540, {9000, 540, 9000, 6000, 0}, {0, 3000, 27000, 14000, 0}, 0, 600},
+      // Wider only, or low enough: centred as before.
+      {"wider viewer", 0, {9000, 600, 9000, 6000, 0}, {0, 3000, 27000, 6000, 0}, 0, 600},
+      {"larger viewer, main window low enough", 0, {9000, 5000, 9000, 6000, 0}, {0, 0, 27000, 14000, 0}, 0, 1000},
+      {"top edge exactly at the margin", 0, {9000, 60, 9000, 6000, 0}, {0, 0, 9000, 6000, 0}, 9000, 60},
+      // Left of the screen stays as it is: only the top edge is kept.
+      {"larger than the screen", 0, {0, 0, 9000, 6000, 0}, {0, 0, 30000, 17000, 0}, -10500, 60},
+  };
+  const M members[] = {M::ProcessLog,     M::OptionsFiles, M::ViewVFI,     M::CustomFilter, M::VideoFormatOptions,
+                       M::VideoFrameRate, M::Locations,    M::Attachments, M::CustomTitle};
+  for (const Case& c : cases) {
+    for (const M member : members) {
+      SCOPED_TRACE(std::string(c.name) + ", " + nameOf(member));
+      foundation().g_WorkAreaTwips = {0, c.workTop, 28800, 15600};
+      place(forms::windows().Startform, c.main);
+      Form w(QStringLiteral("frm_Placed"));
+      w.setPlacedOnce(true);
+      place(w, c.start);
+      EXPECT_TRUE(Placement_Key(member, w, Qt::Key_F12, 0));
+      EXPECT_EQ(geometryOf(w), (Geometry{c.left, c.top, c.start.width, c.start.height, 0}));
+    }
+  }
+  // The first placement of the video-information viewer centres too.
+  foundation().g_WorkAreaTwips = {0, 0, 28800, 15600};
+  place(forms::windows().Startform, {9000, 0, 9000, 6000, 0});
+  Form viewer(QStringLiteral("frm_ViewVFI"));
+  place(viewer, {0, 3000, 27000, 14000, 0});
+  Position_Form(M::ViewVFI, viewer, kPlaceFirst);
+  EXPECT_EQ(geometryOf(viewer), (Geometry{0, 60, 27000, 14000, 0}));
 }
 
 TEST_F(Placement, TheFirstPlacementsOfTheTwoViewersHappenOnce) {
@@ -192,6 +241,65 @@ TEST_F(Placement, TheCustomFilterDialogTakesItsSavedPlacementWhenItFits) {
     Position_Form(Placement_Member::CustomFilter, w, c.mode);
     EXPECT_EQ(geometryOf(w), c.expected);
   }
+}
+
+// The custom filter dialog's saved placement on two screens: the primary one
+// at (0, 0), 1920 x 1080 pixels (28800 x 16200 twips), and a second one of
+// the same size left of it (the virtual desktop from -28800 to 28800 twips
+// across) or above it (from -16200 to 16200 twips down).
+TEST_F(Placement, TheCustomFilterDialogKeepsItsPlaceOnASecondScreen) {
+  struct Desktop {
+    const char* name;
+    platform::PixelRect virtualScreen;
+  };
+  struct Case {
+    const char* name;
+    int left, top, width, height;
+    Geometry expected;
+  };
+  const Desktop left{"a second screen on the left", {-1920, 0, 1920, 1080}};
+  const Desktop above{"a second screen above", {0, -1080, 1920, 1080}};
+  const struct {
+    Desktop desktop;
+    Case c;
+  } cases[] = {
+      {left, {"on the second screen", -20000, 900, 5000, 4000, {-20000, 900, 5000, 4000, 0}}},
+      {left, {"across both screens", -2000, 900, 5000, 4000, {-2000, 900, 5000, 4000, 0}}},
+      {left, {"left of the second screen", -30000, 900, 5000, 4000, {-28800, 900, 5000, 4000, 0}}},
+      {left, {"over the primary screen's right edge", 26000, 900, 5000, 4000, {23800, 900, 5000, 4000, 0}}},
+      {left, {"above the screens", -20000, -300, 5000, 4000, {-20000, 0, 5000, 4000, 0}}},
+      // Wider than one screen, narrower than both: it fits.
+      {left, {"wider than one screen", -20000, 900, 30000, 4000, {-20000, 900, 30000, 4000, 0}}},
+      {left, {"as wide as both screens", 0, 0, 57600, 4000, kUnrounded}},
+      {above, {"on the upper screen", 600, -12000, 5000, 4000, {600, -12000, 5000, 4000, 0}}},
+      {above, {"above the upper screen", 600, -17000, 5000, 4000, {600, -16200, 5000, 4000, 0}}},
+      {above, {"under the primary screen's bottom edge", 600, 14000, 5000, 4000, {600, 12200, 5000, 4000, 0}}},
+  };
+  platform::setDesktopScreenSource([] { return platform::PixelRect{0, 0, 1920, 1080}; });
+  for (const auto& [desktop, c] : cases) {
+    SCOPED_TRACE(std::string(desktop.name) + ": " + c.name);
+    const platform::PixelRect virtualScreen = desktop.virtualScreen;
+    platform::setDesktopVirtualScreenSource([virtualScreen] { return virtualScreen; });
+    Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
+    r = Custom_Filter_Record{};
+    r.Left = c.left;
+    r.Top = c.top;
+    r.Width = c.width;
+    r.Height = c.height;
+    r.Placement_Saved = true;
+    // The first placement (the saved size taken) and each opening's (the
+    // dialog's own size kept) pull it onto the desktop alike.
+    Form w(QStringLiteral("frm_CustomFilter"));
+    place(w, kStart);
+    Position_Form(Placement_Member::CustomFilter, w, kPlaceFirst);
+    EXPECT_EQ(geometryOf(w), c.expected);
+    if (c.expected == kUnrounded) continue;
+    place(w, {0, 0, c.width, c.height, 0});
+    Place_Custom_Filter_From_Record(w);
+    EXPECT_EQ(geometryOf(w), c.expected);
+  }
+  platform::setDesktopVirtualScreenSource({});
+  platform::setDesktopScreenSource({});
 }
 
 // F12 with each modifier in each member's window: the three viewers take F12

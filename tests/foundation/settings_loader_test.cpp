@@ -635,8 +635,10 @@ TEST_F(LoaderTest, PlacementsFontSizesAndStickyValues) {
   EXPECT_EQ(w().frm_ProcessLog.lst_ProcessLog->fontSize(), 4);
   EXPECT_EQ(w().frm_ViewVFI.txt_VideoInfo->fontSize(), 12);
 
-  EXPECT_EQ(s().g_AudioFilter.Top, 300);
-  EXPECT_EQ(s().g_AudioFilter.Left, 400);
+  // The filter dialogs keep negative positions too (a second screen on the
+  // left or above).
+  EXPECT_EQ(s().g_AudioFilter.Top, -300);
+  EXPECT_EQ(s().g_AudioFilter.Left, -400);
   EXPECT_EQ(s().g_AudioFilter.Height, 1);
   EXPECT_FALSE(s().g_AudioFilter.Placement_Saved);
   EXPECT_EQ(s().g_SubsFilter.Height, 2);

@@ -13,7 +13,7 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(VideoChoices, AspectRatios) {
-  for (const char* good : {"16/9", "4/3", "1.66", "2.00", "2.40", "2", ".5", "5.", "16:9", "1.5/1", "2.35/1.00"})
+  for (const char* good : {"16/9", "4/3", "1.66", "2.00", "2.40", "2", ".5", "5.", "16:9", "1.5/1", "2.35/1.00", "32768", "1/32768"})
     EXPECT_TRUE(Is_Aspect_Ratio_Value(u(good))) << good;
   for (const char* bad : {"", "NONE", "none", "0", "0.0", "0/9", "16/0", "16/", "/9", ".", "1.7.7", "4/3/2", "1,85",
                           "-1.5", "1e2", " 16/9", "16/9 ", "16 /9", "abc", "16/9x", "1920x1080"})
@@ -56,7 +56,7 @@ TEST(VideoChoices, StoredChoicesAreSettled) {
   for (const Case& c : {Case{1, "16/9", 1, "16/9"}, Case{1, "", 0, ""}, Case{1, "none", 0, ""},
                         Case{1, "1920x1080", 0, ""}, Case{2, "1920x1080", 2, "1920x1080"}, Case{2, "", 0, ""},
                         Case{2, "0x1080", 0, ""}, Case{2, "16/9", 0, ""}, Case{0, "16/9", 0, ""},
-                        Case{7, "1920x1080", 0, ""}}) {
+                        Case{7, "1920x1080", 0, ""}, Case{1, "100000000", 0, ""}}) {
     int mode = c.mode;
     QString value = u(c.value);
     Settle_Video_Format(mode, value);
@@ -64,11 +64,69 @@ TEST(VideoChoices, StoredChoicesAreSettled) {
     EXPECT_EQ(value, u(c.settledValue)) << c.mode << " " << c.value;
   }
   for (const auto& [stored, settled] : {std::pair{"25p", "25p"}, std::pair{"none", ""}, std::pair{"NONE", ""},
-                                        std::pair{"25", ""}, std::pair{"", ""}, std::pair{"0p", ""}}) {
+                                        std::pair{"25", ""}, std::pair{"", ""}, std::pair{"0p", ""},
+                                        std::pair{"25\xC5\xBF", ""}, std::pair{"25I", ""}}) {
     QString value = u(stored);
     Settle_Frame_Rate(value);
     EXPECT_EQ(value, u(settled)) << stored;
   }
+}
+
+// What the dialogs refuse, and why: what mkvmerge (v74, on a 1920 x 1080
+// video) makes of each value. tests/engine/video_choices_mkvmerge_test.cpp
+// runs the values they keep through it.
+TEST(VideoChoices, TheRefusedAndWhy) {
+  const struct {
+    const char* value;
+    const char* why;
+  } ratios[] = {
+      {"100000000", "1080 x 1e8 overflows mkvmerge's 32-bit width: it writes 625817600"},
+      {"1988411", "the first whole ratio that overflows for a 1080p video: a width of 2^64 - 2147483416"},
+      {"99999999999999999999", "far out of range: mkvmerge writes a display width of 0"},
+      {"1/99999999999", "1920 x 99999999999 overflows: mkvmerge writes a height of 2076964992"},
+      {"1/1118482", "the first 1/n that overflows for a 1080p video"},
+      {"32768.01", "above 32768: overflows for a video 65535 pixels high"},
+      {"1/32768.01", "below 1/32768: overflows for a video 65535 pixels wide"},
+      {"0", "no ratio: mkvmerge writes a display width of 0"},
+      {"16/0", "mkvmerge stops: divisor is 0"},
+      {"16/", "mkvmerge stops: missing divisor"},
+      {"1.7.7", "not a number"},
+      {"1e2", "letters: the dialog's key filter does not let them in"},
+      {"NONE", "the list's no-choice"},
+  };
+  for (const auto& r : ratios) EXPECT_FALSE(Is_Aspect_Ratio_Value(u(r.value))) << r.value << ": " << r.why;
+  const struct {
+    const char* value;
+    const char* why;
+  } sizes[] = {
+      {"0x1080", "mkvmerge stops on a side of 0"},
+      {"2147483648x1", "mkvmerge stops on a side above 2147483647"},
+      {"1920X1080", "a capital X"},
+  };
+  for (const auto& s : sizes) EXPECT_FALSE(Is_Display_Size_Value(u(s.value))) << s.value << ": " << s.why;
+  const struct {
+    const char* value;
+    const char* why;
+  } rates[] = {
+      {"25\xC5\xBF", "a long s is no unit: mkvmerge stops (Unicode letter case made it an s)"},
+      {"25\xC4\xB1", "a dotless i is no unit: mkvmerge stops"},
+      {"25\xC4\xB0", "a dotted capital I is no unit: mkvmerge stops"},
+      {"25I", "mkvmerge reads a capital I as twice the duration of i: 80 ms instead of 40"},
+      {"25", "no unit: mkvmerge stops"},
+      {"0p", "a rate of 0: mkvmerge stops altogether"},
+      {"25/0p", "a divisor of 0"},
+      {"25.0000000000000000001p", "19 digits after the point: mkvmerge stops"},
+      {"0.0400000000000000001s", "19 digits after the point: mkvmerge writes -47355524"},
+      {"0.04000000000000000001s", "20 digits after the point: mkvmerge writes 515047125"},
+      {"9999999999999999999/1ns", "a 19-digit number: mkvmerge stops"},
+      {"0.999999999999999999ns", "under 1 ns: mkvmerge writes no duration"},
+      {"1000000000.000000001p", "under 1 ns a frame"},
+      {"2000000000p", "half a nanosecond a frame: mkvmerge writes no duration"},
+      {"3601s", "more than an hour a frame"},
+      {"1/10000000p", "more than an hour a frame"},
+      {"25 p", "a blank"},
+  };
+  for (const auto& r : rates) EXPECT_FALSE(Is_Frame_Rate_Value(u(r.value))) << r.value << ": " << r.why;
 }
 
 }  // namespace
