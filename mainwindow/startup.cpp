@@ -25,14 +25,18 @@ namespace ostrevin::mainwindow {
 namespace {
 
 // The screen's size in twips.
+// The primary screen in twips; it need not start at (0,0) of the desktop
+// (a second screen to its left or above).
 struct Screen_Twips {
+  double left = 0;
+  double top = 0;
   double width = 0;
   double height = 0;
 };
 
 Screen_Twips screenTwips() {
   const platform::PixelRect r = platform::desktopScreen();
-  return {pxX(r.Right - r.Left), pxY(r.Bottom - r.Top)};
+  return {pxX(r.Left), pxY(r.Top), pxX(r.Right - r.Left), pxY(r.Bottom - r.Top)};
 }
 
 }  // namespace
@@ -99,7 +103,8 @@ void Form_Load(const QString& programFolder) {
 
   // First placement: centred across, a third of the way down.
   const Screen_Twips screen = screenTwips();
-  f.move(roundTwips((screen.width - f.width()) / 2.0), roundTwips((screen.height - f.height()) / 3.0));
+  f.move(roundTwips(screen.left + (screen.width - f.width()) / 2.0),
+         roundTwips(screen.top + (screen.height - f.height()) / 3.0));
 
   Set_Window_Shifts();
   Hide_Test_Controls();
@@ -218,7 +223,8 @@ void Form_Resize() {
 void Centre_Main_Window() {
   forms::StartformModel& f = forms::windows().Startform;
   const Screen_Twips screen = screenTwips();
-  f.move(roundTwips((screen.width - f.width()) / 2.0), roundTwips((screen.height - f.height()) / 2.0));
+  f.move(roundTwips(screen.left + (screen.width - f.width()) / 2.0),
+         roundTwips(screen.top + (screen.height - f.height()) / 2.0));
 }
 
 void Default_Run() { forms::windows().Startform.btn_NOP->setFocus(); }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "platform/window_system.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/icon_images.h"
 #include "mainwindow/shared_state.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
 #include "tests/support/layout_fakes.h"
@@ -207,6 +209,35 @@ TEST_F(StartupSizing, LoadStepLayoutAndFirstActivationSizing) {
   EXPECT_GE(bottom(f.fram_WholeForm), bottom(f.fram_OtherOptions));
   EXPECT_EQ(right(f.btn_RunOstrevin), right(f.fram_Subs));
   EXPECT_EQ(f.pic_ViewVidInfo->top(), (570 - 336) / 2);
+}
+
+// F12 and the first run centre the main window on the primary screen where it
+// lies on the desktop: beside or below another screen it does not start at (0,0).
+TEST_F(StartupSizing, CentringTakesThePrimaryScreenWhereItLies) {
+  test::layOutAsAtLoad();
+  struct Case {
+    const char* name;
+    platform::PixelRect primary;
+    int left, top;  // twips
+  };
+  // The window is 9000 × 6000 twips (600 × 400 px) on a 1920 × 1080 screen.
+  const Case cases[] = {
+      {"at the desktop's origin", {0, 0, 1920, 1080}, (1920 * 15 - 9000) / 2, (1080 * 15 - 6000) / 2},
+      {"a screen to its left", {1920, 0, 3840, 1080}, 1920 * 15 + (1920 * 15 - 9000) / 2, (1080 * 15 - 6000) / 2},
+      {"a screen above it", {0, 1080, 1920, 2160}, (1920 * 15 - 9000) / 2, 1080 * 15 + (1080 * 15 - 6000) / 2},
+      {"left of the desktop's origin", {-1920, 0, 0, 1080}, -1920 * 15 + (1920 * 15 - 9000) / 2,
+       (1080 * 15 - 6000) / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::PixelRect primary = c.primary;
+    platform::setDesktopScreenSource([primary] { return primary; });
+    f.move(0, 0, 9000, 6000);
+    Centre_Main_Window();
+    EXPECT_EQ(f.left(), c.left);
+    EXPECT_EQ(f.top(), c.top);
+  }
+  platform::setDesktopScreenSource({});
 }
 
 }  // namespace
