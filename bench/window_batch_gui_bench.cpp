@@ -14,6 +14,7 @@
 //   walk_s, loop_s, walk_s_ratio  the walk of the folder, the loop, their ratio
 //   beyond_loop_s                 walk - loop (aim: under 0.5 s at N = 20,000)
 //   alone_s                       the walk of the 10 videos alone
+//   alone_cpu_s                   the processor time of the window's thread in it
 //   per_file_us                   (walk - alone) / N: the wall time one other
 //                                 file costs (aim: the same for every N)
 //   per_file_cpu_us               the same in processor time of the window's
@@ -21,8 +22,9 @@
 //
 // BM_WindowBatchAgainstShellLoop/<platform>: 50 videos, each with its subtitle
 // companion ("<base>.srt"), with the window's "Add Subtitles" on. Counters:
-// window_s, loop_s (sums) and their ratio, and pair_ratio_median, the median
-// of the rounds' own window/loop ratios (aim: 1.02 or better).
+// window_s, loop_s (sums) and their ratio, pair_ratio_median, the median of
+// the rounds' own window/loop ratios (aim: 1.02 or better), and window_cpu_s,
+// the processor time of the window's thread in the batches (sum).
 //
 // Run by hand:
 //   build/bench/window_batch_gui_bench
@@ -39,6 +41,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <numeric>
 
 #include "bench/harness/bench_harness.h"
 #include "bench/harness/window_run.h"
@@ -153,16 +156,17 @@ Rounds batchRounds(int videoCount, int count) {
     rounds.platform = bench::Window_Platform();
     const QString loop = bench::Write_Merge_Loop(dir.path(), fullPaths(videos, names));
     for (int round = 0; round < count; ++round) {
-      double windowSeconds = 0;
+      bench::Batch_Times batch;
       double loopSeconds = 0;
       if (round % 2 == 0) {
-        windowSeconds = bench::Click_Run(window).seconds;
+        batch = bench::Click_Run(window);
         loopSeconds = bench::Loop_Seconds(loop);
       } else {
         loopSeconds = bench::Loop_Seconds(loop);
-        windowSeconds = bench::Click_Run(window).seconds;
+        batch = bench::Click_Run(window);
       }
-      rounds.series[S("window")] << windowSeconds;
+      rounds.series[S("window")] << batch.seconds;
+      rounds.series[S("window_cpu")] << batch.cpuSeconds;
       rounds.series[S("loop")] << loopSeconds;
     }
   });
@@ -208,6 +212,7 @@ void BM_WalkBeyondVideos(benchmark::State& state, bool virtualX) {
   bench::Report_Ratio(state, "walk_s", bench::Percentile(s[S("walk")], 50), "loop_s",
                       bench::Percentile(s[S("loop")], 50));
   state.counters["alone_s"] = bench::Percentile(s[S("alone")], 50);
+  state.counters["alone_cpu_s"] = bench::Percentile(s[S("alone_cpu")], 50);
   state.counters["beyond_loop_s"] = medianOf(count, [&](int i) { return s[S("walk")][i] - s[S("loop")][i]; });
   state.counters["per_file_us"] =
       medianOf(count, [&](int i) { return (s[S("walk")][i] - s[S("alone")][i]) / others * 1e6; });
@@ -233,6 +238,7 @@ void BM_WindowBatchAgainstShellLoop(benchmark::State& state, bool virtualX) {
     loopTotal += s[S("loop")][i];
   }
   bench::Report_Ratio(state, "window_s", windowTotal, "loop_s", loopTotal);
+  state.counters["window_cpu_s"] = std::accumulate(s[S("window_cpu")].cbegin(), s[S("window_cpu")].cend(), 0.0);
   // On a machine whose load changes, the two runs of one round, made one
   // right after the other, are the fairest pair.
   state.counters["pair_ratio_median"] = medianOf(count, [&](int i) { return s[S("window")][i] / s[S("loop")][i]; });
