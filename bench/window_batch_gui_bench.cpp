@@ -86,15 +86,6 @@ struct Rounds {
   }
 };
 
-// The other files of the folder: subtitles, pictures and notes that belong to
-// no video, named after all the videos so that the walk meets them last.
-QStringList otherNames(int count) {
-  static const char* const kinds[] = {"Extra %1.srt", "Still %1.jpg", "Note %1.txt"};
-  QStringList names;
-  for (int i = 0; i < count; ++i) names << S(kinds[i % 3]).arg(i, 5, 10, QLatin1Char('0'));
-  return names;
-}
-
 void copyVideos(const QString& from, const QString& to, const QStringList& names) {
   QDir().mkpath(to);
   for (const QString& name : names)
@@ -116,7 +107,7 @@ Rounds walkRounds(int others, int count) {
   QDir().mkpath(target);
   const QStringList videos = bench::Make_Videos(alone, kWalkVideos);
   copyVideos(alone, walk, videos);
-  bench::Make_Empty_Files(walk, otherNames(others));
+  bench::Make_Empty_Files(walk, bench::Other_File_Names(others));
   bench::Write_Program_Settings(program, walk, target);
 
   Rounds rounds;

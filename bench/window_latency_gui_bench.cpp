@@ -12,6 +12,9 @@
 //
 //   build/bench/window_latency_gui_bench                (20 videos)
 //   OSTREVIN_BENCH_VIDEOS=50 build/bench/window_latency_gui_bench
+//   OSTREVIN_BENCH_OTHER_FILES=20000 build/bench/window_latency_gui_bench
+// (the last adds to the folder that many files that are no videos, which the
+// walk meets after the last video)
 //
 // Counters: the gaps' median, 99th percentile and largest, in milliseconds,
 // during the batches (batch_*) and idle (idle_*), and their ratios; late_p99_ms
@@ -97,13 +100,14 @@ struct Figures {
 };
 
 // The measuring rounds: batch, idle, batch, idle.
-Figures measure(int videoCount) {
+Figures measure(int videoCount, int otherFiles) {
   QTemporaryDir dir;
   const QString program = dir.path() + S("/program/");
   const QString videos = dir.path() + S("/videos/");
   const QString target = dir.path() + S("/target/");
   QDir().mkpath(target);
   bench::Make_Subtitle_Companions(videos, bench::Make_Videos(videos, videoCount));
+  bench::Make_Empty_Files(videos, bench::Other_File_Names(otherFiles));
   bench::Write_Program_Settings(program, videos, target, S("[Subtitles]\r\nAdd Subtitles=On\r\n"));
 
   Figures figures;
@@ -128,26 +132,29 @@ Figures measure(int videoCount) {
   return figures;
 }
 
-// In a child on the virtual X server: the video count; the figures go to the
-// standard output.
+// In a child on the virtual X server: the counts of videos and other files;
+// the figures go to the standard output.
 const bool kChild = bench::Register_Child_Main([](const QStringList& args) {
-  if (args.size() != 1) return 2;
-  const QByteArray json = measure(args[0].toInt()).toJson();
+  if (args.size() != 2) return 2;
+  const QByteArray json = measure(args[0].toInt(), args[1].toInt()).toJson();
   std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
   return 0;
 });
 
 void BM_WindowLatency_BatchAgainstIdle(benchmark::State& state, bool virtualX) {
   const int videos = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 20);
+  const int others = qEnvironmentVariableIntValue("OSTREVIN_BENCH_OTHER_FILES");
   Figures figures;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    figures = virtualX ? Figures::fromJson(bench::Run_Child_On_Virtual_X({QString::number(videos)})) : measure(videos);
+    figures = virtualX ? Figures::fromJson(bench::Run_Child_On_Virtual_X({QString::number(videos), QString::number(others)}))
+                       : measure(videos, others);
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
   }
   state.SetLabel(figures.platform.toStdString());
   state.counters["videos"] = videos;
+  state.counters["other_files"] = others;
   state.counters["batch_ticks"] = static_cast<double>(figures.batch.size());
   state.counters["idle_ticks"] = static_cast<double>(figures.idle.size());
   bench::Report_Ratio(state, "batch_p50_ms", bench::Percentile(figures.batch, 50), "idle_p50_ms",

@@ -51,6 +51,13 @@ QStringList Make_Videos(const QString& folder, int count, double seconds, const 
   return names;
 }
 
+QStringList Other_File_Names(int count) {
+  static const char* const kinds[] = {"Extra %1.srt", "Still %1.jpg", "Note %1.txt"};
+  QStringList names;
+  for (int i = 0; i < count; ++i) names << QString::fromLatin1(kinds[i % 3]).arg(i, 5, 10, QLatin1Char('0'));
+  return names;
+}
+
 void Make_Subtitle_Companions(const QString& folder, const QStringList& videoNames) {
   QString first;
   for (const QString& video : videoNames) {

@@ -27,6 +27,11 @@ void Make_Empty_Files(const QString& folder, const QStringList& names);
 // their names in order; ends the program when ffmpeg cannot make them.
 QStringList Make_Videos(const QString& folder, int count, double seconds = 2, const QString& stem = QStringLiteral("Episode"));
 
+// Names of count files that belong to no video (subtitles, pictures and
+// notes: "Extra 00000.srt", "Still 00001.jpg", "Note 00002.txt", ...), which a
+// walk meets after videos named from "A" to "E".
+QStringList Other_File_Names(int count);
+
 // Makes beside each video of videoNames in folder its subtitle companion,
 // "<base>.srt" (one generated, the others copies of it).
 void Make_Subtitle_Companions(const QString& folder, const QStringList& videoNames);
