@@ -1,11 +1,14 @@
-// The merge batch against a plain shell loop: the engine (Run_Batch) puts N
-// generated videos through ffprobe and mkvmerge, and in the same run a shell
-// script makes the same calls with the same arguments (the two ffprobe probes
-// of each video, mkvmerge's identification that gives the builder the track
-// IDs, then mkvmerge with the same JSON option file contents), one after the
-// other. The ratio engine time / loop time is the engine's own cost
+// The merge batch against a plain shell loop: the engine (Run_Batch, without
+// a window) puts N generated videos, each with its subtitle companion
+// ("<base>.srt", "Add Subtitles" on), through ffprobe and mkvmerge, and in the
+// same run a shell script makes the same calls with the same arguments (the
+// two ffprobe probes of each video, the probe of its companion, mkvmerge's
+// identification that gives the builder the track IDs, then mkvmerge with the
+// same JSON option file contents), one after the other (Write_Merge_Loop,
+// bench/harness). The ratio engine time / loop time is the engine's own cost
 // around the tools: listing, parsing, building, reading the children's output
-// while pumping events, logging. Run by hand:
+// while pumping events, logging. The same batch in the real window is
+// BM_WindowBatchAgainstShellLoop (window_batch_gui_bench). Run by hand:
 //
 //   build/bench/batch_run_bench                      (50 videos)
 //   OSTREVIN_BENCH_VIDEOS=10 build/bench/batch_run_bench
@@ -17,20 +20,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "bench/harness/bench_harness.h"
 #include "engine/batch_loops.h"
-#include "engine/merge_args.h"
-#include "engine/probes.h"
-#include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/languages.h"
 #include "foundation/shared_state.h"
@@ -40,19 +35,6 @@ using namespace ostrevin;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-// Single-quotes a text for the shell.
-QString shellQuote(const QString& s) {
-  QString out = s;
-  out.replace(S("'"), S("'\\''"));
-  return S("'") + out + S("'");
-}
-
-QString shellCommand(const QString& tool, const QStringList& args) {
-  QString line = shellQuote(tool);
-  for (const QString& a : args) line += S(" ") + shellQuote(a);
-  return line;
-}
 
 struct Fixture {
   QTemporaryDir dir;
@@ -71,34 +53,13 @@ struct Fixture {
     if (mkvmerge.isEmpty() || ffprobe.isEmpty()) qFatal("mkvmerge and ffprobe are needed");
     if (!Load_Language_Table()) qFatal("no language table");
     names = bench::Make_Videos(videos, count);
+    bench::Make_Subtitle_Companions(videos, names);
+    forms::windows().Startform.chk_AddSubs->setValue(1);
 
     setUpEngine();
-    // The same calls for the shell: the probe arguments, and the argument list
-    // the builder gives each video, in an option file as the engine passes it.
-    QString text = S("#!/bin/sh\nexport LC_ALL=C.UTF-8\n");
-    int n = 0;
-    for (const QString& name : names) {
-      const QString path = videos + name;
-      if (Probe_Video_File(path) != 1) qFatal("probe failed");
-      if (Build_Mkvmerge_CommandLine(target, videos, path) != 1) qFatal("build failed");
-      const QString json = dir.path() + S("/args-%1.json").arg(++n);
-      QFile f(json);
-      if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write");
-      f.write(QJsonDocument(QJsonArray::fromStringList(engine().g_MkvmergeArgs)).toJson(QJsonDocument::Compact));
-      f.close();
-      text += shellCommand(ffprobe, FFProbe_Format_Args(path)) + S(" </dev/null >/dev/null 2>&1\n");
-      text += shellCommand(ffprobe, FFProbe_Streams_Args(path)) + S(" </dev/null >/dev/null 2>&1\n");
-      // The identification the merge builder asks for (engine/track_ids.h, Identify_Tracks_Json).
-      text += shellCommand(mkvmerge, {S("--ui-language"), S("en_US"), S("--identification-format"), S("json"),
-                                      S("--identify"), path}) +
-              S(" </dev/null >/dev/null 2>&1\n");
-      text += shellCommand(mkvmerge, {S("@") + json}) + S(" </dev/null >/dev/null 2>&1\n");
-    }
-    foundation().g_FileMessages.Clear();
-    script = dir.path() + S("/loop.sh");
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the script");
-    f.write(text.toUtf8());
+    QStringList paths;
+    for (const QString& name : names) paths << videos + name;
+    script = bench::Write_Merge_Loop(dir.path(), paths);
   }
 
   void setUpEngine() {
@@ -121,15 +82,7 @@ struct Fixture {
     return s;
   }
 
-  double loopSeconds() {
-    QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(S("/bin/sh"), {script});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) qFatal("the shell loop failed");
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-  }
+  double loopSeconds() { return bench::Loop_Seconds(script); }
 };
 
 void BM_BatchAgainstShellLoop(benchmark::State& state) {

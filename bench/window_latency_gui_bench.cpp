@@ -1,14 +1,20 @@
-// Window latency during a batch. The program runs in this process as it runs
-// for a user (Run_Program: the load step, the real main window on the
-// offscreen platform, the event loop) from a program folder whose settings
-// name a folder of generated short videos and a target folder. A 5 ms timer
-// ticks in the program all along and every gap between two ticks is kept:
-// once while a click on Run puts the videos through the real ffprobe and
-// mkvmerge, and once, as the reference, with the window idle for as long as
-// the batch took; twice each, alternating, in the same run. Run by hand:
+// Window latency during a batch. The program runs as it runs for a user
+// (Run_Program: the load step, the real main window, the event loop) from a
+// program folder whose settings name a folder of generated short videos, each
+// with its subtitle companion ("<base>.srt", "Add Subtitles" on), and a target
+// folder: on the offscreen platform in this process, and in a child on a
+// virtual X server when xvfb-run is installed (each benchmark's label names
+// the platform). A 5 ms timer ticks in the program all along and every gap
+// between two ticks is kept: once while a click on Run puts the videos and
+// their companions through the real ffprobe and mkvmerge, and once, as the
+// reference, with the window idle for as long as the batch took; twice each,
+// alternating, in the same run. Run by hand:
 //
 //   build/bench/window_latency_gui_bench                (20 videos)
 //   OSTREVIN_BENCH_VIDEOS=50 build/bench/window_latency_gui_bench
+//   OSTREVIN_BENCH_OTHER_FILES=20000 build/bench/window_latency_gui_bench
+// (the last adds to the folder that many files that are no videos, which the
+// walk meets after the last video)
 //
 // Counters: the gaps' median, 99th percentile and largest, in milliseconds,
 // during the batches (batch_*) and idle (idle_*), and their ratios; late_p99_ms
@@ -18,24 +24,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
-#include "app/program.h"
 #include "bench/harness/bench_harness.h"
-#include "forms/forms.h"
-#include "foundation/shared_state.h"
-#include "mainwindow/close_path.h"
-#include "mainwindow/view/startform_view.h"
-#include "platform/gui/form_binder.h"
-#include "tests/support/fake_seams.h"
+#include "bench/harness/window_run.h"
 
 using namespace ostrevin;
 
 namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kTickMs = 5;
 
@@ -71,70 +75,86 @@ class TickGaps {
 };
 
 struct Figures {
+  QString platform;
   QVector<double> batch;
   QVector<double> idle;
-  int videos = 0;
-  bool finished = true;
+
+  static QJsonArray array(const QVector<double>& values) {
+    QJsonArray out;
+    for (double v : values) out << v;
+    return out;
+  }
+  static QVector<double> values(const QJsonValue& array) {
+    QVector<double> out;
+    for (const QJsonValue& v : array.toArray()) out << v.toDouble();
+    return out;
+  }
+  QByteArray toJson() const {
+    return QJsonDocument(QJsonObject{{S("platform"), platform}, {S("batch"), array(batch)}, {S("idle"), array(idle)}})
+        .toJson(QJsonDocument::Compact);
+  }
+  static Figures fromJson(const QByteArray& json) {
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    return {root[S("platform")].toString(), values(root[S("batch")]), values(root[S("idle")])};
+  }
 };
 
-// The measuring rounds, run once the window shows: batch, idle, batch, idle.
-void measure(mainwindow::StartformView& window, Figures& figures) {
-  forms::StartformModel& f = forms::windows().Startform;
-  QWidget* run = window.binder().widgetFor(f.btn_RunOstrevin);
-  for (int round = 0; round < 2; ++round) {
-    TickGaps batch;
-    batch.start();
-    QTest::mouseClick(run, Qt::LeftButton);
-    QCoreApplication::processEvents();  // the Run handler starts once the release is delivered, and runs to the end
-    const double batchMs = batch.stop();
-    figures.batch += batch.gaps();
-    figures.finished = figures.finished && f.btn_RunOstrevin->visible() && !foundation().g_Busy;
+// The measuring rounds: batch, idle, batch, idle.
+Figures measure(int videoCount, int otherFiles) {
+  QTemporaryDir dir;
+  const QString program = dir.path() + S("/program/");
+  const QString videos = dir.path() + S("/videos/");
+  const QString target = dir.path() + S("/target/");
+  QDir().mkpath(target);
+  bench::Make_Subtitle_Companions(videos, bench::Make_Videos(videos, videoCount));
+  bench::Make_Empty_Files(videos, bench::Other_File_Names(otherFiles));
+  bench::Write_Program_Settings(program, videos, target, S("[Subtitles]\r\nAdd Subtitles=On\r\n"));
 
-    TickGaps idle;
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(batchMs), &loop, &QEventLoop::quit);
-    idle.start();
-    loop.exec();
-    idle.stop();
-    figures.idle += idle.gaps();
-  }
-  mainwindow::Run_Close_Path(mainwindow::Unload_Mode::Code);
-  QCoreApplication::quit();
+  Figures figures;
+  bench::Run_Window(program, [&figures](mainwindow::StartformView& window) {
+    figures.platform = bench::Window_Platform();
+    for (int round = 0; round < 2; ++round) {
+      TickGaps batch;
+      batch.start();
+      bench::Click_Run(window);
+      const double batchMs = batch.stop();
+      figures.batch += batch.gaps();
+
+      TickGaps idle;
+      QEventLoop loop;
+      QTimer::singleShot(static_cast<int>(batchMs), &loop, &QEventLoop::quit);
+      idle.start();
+      loop.exec();
+      idle.stop();
+      figures.idle += idle.gaps();
+    }
+  });
+  return figures;
 }
 
-void BM_WindowLatency_BatchAgainstIdle(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString program = dir.path() + QStringLiteral("/program/");
-  const QString videos = dir.path() + QStringLiteral("/videos/");
-  const QString target = dir.path() + QStringLiteral("/target/");
-  QDir().mkpath(program);
-  QDir().mkpath(target);
-  Figures figures;
-  figures.videos = static_cast<int>(bench::Make_Videos(videos, bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 20)).size());
-  QFile ini(program + QStringLiteral("Ostrevin.ini"));
-  if (!ini.open(QIODevice::WriteOnly)) qFatal("cannot write the settings file");
-  ini.write(QStringLiteral("[Menu]\r\nAppend Logs=False\r\nLog Verbosity =2\r\nDelete Processed File=False\r\n"
-                           "[Most Recently Used Sources]\r\nMRU Sources=%1\r\n"
-                           "[Most Recently Used Destinations]\r\nMRU Targets=%2\r\n")
-                .arg(videos, target)
-                .toUtf8());
-  ini.close();
+// In a child on the virtual X server: the counts of videos and other files;
+// the figures go to the standard output.
+const bool kChild = bench::Register_Child_Main([](const QStringList& args) {
+  if (args.size() != 2) return 2;
+  const QByteArray json = measure(args[0].toInt(), args[1].toInt()).toJson();
+  std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+  return 0;
+});
 
+void BM_WindowLatency_BatchAgainstIdle(benchmark::State& state, bool virtualX) {
+  const int videos = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 20);
+  const int others = qEnvironmentVariableIntValue("OSTREVIN_BENCH_OTHER_FILES");
+  Figures figures;
   for (auto _ : state) {
-    test::FakeSeams seams;
-    Program_Options options;
-    options.seams = &seams;
-    options.shown = [&figures](mainwindow::StartformView& window) {
-      QTimer::singleShot(0, &window, [&figures, &window] { measure(window, figures); });
-    };
     QElapsedTimer t;
     t.start();
-    Run_Program(program, options);
+    figures = virtualX ? Figures::fromJson(bench::Run_Child_On_Virtual_X({QString::number(videos), QString::number(others)}))
+                       : measure(videos, others);
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-    if (!seams.callsOf(QStringLiteral("messageBox")).isEmpty()) qFatal("the program showed a message box");
   }
-  if (!figures.finished) qFatal("a batch did not end in the idle state");
-  state.counters["videos"] = figures.videos;
+  state.SetLabel(figures.platform.toStdString());
+  state.counters["videos"] = videos;
+  state.counters["other_files"] = others;
   state.counters["batch_ticks"] = static_cast<double>(figures.batch.size());
   state.counters["idle_ticks"] = static_cast<double>(figures.idle.size());
   bench::Report_Ratio(state, "batch_p50_ms", bench::Percentile(figures.batch, 50), "idle_p50_ms",
@@ -146,6 +166,18 @@ void BM_WindowLatency_BatchAgainstIdle(benchmark::State& state) {
   state.counters["late_p99_ms"] = bench::Percentile(figures.batch, 99) - kTickMs;
 }
 
-BENCHMARK(BM_WindowLatency_BatchAgainstIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+// Offscreen always; on a virtual X server when xvfb-run is installed.
+const bool kRegistered = [] {
+  for (const bool virtualX : {false, true}) {
+    if (virtualX && bench::Xvfb_Run().isEmpty()) continue;
+    benchmark::RegisterBenchmark(virtualX ? "BM_WindowLatency_BatchAgainstIdle/virtual_x"
+                                          : "BM_WindowLatency_BatchAgainstIdle/offscreen",
+                                 BM_WindowLatency_BatchAgainstIdle, virtualX)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -53,7 +53,9 @@ bool Draw_Box(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, 
   shape.setLeft(roundTwips(box.left() - pxX(4)));
   shape.setHeight(roundTwips(box.height() + pxY(10)));
   shape.setWidth(roundTwips(box.width() + pxX(7)));
-  Pump_Messages();
+  // No events are pumped here: the frame is drawn at the event loop's next
+  // pass, once however often it changed before (the walks redraw the target
+  // frame after every file of the folder).
   return true;
 }
 

@@ -15,7 +15,8 @@
 // shapes at start, keeps them in mainwin().g_VideosPathLabel ... and
 // g_VideosPathBox ..., and draws the five frames with Draw_Box; the batch
 // loops redraw the video and target frames with a new caption through
-// engine().hooks.Draw_Box.
+// engine().hooks.Draw_Box, taken once per pass of the event loop with the
+// last caption given (mainwindow/walk_captions.h).
 
 #include <QString>
 #include <QVector>
@@ -40,7 +41,8 @@ QVector<PathFrame> Path_Frames();
 // Style, colour, caption and geometry of one frame: the label takes "Tahoma"
 // at g_FontSize - 2, the colour and a blank in front of its current caption,
 // sizes itself to it (4 px wider) above the box, 18 px from its left edge; the
-// shape takes the colour and runs around the box. Returns true.
+// shape takes the colour and runs around the box. Pumps no events: the window
+// shows the frame at the event loop's next pass. Returns true.
 bool Draw_Box(forms::PictureBox& box, forms::Label& label, forms::Shape& shape, quint32 colour);
 // Re-places an existing frame after its box has moved; font, colour, caption
 // and visibility stay. Returns true.

@@ -3,11 +3,14 @@
 // and read by several parts of the window's code. Reachable as
 // mainwin().g_RowPitch; tests replace it with resetMainWindowState().
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ostrevin::forms {
 class Label;
@@ -81,6 +84,13 @@ struct MainWindowState {
   // the program.
   enum class RunPoint { Begun, BeforeBusy };
   std::function<void(RunPoint)> runHandlerPoint;
+
+  // What the walks last gave for the folder-box captions (box name and
+  // caption) and the title line, waiting for the event loop's next pass, and
+  // whether that pass is asked for (mainwindow/walk_captions.h).
+  QVector<QPair<QString, QString>> waitingBoxCaptions;
+  std::optional<QString> waitingTitle;
+  bool walkCaptionsPosted = false;
 
   // The audio-delay field's filter: its busy mark (the filter's own text
   // changes come back to it) and the last text it accepted (empty at start).

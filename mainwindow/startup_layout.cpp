@@ -11,6 +11,7 @@
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_sizing.h"
+#include "mainwindow/walk_captions.h"
 #include "foundation/layout_measure.h"
 #include "platform/screen_metrics.h"
 
@@ -114,9 +115,9 @@ void Size_Main_Window_At_First_Activation() {
 
 void Install_Engine_Hooks() {
   MainWindowHooks& hooks = engine().hooks;
-  hooks.Draw_Box = [](const QString& boxName, const QString& caption) { Draw_Path_Frame(boxName, caption); };
+  hooks.Draw_Box = [](const QString& boxName, const QString& caption) { Show_Box_Caption(boxName, caption); };
   hooks.Progress_Update = [](int& percentage, int& total) { Progress_Update(percentage, total); };
-  hooks.Set_Title = [](const QString& text) { forms::windows().Startform.ulbl_Title1->setCaption(text); };
+  hooks.Set_Title = [](const QString& text) { Show_Title(text); };
   foundation().Write_Run_Log_Now = [] { Write_Process_Log(); };
 }
 

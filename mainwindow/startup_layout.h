@@ -35,8 +35,9 @@ void Layout_Main_Window_Controls();
 void Size_Main_Window_At_First_Activation();
 
 // Installs engine().hooks.Draw_Box, .Progress_Update and .Set_Title on the
-// main window's model, and foundation().Write_Run_Log_Now on the engine's
-// process-log writer.
+// main window's model (the captions and the title line taken once per pass of
+// the event loop, mainwindow/walk_captions.h), and
+// foundation().Write_Run_Log_Now on the engine's process-log writer.
 void Install_Engine_Hooks();
 
 }  // namespace ostrevin::mainwindow

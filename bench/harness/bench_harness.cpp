@@ -1,11 +1,23 @@
 #include "bench/harness/bench_harness.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
+#include "engine/merge_args.h"
+#include "engine/probes.h"
+#include "engine/shared_state.h"
+#include "foundation/shared_state.h"
 #include "tests/support/media.h"
 
 namespace ostrevin::bench {
@@ -39,6 +51,105 @@ QStringList Make_Videos(const QString& folder, int count, double seconds, const 
   return names;
 }
 
+QStringList Other_File_Names(int count) {
+  static const char* const kinds[] = {"Extra %1.srt", "Still %1.jpg", "Note %1.txt"};
+  QStringList names;
+  for (int i = 0; i < count; ++i) names << QString::fromLatin1(kinds[i % 3]).arg(i, 5, 10, QLatin1Char('0'));
+  return names;
+}
+
+void Make_Subtitle_Companions(const QString& folder, const QStringList& videoNames) {
+  QString first;
+  for (const QString& video : videoNames) {
+    const QString path = folder + QLatin1Char('/') + video.left(video.lastIndexOf(QLatin1Char('.'))) +
+                         QStringLiteral(".srt");
+    if (first.isEmpty()) {
+      if (!test::Media::srt(path, {QStringLiteral("One"), QStringLiteral("Two")})) qFatal("cannot make %s", qPrintable(path));
+      first = path;
+    } else if (!QFile::copy(first, path)) {
+      qFatal("cannot copy %s", qPrintable(first));
+    }
+  }
+}
+
+void Write_Program_Settings(const QString& programFolder, const QString& videos, const QString& target,
+                            const QString& moreSections) {
+  QDir().mkpath(programFolder);
+  QFile ini(programFolder + QStringLiteral("/Ostrevin.ini"));
+  if (!ini.open(QIODevice::WriteOnly)) qFatal("cannot write the settings file");
+  ini.write(QStringLiteral("[Menu]\r\nAppend Logs=False\r\nLog Verbosity =2\r\nDelete Processed File=False\r\n"
+                           "[Most Recently Used Sources]\r\nMRU Sources=%1\r\n"
+                           "[Most Recently Used Destinations]\r\nMRU Targets=%2\r\n")
+                .arg(videos, target)
+                .toUtf8());
+  ini.write(moreSections.toUtf8());
+}
+
+namespace {
+
+// Single-quotes a text for the shell.
+QString shellQuote(const QString& s) {
+  QString out = s;
+  out.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+// One call of the script, its output thrown away.
+QString shellLine(const QString& tool, const QStringList& args) {
+  QString line = shellQuote(tool);
+  for (const QString& a : args) line += QLatin1Char(' ') + shellQuote(a);
+  return line + QStringLiteral(" </dev/null >/dev/null 2>&1\n");
+}
+
+}  // namespace
+
+QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths) {
+  const FoundationState& f = foundation();
+  const EngineState& e = engine();
+  QString text = QStringLiteral("#!/bin/sh\nexport LC_ALL=C.UTF-8\n");
+  int n = 0;
+  for (const QString& path : videoPaths) {
+    if (Probe_Video_File(path) != 1) qFatal("cannot probe %s", qPrintable(path));
+    if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, path) != 1) qFatal("cannot build %s", qPrintable(path));
+    const QString json = folder + QStringLiteral("/args-%1.json").arg(++n);
+    QFile args(json);
+    if (!args.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(json));
+    args.write(QJsonDocument(QJsonArray::fromStringList(e.g_MkvmergeArgs)).toJson(QJsonDocument::Compact));
+    text += shellLine(f.g_FFProbePath, FFProbe_Format_Args(path));
+    text += shellLine(f.g_FFProbePath, FFProbe_Streams_Args(path));
+    for (const QVector<Track_Options_Record>* companions : {&e.g_AudioTracks, &e.g_SubsTracks})
+      for (const Track_Options_Record& r : *companions)
+        if (r.Found && !r.Is_VobSub) text += shellLine(f.g_FFProbePath, FFProbe_Streams_Args(r.Folder + r.File_Name));
+    // The identification the merge builder asks for (engine/track_ids.h, Identify_Tracks_Json).
+    text += shellLine(f.g_SystemMkvmergePath, {QStringLiteral("--ui-language"), QStringLiteral("en_US"),
+                                                QStringLiteral("--identification-format"), QStringLiteral("json"),
+                                                QStringLiteral("--identify"), path});
+    text += shellLine(f.g_SystemMkvmergePath, {QLatin1Char('@') + json});
+  }
+  foundation().g_FileMessages.Clear();
+  const QString script = folder + QStringLiteral("/loop.sh");
+  QFile out(script);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) qFatal("cannot write %s", qPrintable(script));
+  return script;
+}
+
+double Loop_Seconds(const QString& script) {
+  QProcess p;
+  p.setStandardInputFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start(QStringLiteral("/bin/sh"), {script});
+  if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    qFatal("the shell loop failed");
+  return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+double Thread_Cpu_Seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double Percentile(QVector<double> values, double p) {
   if (values.isEmpty()) return 0;
   std::sort(values.begin(), values.end());
@@ -65,6 +176,26 @@ Child_Main& childMain() {
 bool Register_Child_Main(Child_Main main) {
   childMain() = std::move(main);
   return true;
+}
+
+QString Xvfb_Run() { return QStandardPaths::findExecutable(QStringLiteral("xvfb-run")); }
+
+QByteArray Run_Child_On_Virtual_X(const QStringList& args) {
+  const QString xvfbRun = Xvfb_Run();
+  if (xvfbRun.isEmpty()) qFatal("xvfb-run is not installed");
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  child.setProcessEnvironment(env);
+  child.setStandardInputFile(QProcess::nullDevice());
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // A screen of the size of a usual desktop; -a takes a free display number.
+  child.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24"),
+                                   QCoreApplication::applicationFilePath(), QStringLiteral("--child")} +
+                           args);
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    qFatal("the child on the virtual X server failed");
+  return child.readAllStandardOutput();
 }
 
 // Used by the shared main().

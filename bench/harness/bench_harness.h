@@ -27,6 +27,37 @@ void Make_Empty_Files(const QString& folder, const QStringList& names);
 // their names in order; ends the program when ffmpeg cannot make them.
 QStringList Make_Videos(const QString& folder, int count, double seconds = 2, const QString& stem = QStringLiteral("Episode"));
 
+// Names of count files that belong to no video (subtitles, pictures and
+// notes: "Extra 00000.srt", "Still 00001.jpg", "Note 00002.txt", ...), which a
+// walk meets after videos named from "A" to "E".
+QStringList Other_File_Names(int count);
+
+// Makes beside each video of videoNames in folder its subtitle companion,
+// "<base>.srt" (one generated, the others copies of it).
+void Make_Subtitle_Companions(const QString& folder, const QStringList& videoNames);
+
+// Writes the settings file "Ostrevin.ini" of a program folder (made first):
+// the recent video and target folders, which the load step takes as the
+// working folders, then moreSections (INI lines ending with CR LF).
+void Write_Program_Settings(const QString& programFolder, const QString& videos, const QString& target,
+                            const QString& moreSections = QString());
+
+// Writes folder/loop.sh, a shell script that makes one after the other the
+// calls a merge walk makes for each of the videos (full paths): ffprobe's two
+// probes of the video, ffprobe's probe of each companion audio and subtitle
+// file, mkvmerge's identification of the video (the track IDs), and mkvmerge
+// with the argument list the builder gives the video, in an option file as
+// the engine passes it. The videos are probed and built with the engine as it
+// stands (folders, tools, the window's options), so call it in the state the
+// run will have. Returns the script's path; ends the program when a video
+// cannot be probed or built.
+QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths);
+// Runs such a script and answers its seconds; ends the program when it fails.
+double Loop_Seconds(const QString& script);
+
+// The seconds the calling thread has spent on a processor.
+double Thread_Cpu_Seconds();
+
 // The value at the p-th percentile (0..100) of the values; 0 for none.
 double Percentile(QVector<double> values, double p);
 
@@ -40,5 +71,13 @@ void Report_Ratio(benchmark::State& state, const std::string& measure, double va
 // answer is the exit code.
 using Child_Main = std::function<int(const QStringList& args)>;
 bool Register_Child_Main(Child_Main main);
+
+// The path of xvfb-run (a virtual X server for one command), or "" when it is
+// not installed.
+QString Xvfb_Run();
+// Runs this benchmark program in its child mode on a virtual X server
+// (xvfb-run, Qt's xcb platform) with the arguments and answers what the child
+// wrote to its standard output; ends the program when the child fails.
+QByteArray Run_Child_On_Virtual_X(const QStringList& args);
 
 }  // namespace ostrevin::bench

@@ -652,16 +652,43 @@ void FormBinder::refresh(Control* control) {
       break;
   }
 
-  // Stacking among siblings follows the models' order.
-  if (QWidget* parent = w->parentWidget()) {
-    QVector<QPair<int, QWidget*>> siblings;
-    for (QObject* o : parent->children())
-      if (auto* sw = qobject_cast<QWidget*>(o))
-        if (Control* c = m_controlOf.value(sw, nullptr)) siblings.push_back({c->zOrder(), sw});
-    std::stable_sort(siblings.begin(), siblings.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& s : siblings) s.second->raise();
-  }
+  restack(w);
   w->setVisible(control->visible());
+}
+
+// Stacking among siblings follows the models' order. A widget that moves in
+// the stack is painted again, so only widgets out of that order move: the one
+// whose order changed (brought to the front, sent to the back) takes its
+// place alone, and the others stay where they are.
+void FormBinder::restack(QWidget* w) {
+  QWidget* parent = w->parentWidget();
+  if (!parent) return;
+  // The bound siblings as they stand now, from the bottom up.
+  QVector<QPair<int, QWidget*>> siblings;
+  for (QObject* o : parent->children())
+    if (auto* sw = qobject_cast<QWidget*>(o))
+      if (Control* c = m_controlOf.value(sw, nullptr)) siblings.push_back({c->zOrder(), sw});
+  const auto lower = [](const QPair<int, QWidget*>& a, const QPair<int, QWidget*>& b) { return a.first < b.first; };
+  if (std::is_sorted(siblings.cbegin(), siblings.cend(), lower)) return;
+
+  QVector<QPair<int, QWidget*>> others;
+  int order = 0;
+  for (const auto& s : std::as_const(siblings)) {
+    if (s.second == w)
+      order = s.first;
+    else
+      others.push_back(s);
+  }
+  if (others.size() < siblings.size() && std::is_sorted(others.cbegin(), others.cend(), lower)) {
+    const auto above = std::find_if(others.cbegin(), others.cend(), [order](const auto& s) { return s.first > order; });
+    if (above == others.cend())
+      w->raise();
+    else
+      w->stackUnder(above->second);
+    return;
+  }
+  std::stable_sort(siblings.begin(), siblings.end(), lower);
+  for (const auto& s : std::as_const(siblings)) s.second->raise();
 }
 
 bool FormBinder::eventFilter(QObject* watched, QEvent* event) {

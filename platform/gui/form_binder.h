@@ -87,6 +87,7 @@ class FormBinder : public QObject {
   void createWidget(forms::Control* control);
   void bind(forms::Control* control, QWidget* widget);
   void refresh(forms::Control* control);
+  void restack(QWidget* widget);
   void removeWidget(forms::Control* control);
   QWidget* parentWidgetFor(const forms::Control* control) const;
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);

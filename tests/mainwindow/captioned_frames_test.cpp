@@ -1,6 +1,8 @@
 // The coloured, captioned frames around the folder boxes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #include "engine/shared_state.h"
@@ -199,20 +201,53 @@ TEST_F(CaptionedFrames, AParkedBoxTakesItsFrameAlong) {
 TEST_F(CaptionedFrames, TheEnginesHookRedrawsTheNamedFrame) {
   Install_Engine_Hooks();
   engine().hooks.Draw_Box(QStringLiteral("pic_TargetPath"), QStringLiteral("Target Path - 3 of 7 files done"));
+  engine().hooks.Draw_Box(QStringLiteral("pic_VideosPath"), QStringLiteral("Video Files Path - 7 files"));
+  engine().hooks.Set_Title(QStringLiteral("Now: Movie [1080p].mkv"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(mainwin().g_TargetPathLabel->caption(), QStringLiteral(" Target Path - 3 of 7 files done"));
   EXPECT_EQ(mainwin().g_TargetPathLabel->foreColor(), 0x800080u);
   EXPECT_EQ(mainwin().g_TargetPathLabel->width(), captionWidth(QStringLiteral(" Target Path - 3 of 7 files done")));
-  engine().hooks.Draw_Box(QStringLiteral("pic_VideosPath"), QStringLiteral("Video Files Path - 7 files"));
   EXPECT_EQ(mainwin().g_VideosPathLabel->caption(), QStringLiteral(" Video Files Path - 7 files"));
   EXPECT_EQ(mainwin().g_VideosPathBox->borderColor(), 0x0000C0u);
+  EXPECT_EQ(f.ulbl_Title1->caption(), QStringLiteral("Now: Movie [1080p].mkv"));
 
   // An unknown box changes nothing.
   const QString before = mainwin().g_TargetPathLabel->caption();
   engine().hooks.Draw_Box(QStringLiteral("pic_Nowhere"), QStringLiteral("x"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(mainwin().g_TargetPathLabel->caption(), before);
+}
 
-  engine().hooks.Set_Title(QStringLiteral("Now: Movie [1080p].mkv"));
-  EXPECT_EQ(f.ulbl_Title1->caption(), QStringLiteral("Now: Movie [1080p].mkv"));
+// A walk gives a caption and a title for every file of the folder; the window
+// takes them at the event loop's next pass, once, with the last ones given.
+TEST_F(CaptionedFrames, TheHooksAreTakenOncePerPassWithTheirLastValues) {
+  Install_Engine_Hooks();
+  forms::Label& target = *mainwin().g_TargetPathLabel;
+  int changes = 0;
+  QObject::connect(&target, &forms::Control::changed, [&changes] { ++changes; });
+  const auto pass = [&](int files) {
+    changes = 0;
+    for (int file = 1; file <= files; ++file) {
+      engine().hooks.Set_Title(QStringLiteral("Note %1.txt").arg(file));
+      engine().hooks.Draw_Box(QStringLiteral("pic_TargetPath"), QStringLiteral("Target Path   %1 Files Done ").arg(file));
+    }
+    // Nothing is drawn before the pass.
+    EXPECT_EQ(changes, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.caption(), QStringLiteral(" Target Path   %1 Files Done ").arg(files));
+    EXPECT_EQ(target.width(), captionWidth(QStringLiteral(" Target Path   %1 Files Done ").arg(files)));
+    EXPECT_EQ(f.ulbl_Title1->caption(), QStringLiteral("Note %1.txt").arg(files));
+    return changes;
+  };
+  const int two = pass(2);
+  EXPECT_GT(two, 0);
+  // A thousand files in one pass draw the frame as often as two do: once.
+  const int thousand = pass(1000);
+  EXPECT_EQ(thousand, two);
+  // The next pass draws nothing more.
+  changes = 0;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 0);
 }
 
 }  // namespace
