@@ -29,12 +29,17 @@ qint64 clsStringBuilder::BlockSize() {
   return block;
 }
 
-clsStringBuilder::clsStringBuilder() { Resize_Buffer(BlockSize()); }
+clsStringBuilder::clsStringBuilder() {
+  Resize_Buffer(BlockSize());
+  Terminate();
+}
 
 clsStringBuilder::~clsStringBuilder() = default;
 
 void clsStringBuilder::Resize_Buffer(qint64 bytes) {
-  auto fresh = std::make_unique<char16_t[]>(static_cast<size_t>(bytes / 2));
+  // Nothing beyond the text and its terminator is ever read, so the new
+  // buffer needs no zeroing (a megabyte each time a builder is cleared).
+  auto fresh = std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(bytes / 2));
   if (m_buffer) {
     const qint64 keep = std::min(m_lengthBytes + 2, bytes);
     std::memcpy(fresh.get(), m_buffer.get(), static_cast<size_t>(keep));
@@ -96,7 +101,8 @@ void clsStringBuilder::Clear() {
   m_lengthBytes = 0;
   m_undoKind = UndoNone;
   m_undoText.clear();
-  Resize_Buffer(BlockSize());
+  // A buffer that grew goes back to one block; one of one block is kept.
+  if (m_capacityBytes != BlockSize()) Resize_Buffer(BlockSize());
   Terminate();
 }
 
