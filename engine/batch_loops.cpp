@@ -281,6 +281,43 @@ class WalkTallyScope {
   WalkTallyScope& operator=(const WalkTallyScope&) = delete;
 };
 
+// ---- One guarded run -----------------------------------------------------
+
+enum class Guarded_Run { Ran, Skipped, Halted, Not_Started };
+
+// The mkvmerge run of one video, for both walks: an output that would land on
+// a source, go through a link or overwrite an earlier output of the walk is
+// not written (the video is skipped); what a halted or failed run wrote goes
+// to the trash. The video is counted as processed when the run ended with
+// exit code 0 or 1 (and, for a merge, its output exists); a halt counts it as
+// neither.
+Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool split, Walk_Sources& sources,
+                       Walk_Outputs& written) {
+  FoundationState& f = foundation();
+  const EngineState& e = engine();
+  sources.addInputsOf(e.g_MkvmergeArgs);
+  const Run_Outputs outputs(output, split);
+  const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
+  if (!refusal.isEmpty()) {
+    skipVideo(refusal, videoFile);
+    return Guarded_Run::Skipped;
+  }
+  f.g_MkvmergeOutput.Clear();
+  Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
+  trashUnfinishedOutputs(outputs);
+  if (f.g_Halt) return Guarded_Run::Halted;
+  if (!mkvmergeStarted()) {
+    Video_Not_Processed(videoFile);
+    return Guarded_Run::Not_Started;
+  }
+  written.add(output, outputs.written());
+  if (mkvmergeSucceeded() && (split || File_Exists(output)))
+    videoProcessed(videoFile);
+  else
+    Video_Not_Processed(videoFile);
+  return Guarded_Run::Ran;
+}
+
 void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
@@ -410,29 +447,15 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            sources.addInputsOf(e.g_MkvmergeArgs);
-            const Run_Outputs outputs(output, false);
-            const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
-            if (refusal.isEmpty()) {
-              f.g_MkvmergeOutput.Clear();
-              Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-              trashUnfinishedOutputs(outputs);
-              if (f.g_Halt) break;
-              if (!mkvmergeStarted()) {
-                Video_Not_Processed(videoFile);
-                return false;
-              }
-              written.add(output, outputs.written());
-              if (mkvmergeSucceeded() && File_Exists(output))
-                videoProcessed(videoFile);
-              else
-                Video_Not_Processed(videoFile);
+            const Guarded_Run run = runGuarded(videoFile, output, false, sources, written);
+            if (run == Guarded_Run::Halted) break;
+            if (run == Guarded_Run::Not_Started) return false;
+            if (run == Guarded_Run::Ran) {
               const QString reason = keepReason(output);
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
               pumpEvents();
             } else {
-              skipVideo(refusal, videoFile);
               deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
             }
           } else {
@@ -488,28 +511,10 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
-          sources.addInputsOf(e.g_MkvmergeArgs);
-          const Run_Outputs outputs(output, true);
-          const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
-          if (refusal.isEmpty()) {
-            f.g_MkvmergeOutput.Clear();
-            Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-            // A halted or failed run leaves none of its parts behind.
-            trashUnfinishedOutputs(outputs);
-            if (f.g_Halt) break;
-            if (!mkvmergeStarted()) {
-              Video_Not_Processed(videoFile);
-              return false;
-            }
-            written.add(output, outputs.written());
-            if (mkvmergeSucceeded())
-              videoProcessed(videoFile);
-            else
-              Video_Not_Processed(videoFile);
-            pumpEvents();
-          } else {
-            skipVideo(refusal, videoFile);
-          }
+          const Guarded_Run run = runGuarded(videoFile, output, true, sources, written);
+          if (run == Guarded_Run::Halted) break;
+          if (run == Guarded_Run::Not_Started) return false;
+          if (run == Guarded_Run::Ran) pumpEvents();
         } else {
           Video_Not_Processed(videoFile);
         }
