@@ -210,6 +210,18 @@ TEST_F(Placement, TheFirstPlacementsOfTheTwoViewersHappenOnce) {
 
 // The custom language filter dialog's saved placement, on a 1920 x 1080 screen
 // (28800 x 16200 twips).
+
+// The custom filter dialog's working record with a stored place.
+void setFilterRecord(int left, int top, int width, int height, bool saved) {
+  Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
+  r = Custom_Filter_Record{};
+  r.Left = left;
+  r.Top = top;
+  r.Width = width;
+  r.Height = height;
+  r.Placement_Saved = saved;
+}
+
 TEST_F(Placement, TheCustomFilterDialogTakesItsSavedPlacementWhenItFits) {
   struct Case {
     const char* name;
@@ -229,13 +241,7 @@ TEST_F(Placement, TheCustomFilterDialogTakesItsSavedPlacementWhenItFits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
-    r = Custom_Filter_Record{};
-    r.Left = c.left;
-    r.Top = c.top;
-    r.Width = c.width;
-    r.Height = c.height;
-    r.Placement_Saved = c.saved;
+    setFilterRecord(c.left, c.top, c.width, c.height, c.saved);
     Form w(QStringLiteral("frm_CustomFilter"));
     place(w, kStart);
     Position_Form(Placement_Member::CustomFilter, w, c.mode);
@@ -280,13 +286,7 @@ TEST_F(Placement, TheCustomFilterDialogKeepsItsPlaceOnASecondScreen) {
     SCOPED_TRACE(std::string(desktop.name) + ": " + c.name);
     const platform::PixelRect virtualScreen = desktop.virtualScreen;
     platform::setDesktopVirtualScreenSource([virtualScreen] { return virtualScreen; });
-    Custom_Filter_Record& r = foundation().g_CustomFilterEdit;
-    r = Custom_Filter_Record{};
-    r.Left = c.left;
-    r.Top = c.top;
-    r.Width = c.width;
-    r.Height = c.height;
-    r.Placement_Saved = true;
+    setFilterRecord(c.left, c.top, c.width, c.height, true);
     // The first placement (the saved size taken) and each opening's (the
     // dialog's own size kept) pull it onto the desktop alike.
     Form w(QStringLiteral("frm_CustomFilter"));
