@@ -96,7 +96,7 @@ void Connect_Font_Buttons(forms::Font_Sizing_Form& window, QObject* context, voi
   const std::pair<forms::Image*, void (*)()> buttons[] = {
       {window.img_FontDec, decrease}, {window.img_FontReset, reset}, {window.img_FontInc, increase}};
   for (const auto& [image, handler] : buttons)
-    QObject::connect(image, &forms::Control::mouseUp, context, [handler](int, int, int, int) { handler(); });
+    QObject::connect(image, &forms::Control::mouseUp, context, [h = handler](int, int, int, int) { h(); });
 }
 
 void Place_Font_Size_Label(forms::Font_Sizing_Form& window) {
