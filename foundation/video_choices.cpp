@@ -6,7 +6,9 @@ namespace ostrevin {
 namespace {
 
 // A decimal number written with the digits 0 to 9 and at most one ".", at
-// least one digit.
+// least one digit. Each pattern below is matched against the whole text
+// (anchoredPattern): a "$" would also match before a line break that ends
+// the text, and let "25p\n" through.
 const QString kDecimal = QStringLiteral("([0-9]+\\.?[0-9]*|\\.[0-9]+)");
 
 // Whole numbers of up to 36 digits (a rate's digits before and after its
@@ -33,7 +35,8 @@ constexpr unsigned long long kHour = 3600ULL * kSecond;
 bool Is_None_Choice(const QString& text) { return text.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0; }
 
 bool Is_Aspect_Ratio_Value(const QString& text) {
-  static const QRegularExpression ratio(QStringLiteral("^%1(?:[/:]%1)?$").arg(kDecimal));
+  static const QRegularExpression ratio(
+      QRegularExpression::anchoredPattern(QStringLiteral("%1(?:[/:]%1)?").arg(kDecimal)));
   const QRegularExpressionMatch m = ratio.match(text);
   if (!m.hasMatch()) return false;
   // mkvmerge reads each number as a floating-point one and divides them.
@@ -45,7 +48,8 @@ bool Is_Aspect_Ratio_Value(const QString& text) {
 }
 
 bool Is_Display_Size_Value(const QString& text) {
-  static const QRegularExpression size(QStringLiteral("^([0-9]{1,10})x([0-9]{1,10})$"));
+  static const QRegularExpression size(
+      QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,10})x([0-9]{1,10})")));
   const QRegularExpressionMatch m = size.match(text);
   if (!m.hasMatch()) return false;
   for (const int i : {1, 2}) {
@@ -60,9 +64,9 @@ bool Is_Frame_Rate_Value(const QString& text) {
   // more, or a fraction of whole numbers of up to 18 digits each; then the
   // unit, in any ASCII letter case except a capital "I" (which mkvmerge
   // reads as twice the duration "i" gives), with nothing around.
-  static const QRegularExpression rate(
-      QStringLiteral("^(?:([0-9]{1,18})(?:\\.([0-9]{0,18}))?|([0-9]{1,18})/([0-9]{1,18}))"
-                     "([fF][pP][sS]|[mM][sS]|[uU][sS]|[nN][sS]|[sS]|[pP]|i)$"));
+  static const QRegularExpression rate(QRegularExpression::anchoredPattern(
+      QStringLiteral("(?:([0-9]{1,18})(?:\\.([0-9]{0,18}))?|([0-9]{1,18})/([0-9]{1,18}))"
+                     "([fF][pP][sS]|[mM][sS]|[uU][sS]|[nN][sS]|[sS]|[pP]|i)")));
   const QRegularExpressionMatch m = rate.match(text);
   if (!m.hasMatch()) return false;
   // The number exactly, as numerator / denominator.

@@ -16,7 +16,8 @@ TEST(VideoChoices, AspectRatios) {
   for (const char* good : {"16/9", "4/3", "1.66", "2.00", "2.40", "2", ".5", "5.", "16:9", "1.5/1", "2.35/1.00", "32768", "1/32768"})
     EXPECT_TRUE(Is_Aspect_Ratio_Value(u(good))) << good;
   for (const char* bad : {"", "NONE", "none", "0", "0.0", "0/9", "16/0", "16/", "/9", ".", "1.7.7", "4/3/2", "1,85",
-                          "-1.5", "1e2", " 16/9", "16/9 ", "16 /9", "abc", "16/9x", "1920x1080"})
+                          "-1.5", "1e2", " 16/9", "16/9 ", "16/9\n", "16/9\r\n", "\n16/9", "16 /9", "abc", "16/9x",
+                          "1920x1080"})
     EXPECT_FALSE(Is_Aspect_Ratio_Value(u(bad))) << bad;
 }
 
@@ -24,7 +25,8 @@ TEST(VideoChoices, DisplaySizes) {
   for (const char* good : {"1920x1080", "1x1", "01920x01080", "65535x65535", "2147483647x1"})
     EXPECT_TRUE(Is_Display_Size_Value(u(good))) << good;
   for (const char* bad : {"", "x", "1920x", "x1080", "0x1080", "1920x0", "0x0", "1920X1080", "1920x1080x5",
-                          "1920.5x1080", "2147483648x1", "99999999999x1", " 1920x1080", "1920 x 1080", "-1920x1080"})
+                          "1920.5x1080", "2147483648x1", "99999999999x1", " 1920x1080", "1920 x 1080", "-1920x1080",
+                          "1920x1080\n"})
     EXPECT_FALSE(Is_Display_Size_Value(u(bad))) << bad;
 }
 
@@ -40,7 +42,7 @@ TEST(VideoChoices, FrameRates) {
   for (const char* bad : {"", "NONE", "none", "25", "0.04", "24000/1001", "abc", "p", "25 p", " 25p", "25p ", "25pp",
                           "25/p", "/25p", ".5p", "1.5/2p", "3/2.5fps", "2.5e1p", "0p", "0.0p", "0/1p", "0fps", "0i",
                           "0ms", "0s", "25/0p", "1/0s", "-25p", "-0p", "25/-1p", "2000000000p", "0.5ns",
-                          "1000000000000000000000p", "3601s", "1/10000000p"})
+                          "1000000000000000000000p", "3601s", "1/10000000p", "25p\n", "25fps\n", "24000/1001p\n"})
     EXPECT_FALSE(Is_Frame_Rate_Value(u(bad))) << bad;
   for (const char* none : {"NONE", "none", "None", "nOnE"}) EXPECT_TRUE(Is_None_Choice(u(none))) << none;
   for (const char* other : {"", "NONE ", "no", "nones"}) EXPECT_FALSE(Is_None_Choice(u(other))) << other;
@@ -65,7 +67,8 @@ TEST(VideoChoices, StoredChoicesAreSettled) {
   }
   for (const auto& [stored, settled] : {std::pair{"25p", "25p"}, std::pair{"none", ""}, std::pair{"NONE", ""},
                                         std::pair{"25", ""}, std::pair{"", ""}, std::pair{"0p", ""},
-                                        std::pair{"25\xC5\xBF", ""}, std::pair{"25I", ""}}) {
+                                        std::pair{"25\xC5\xBF", ""}, std::pair{"25I", ""},
+                                        std::pair{"25p\n", ""}}) {
     QString value = u(stored);
     Settle_Frame_Rate(value);
     EXPECT_EQ(value, u(settled)) << stored;
