@@ -23,6 +23,23 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bo
   return text;
 }
 
+// A UTF-16 file may hold a surrogate half without its partner (a file cut
+// short or damaged): each such half becomes U+FFFD, the replacement character,
+// so that decoded text is always well-formed and a file read from UTF-16
+// writes out in UTF-8 as it was read (UTF-8 has no form for a lone half: Qt
+// writes "?").
+QString replaceUnpairedSurrogates(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+      ++i;
+    else
+      text[i] = QChar(QChar::ReplacementCharacter);
+  }
+  return text;
+}
+
 template <typename View>
 QList<View> splitLines(View text) {
   QList<View> lines;
@@ -64,7 +81,7 @@ QString Decode_Text_File(QByteArrayView bytes, Text_Encoding* encoding, bool* by
         std::tuple{kUtf16BeMark, Text_Encoding::Utf16_BE, QStringConverter::Utf16BE}}) {
     if (!bytes.startsWith(mark)) continue;
     if (encoding) *encoding = used;
-    return decodeWith(converter, bytes.sliced(mark.size()));
+    return replaceUnpairedSurrogates(decodeWith(converter, bytes.sliced(mark.size())));
   }
   // A UTF-8 mark is no promise that every byte after it is UTF-8: the rest is
   // read as a file without a mark.

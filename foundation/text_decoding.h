@@ -4,8 +4,9 @@
 // options files, chapter files, VobSub index files, the process log, the
 // language list):
 //
-// - A UTF-16 byte-order mark (LE or BE) names the encoding of the whole file.
-//   A UTF-8 mark is skipped. No mark is part of the text.
+// - A UTF-16 byte-order mark (LE or BE) names the encoding of the whole file;
+//   a surrogate half without its partner becomes U+FFFD. A UTF-8 mark is
+//   skipped. No mark is part of the text.
 // - Otherwise bytes that are valid UTF-8 are UTF-8 (the program's own
 //   encoding); any other bytes are Windows-1252, the single-byte text of a
 //   file written on Windows: Latin-1 with the typographic quotes, dashes, the

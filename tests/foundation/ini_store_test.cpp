@@ -167,6 +167,8 @@ TEST(IniRead, EmptyAndDegenerateFiles) {
       {QByteArray("[A]\0x=1\n", 8), QByteArray("[A]\0x=1\r\n", 9), 1},
       {"[A]\rx=1\r\r\n", "[A]\r\nx=1\r\n\r\n", 1},
       {QByteArray("\xFF\xFE[\0A\0]\0\r\0", 10), "[A]\r\n", 1},
+      // A surrogate half without its partner reads and writes as U+FFFD (not as the "?" a write of the half gave).
+      {QByteArray("\xFF\xFE[\0A\0]\0\r\0x\0=\0\xFF\xDF", 16), "[A]\r\nx=\xEF\xBF\xBD\r\n", 1},
       // UTF-16 text that itself begins with U+FEFF keeps it behind a UTF-8 mark.
       {QByteArray("\xFF\xFE\xFF\xFE[\0A\0]\0", 10), "\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\n", 0},
   };

@@ -74,6 +74,13 @@ TEST(DecodeTextFile, MarksAndFallback) {
       {"UTF-16 BE as bytes", QByteArray("\xFE\xFF\0" "A\x20\xAC\0\n", 8), u("A€\n"), E::Utf16_BE, true},
       {"UTF-16 LE, a character outside the basic plane", test::utf16WithMark(u("a\U0001F600")), u("a\U0001F600"),
        E::Utf16_LE, true},
+      // A surrogate half without its partner is the replacement character.
+      {"UTF-16 LE, a lone low surrogate", QByteArray("\xFF\xFE" "A\0\xFF\xDF" "B\0", 8), u("A\uFFFDB"), E::Utf16_LE,
+       true},
+      {"UTF-16 LE, a high surrogate at the end", QByteArray("\xFF\xFE" "A\0\x3D\xD8", 6), u("A\uFFFD"), E::Utf16_LE,
+       true},
+      {"UTF-16 BE, two high surrogates before a low one", QByteArray("\xFE\xFF\xD8\x3D\xD8\x3D\xDE\x00", 8),
+       u("\uFFFD\U0001F600"), E::Utf16_BE, true},
       {"only a UTF-8 mark", "\xEF\xBB\xBF", QString(), E::Utf8, true},
       {"only a UTF-16 mark", "\xFF\xFE", QString(), E::Utf16_LE, true},
       {"empty", QByteArray(), QString(), E::Utf8, false},
