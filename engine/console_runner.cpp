@@ -253,9 +253,12 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
   if (!startChild(run, toolPath, {QLatin1Char('@') + optionFile.fileName()}, folder)) return;
   const QString programFolder = programFolderForFilter();
   ConsoleLines lines;
+  NameLineJoiner names(args);
   const ConsoleLines::Sink handle = [&programFolder](const QString& line) { handleMkvmergeLine(line, programFolder); };
-  if (readUntilEnd(run, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, handle); })) {
-    lines.finish(handle);
+  const ConsoleLines::Sink join = [&names, &handle](const QString& line) { names.feed(line, handle); };
+  if (readUntilEnd(run, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, join); })) {
+    lines.finish(join);
+    names.finish(handle);
     e.g_ExitCode = run.exitCode;
   }
 }
@@ -330,6 +333,94 @@ bool Progress_Percentage(const QString& line, int& percentage) {
   }
   return true;
 }
+
+namespace {
+
+// The pieces a text is cut into where ConsoleLines ends a line (LF, CR LF, a lone CR).
+QStringList cutAsConsoleLines(const QString& text) {
+  QStringList pieces{QString()};
+  bool afterCR = false;
+  for (const QChar c : text) {
+    if (c == u'\n' && afterCR) {
+      afterCR = false;
+      continue;
+    }
+    afterCR = c == u'\r';
+    if (c == u'\r' || c == u'\n')
+      pieces << QString();
+    else
+      pieces.last() += c;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+NameLineJoiner::NameLineJoiner(const QStringList& texts) {
+  for (const QString& text : texts) {
+    if (!text.contains(u'\r') && !text.contains(u'\n')) continue;
+    if (std::any_of(m_names.cbegin(), m_names.cend(), [&text](const Name& n) { return n.text == text; })) continue;
+    m_names.append({text, cutAsConsoleLines(text)});
+  }
+  // A name that holds another one is tried first.
+  std::stable_sort(m_names.begin(), m_names.end(),
+                   [](const Name& a, const Name& b) { return a.text.size() > b.text.size(); });
+}
+
+int NameLineJoiner::match(const Name& name) const {
+  const QStringList& pieces = name.pieces;
+  const qsizetype last = pieces.size() - 1;
+  for (qsizetype i = 0; i < m_held.size() && i <= last; ++i) {
+    const QString& line = m_held[i];
+    const bool fits = i == 0      ? line.endsWith(pieces[0])
+                      : i == last ? line.startsWith(pieces[last])
+                                  : line == pieces[i];
+    if (!fits) return 0;
+  }
+  return m_held.size() > last ? 2 : 1;
+}
+
+void NameLineJoiner::settle(const Sink& sink, bool atEnd) {
+  while (!m_held.isEmpty()) {
+    // The longest name the lines may hold decides: a shorter one is taken
+    // only once the longer ones cannot be there.
+    bool waiting = false;
+    const Name* whole = nullptr;
+    for (const Name& name : m_names) {
+      const int how = match(name);
+      if (how == 2) {
+        whole = &name;
+        break;
+      }
+      if (how == 1 && !atEnd) {
+        waiting = true;
+        break;
+      }
+    }
+    if (whole) {
+      // The lines of the name become one; it may end where another name begins.
+      const qsizetype last = whole->pieces.size() - 1;
+      const QString joined = m_held[0].chopped(whole->pieces[0].size()) + Show_Line_Breaks(whole->text) +
+                             m_held[last].mid(whole->pieces[last].size());
+      m_held.erase(m_held.begin(), m_held.begin() + last + 1);
+      m_held.prepend(joined);
+      continue;
+    }
+    if (waiting) return;
+    sink(m_held.takeFirst());
+  }
+}
+
+void NameLineJoiner::feed(const QString& line, const Sink& sink) {
+  if (m_names.isEmpty()) {
+    sink(line);
+    return;
+  }
+  m_held << line;
+  settle(sink, false);
+}
+
+void NameLineJoiner::finish(const Sink& sink) { settle(sink, true); }
 
 void ConsoleLines::feed(const QByteArray& bytes, const Sink& sink) {
   for (const char c : bytes) {

@@ -98,6 +98,37 @@ bool Keep_Mkvmerge_Line(const QString& line, const QString& programFolder);
 // line shorter than 10 characters (it carries no percentage).
 bool Progress_Percentage(const QString& line, int& percentage);
 
+// mkvmerge prints the names it was given as they are, so a name holding a
+// line break (CR or LF) comes out cut into several lines, and a filter that
+// keeps lines by their words would keep a part of one. This puts such lines
+// together again: where consecutive lines hold the pieces of one of the names
+// (as ConsoleLines cuts it), they become one line with that name's breaks
+// written as "\x0D" and "\x0A" (Show_Line_Breaks). Other lines pass as they
+// come; a line that may begin such a name is held until the next lines tell.
+class NameLineJoiner {
+ public:
+  using Sink = std::function<void(const QString& line)>;
+  // The names are the texts among these that hold a line break.
+  explicit NameLineJoiner(const QStringList& texts);
+  bool hasNames() const { return !m_names.isEmpty(); }
+  void feed(const QString& line, const Sink& sink);
+  // Hands on the lines still held, at the end of the output.
+  void finish(const Sink& sink);
+
+ private:
+  struct Name {
+    QString text;
+    QStringList pieces;  // at least two
+  };
+  // How the held lines meet the name: 2 they hold all of it from the first
+  // line on, 1 they may still do so, 0 they cannot.
+  int match(const Name& name) const;
+  void settle(const Sink& sink, bool atEnd);
+
+  QList<Name> m_names;
+  QStringList m_held;
+};
+
 // Cuts a stream of bytes into lines. LF, CR LF and a lone CR end a line, also
 // when a CR LF pair is split across two reads; each line is decoded from UTF-8
 // once its bytes are complete.

@@ -3,18 +3,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_helpers.h"
 #include "platform/seams.h"
 
 namespace ostrevin {
@@ -200,15 +201,14 @@ bool readAll(const QString& path, QByteArray& bytes, QStringList& problems) {
 }
 
 // Replaces the file with the bytes in one step: the old file stays whole when
-// the write fails.
-bool saveAtomically(const QString& path, const QByteArray& bytes, QStringList& problems) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    problems << QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+// the write fails. The new file takes the rights (mode, owner, group) of
+// rightsFrom when that is given.
+bool saveAtomically(const QString& path, const QByteArray& bytes, QStringList& problems,
+                    const QString& rightsFrom = {}) {
+  QString error;
+  if (Save_File_Atomically(path, bytes, &error, rightsFrom)) return true;
+  problems << error;
+  return false;
 }
 
 // The old log's lines as the new file carries them: every line ends with CR LF.
@@ -217,9 +217,61 @@ QByteArray asLines(QByteArray bytes) {
   return bytes;
 }
 
+// The current log as the user may have set it up: its name a symbolic link to
+// a file elsewhere, or its file given more names (hard links) so that it can
+// be read under another one. Such a linked log stays where the user put it:
+// its text is written into the file the name leads to, and the program never
+// moves, replaces or splits it.
+struct Log_File {
+  bool exists = false;    // the name leads to an existing file
+  bool symbolic = false;  // the name is a symbolic link (whether or not it leads anywhere)
+  nlink_t names = 0;      // the names (hard links) of the file it leads to
+  off_t size = 0;
+  bool linked() const { return symbolic || names > 1; }
+};
+
+Log_File inspect(const QString& path) {
+  Log_File log;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  log.symbolic = ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+  if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+    log.exists = true;
+    log.names = info.st_nlink;
+    log.size = info.st_size;
+  }
+  return log;
+}
+
+// Gives a linked log its new text in the file it leads to: beside that file
+// in one rename while it has one name (the link and the file's rights stay,
+// Save_File_Atomically); in place while it has more names, since a rename
+// would leave the others with the old text, or when its folder takes no new
+// file. Writing in place is not atomic: the caller's "Ostrevin_ProcessNEW.log"
+// holds the same text until this has succeeded.
+bool writeThrough(const QString& path, const Log_File& log, const QByteArray& bytes, QStringList& problems) {
+  QString atomicError;
+  if (log.names <= 1) {
+    if (Save_File_Atomically(path, bytes, &atomicError)) return true;
+    if (!log.exists) {
+      problems << atomicError;
+      return false;
+    }
+  }
+  QString inPlaceError;
+  if (Write_File_In_Place(path, bytes, &inPlaceError)) return true;
+  if (!atomicError.isEmpty()) problems << atomicError;
+  problems << inPlaceError;
+  return false;
+}
+
+// A linked log that holds nothing (just cleared) has no lines to carry or rotate.
+bool holdsLines(const Log_File& log) { return log.exists && !(log.linked() && log.size == 0); }
+
 bool rotate(QStringList& problems) {
   const QString current = Process_Log_Path();
-  if (!File_Exists(current)) return false;
+  const Log_File log = inspect(current);
+  if (!holdsLines(log)) return false;
   const QString e = Process_Log_Path(QStringLiteral("E"));
   const QString d = Process_Log_Path(QStringLiteral("D"));
   if (File_Exists(e) && File_Exists(d)) {
@@ -251,6 +303,12 @@ bool rotate(QStringList& problems) {
   if (File_Exists(a)) {
     problems << QStringLiteral("%1 was not renamed: %2 is still there.").arg(current, a);
     return false;
+  }
+  if (log.linked()) {
+    // The user's link or file stays the log: A gets a copy of its text, with
+    // its rights, and the caller gives it its new text.
+    QByteArray text;
+    return readAll(current, text, problems) && saveAtomically(a, text, problems, current);
   }
   QFile file(current);
   if (!file.rename(a)) {
@@ -361,8 +419,10 @@ QString Process_Log_Entry() {
   out << QString();
   if (f.g_Halt) out << blanks(8) + QStringLiteral("*** Process halted before finishing!") << QString();
   out << QString();
+  // Every line stays one line, also one naming a folder or tool whose name
+  // holds a line break (the body's lines already are).
   QString text;
-  for (const QString& line : out) text += line + kCrLf;
+  for (const QString& line : out) text += Show_Line_Breaks(line) + kCrLf;
   return text;
 }
 
@@ -377,6 +437,9 @@ bool Write_Process_Log() {
   const QString current = Process_Log_Path();
   const QString fresh = Process_Log_Path(QStringLiteral("NEW"));
   const bool append = forms::windows().Startform.mnu_AppendLogs->checked();
+  const Log_File log = inspect(current);
+  // The new file holds the log's lines: it gets the log's rights (a private log stays private).
+  const QString rights = log.exists ? current : QString();
 
   // The new file: a leftover one's lines, the entry, and in append mode the old log.
   QByteArray bytes;
@@ -388,23 +451,23 @@ bool Write_Process_Log() {
   bytes += entry.toUtf8();
   QByteArray carried = bytes;
   bool carryOld = false;
-  if (File_Exists(current) && append) {
+  if (holdsLines(log) && append) {
     QByteArray old;
     if (!readAll(current, old, problems)) {
       // The entry is kept in the new file; the old log stays as it is.
-      saveAtomically(fresh, bytes, problems);
+      saveAtomically(fresh, bytes, problems, rights);
       report(problems);
       return false;
     }
     carried += "\r\n" + asLines(old);
     carryOld = true;
   }
-  if (!saveAtomically(fresh, carried, problems)) {
+  if (!saveAtomically(fresh, carried, problems, rights)) {
     report(problems);
     return false;
   }
 
-  if (File_Exists(current) && !append && !rotate(problems) && File_Exists(current)) {
+  if (holdsLines(log) && !append && !rotate(problems) && File_Exists(current)) {
     // The current log could not be moved aside: its lines follow the entry.
     QByteArray old;
     if (!readAll(current, old, problems)) {
@@ -413,7 +476,7 @@ bool Write_Process_Log() {
       return false;
     }
     carried += "\r\n" + asLines(old);
-    if (!saveAtomically(fresh, carried, problems)) {
+    if (!saveAtomically(fresh, carried, problems, rights)) {
       problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
       report(problems);
       return false;
@@ -421,6 +484,17 @@ bool Write_Process_Log() {
     carryOld = true;
   }
   pumpEvents();
+
+  if (log.linked()) {
+    // Written where the link leads; the new file goes once that is done.
+    if (!writeThrough(current, log, carried, problems)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+    } else if (!QFile::remove(fresh)) {
+      problems << QStringLiteral("%1 could not be removed; the next entry repeats its lines.").arg(fresh);
+    }
+    report(problems);
+    return problems.isEmpty();
+  }
 
   // One step from the new file to the current log; an old log still there is
   // replaced only when the new file carries all its lines (appending, the old
@@ -437,7 +511,16 @@ bool Write_Process_Log() {
 
 bool Rotate_Process_Logs() {
   QStringList problems;
-  const bool rotated = rotate(problems);
+  bool rotated = rotate(problems);
+  if (rotated && inspect(Process_Log_Path()).linked()) {
+    // A linked log's text went to A as a copy: the file itself is emptied, in place.
+    QString error;
+    if (!Write_File_In_Place(Process_Log_Path(), QByteArray(), &error)) {
+      problems << error + QStringLiteral(" (its lines are also in ") + Process_Log_Path(QStringLiteral("A")) +
+                      QStringLiteral(")");
+      rotated = false;
+    }
+  }
   report(problems);
   return rotated;
 }

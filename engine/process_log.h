@@ -45,22 +45,34 @@ QString Process_Log_Entry();
 // empty line; otherwise the older logs are rotated (Rotate_Process_Logs). The
 // new file then takes the current log's name in one rename, which replaces an
 // old log whose lines it carries: appending rewrites the log in place and
-// sends nothing to the trash.
+// sends nothing to the trash. The new file takes the current log's mode,
+// owner and group (as far as the system lets it), so a private log stays
+// private.
+//
+// A linked log (the name a symbolic link, or its file given other names by
+// hard links) keeps being the file the user pointed at: its new text is
+// written into that file (beside it in one rename while it has one name, in
+// place while it has more, with its rights kept), and only then does
+// "Ostrevin_ProcessNEW.log" go. An empty linked log (a cleared one) has no
+// lines to carry or rotate.
 //
 // No entry is ever lost: when the rotation cannot move the current log aside,
 // its lines follow the new entry as in append mode; when the new file cannot
-// take the current log's name it stays as "Ostrevin_ProcessNEW.log", whose
-// lines the next write keeps. Every such problem is shown in one box (title
-// kProcessLogProblemTitle) and kept in engine().g_ProcessLogProblems. True when
-// the entry reached "Ostrevin_Process.log" and nothing went wrong.
+// take the current log's name, or a linked log cannot be written, it stays as
+// "Ostrevin_ProcessNEW.log", whose lines the next write keeps. Every such
+// problem is shown in one box (title kProcessLogProblemTitle) and kept in
+// engine().g_ProcessLogProblems. True when the entry reached the current log
+// and nothing went wrong.
 bool Write_Process_Log();
 
 // Shifts the older logs by one letter: E goes to the trash when D exists too,
 // D becomes E, C D, B C, A B, and the current log becomes A. A file is never
 // overwritten: a step that cannot be done (a trash or rename failure, or a
 // name that is still taken) stops the rotation, is reported (box and
-// g_ProcessLogProblems) and leaves every file with its lines. True when the
-// current log existed and is now "Ostrevin_ProcessA.log".
+// g_ProcessLogProblems) and leaves every file with its lines. A linked log is
+// not moved: A becomes a copy of its text, with its rights, and the file is
+// then emptied in place (an empty linked log is not rotated). True when the
+// current log existed and its text is now "Ostrevin_ProcessA.log".
 bool Rotate_Process_Logs();
 
 }  // namespace ostrevin

@@ -100,17 +100,33 @@ bool Find_Mkvmerge_In_Registry(const QString& name, QString& path) {
   return false;
 }
 
+namespace {
+
+// The mkvmerge for runs becomes another program: its version text (which the
+// process log shows beside its path) is that program's answer to -V, or
+// nothing when it gives none, never the one the program before it gave.
+void switchRunMkvmerge(const QString& path) {
+  FoundationState& f = foundation();
+  if (path == f.g_SystemMkvmergePath) return;
+  f.g_SystemMkvmergePath = path;
+  QString answer;
+  Run_Version_Probe(path, {QStringLiteral("-V")}, answer);
+  f.g_SystemMkvmergeVersion = answer;
+}
+
+}  // namespace
+
 bool Check_Mkvmerge_For_Run() {
   FoundationState& f = foundation();
   if (isRunnableFile(f.g_SystemMkvmergePath)) return true;
   // The lookup writes its path in every case: only a usable one is taken.
   QString installed = f.g_SystemMkvmergePath;
   if (Find_Mkvmerge_In_Registry(kMkvmerge, installed) && isRunnableFile(installed)) {
-    f.g_SystemMkvmergePath = installed;
+    switchRunMkvmerge(installed);
     return true;
   }
   if (isRunnableFile(f.g_LocalMkvmergePath)) {
-    f.g_SystemMkvmergePath = f.g_LocalMkvmergePath;
+    switchRunMkvmerge(f.g_LocalMkvmergePath);
     return true;
   }
   Error_Message(53);

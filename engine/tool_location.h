@@ -49,8 +49,11 @@ bool Find_Mkvmerge_In_Registry(const QString& name, QString& path);
 // since start-up: g_SystemMkvmergePath when it names a program that can be
 // run; else the installed MKVToolNix's (Find_Mkvmerge_In_Registry, message 52
 // when there is none); else the accepted local copy. The one found becomes
-// g_SystemMkvmergePath. With none of them: message 53, g_SystemMkvmergePath
-// unchanged and false: no run may start without an mkvmerge.
+// g_SystemMkvmergePath, and when that is another program than before,
+// g_SystemMkvmergeVersion becomes its answer to -V (empty when it gives none;
+// no message), so that the log names the version of the program that runs.
+// With none of them: message 53, g_SystemMkvmergePath unchanged and false: no
+// run may start without an mkvmerge.
 bool Check_Mkvmerge_For_Run();
 
 // version = ffprobe's -version answer up to " the ffmpeg developers" (any

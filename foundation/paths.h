@@ -139,9 +139,26 @@ QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names);
 // Replaces the file at path with bytes in one step (QSaveFile): the new
 // content is written beside it and then takes its name, so the old file stays
 // whole when anything fails; an existing file that may not be written (its
-// write permission taken away) is not replaced. On failure *error (optional)
-// reads "Cannot write <path>: <reason>".
-bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// write permission taken away) is not replaced. A path that is a symbolic
+// link is written through: the file it leads to is replaced and the link
+// stays. The new file keeps the old one's mode, and its owner and group where
+// the system lets it (a program run by root leaves a user's file theirs);
+// with rightsFrom given, it takes those of that file instead (through links;
+// nothing when it does not exist). A file with several names (hard links)
+// keeps only this one: the others keep the old content (Write_File_In_Place
+// keeps them all). On failure *error (optional) reads "Cannot write <path>:
+// <reason>".
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                          const QString& rightsFrom = {});
+
+// Writes bytes over the content of the existing file at path (through a
+// symbolic link), in place: the file stays the same file, so every name it
+// has and every link to it sees the new content, and its owner, group and
+// mode do not change. Not atomic: a failure part way leaves a mixture of the
+// old and the new content, so a caller keeps the bytes elsewhere until this
+// answers true. On failure *error (optional) reads "Cannot write <path>:
+// <reason>".
+bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // ---- Trash --------------------------------------------------------------
 //

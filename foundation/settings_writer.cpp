@@ -13,6 +13,7 @@
 #include "foundation/settings_keys.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_helpers.h"
 #include "platform/seams.h"
 
 namespace ostrevin {
@@ -61,10 +62,9 @@ QString yesNoTag(const forms::CheckBox* box) {
 
 // The run log's line for a folder or file that a save leaves out because its
 // name holds a line break; each line break is shown as "\x0D" or "\x0A".
-QString leftOutLine(QString name) {
-  name.replace(u'\r', QStringLiteral("\\x0D")).replace(u'\n', QStringLiteral("\\x0A"));
-  return QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") + name +
-         QLatin1Char('"');
+QString leftOutLine(const QString& name) {
+  return QStringLiteral("        -- NOT SAVED in the settings file, its name holds a line break - \"") +
+         Show_Line_Breaks(name) + QLatin1Char('"');
 }
 
 // Notes the names among these that a save leaves out, each once.

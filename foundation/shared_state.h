@@ -98,10 +98,11 @@ struct FoundationState {
   Window_Placement_Record g_ProcessLogWindow;
   Window_Placement_Record g_VFIWindow;
 
-  // The three log buffers of a run.
-  clsStringBuilder g_RunLog;
-  clsStringBuilder g_FileMessages;
-  clsStringBuilder g_MkvmergeOutput;
+  // The three log buffers of a run. Each line they take stays one line of
+  // the log: a name holding a line break is written with "\x0D" and "\x0A".
+  clsStringBuilder g_RunLog{clsStringBuilder::Line_Breaks::Shown};
+  clsStringBuilder g_FileMessages{clsStringBuilder::Line_Breaks::Shown};
+  clsStringBuilder g_MkvmergeOutput{clsStringBuilder::Line_Breaks::Shown};
 
   // Settings file store: the reason of the last write that could not be saved ("" after a good one).
   QString g_IniLastError;

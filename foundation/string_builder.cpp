@@ -1,5 +1,7 @@
 #include "foundation/string_builder.h"
 
+#include "foundation/text_helpers.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ qint64 clsStringBuilder::BlockSize() {
   return block;
 }
 
-clsStringBuilder::clsStringBuilder() {
+clsStringBuilder::clsStringBuilder(Line_Breaks inLines) : m_lineBreaks(inLines) {
   Resize_Buffer(BlockSize());
   Terminate();
 }
@@ -76,7 +78,12 @@ void clsStringBuilder::Append(const QString& text) {
   Terminate();
 }
 
-void clsStringBuilder::AppendLine(const QString& text) {
+QString clsStringBuilder::asOneLine(const QString& text) const {
+  return m_lineBreaks == Line_Breaks::Shown ? Show_Line_Breaks(text) : text;
+}
+
+void clsStringBuilder::AppendLine(const QString& textIn) {
+  const QString text = asOneLine(textIn);
   const qint64 bytes = text.size() * 2;
   Grow(m_lengthBytes + bytes + 4 + 2, bytes);
   std::memcpy(m_buffer.get() + m_lengthBytes / 2, text.utf16(), static_cast<size_t>(bytes));
@@ -92,7 +99,7 @@ void clsStringBuilder::AppendLine(const QString& text) {
 }
 
 void clsStringBuilder::AppendNL(const QString& text) {
-  Append(text);
+  Append(asOneLine(text));
   Append(QStringLiteral("\r\n"));
 }
 

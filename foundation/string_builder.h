@@ -15,7 +15,12 @@ namespace ostrevin {
 
 class clsStringBuilder {
  public:
-  clsStringBuilder();
+  // What AppendLine and AppendNL do with a CR or LF inside the text they add.
+  enum class Line_Breaks {
+    Kept,   // written as they are
+    Shown,  // written as "\x0D" and "\x0A" (Show_Line_Breaks): each added line stays one line
+  };
+  explicit clsStringBuilder(Line_Breaks inLines = Line_Breaks::Kept);
   ~clsStringBuilder();
   clsStringBuilder(const clsStringBuilder&) = delete;
   clsStringBuilder& operator=(const clsStringBuilder&) = delete;
@@ -57,6 +62,7 @@ class clsStringBuilder {
   int Find_Substring(int start, const QString& pattern, int compare) const;
   bool Compare_At(int firstPos, const QString& second, int count, int compare) const;
   QString Text() const;  // a view of the text without its terminator
+  QString asOneLine(const QString& text) const;
 
   std::unique_ptr<char16_t[]> m_buffer;
   qint64 m_capacityBytes = 0;
@@ -66,6 +72,7 @@ class clsStringBuilder {
   int m_undoCount = 0;
   QString m_undoText;
   bool m_undoing = false;
+  Line_Breaks m_lineBreaks = Line_Breaks::Kept;
 };
 
 }  // namespace ostrevin

@@ -23,6 +23,11 @@ bool Is_Numeric_List(const QString& text) {
   return true;
 }
 
+QString Show_Line_Breaks(QString text) {
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
+  return text.replace(u'\r', QStringLiteral("\\x0D")).replace(u'\n', QStringLiteral("\\x0A"));
+}
+
 int Array_Count(const std::optional<QStringList>& list) { return list ? static_cast<int>(list->size()) : 0; }
 
 QString Quote_If_Spaces(const QString& text) {

@@ -21,6 +21,10 @@ int Array_Count(const std::optional<QStringList>& list);
 QString Quote_If_Spaces(const QString& text);
 // mkvmerge's "\s", "\c" and "\2" escapes turned back into a blank, ":" and three double quotes.
 QString Unescape_Mkv_Text(const QString& text);
+// The text as one line of a log or a note: each CR written as the four
+// characters "\x0D" and each LF as "\x0A" (a file or folder name may hold
+// them); any other text comes back as it is.
+QString Show_Line_Breaks(QString text);
 
 // Reads the number at the start of a text the way Visual Basic's Val does:
 // blanks, tabs and line feeds anywhere are skipped; an optional sign, digits,

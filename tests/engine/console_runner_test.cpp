@@ -103,6 +103,79 @@ TEST(ConsoleLines, CutsAtEveryLineEndAndDecodesSplitCharactersWhole) {
   }
 }
 
+// mkvmerge prints a name it was given as it is; a name holding a line break
+// comes out as several lines, which are put together again with the breaks
+// shown. The output below is what mkvmerge 74 prints for such names.
+TEST(NameLineJoiner, PutsTheLinesOfACutNameTogether) {
+  struct Case {
+    const char* name;
+    QStringList names;
+    QByteArray output;
+    QStringList lines;
+  };
+  const QList<Case> cases = {
+      {"mkvmerge's lines for a source and an output holding LF",
+       {"--title", "/v/a\nb.mkv", "-o", "/t/out\nx.mkv"},
+       "mkvmerge v74.0.0 ('You Oughta Know') 64-bit\n'/v/a\nb.mkv': Using the demultiplexer for the format "
+       "'Matroska'.\n'/v/a\nb.mkv' track 0: Using the output module for the format 'AVC/H.264'.\nThe file "
+       "'/t/out\nx.mkv' has been opened for writing.\nProgress: 77%\rProgress: 100%\rThe cue entries (the index) "
+       "are being written...\nMultiplexing took 0 seconds.\n",
+       {"mkvmerge v74.0.0 ('You Oughta Know') 64-bit",
+        "'/v/a\\x0Ab.mkv': Using the demultiplexer for the format 'Matroska'.",
+        "'/v/a\\x0Ab.mkv' track 0: Using the output module for the format 'AVC/H.264'.",
+        "The file '/t/out\\x0Ax.mkv' has been opened for writing.", "Progress: 77%", "Progress: 100%",
+        "The cue entries (the index) are being written...", "Multiplexing took 0 seconds."}},
+      {"CR, LF and CR LF, one name holding another",
+       {"/v/Cr\rLf\nName.mp4", "/v/Cr\rLf\nName.mp4.eng.srt", "/f\r\nx/"},
+       "'/v/Cr\rLf\nName.mp4.eng.srt' and '/v/Cr\rLf\nName.mp4' in '/f\r\nx/'.\n",
+       {"'/v/Cr\\x0DLf\\x0AName.mp4.eng.srt' and '/v/Cr\\x0DLf\\x0AName.mp4' in '/f\\x0D\\x0Ax/'."}},
+      {"a name of three lines; its middle line must be the name's",
+       {"a\nmid\nb"},
+       "x a\nmid\nb y\nz a\nother\nb\n",
+       {"x a\\x0Amid\\x0Ab y", "z a", "other", "b"}},
+      {"a longer name of more lines is waited for before a shorter one is taken",
+       {"a\nb", "a\nb\nc"},
+       "x a\nb\nc y\nx a\nb z\n",
+       {"x a\\x0Ab\\x0Ac y", "x a\\x0Ab z"}},
+      {"a line that only begins like a name passes unchanged and in order",
+       {"one\ntwo"},
+       "has one\nnothing\nlast one",
+       {"has one", "nothing", "last one"}},
+      {"no name holds a break: every line as it comes",
+       {"/v/plain.mkv", "-o"},
+       "'/v/plain.mkv': a\nb\n",
+       {"'/v/plain.mkv': a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleLines cutter;
+    NameLineJoiner joiner(c.names);
+    QStringList got;
+    const NameLineJoiner::Sink sink = [&got](const QString& line) { got << line; };
+    const ConsoleLines::Sink join = [&joiner, &sink](const QString& line) { joiner.feed(line, sink); };
+    // Byte by byte: a name may arrive over several reads.
+    for (const char byte : c.output) cutter.feed(QByteArray(1, byte), join);
+    cutter.finish(join);
+    joiner.finish(sink);
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
+// A line that cannot begin a name is handed on at once (the progress bar
+// follows mkvmerge's lines as they come).
+TEST(NameLineJoiner, HoldsOnlyALineThatMayBeginAName) {
+  NameLineJoiner joiner({QStringLiteral("/v/a\nb.mkv")});
+  QStringList got;
+  const NameLineJoiner::Sink sink = [&got](const QString& line) { got << line; };
+  joiner.feed(QStringLiteral("Progress: 5%"), sink);
+  EXPECT_EQ(got, QStringList{QStringLiteral("Progress: 5%")});
+  joiner.feed(QStringLiteral("The file '/v/a"), sink);
+  EXPECT_EQ(got.size(), 1);
+  joiner.feed(QStringLiteral("b.mkv' has been opened for writing."), sink);
+  EXPECT_EQ(got, (QStringList{QStringLiteral("Progress: 5%"),
+                              QStringLiteral("The file '/v/a\\x0Ab.mkv' has been opened for writing.")}));
+}
+
 TEST(ConsoleRunnerFilter, KeepsLongLinesWithoutProgressOrTheProgramFolder) {
   struct Case {
     QString line;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "engine/process_log.h"
 #include "engine/shared_state.h"
 #include "engine/tool_location.h"
 #include "forms/forms.h"
@@ -170,6 +171,68 @@ TEST_F(ToolLocation, FailedInstalledLookupLeavesTheBareNameAndShows52) {
   EXPECT_TRUE(Find_Mkvmerge_In_Registry(QStringLiteral("ignored"), found));
   EXPECT_EQ(found, gui + QStringLiteral("/mkvmerge"));
   EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 1);
+}
+
+// The Run button's check: when it has to take another mkvmerge than the one
+// found at start-up, the version the log shows beside the path is the one of
+// the program that runs now.
+TEST_F(ToolLocation, TheRunChecksSwitchCarriesTheVersionOfTheProgramThatRuns) {
+  const QString kOld = QStringLiteral("mkvmerge v60.0.0 ('Are We Copies?') 64-bit\r\n");
+  struct Case {
+    const char* name;
+    bool configuredStays;   // conf/mkvmerge is still there
+    QStringList installed;  // answer of bin/mkvmerge on PATH; none: no such file
+    bool hasInstalled;
+    QString expectedPath;   // "conf", "bin" or "local"
+    QString shownVersion;   // after "-- mkvmerge location - <path>   "
+    bool asked;             // the program that runs was asked for its version
+  };
+  const QList<Case> cases = {
+      {"the start-up one is still there: nothing is asked", true, {kV74}, true, QStringLiteral("conf"),
+       QStringLiteral("v60.0.0 ('Are We Copies?') 64-bit"), false},
+      {"the installed one takes its place", false, {kV74}, true, QStringLiteral("bin"),
+       QStringLiteral("v74.0.0 ('You Oughta Know') 64-bit"), true},
+      {"the local copy takes its place", false, {}, false, QStringLiteral("local"),
+       QStringLiteral("v19.0.0 ('Brave Captain') 64-bit"), true},
+      {"the one taken gives no answer: no version", false, {}, true, QStringLiteral("bin"), QString(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& d : {app, gui, bin, conf}) {
+      QDir dir(d);
+      for (const QString& file : dir.entryList(QDir::Files)) dir.remove(file);
+    }
+    seams->calls.clear();
+    forms::resetWindows();
+    const QString asked = root.path() + QStringLiteral("/asked.txt");
+    QFile::remove(asked);
+    const QString configured = tool(conf, QStringLiteral("mkvmerge"), {kOld}, true, asked);
+    if (!c.configuredStays) QFile::remove(configured);
+    if (c.hasInstalled) tool(bin, QStringLiteral("mkvmerge"), c.installed, true, asked);
+    const QString local = tool(app, QStringLiteral("mkvmerge"), {kV19}, true, asked);
+    FoundationState& f = foundation();
+    f.g_SystemMkvmergePath = configured;
+    f.g_SystemMkvmergeVersion = kOld;  // as the start-up probe left it
+    f.g_LocalMkvmergePath = local;
+    f.g_LogVerbosity = 4;
+
+    ASSERT_TRUE(Check_Mkvmerge_For_Run());
+
+    const QString expected = c.expectedPath == QLatin1String("conf")  ? configured
+                             : c.expectedPath == QLatin1String("bin") ? bin + QStringLiteral("/mkvmerge")
+                                                                      : local;
+    EXPECT_EQ(f.g_SystemMkvmergePath, expected);
+    const QString line = QString(12, QLatin1Char(' ')) + QStringLiteral("-- mkvmerge location - ") + expected +
+                         QStringLiteral("   ") + c.shownVersion + QStringLiteral("\r\n");
+    const QString entry = Process_Log_Entry();
+    EXPECT_TRUE(entry.contains(line)) << entry.toStdString();
+    EXPECT_EQ(QFile::exists(asked), c.asked);
+    if (c.asked) {
+      QFile args(asked);
+      ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+      EXPECT_EQ(args.readAll(), QByteArray("-V\n"));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -48,6 +48,28 @@ TEST(StringBuilder, AppendAndLines) {
   EXPECT_EQ(whole.ToString(), QStringLiteral("keep ")) << "undo of AppendLine removes the text and its CR LF";
 }
 
+// A builder of log lines keeps each added line one line: a CR or LF inside
+// it (a file name may hold them) is written as "\x0D" or "\x0A"; a plain
+// builder keeps them, and Append never changes them.
+TEST(StringBuilder, ALogBuilderKeepsEachAddedLineOneLine) {
+  const QString name = QStringLiteral("Cr\rLf\nName.mp4");
+  const QString shown = QStringLiteral("Cr\\x0DLf\\x0AName.mp4");
+  clsStringBuilder log(clsStringBuilder::Line_Breaks::Shown);
+  log.AppendLine(QStringLiteral("-- Processing video file - \"") + name + QStringLiteral("\""));
+  log.AppendNL(name);
+  log.AppendLine(QStringLiteral("plain"));
+  EXPECT_EQ(log.ToString(), QStringLiteral("-- Processing video file - \"") + shown + QStringLiteral("\"\r\n") + shown +
+                                QStringLiteral("\r\nplain\r\n"));
+  EXPECT_EQ(log.ToString().split(QStringLiteral("\r\n")).size(), 4);
+  log.Append(QStringLiteral("a\r\n"));
+  EXPECT_TRUE(log.ToString().endsWith(QStringLiteral("plain\r\na\r\n")));
+
+  clsStringBuilder plain;
+  plain.AppendLine(name);
+  plain.AppendNL(name);
+  EXPECT_EQ(plain.ToString(), name + QStringLiteral("\r\n") + name + QStringLiteral("\r\n"));
+}
+
 TEST(StringBuilder, GrowthFollowsTheCapacityRule) {
   // 1,048,574 bytes need exactly one block with the terminator: no growth.
   const QString fits(static_cast<int>(kBlock / 2 - 1), QLatin1Char('a'));

@@ -75,6 +75,22 @@ TEST(TextHelpers, UnescapeMkvText) {
   for (const Case& c : cases) EXPECT_EQ(Unescape_Mkv_Text(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(TextHelpers, ShowLineBreaksWritesEachBreakAsItsCode) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"/v/Plain name.mp4", "/v/Plain name.mp4"},
+      {"Cr\rLf\nName", "Cr\\x0DLf\\x0AName"},
+      {"pair\r\n", "pair\\x0D\\x0A"},
+      {"\n\r", "\\x0A\\x0D"},
+      {"\\x0A already shown", "\\x0A already shown"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show_Line_Breaks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(TextHelpers, ValReadsALeadingNumber) {
   struct Case {
     const char* in;

@@ -435,12 +435,26 @@ TEST_F(RunButton, TheConfiguredMkvmergeGoneTheLocalCopyIsUsed) {
   pathWith({QStringLiteral("ffprobe")});
   ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/mkvmerge"), program.file(QStringLiteral("mkvmerge"))));
   foundation().g_SystemMkvmergePath = program.file(QStringLiteral("gone/mkvmerge"));
+  foundation().g_SystemMkvmergeVersion = QStringLiteral("mkvmerge v1.0.0 ('gone') 64-bit\r\n");
   foundation().g_LocalMkvmergePath = program.file(QStringLiteral("mkvmerge"));
+  foundation().g_LogVerbosity = 4;
   clickRun();
   EXPECT_EQ(foundation().g_SystemMkvmergePath, program.file(QStringLiteral("mkvmerge")));
   EXPECT_TRUE(ran());
   EXPECT_EQ(program.boxTitles(), QStringList{kRegistryBox});
   EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv"))) << "the run used the local copy";
+  // The log names the version of the program that ran, not the one that went.
+  QProcess real;
+  real.start(QStringLiteral("/usr/bin/mkvmerge"), {QStringLiteral("-V")});
+  ASSERT_TRUE(real.waitForFinished(60000));
+  const QString version = QString::fromUtf8(real.readAllStandardOutput()).trimmed().mid(9);
+  ASSERT_TRUE(version.startsWith(QLatin1Char('v'))) << version.toStdString();
+  const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("            -- mkvmerge location - ") +
+                           program.file(QStringLiteral("mkvmerge")) + QStringLiteral("   ") + version +
+                           QStringLiteral("\r\n")))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("v1.0.0 ('gone')")));
 }
 
 // With Append Logs on, every run writes its entry at the top of the one log,

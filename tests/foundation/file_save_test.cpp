@@ -1,0 +1,175 @@
+// Replacing a file's content: in one step beside it (through a symbolic link,
+// with the file's mode, owner and group), or in place (every name of the file
+// sees the new content).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/paths.h"
+
+using namespace ostrevin;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, mode_t mode) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+  f.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+struct stat statOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+bool asRoot() { return ::geteuid() == 0; }
+constexpr uid_t kOtherUser = 4321;
+constexpr gid_t kOtherGroup = 4322;
+
+// Gives the file another owner and group when the tests run as root (the
+// only case where keeping them can be seen).
+void giveAway(const QString& path) {
+  if (asRoot()) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherGroup), 0);
+  }
+}
+void expectOwner(const QString& path) {
+  const struct stat info = statOf(path);
+  EXPECT_EQ(info.st_uid, asRoot() ? kOtherUser : ::geteuid()) << path.toStdString();
+  EXPECT_EQ(info.st_gid, asRoot() ? kOtherGroup : ::getegid()) << path.toStdString();
+}
+
+class FileSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    dir = m_tmp.path() + S("/");
+  }
+  QTemporaryDir m_tmp;
+  QString dir;
+};
+
+TEST_F(FileSave, AtomicSaveKeepsTheModeOwnerAndGroup) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444 | 0200}}) {
+    SCOPED_TRACE(mode);
+    const QString path = dir + S("file.txt");
+    QFile::remove(path);
+    writeFile(path, "old", mode);
+    giveAway(path);
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(path, "new", &error)) << error.toStdString();
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(statOf(path).st_mode & 07777, mode);
+    expectOwner(path);
+  }
+}
+
+TEST_F(FileSave, AtomicSaveWritesThroughASymbolicLink) {
+  QDir().mkpath(dir + S("elsewhere"));
+  const QString target = dir + S("elsewhere/real.txt");
+  const QString link = dir + S("link.txt");
+  writeFile(target, "old", 0600);
+  giveAway(target);
+  ASSERT_TRUE(QFile::link(target, link));
+  QString error;
+  ASSERT_TRUE(Save_File_Atomically(link, "new", &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(statOf(target).st_mode & 07777, 0600u);
+  expectOwner(target);
+  // Nothing is left beside either name.
+  EXPECT_EQ(QDir(dir + S("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{S("real.txt")});
+}
+
+TEST_F(FileSave, ANewFileTakesTheRightsOfTheFileNamed) {
+  const QString model = dir + S("model.txt");
+  writeFile(model, "m", 0600);
+  giveAway(model);
+  const QString link = dir + S("model link");
+  ASSERT_TRUE(QFile::link(model, link));
+  for (const QString& from : {model, link}) {
+    SCOPED_TRACE(from.toStdString());
+    const QString fresh = dir + S("fresh.txt");
+    QFile::remove(fresh);
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(fresh, "text", &error, from)) << error.toStdString();
+    EXPECT_EQ(readFile(fresh), "text");
+    EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600u);
+    expectOwner(fresh);
+  }
+  // A model that is not there gives the usual rights of a new file.
+  const QString plain = dir + S("plain.txt");
+  ASSERT_TRUE(Save_File_Atomically(plain, "text", nullptr, dir + S("no such file")));
+  EXPECT_EQ(statOf(plain).st_uid, ::geteuid());
+}
+
+// A rename gives a file of several names new content under one name only;
+// writing in place reaches them all.
+TEST_F(FileSave, InPlaceKeepsEveryNameAndTheRights) {
+  const QString first = dir + S("first.txt");
+  const QString second = dir + S("second.txt");
+  const QString link = dir + S("link.txt");
+  writeFile(first, "a longer old content", 0600);
+  giveAway(first);
+  ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+  ASSERT_TRUE(QFile::link(first, link));
+  const ino_t inode = statOf(first).st_ino;
+
+  const struct {
+    QString through;
+    QByteArray bytes;
+  } writes[] = {{second, "short"}, {link, "through the link, longer than before"}, {first, QByteArray()}};
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.through.toStdString());
+    QString error;
+    ASSERT_TRUE(Write_File_In_Place(w.through, w.bytes, &error)) << error.toStdString();
+    for (const QString& name : {first, second, link}) EXPECT_EQ(readFile(name), w.bytes) << name.toStdString();
+    EXPECT_EQ(statOf(first).st_ino, inode);
+    EXPECT_EQ(statOf(first).st_nlink, 2u);
+    EXPECT_EQ(statOf(first).st_mode & 07777, 0600u);
+    expectOwner(first);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
+
+  // The atomic save, by contrast, leaves the other name with the old content.
+  ASSERT_TRUE(Save_File_Atomically(first, "renamed"));
+  EXPECT_EQ(readFile(first), "renamed");
+  EXPECT_EQ(readFile(second), QByteArray());
+}
+
+TEST_F(FileSave, InPlaceRefusesWhatIsNotAFileWithoutWaiting) {
+  const QString pipe = dir + S("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {dir + S("missing.txt"), "No such file or directory"},
+      {dir, "Is a directory"},
+      {pipe, "No such device or address"},  // a pipe nobody reads
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    QString error;
+    EXPECT_FALSE(Write_File_In_Place(c.path, "x", &error));
+    EXPECT_EQ(error, S("Cannot write ") + c.path + S(": ") + S(c.reason));
+  }
+}
+
+}  // namespace
