@@ -74,7 +74,7 @@ Companion_Test::Companion_Test(const QString& baseName, const Video_Base_Names& 
   const QString lowerSuffix = suffix.toLower();
   for (const Video_Base_Names::Name& video : videos.m_names) {
     if (video.length <= ownLength) break;  // the longest come first
-    m_longer << video.lower + lowerSuffix;
+    m_longer << (lowerSuffix.isEmpty() ? video.lower : video.lower + lowerSuffix);
   }
 }
 
