@@ -8,7 +8,8 @@
 // .fre.aac) and two subtitle companions (.eng.srt, .ger.ass): 10,000 files.
 //
 // BM_Walk_*: discovery as a merge walk does it, video after video with the
-// folder's listing kept for the walk (foundation/folder_listing.h), each
+// folder's listing kept for the walk (foundation/folder_listing.h) and the
+// walk's 2,000 videos published for the companion rule, each
 // iteration one video, set against plain scans of the folder (QDirIterator,
 // names only) timed in the same run: per_video_ms_ratio is the cost of one
 // video's discovery in plain scans (aim: far below 1, the listing costing
@@ -27,6 +28,7 @@
 #include "bench/harness/bench_harness.h"
 #include "engine/companions.h"
 #include "engine/shared_state.h"
+#include "engine/video_files.h"
 #include "forms/forms.h"
 #include "foundation/folder_listing.h"
 #include "foundation/languages.h"
@@ -106,10 +108,15 @@ void discover(benchmark::State& state, int useOptions, bool companions, bool inA
   setOptions(useOptions);
   const auto base = [companions](int i) { return companions ? baseName(i % kVideos) : QStringLiteral("No Such Video"); };
   std::unique_ptr<Folder_Listing_Reuse> keptListings;
+  std::unique_ptr<Walk_Videos_Published> walkVideos;
   int i = 0;
   qsizetype found = 0;
   if (inAWalk) {
     keptListings = std::make_unique<Folder_Listing_Reuse>();
+    // The walk's videos, as a merge walk publishes them.
+    QStringList videoNames;
+    for (int v = 0; v < kVideos; ++v) videoNames << baseName(v) + QStringLiteral(".mkv");
+    walkVideos = std::make_unique<Walk_Videos_Published>(videoNames);
     QElapsedTimer first;
     first.start();
     found = discoverOne(base(i++));

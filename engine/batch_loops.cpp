@@ -415,6 +415,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
   const Folder_Listing_Reuse keptListings;
   const WalkTallyScope tally;
   const QStringList names = startWalk(" Video Files Path (drag 'n drop)   ", videoFileNames);
+  // Every companion lookup of the walk judges among these videos.
+  const Walk_Videos_Published walkVideos(names);
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));

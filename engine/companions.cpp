@@ -7,7 +7,9 @@
 #include "engine/probes.h"
 #include "engine/shared_state.h"
 #include "engine/text_files.h"
+#include "engine/video_files.h"
 #include "forms/forms.h"
+#include "foundation/companion_names.h"
 #include "foundation/folder_listing.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
@@ -23,10 +25,10 @@ QString withSlash(const QString& folder) {
 }
 
 // The names of folder that match masks and belong to the video of that base
-// name (foundation/companion_names.h), in listing order.
+// name among the walk's videos (foundation/companion_names.h), in listing order.
 QStringList scanCompanions(const QString& folder, const QString& masks, const QString& baseName) {
   QStringList names;
-  Get_Folder_Companion_Files(folder, masks, baseName, names);
+  Get_Folder_Companion_Files(folder, masks, Companion_Test(baseName, Companion_Videos()), names);
   names.removeAll(QString());
   return names;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <optional>
 
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -17,6 +18,39 @@ bool Is_Video_File(const QString& path, QString& baseName) {
   if (!QString::fromLatin1(kVideoMask).contains(extension, Qt::CaseInsensitive)) return false;
   baseName = name.left(name.lastIndexOf(QLatin1Char('.')));
   return true;
+}
+
+namespace {
+
+// The base names of the names that a walk takes as videos (Is_Video_File).
+Video_Base_Names videosAmong(const QStringList& fileNames) {
+  QStringList baseNames;
+  for (const QString& name : fileNames) {
+    QString baseName;
+    if (!name.isEmpty() && Is_Video_File(name, baseName)) baseNames << baseName;
+  }
+  return Video_Base_Names(baseNames);
+}
+
+// The videos the walk in progress published; none outside a walk.
+std::optional<Video_Base_Names> g_walkVideos;
+}  // namespace
+
+Walk_Videos_Published::Walk_Videos_Published(const QStringList& folderNames) {
+  g_walkVideos = videosAmong(folderNames);
+}
+
+Walk_Videos_Published::~Walk_Videos_Published() { g_walkVideos.reset(); }
+
+bool Walk_Videos_Are_Published() { return g_walkVideos.has_value(); }
+
+Video_Base_Names Companion_Videos() {
+  if (g_walkVideos) return *g_walkVideos;
+  const QString& folder = foundation().g_VideosPath;
+  if (folder.isEmpty()) return {};
+  QStringList names;
+  Get_Folder_Files(folder, QStringLiteral("*.*"), names);
+  return videosAmong(names);
 }
 
 QString Attachment_Mime_Type(const QString& extension) {
@@ -62,9 +96,11 @@ bool Find_Chapters_File(const QString& folder, const QString& baseName, QString&
   const QString wantedLower = wanted.toLower();
   // The candidates: names ending with "_chapters.xml" that hold the base name
   // followed by it, by the rule of every companion (no letter or digit
-  // directly before the base name).
+  // directly before the base name, and no longer base name of another video
+  // of the walk followed by it).
   QStringList names;
-  Get_Folder_Companion_Files(dir, QStringLiteral("*_chapters.xml"), wanted, names);
+  const Companion_Test chapterFileOf(baseName, Companion_Videos(), QStringLiteral("_Chapters.xml"));
+  Get_Folder_Companion_Files(dir, QStringLiteral("*_chapters.xml"), chapterFileOf, names);
   QString exact;
   QString otherCase;
   QString other;

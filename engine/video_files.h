@@ -3,8 +3,10 @@
 // lookup of a video's Matroska chapter file.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include "foundation/companion_names.h"
 #include "foundation/records.h"
 
 namespace ostrevin {
@@ -27,6 +29,26 @@ inline constexpr const char* kAttachmentMask = "*.ttf;*.otf;*.ttc;*.gif;*.psd;*.
 // does not hold (base name = the extension, which the batch loop reports).
 bool Is_Video_File(const QString& path, QString& baseName);
 
+// While it lives, the videos of a walk are published for every companion
+// lookup: the videos among the names of the video folder as the walk lists
+// them. The walk's start makes one; its end takes them back.
+class Walk_Videos_Published {
+ public:
+  explicit Walk_Videos_Published(const QStringList& folderNames);
+  ~Walk_Videos_Published();
+  Walk_Videos_Published(const Walk_Videos_Published&) = delete;
+  Walk_Videos_Published& operator=(const Walk_Videos_Published&) = delete;
+};
+
+// A walk's videos are published now.
+bool Walk_Videos_Are_Published();
+
+// The videos among which a companion lookup judges (Companion_Test,
+// foundation/companion_names.h): those the walk in progress published; outside
+// a walk, the videos of the video folder (g_VideosPath) as a walk would list
+// them now; none when no video folder is set.
+Video_Base_Names Companion_Videos();
+
 // The MIME type of an attachment by its lower-case extension ("ttf" gives
 // "font/ttf", "ttc" "binary", "jpg" and "jpeg" "image/jpeg", ...); "" for an
 // extension outside the attachment mask.
@@ -44,7 +66,9 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list);
 // with "_chapters.xml" and holds the base name followed by "_chapters.xml",
 // both without regard to case, with no letter or digit directly before the
 // base name (the companion rule of foundation/companion_names.h: "Ep 1" does
-// not take "Rep 1_Chapters.xml"). The exact name
+// not take "Rep 1_Chapters.xml"), and no longer base name of a video of the
+// walk (Companion_Videos) followed by it: while "Toy Story" is a video,
+// "Toy Story_Chapters.xml" is no chapter file of "Story". The exact name
 // base + "_Chapters.xml" is preferred, then that name in another letter case,
 // then the first other candidate in listing order ("Other Movie_chapters.xml"
 // for "Movie"). Sets filePath to folder + name when one is found, else leaves

@@ -1,5 +1,7 @@
 #include "foundation/companion_names.h"
 
+#include <algorithm>
+
 namespace ostrevin {
 namespace {
 
@@ -23,19 +25,68 @@ char32_t characterAt(const QString& text, qsizetype at) {
 
 bool wordCharacter(char32_t c) { return c != 0 && QChar::isLetterOrNumber(c); }
 
+// The text of that length at position at of the name stands as a word of its own.
+bool standsAlone(const QString& lowerName, qsizetype at, qsizetype length) {
+  return !wordCharacter(characterBefore(lowerName, at)) && !wordCharacter(characterAt(lowerName, at + length));
+}
+
+// Whether the name holds the text as a word of its own (both lower-case).
+bool holdsWord(const QString& lowerName, const QString& lowerText) {
+  if (lowerText.isEmpty()) return false;
+  for (qsizetype at = lowerName.indexOf(lowerText); at >= 0; at = lowerName.indexOf(lowerText, at + 1))
+    if (standsAlone(lowerName, at, lowerText.size())) return true;
+  return false;
+}
+
+// Characters, a character outside the Basic Multilingual Plane counted once.
+qsizetype characterCount(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype at = 0; at < text.size(); ++at)
+    if (!(text.at(at).isLowSurrogate() && at > 0 && text.at(at - 1).isHighSurrogate())) ++count;
+  return count;
+}
+
 }  // namespace
 
 Base_Name_Test::Base_Name_Test(const QString& baseName) : m_lower(baseName.toLower()), m_matcher(m_lower) {}
 
 bool Base_Name_Test::holdsLower(const QString& lowerName) const {
   if (m_lower.isEmpty()) return false;
-  for (qsizetype at = m_matcher.indexIn(lowerName); at >= 0; at = m_matcher.indexIn(lowerName, at + 1)) {
-    if (!wordCharacter(characterBefore(lowerName, at)) && !wordCharacter(characterAt(lowerName, at + m_lower.size())))
-      return true;
-  }
+  for (qsizetype at = m_matcher.indexIn(lowerName); at >= 0; at = m_matcher.indexIn(lowerName, at + 1))
+    if (standsAlone(lowerName, at, m_lower.size())) return true;
   return false;
 }
 
 bool Name_Holds_Base_Name(const QString& name, const QString& baseName) { return Base_Name_Test(baseName).holds(name); }
+
+Video_Base_Names::Video_Base_Names(const QStringList& baseNames) {
+  m_names.reserve(baseNames.size());
+  for (const QString& baseName : baseNames) {
+    const QString lower = baseName.toLower();
+    m_names.append({lower, characterCount(lower)});
+  }
+  std::stable_sort(m_names.begin(), m_names.end(), [](const Name& a, const Name& b) { return a.length > b.length; });
+}
+
+Companion_Test::Companion_Test(const QString& baseName, const Video_Base_Names& videos, const QString& suffix)
+    : m_own(baseName + suffix) {
+  const qsizetype ownLength = characterCount(baseName.toLower());
+  const QString lowerSuffix = suffix.toLower();
+  for (const Video_Base_Names::Name& video : videos.m_names) {
+    if (video.length <= ownLength) break;  // the longest come first
+    m_longer << (lowerSuffix.isEmpty() ? video.lower : video.lower + lowerSuffix);
+  }
+}
+
+bool Companion_Test::holdsLower(const QString& lowerName) const {
+  if (!m_own.holdsLower(lowerName)) return false;
+  for (const QString& longer : m_longer)
+    if (holdsWord(lowerName, longer)) return false;
+  return true;
+}
+
+bool Name_Belongs_To_Video(const QString& name, const QString& baseName, const QStringList& videoBaseNames) {
+  return Companion_Test(baseName, Video_Base_Names(videoBaseNames)).holds(name);
+}
 
 }  // namespace ostrevin

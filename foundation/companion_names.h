@@ -22,9 +22,22 @@
 // The base name itself may begin or end with any character; only what stands
 // outside it is judged, so "Movie [1080p]" takes "Movie [1080p].eng.srt". An
 // empty base name names no file.
+//
+// Among the videos of one folder the rule goes one step further: a name that
+// holds the base names of several of them belongs only to the video with the
+// longest of those base names (measured in characters of their lower-case
+// form), and to every video whose base name is that long when several are. So
+// with the videos "Toy Story" and "Toy Story 2", "Toy Story 2.eng.srt" belongs
+// to "Toy Story 2" alone and "Toy Story.eng.srt" to "Toy Story"; the same for
+// "Rocky" and "Rocky II", "Movie" and "Movie 2", "Show.S01E01" and
+// "Show.S01E01.Extended". A base name that is no video of the folder takes
+// nothing away: "Other Movie.mp3" stays a companion of "Movie" unless
+// "Other Movie" is a video too.
 
 #include <QString>
+#include <QStringList>
 #include <QStringMatcher>
+#include <QVector>
 
 namespace ostrevin {
 
@@ -41,7 +54,44 @@ class Base_Name_Test {
   QStringMatcher m_matcher;
 };
 
-// Whether the file name belongs to the video of that base name (see above).
+// Whether the file name holds the base name as a word of its own (see above).
 bool Name_Holds_Base_Name(const QString& name, const QString& baseName);
+
+// The base names of the videos of one folder, prepared for Companion_Test.
+class Video_Base_Names {
+ public:
+  Video_Base_Names() = default;
+  explicit Video_Base_Names(const QStringList& baseNames);
+  bool isEmpty() const { return m_names.isEmpty(); }
+
+ private:
+  friend class Companion_Test;
+  struct Name {
+    QString lower;
+    qsizetype length = 0;  // characters of lower
+  };
+  QVector<Name> m_names;  // the longest first
+};
+
+// Whether a file belongs to one video among the videos of its folder: the
+// word rule for its base name, and no longer base name of those videos held
+// as well (see above). suffix is a text that must follow every base name
+// directly, as one word with it: the chapter files' "_Chapters.xml" (letter
+// case ignored); "" for none.
+class Companion_Test {
+ public:
+  Companion_Test(const QString& baseName, const Video_Base_Names& videos, const QString& suffix = QString());
+  // Whether the name belongs; lowerName is the name in its QString::toLower form.
+  bool holdsLower(const QString& lowerName) const;
+  bool holds(const QString& name) const { return holdsLower(name.toLower()); }
+
+ private:
+  Base_Name_Test m_own;
+  QStringList m_longer;  // the longer base names of the videos, lower-case, each followed by the suffix
+};
+
+// Whether the file name belongs to the video of that base name among the
+// videos of those base names (see above).
+bool Name_Belongs_To_Video(const QString& name, const QString& baseName, const QStringList& videoBaseNames);
 
 }  // namespace ostrevin

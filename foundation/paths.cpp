@@ -226,7 +226,7 @@ namespace {
 
 // The files of the folder that match the masks and, when companionsOf is
 // given, belong to its video, sorted; Get_Folder_Files' rules.
-bool listFolderFiles(const QString& folder, const QString& masks, const Base_Name_Test* companionsOf,
+bool listFolderFiles(const QString& folder, const QString& masks, const Companion_Test* companionsOf,
                      QStringList& names) {
   names = QStringList{QString()};
   QCoreApplication::processEvents();
@@ -274,10 +274,9 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
   return listFolderFiles(folder, masks, nullptr, names);
 }
 
-bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const Companion_Test& companionsOf,
                                 QStringList& names) {
-  const Base_Name_Test companions(baseName);
-  return listFolderFiles(folder, masks, &companions, names);
+  return listFolderFiles(folder, masks, &companionsOf, names);
 }
 
 QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {

@@ -15,6 +15,8 @@
 
 namespace ostrevin {
 
+class Companion_Test;  // foundation/companion_names.h
+
 // ---- Existence ----------------------------------------------------------
 
 // An existing file (not a folder); false for a path that is not absolute.
@@ -120,11 +122,11 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 // The answer is true when at least one file matched. While a walk keeps its
 // folders' listings (foundation/folder_listing.h) the names come from there.
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
-// As Get_Folder_Files, but only the names that belong to the video of that
-// base name: the companions of a video, by the rule of
-// foundation/companion_names.h (the base name as a word of its own, letter
-// case ignored). An empty base name takes nothing.
-bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const QString& baseName,
+// As Get_Folder_Files, but only the names that belong to one video: the
+// companions of a video, by the rule of foundation/companion_names.h (its base
+// name as a word of its own, letter case ignored, and no longer base name of
+// another video of the folder held as well).
+bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const Companion_Test& companionsOf,
                                 QStringList& names);
 
 // The name among names that equals wanted without regard to letter case: the

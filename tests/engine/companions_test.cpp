@@ -11,6 +11,7 @@
 
 #include "engine/companions.h"
 #include "engine/shared_state.h"
+#include "engine/video_files.h"
 #include "forms/forms.h"
 #include "foundation/folder_listing.h"
 #include "foundation/languages.h"
@@ -319,6 +320,58 @@ TEST_F(Discovery, EachVideoTakesOnlyItsOwnCompanions) {
       EXPECT_EQ(Folder_Listing_Reuse::Folder_Reads(), 1) << "the kept listing was not used";
     }
   }
+}
+
+// Videos whose base names stand inside one another ("Toy Story" and
+// "Toy Story 2"): a companion whose name holds both belongs to the longer
+// alone, for audio, subtitles and VobSub index files, whether the folder is
+// listed afresh or a walk keeps its listing, and outside a walk too (the
+// videos of the video folder).
+TEST_F(Discovery, ASequelsCompanionsBelongToTheSequelAlone) {
+  const QStringList bases = {QStringLiteral("Toy Story"), QStringLiteral("Toy Story 2"), QStringLiteral("Rocky"),
+                             QStringLiteral("Rocky II"), QStringLiteral("Movie"), QStringLiteral("Movie 2"),
+                             QStringLiteral("Show.S01E01"), QStringLiteral("Show.S01E01.Extended")};
+  QStringList videoNames;
+  for (const QString& b : bases) {
+    videoNames << b + QStringLiteral(".mkv");
+    add(b + QStringLiteral(".eng.ac3"), audioSample());
+    add(b + QStringLiteral(".eng.srt"), subSample());
+    addText(b + QStringLiteral(".idx"), "id: en, index: 0\n");
+    addText(b + QStringLiteral(".sub"), "");
+  }
+  add(QStringLiteral("Other Movie.ac3"), audioSample());  // "Other Movie" is no video: a companion of "Movie"
+
+  const auto check = [&](const char* how) {
+    for (const QString& b : bases) {
+      SCOPED_TRACE(std::string(how) + ": " + b.toStdString());
+      QVector<Track_Options_Record> a(1);
+      bool flag = false;
+      Get_Audio_Files(folder, b, a, flag);
+      QVector<Track_Options_Record> s(1);
+      QVector<Track_Options_Record> missing(1);
+      Get_Subtitle_Files(folder, b, s, missing);
+      QStringList expectedAudio = {b + QStringLiteral(".eng.ac3")};
+      if (b == QLatin1String("Movie")) expectedAudio << QStringLiteral("Other Movie.ac3");
+      EXPECT_EQ(names(a), expectedAudio);
+      EXPECT_EQ(names(s), (QStringList{b + QStringLiteral(".eng.srt"), b + QStringLiteral(".idx")}));
+      EXPECT_FALSE(missing[0].Found);
+    }
+  };
+  {
+    const Walk_Videos_Published walk(videoNames);
+    check("fresh listings in a walk");
+    const Folder_Listing_Reuse reuse;
+    check("kept listings in a walk");
+    EXPECT_EQ(Folder_Listing_Reuse::Folder_Reads(), 1) << "the kept listing was not used";
+  }
+  // Outside a walk the video folder's own videos count.
+  const QString videoFolder = samples.path() + QStringLiteral("/videos/");
+  ASSERT_TRUE(QDir().mkpath(videoFolder));
+  for (const QString& name : videoNames) ASSERT_TRUE(writeFile(videoFolder + name, ""));
+  foundation().g_VideosPath = videoFolder;
+  check("outside a walk");
+  foundation().g_VideosPath.clear();
+  EXPECT_EQ(seams->count(QStringLiteral("messageBox")), 0);
 }
 
 TEST_F(Discovery, NothingFoundKeepsTheBlankFirstRecord) {

@@ -154,6 +154,41 @@ TEST_F(ChaptersLookup, CandidatesAndPreference) {
   }
 }
 
+// Among the videos of a walk (or, outside one, of the video folder), a chapter
+// file whose name holds a longer video's base name before "_Chapters.xml" is
+// that video's alone.
+TEST_F(ChaptersLookup, TheLongestVideoBaseNameTakesTheChapterFile) {
+  ASSERT_TRUE(touch(folder() + QStringLiteral("Toy Story_Chapters.xml")));
+  ASSERT_TRUE(touch(folder() + QStringLiteral("Rocky II_Chapters.xml")));
+  const QStringList videoNames = {QStringLiteral("Story.mkv"), QStringLiteral("Toy Story.mp4"),
+                                  QStringLiteral("Rocky.mkv"), QStringLiteral("Rocky II.mkv"),
+                                  QStringLiteral("Toy Story_Chapters.xml")};
+  struct Case {
+    const char* base;
+    const char* found;  // "" when the path stays unchanged
+  };
+  const Case cases[] = {
+      {"Story", ""}, {"Toy Story", "Toy Story_Chapters.xml"}, {"Rocky", ""}, {"Rocky II", "Rocky II_Chapters.xml"}};
+  const auto check = [&](const char* how) {
+    for (const Case& c : cases) {
+      const QString expected = *c.found ? folder() + QString::fromUtf8(c.found) : QStringLiteral("unchanged");
+      EXPECT_EQ(find(c.base), expected) << how << ": " << c.base;
+    }
+  };
+  {
+    const Walk_Videos_Published walk(videoNames);
+    check("in a walk");
+  }
+  EXPECT_FALSE(Walk_Videos_Are_Published()) << "the walk's videos outlived it";
+  // Outside a walk: the videos of the video folder.
+  for (const QString& name : videoNames) ASSERT_TRUE(touch(folder() + name));
+  foundation().g_VideosPath = folder();
+  check("outside a walk");
+  foundation().g_VideosPath.clear();
+  // No video known: the word rule alone.
+  EXPECT_EQ(find("Story"), folder() + QStringLiteral("Toy Story_Chapters.xml"));
+}
+
 TEST_F(ChaptersLookup, FoldersAndMissingFolders) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Movie_Chapters.xml")));
   EXPECT_EQ(find("Movie"), QStringLiteral("unchanged"));

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 
 #include "engine/batch_loops.h"
+#include "engine/chapters.h"
+#include "engine/video_files.h"
 #include "forms/forms.h"
 #include "foundation/folder_listing.h"
 #include "tests/engine/batch_fixture.h"
@@ -39,33 +41,49 @@ class WalkListings : public BatchFixture {
 };
 
 // "Alpha Movie" comes first and has a text chapter file, converted to
-// "Alpha Movie_Chapters.xml" during the walk. "Movie" has none of its own; a
-// chapter XML whose name holds "Movie_Chapters.xml" counts as its chapter
-// file, so a fresh listing finds the one just written.
-TEST_F(WalkListings, AChapterFileConvertedDuringTheWalkIsFoundByALaterVideo) {
+// "Alpha Movie_Chapters.xml" during the walk: the chapter file of "Alpha
+// Movie" alone, though its name holds "Movie_Chapters.xml" too ("Alpha Movie"
+// is the longer video base name it holds). "Zeta" has no chapter file when
+// the walk begins; one appears when its turn comes, written by another
+// program, and the kept listing sees it as a fresh listing would.
+TEST_F(WalkListings, AChapterFileWrittenDuringTheWalkIsFoundByALaterVideo) {
   makeVideo(videos + S("Alpha Movie.mp4"));
   makeVideo(videos + S("Movie.mp4"));
+  makeVideo(videos + S("Zeta.mp4"));
   ASSERT_TRUE(Media::chaptersText(videos + S("Alpha Movie_Chapters.txt"),
                                   {{S("00:00:00.000"), S("Opening")}, {S("00:00:00.500"), S("Middle")}}));
+  const QByteArray zetaChapters =
+      Chapters_Xml({{S("00:00:00.000"), S("1"), S("One")}, {S("00:00:00.300"), S("2"), S("Two")},
+                    {S("00:00:00.600"), S("3"), S("Three")}},
+                   S("123456789012"), QString())
+          .toUtf8();
   auto& f = forms::windows().Startform;
   f.chk_ReplaceChapters->setValue(1);
   f.chk_ConvertTXT->setValue(1);
   countReadings();
+  onTitle = [this, zetaChapters](const QString& name) {
+    readingsAt[name] = Folder_Listing_Reuse::Folder_Reads();
+    if (name == S("Zeta.mp4")) {
+      ASSERT_TRUE(writeBytes(videos + S("Zeta_Chapters.xml"), zetaChapters));
+    }
+  };
 
-  QStringList names = {S("Alpha Movie.mp4"), S("Movie.mp4")};
+  QStringList names = {S("Alpha Movie.mp4"), S("Movie.mp4"), S("Zeta.mp4")};
   EXPECT_TRUE(Run_Batch(names));
 
   EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha Movie_Chapters.xml")));
   EXPECT_EQ(chapterCount(target + S("Alpha Movie.mkv")), 2);
-  EXPECT_EQ(chapterCount(target + S("Movie.mkv")), 2) << "the chapter file written during the walk was not seen";
+  EXPECT_EQ(chapterCount(target + S("Movie.mkv")), 0) << "another video's chapter file was taken";
+  EXPECT_EQ(chapterCount(target + S("Zeta.mkv")), 3) << "the chapter file written during the walk was not seen";
   EXPECT_EQ(boxTitles(), QStringList());
   // The video folder was read once, at the start of the walk.
-  EXPECT_EQ(readingsAt.value(S("Movie.mp4")), 1);
+  EXPECT_EQ(readingsAt.value(S("Zeta.mp4")), 1);
 }
 
-// Alpha's subtitle "Alpha Movie_Track1.srt" is a companion of "Movie" too (its
-// name holds "Movie" as a word of its own), and one of Alpha's sundry files: Alpha's good run
-// sends it to the trash, so Movie is merged without it.
+// Alpha's subtitle "Alpha Movie_Track1.srt" is one of Alpha's sundry files:
+// Alpha's good run sends it to the trash, so it is offered to no later video
+// (it belongs to Alpha alone: "Alpha Movie" is the longer video base name its
+// name holds).
 TEST_F(WalkListings, CompanionsTrashedByAnEarlierVideoAreNotOfferedToALaterOne) {
   makeVideo(videos + S("Alpha Movie.mp4"));
   makeVideo(videos + S("Movie.mp4"));
@@ -123,6 +141,85 @@ TEST_F(WalkListings, EachVideoOfAFolderGetsOnlyItsOwnCompanions) {
   }
   EXPECT_EQ(boxTitles(), QStringList());
   EXPECT_EQ(readingsAt.value(S("Ep 10.mp4")), 1);
+}
+
+// Four videos and their sequels (and "Story", whose name stands inside
+// "Toy Story") share one folder with their companions: an audio file and a
+// subtitle file each, a VobSub pair for "Movie 2", chapter files for
+// "Toy Story" and "Toy Story 2". The name of every companion of a sequel holds
+// the first film's base name as a word of its own; yet each output carries
+// exactly its own video's companions.
+TEST_F(WalkListings, ASequelsCompanionsGoIntoTheSequelAlone) {
+  const QStringList bases = {S("Toy Story"), S("Toy Story 2"), S("Rocky"),       S("Rocky II"),
+                             S("Movie"),     S("Movie 2"),     S("Show.S01E01"), S("Show.S01E01.Extended")};
+  for (const QString& b : bases) {
+    makeVideo(videos + b + S(".mp4"));
+    QString error;
+    ASSERT_TRUE(Media::audio(videos + b + S(".eng.ac3"), 1, {}, {}, &error)) << error.toStdString();
+    ASSERT_TRUE(writeBytes(videos + b + S(".eng.ac3.opt"), (S("title=") + b + S(" commentary\r\n")).toUtf8()));
+    ASSERT_TRUE(Media::srt(videos + b + S(".eng.srt"), {b}));
+    ASSERT_TRUE(writeBytes(videos + b + S(".eng.srt.opt"), (S("title=") + b + S(" subtitles\r\n")).toUtf8()));
+  }
+  makeVideo(videos + S("Story.mp4"));
+  ASSERT_TRUE(Media::vobSubData(videos + S("Movie 2.sub")));
+  ASSERT_TRUE(writeBytes(videos + S("Movie 2.idx"), QByteArray("# VobSub index file, v7 (do not modify this line!)\n"
+                                                               "size: 720x480\n"
+                                                               "id: de, index: 0\n") +
+                                                        Media::kVobSubTimestampLine + "\n"));
+  const auto chapters = [](int count) {
+    QVector<Chapter_Entry> entries;
+    for (int i = 0; i < count; ++i)
+      entries << Chapter_Entry{S("00:00:00.%1").arg(i * 200, 3, 10, QLatin1Char('0')), QString::number(i + 1),
+                               S("Chapter %1").arg(i + 1)};
+    return Chapters_Xml(entries, S("123456789012"), QString()).toUtf8();
+  };
+  ASSERT_TRUE(writeBytes(videos + S("Toy Story_Chapters.xml"), chapters(2)));
+  ASSERT_TRUE(writeBytes(videos + S("Toy Story 2_Chapters.xml"), chapters(3)));
+  auto& f = forms::windows().Startform;
+  f.chk_AddAudio->setValue(1);
+  f.chk_UseAudioOpts->setValue(1);
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+  f.chk_ReplaceChapters->setValue(1);
+  f.chk_ConvertTXT->setValue(1);
+  countReadings();
+
+  QStringList names;
+  for (const QString& b : bases) names << b + S(".mp4");
+  names << S("Story.mp4");
+  EXPECT_TRUE(Run_Batch(names));
+
+  // Each track as its type, codec and name.
+  const auto tracksOf = [this](const QString& path) {
+    QStringList tracks;
+    for (const QJsonValue& t : identify(path).value(S("tracks")).toArray()) {
+      const QJsonObject track = t.toObject();
+      tracks << track.value(S("type")).toString() + S(" | ") + track.value(S("codec")).toString() + S(" | ") +
+                    track.value(S("properties")).toObject().value(S("track_name")).toString();
+    }
+    return tracks;
+  };
+  // "Story" holds no companion of its own: the video and its own audio track, no more.
+  const QStringList story = tracksOf(target + S("Story.mkv"));
+  EXPECT_EQ(story.size(), 2) << story.join(S("; ")).toStdString();
+  const QStringList own = story.mid(0, 2);  // what every output holds of its video
+  ASSERT_EQ(own.size(), 2);
+  EXPECT_TRUE(own[0].startsWith(S("video | ")));
+  EXPECT_TRUE(own[1].startsWith(S("audio | ")));
+  EXPECT_EQ(chapterCount(target + S("Story.mkv")), 0);
+  for (const QString& b : bases) {
+    SCOPED_TRACE(b.toStdString());
+    const QString output = target + b + S(".mkv");
+    QStringList expected = own;
+    expected << S("audio | AC-3 | ") + b + S(" commentary") << S("subtitles | SubRip/SRT | ") + b + S(" subtitles");
+    if (b == S("Movie 2")) expected << S("subtitles | VobSub | ");
+    EXPECT_EQ(tracksOf(output), expected);
+    const int ownChapters = b == S("Toy Story") ? 2 : b == S("Toy Story 2") ? 3 : 0;
+    EXPECT_EQ(chapterCount(output), ownChapters);
+  }
+  EXPECT_EQ(boxTitles(), QStringList());
+  EXPECT_EQ(readingsAt.value(S("Story.mp4")), 1);
+  EXPECT_FALSE(Walk_Videos_Are_Published()) << "the walk's videos outlived it";
 }
 
 }  // namespace

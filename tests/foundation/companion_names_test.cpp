@@ -1,5 +1,6 @@
 // Which file names belong to a video: the base name as a word of its own,
-// letter case ignored, letters and digits judged by Unicode.
+// letter case ignored, letters and digits judged by Unicode; among the videos
+// of one folder, the longest base name a name holds.
 #include "foundation/companion_names.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,116 @@ TEST(CompanionNames, Table) {
     EXPECT_EQ(Name_Holds_Base_Name(name, base), c.belongs) << c.base << " / " << c.name;
     const Base_Name_Test test(base);
     EXPECT_EQ(test.holdsLower(name.toLower()), c.belongs) << c.base << " / " << c.name;
+  }
+}
+
+// Among the videos of one folder: a name that holds several of their base
+// names belongs to the video with the longest of them (to each of several
+// equally long ones); a base name of no video takes nothing away.
+TEST(CompanionNames, AmongTheVideosOfAFolder) {
+  struct Case {
+    const char* base;
+    QStringList videos;
+    const char* name;
+    bool belongs;
+  };
+  const auto L = [](std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << QString::fromUtf8(n);
+    return out;
+  };
+  const QStringList toyStory = L({"Toy Story", "Toy Story 2"});
+  const QStringList rocky = L({"Rocky", "Rocky II"});
+  const QStringList movie = L({"Movie", "Movie 2"});
+  const QStringList show = L({"Show.S01E01", "Show.S01E01.Extended"});
+  const Case cases[] = {
+      // The sequel's companions go to the sequel alone; the first film keeps its own.
+      {"Toy Story", toyStory, "Toy Story 2.eng.srt", false},
+      {"Toy Story 2", toyStory, "Toy Story 2.eng.srt", true},
+      {"Toy Story", toyStory, "Toy Story.eng.srt", true},
+      {"Toy Story 2", toyStory, "Toy Story.eng.srt", false},
+      {"Toy Story", toyStory, "toy story 2 - Commentary.ac3", false},  // letter case ignored
+      {"Rocky", rocky, "Rocky II.eng.srt", false},
+      {"Rocky II", rocky, "Rocky II.eng.srt", true},
+      {"Rocky", rocky, "Rocky.eng.srt", true},
+      {"Movie", movie, "Movie 2.eng.ac3", false},
+      {"Movie 2", movie, "Movie 2.eng.ac3", true},
+      {"Movie", movie, "Movie.eng.ac3", true},
+      {"Movie", movie, "Movie 2.idx", false},
+      {"Show.S01E01", show, "Show.S01E01.Extended.eng.srt", false},
+      {"Show.S01E01.Extended", show, "Show.S01E01.Extended.eng.srt", true},
+      {"Show.S01E01", show, "Show.S01E01.eng.srt", true},
+      {"Show.S01E01.Extended", show, "Show.S01E01.eng.srt", false},
+      // Three videos, each inside the next.
+      {"Ep 1", L({"Ep 1", "Ep 1 Part 2", "Ep 1 Part 2 Extended"}), "Ep 1 Part 2 Extended.srt", false},
+      {"Ep 1 Part 2", L({"Ep 1", "Ep 1 Part 2", "Ep 1 Part 2 Extended"}), "Ep 1 Part 2 Extended.srt", false},
+      {"Ep 1 Part 2 Extended", L({"Ep 1", "Ep 1 Part 2", "Ep 1 Part 2 Extended"}), "Ep 1 Part 2 Extended.srt", true},
+      {"Ep 1", L({"Ep 1", "Ep 1 Part 2", "Ep 1 Part 2 Extended"}), "Ep 1 Part 2.srt", false},
+      {"Ep 1 Part 2", L({"Ep 1", "Ep 1 Part 2", "Ep 1 Part 2 Extended"}), "Ep 1 Part 2.srt", true},
+      // The longer base name must be held as a word of its own to take the name.
+      {"Movie", movie, "Movie 20.eng.srt", true},
+      {"Movie 2", movie, "Movie 20.eng.srt", false},
+      {"Ep 1", L({"Ep 1", "Ep 10"}), "Ep 1.srt", true},
+      {"Ep 1", L({"Ep 1", "Ep 10"}), "Ep 10 - Ep 1.ac3", false},  // "Ep 10" is the longest held
+      {"Ep 10", L({"Ep 1", "Ep 10"}), "Ep 10 - Ep 1.ac3", true},
+      // Equally long base names: the name belongs to each.
+      {"Alpha", L({"Alpha", "Omega"}), "Alpha - Omega.ac3", true},
+      {"Omega", L({"Alpha", "Omega"}), "Alpha - Omega.ac3", true},
+      {"Movie", L({"Movie", "MOVIE"}), "Movie.srt", true},  // "Movie.mkv" and "MOVIE.mp4"
+      {"MOVIE", L({"Movie", "MOVIE"}), "Movie.srt", true},
+      {"Alpha", L({"Alpha", "Omega", "Alpha Omega"}), "Alpha Omega.ac3", false},
+      {"Alpha Omega", L({"Alpha", "Omega", "Alpha Omega"}), "Alpha Omega.ac3", true},
+      // Length in characters, a character outside the Basic Multilingual Plane counted once.
+      {"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", "abc"}),
+       "\xF0\x9D\x90\x80\xF0\x9D\x90\x80 - abc.srt", false},
+      {"abc", L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", "abc"}), "\xF0\x9D\x90\x80\xF0\x9D\x90\x80 - abc.srt",
+       true},
+      // A base name that is no video of the folder takes nothing away.
+      {"Movie", L({"Movie"}), "Other Movie.mp3", true},
+      {"Movie", L({"Movie", "Other Movie"}), "Other Movie.mp3", false},
+      {"Other Movie", L({"Movie", "Other Movie"}), "Other Movie.mp3", true},
+      {"Toy Story", L({}), "Toy Story 2.eng.srt", true},  // no videos known: the word rule alone
+      {"Toy Story", L({"Toy Story"}), "Toy Story 2.eng.srt", true},
+      // The word rule still comes first.
+      {"Movie", movie, "Movies.ac3", false},
+      {"Movie 2", movie, "Movie.srt", false},
+      {"", movie, "Movie.srt", false},
+  };
+  for (const Case& c : cases) {
+    const QString base = QString::fromUtf8(c.base);
+    const QString name = QString::fromUtf8(c.name);
+    const std::string trace = std::string(c.base) + " / " + c.name + " among " + c.videos.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(Name_Belongs_To_Video(name, base, c.videos), c.belongs) << trace;
+    const Video_Base_Names videos(c.videos);
+    EXPECT_EQ(Companion_Test(base, videos).holdsLower(name.toLower()), c.belongs) << trace;
+  }
+}
+
+// The chapter files' form: each base name directly followed by "_Chapters.xml".
+TEST(CompanionNames, WithASuffixAmongTheVideosOfAFolder) {
+  struct Case {
+    const char* base;
+    const char* name;
+    bool belongs;
+  };
+  const Video_Base_Names videos(QStringList{QStringLiteral("Story"), QStringLiteral("Toy Story"),
+                                            QStringLiteral("Toy Story 2"), QStringLiteral("Movie")});
+  const Case cases[] = {
+      {"Story", "Story_Chapters.xml", true},
+      {"Story", "Toy Story_Chapters.xml", false},  // "Toy Story" is the longer video held
+      {"Toy Story", "Toy Story_Chapters.xml", true},
+      {"Toy Story", "Toy Story 2_Chapters.xml", false},  // no "Toy Story_chapters.xml" in it
+      {"Toy Story 2", "Toy Story 2_Chapters.xml", true},
+      {"Toy Story", "toy story_CHAPTERS.XML", true},
+      {"Movie", "Other Movie_Chapters.xml", true},  // "Other Movie" is no video
+      {"Movie", "Movie_Chapters.xml.bak", true},
+      {"Movie", "Movie_Chapters.xmlx", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Companion_Test(QString::fromUtf8(c.base), videos, QStringLiteral("_Chapters.xml"))
+                  .holds(QString::fromUtf8(c.name)),
+              c.belongs)
+        << c.base << " / " << c.name;
   }
 }
 
