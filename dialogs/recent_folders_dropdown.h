@@ -39,7 +39,8 @@ void Recent_Folders_Load(Recent_List which);
 // end of the edit line; the combo box takes the focus.
 void Recent_Folders_Activate(Recent_List which);
 
-// A pick in the list (a click, or the selection moved with the arrow keys):
+// A pick in the list (the combo's Click: a click on an entry, or Enter or
+// Space on the entry browsed with the keys, which alone pick nothing):
 // the picked entry leaves the list and becomes the current folder; the former
 // current folder (when not empty) goes to the top. The window hides. Whether
 // the folder still exists is checked when a run starts.

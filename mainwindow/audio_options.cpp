@@ -169,10 +169,15 @@ void txt_AudioDelayValue_KeyDown(int keyCode, int /*shift*/) {
       QTimer::singleShot(0, &field, [] { commitDelay(); });
       break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      commitDelay();
-      Default_Run();
+    case Qt::Key_Enter: {
+      // Enter commits as leaving the field does, and the field keeps the
+      // focus; an empty field switches the delay off and greys itself, and
+      // its box takes the focus.
+      txt_AudioDelayValue_LostFocus();
+      StartformModel& f = windows().Startform;
+      if (!f.txt_AudioDelayValue->enabled()) f.chk_AudioDelayAdjust->setFocus();
       break;
+    }
     default:
       break;
   }

@@ -65,9 +65,11 @@ void mnu_PopupAudioOptions1_Click();
 // refused text was longer); a number is accepted as typed. Nothing is
 // committed here.
 void txt_AudioDelayValue_Change();
-// Keys in the field: Esc brings back the committed delay, Enter commits and
-// hands the focus back, Backspace commits once the deletion has been applied.
-// A lone "-" is never committed.
+// Keys in the field: Esc brings back the committed delay, Enter commits as
+// leaving the field does (txt_AudioDelayValue_LostFocus) while the field keeps
+// the focus (when an empty field switched the delay off, the delay box takes
+// it), Backspace commits once the deletion has been applied. A lone "-" is
+// never committed.
 void txt_AudioDelayValue_KeyDown(int keyCode, int shift);
 // Leaving the field commits its text into g_AudioDelay. An empty field (a
 // lone "-" counts as empty and is cleared) switches the delay off: the box

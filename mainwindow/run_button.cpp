@@ -126,6 +126,9 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
+  // The locked window's one usable control takes the focus, so Space or
+  // Enter halts as a click does.
+  f.btn_Halt->setFocus();
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
   if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::BeforeBusy);
@@ -162,6 +165,9 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     f.pic_ProcessFailed->setVisible(true);
   }
   Write_Process_Log();
+  // The Run button takes the focus back from the Halt button (also from one
+  // a halt disabled), unless something else took it during the run.
+  const bool focusOnHalt = f.activeControl() == f.btn_Halt;
   lock.unlock();
 
   // The idle state; after any run the viewer can be opened.
@@ -172,6 +178,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setEnabled(true);
   f.btn_ViewVidInfo->setEnabled(true);
+  if (focusOnHalt) f.btn_RunOstrevin->setFocus();
 }
 
 void btn_Halt_MouseUp() {

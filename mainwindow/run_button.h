@@ -5,7 +5,9 @@
 // folders (with the log lines of a run that cannot start), the list of video
 // files, the three run options copied into flags, the window's running state,
 // the merge or the split batch loop, the end state of the progress bar, the
-// process log and the idle state again.
+// process log and the idle state again. During the run the Halt button has
+// the focus (Space or Enter on it halts); afterwards the Run button takes it
+// back when the Halt button still held it.
 
 namespace ostrevin::mainwindow {
 

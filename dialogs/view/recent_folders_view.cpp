@@ -44,10 +44,9 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
     w->installEventFilter(this);
 
   // A click on an entry is a pick. (The list's own current row is not
-  // followed: the list moves it by itself when it takes the focus, which
-  // would pick its first entry as the drop-down opens.)
-  connect(m_list, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { m_model.cmbo_MRU->setListIndex(m_list->row(item)); });
+  // followed: the list moves it by itself when it takes the focus, and the
+  // keys only browse.)
+  connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(m_list->row(item)); });
   connect(m_model.cmbo_MRU, &forms::Control::focusRequested, this, [this] { m_list->setFocus(Qt::OtherFocusReason); });
   connect(&m_model, &forms::Form::changed, this, &RecentFoldersView::syncFromModel);
   for (forms::Control* c : {static_cast<forms::Control*>(m_model.cmbo_MRU), static_cast<forms::Control*>(m_model.pic_Combo),
@@ -91,8 +90,9 @@ void RecentFoldersView::syncFromModel() {
       m_list->clear();
       m_list->addItems(combo.list());
     }
-    m_list->setCurrentRow(combo.listIndex());
   }
+  if (m_browsed >= m_list->count()) m_browsed = m_list->count() - 1;
+  showBrowsed();
 
   m_arrowBox->setGeometry(pixelRect(m_model.pic_Combo));
   m_arrowBox->setVisible(m_model.pic_Combo->visible());
@@ -119,6 +119,7 @@ void RecentFoldersView::runModal() {
   if (boxCaption) setWindowTitle(boxCaption->caption().trimmed());
   m_model.setVisible(true);
   m_activated = false;
+  m_browsed = -1;
   // Placed before it shows; placed again at every activation.
   Recent_Folders_Activate(m_which);
   syncFromModel();
@@ -161,33 +162,72 @@ void RecentFoldersView::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void RecentFoldersView::showBrowsed() {
+  const QSignalBlocker block(m_list);
+  m_list->setCurrentRow(m_browsed);
+  if (m_browsed >= 0) m_list->scrollToItem(m_list->item(m_browsed));
+}
+
+bool RecentFoldersView::browse(const QKeyEvent* key) {
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const int count = m_list->count();
+  const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
+  int row = 0;
+  switch (key->key()) {
+    case Qt::Key_Down: row = m_browsed + 1; break;
+    case Qt::Key_Up: row = m_browsed - 1; break;
+    case Qt::Key_PageDown: row = m_browsed + page; break;
+    case Qt::Key_PageUp: row = m_browsed - page; break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = count - 1; break;
+    default: return false;
+  }
+  if (count > 0) {
+    m_browsed = std::clamp(row, 0, count - 1);
+    showBrowsed();
+  }
+  return true;
+}
+
+void RecentFoldersView::pick(int row) {
+  forms::ListControl& combo = *m_model.cmbo_MRU;
+  if (row < 0 || row >= combo.listCount()) return;
+  // The model's Click picks; an index it already holds is picked all the same.
+  if (combo.listIndex() == row)
+    combo.doClick();
+  else
+    combo.setListIndex(row);
+}
+
 bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == m_list) {
+    // The list makes its first entry current as it takes the focus; the
+    // browsed entry stands (none when the drop-down opens).
+    static_cast<QObject*>(m_list)->event(event);
+    showBrowsed();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && (watched == m_list || watched == m_edit)) {
-    // Characters are not typed into the box; Esc closes it.
     auto* ke = static_cast<QKeyEvent*>(event);
+    if (browse(ke)) return true;
+    const bool plain = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Space)) {
+      // The browsed entry is picked; with none, the drop-down closes unchanged.
+      if (m_browsed >= 0)
+        pick(m_browsed);
+      else
+        Recent_Folders_Dismiss(m_which);
+      return true;
+    }
+    // Characters are not typed into the box; Esc closes it.
     const QString text = ke->text();
     const int ascii = ke->key() == Qt::Key_Escape ? 27 : text.size() == 1 ? text.at(0).unicode() : 0;
     if (ascii != 0) {
       Recent_Folders_KeyPress(m_which, ascii);
       return true;
     }
-    // A key that moves the selection picks the entry it moves to, counted
-    // from the model's selection (none at first: Down or Up picks the first).
-    const int count = m_list->count();
-    const int current = m_model.cmbo_MRU->listIndex();
-    const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
-    int row = -1;
-    switch (ke->key()) {
-      case Qt::Key_Down: row = current + 1; break;
-      case Qt::Key_Up: row = current - 1; break;
-      case Qt::Key_PageDown: row = current + page; break;
-      case Qt::Key_PageUp: row = current - page; break;
-      case Qt::Key_Home: row = 0; break;
-      case Qt::Key_End: row = count - 1; break;
-      default: return false;
-    }
-    if (count > 0) m_model.cmbo_MRU->setListIndex(std::clamp(row, 0, count - 1));
-    return true;
+    // No other key moves the list's own current entry: only Tab leaves it.
+    return watched == m_list && ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab;
   }
   if (event->type() == QEvent::MouseButtonRelease && (watched == m_arrowBox || watched == m_arrowImage)) {
     auto* me = static_cast<QMouseEvent*>(event);

@@ -4,11 +4,19 @@
 // combo box (a read-only edit line with the list always open beneath it) and
 // the arrow at the right end of the edit line. It is shown modally through
 // the seams and returns when its model hides.
+//
+// The list is browsed, then chosen, as a combo box's list is: Up and Down,
+// Home and End, Page Up and Page Down move the browsed entry (none when the
+// drop-down opens: Down, Up or Home go to the first entry) and change no
+// folder; Enter or Space picks the browsed entry (with none browsed they
+// close the drop-down unchanged); Esc closes it unchanged; a click on an
+// entry picks it at once.
 
 #include <QWidget>
 
 #include "dialogs/recent_folders_dropdown.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,6 +43,8 @@ class RecentFoldersView : public QWidget {
   QListWidget* list() const { return m_list; }
   QWidget* arrowBox() const { return m_arrowBox; }
   QLabel* arrowImage() const { return m_arrowImage; }
+  // The entry the keys have moved to (-1 for none).
+  int browsedRow() const { return m_browsed; }
 
  protected:
   bool event(QEvent* event) override;
@@ -43,6 +53,12 @@ class RecentFoldersView : public QWidget {
 
  private:
   void syncFromModel();
+  // Shows the browsed entry as the list's current, selected one.
+  void showBrowsed();
+  // Moves the browsed entry for a key; false for a key that moves nothing.
+  bool browse(const QKeyEvent* key);
+  // Picks an entry: the model's list index, whose Click picks.
+  void pick(int row);
 
   Recent_List m_which;
   forms::Recent_Folders_Form& m_model;
@@ -52,6 +68,7 @@ class RecentFoldersView : public QWidget {
   QWidget* m_arrowBox;
   QLabel* m_arrowImage;
   bool m_activated = false;  // the window has been active since it was shown
+  int m_browsed = -1;        // the entry the keys have moved to, -1 for none
 };
 
 // Creates the views of both drop-downs, owned by the main window's view, and

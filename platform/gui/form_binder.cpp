@@ -844,6 +844,12 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (takesFirst) return true;
       break;
     }
+    case QEvent::WindowActivate:
+      // A window that becomes active with no control focused gives the focus
+      // to its first stop in screen order (Qt would take the first widget it
+      // created that takes the focus).
+      if (watched == m_root->window() && !m_root->window()->focusWidget()) focusNextPrevChild(true);
+      break;
     case QEvent::FocusIn:
       // The window keeps which of its controls has the focus: a control that
       // takes it raises gotFocus, the one that had it lostFocus, once (also

@@ -77,7 +77,9 @@ class FormBinder : public QObject {
   // Moves the focus to the next (or previous) stop of tabOrder(), round the
   // end; from a widget that is no stop, to the first (or last). The window's
   // own focusNextPrevChild() hands over to this, so Tab, Shift+Tab and the
-  // focus leaving a widget that is hidden all follow the screen.
+  // focus leaving a widget that is hidden all follow the screen. A window
+  // that becomes active with no control focused gives the focus to its first
+  // stop (not to the first widget Qt created).
   bool focusNextPrevChild(bool next);
 
  protected:

@@ -1,7 +1,8 @@
 // The audio-delay field on the models: the filter that runs on every change
 // of its text (an edit and the caret's place in it, as the view hands them
-// over), and the commit rules of its keys and of leaving the field. The same
-// field typed into through the real widget is in option_boxes_gui_test.cpp.
+// over), and the commit rules of its keys (Enter commits in place) and of
+// leaving the field. The same field typed into through the real widget is in
+// option_boxes_gui_test.cpp, its keys and the focus in keyboard_gui_test.cpp.
 #include <QCoreApplication>
 #include <Qt>
 #include <gtest/gtest.h>
@@ -104,12 +105,13 @@ TEST_F(AudioDelayField, KeysCommitAndRestore) {
   switchOn();
   s.g_AudioDelay = u("0");
 
-  // Enter commits and hands the focus back.
+  // Enter commits, and the field keeps the focus.
   field.setFocus();
   field.userEdit(u("-200"), 4);
   Q_EMIT field.keyDown(Qt::Key_Return, 0);
   EXPECT_EQ(s.g_AudioDelay, u("-200"));
-  EXPECT_EQ(f.activeControl(), f.btn_NOP);
+  EXPECT_EQ(f.activeControl(), &field);
+  EXPECT_TRUE(s.g_AudioDelayAdjust);
 
   // Esc brings back the committed delay.
   field.userEdit(u("-2007"), 5);
@@ -124,9 +126,8 @@ TEST_F(AudioDelayField, KeysCommitAndRestore) {
   QCoreApplication::processEvents();
   EXPECT_EQ(s.g_AudioDelay, u("-20"));
 
-  // A lone minus is never committed, by Enter or by Backspace.
+  // A lone minus is never committed by Backspace.
   field.userEdit(u("-"), 1);
-  Q_EMIT field.keyDown(Qt::Key_Return, 0);
   Q_EMIT field.keyDown(Qt::Key_Backspace, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(s.g_AudioDelay, u("-20"));
@@ -137,6 +138,40 @@ TEST_F(AudioDelayField, KeysCommitAndRestore) {
   Q_EMIT field.keyDown(Qt::Key_5, 0);
   Q_EMIT field.keyDown(Qt::Key_Tab, 0);
   EXPECT_EQ(s.g_AudioDelay, u("-20"));
+}
+
+// Enter commits as leaving the field does, without leaving it: a number is
+// committed and the field keeps the focus; an empty field, or a lone minus,
+// switches the delay off, and the delay box takes the focus from the greyed field.
+TEST_F(AudioDelayField, EnterCommitsAsLeavingDoesAndKeepsTheFocus) {
+  FoundationState& s = foundation();
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* committed;
+    bool stillOn;
+  };
+  const Case cases[] = {
+      {"a number", "-150", "-150", true},
+      {"zero", "0", "0", true},
+      {"an empty field", "", "", false},
+      {"a lone minus", "-", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.chk_AudioDelayAdjust->setValue(0);
+    s.g_AudioDelay = u("75");
+    switchOn();
+    field.setFocus();
+    start(u(c.text), QString());
+    Q_EMIT field.keyDown(Qt::Key_Return, 0);
+    EXPECT_EQ(s.g_AudioDelay, u(c.committed));
+    EXPECT_EQ(field.text(), u(c.committed));
+    EXPECT_EQ(f.chk_AudioDelayAdjust->value(), c.stillOn ? 1 : 0);
+    EXPECT_EQ(s.g_AudioDelayAdjust, c.stillOn);
+    EXPECT_EQ(field.enabled(), c.stillOn);
+    EXPECT_EQ(f.activeControl(), c.stillOn ? static_cast<Control*>(&field) : static_cast<Control*>(f.chk_AudioDelayAdjust));
+  }
 }
 
 TEST_F(AudioDelayField, LeavingTheField) {

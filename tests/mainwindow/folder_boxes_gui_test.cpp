@@ -3,8 +3,8 @@
 // seams) whose items browse, drops of folders and files sent to the boxes as
 // real drag-and-drop events, unusable drops and their numbered boxes, drops
 // during a run, the optional boxes' check boxes, the arrows, and the recent-
-// folder drop-down's own window: where it lies, picks, Esc, typing, the arrow
-// and the loss of focus.
+// folder drop-down's own window: where it lies, the keys that browse and the
+// keys that pick, Esc, typing, the arrow and the loss of focus.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/view/recent_folders_view.h"
@@ -424,25 +425,108 @@ TEST_F(RecentFoldersDropDown, LiesOverTheVideoBoxAndPicksWithAClick) {
   EXPECT_EQ(model.img_SourceMRU->left(), 0);
 }
 
-TEST_F(RecentFoldersDropDown, AMovingKeyPicksAtOnce) {
-  // Nothing is picked when the drop-down opens: Down or Up picks the first entry.
+// The list opened from the keyboard (Alt+Down or F4 on the focused video
+// box) and driven by keys sent to the widget that has the focus: the moving
+// keys browse and change no folder, Enter or Space picks the browsed entry,
+// Esc (or Enter with nothing browsed) closes the list unchanged.
+TEST_F(RecentFoldersDropDown, KeysBrowseThenChoose) {
   const struct {
-    Qt::Key key;
-    const char* picked;
-  } cases[] = {{Qt::Key_Down, "/videos/a/"}, {Qt::Key_Up, "/videos/a/"}, {Qt::Key_Home, "/videos/a/"},
-               {Qt::Key_End, "/videos/c/"}};
+    const char* what;
+    Qt::Key open;                      // Alt+Down, or F4
+    std::vector<Qt::Key> moves;        // keys that browse
+    int browsed;                       // the browsed entry after them (-1 none)
+    Qt::Key last;                      // the key that ends it
+    Qt::KeyboardModifiers lastModifiers;
+    const char* picked;                // nullptr: the folder and the list stay as they were
+  } cases[] = {
+      {"Down, Down, Enter picks the second entry", Qt::Key_Down, {Qt::Key_Down, Qt::Key_Down}, 1, Qt::Key_Return,
+       Qt::NoModifier, "/videos/b/"},
+      {"Down, Down, Space picks the second entry", Qt::Key_F4, {Qt::Key_Down, Qt::Key_Down}, 1, Qt::Key_Space,
+       Qt::NoModifier, "/videos/b/"},
+      {"Home, then the keypad's Enter", Qt::Key_Down, {Qt::Key_Home}, 0, Qt::Key_Enter, Qt::KeypadModifier,
+       "/videos/a/"},
+      {"End picks nothing by itself", Qt::Key_F4, {Qt::Key_End}, 2, Qt::Key_Return, Qt::NoModifier, "/videos/c/"},
+      {"End, Up", Qt::Key_Down, {Qt::Key_End, Qt::Key_Up}, 1, Qt::Key_Return, Qt::NoModifier, "/videos/b/"},
+      {"Up with nothing browsed goes to the first", Qt::Key_F4, {Qt::Key_Up}, 0, Qt::Key_Return, Qt::NoModifier,
+       "/videos/a/"},
+      {"Down stops at the last entry", Qt::Key_Down, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 2,
+       Qt::Key_Return, Qt::NoModifier, "/videos/c/"},
+      {"Page Down goes down a page at a time", Qt::Key_F4, {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown}, 2,
+       Qt::Key_Return, Qt::NoModifier, "/videos/c/"},
+      {"Page Up goes up a page at a time", Qt::Key_F4, {Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp},
+       0, Qt::Key_Return, Qt::NoModifier, "/videos/a/"},
+      {"a stray Down, then Esc", Qt::Key_Down, {Qt::Key_Down}, 0, Qt::Key_Escape, Qt::NoModifier, nullptr},
+      {"Down, Down, then Esc", Qt::Key_F4, {Qt::Key_Down, Qt::Key_Down}, 1, Qt::Key_Escape, Qt::NoModifier, nullptr},
+      {"Esc at once", Qt::Key_Down, {}, -1, Qt::Key_Escape, Qt::NoModifier, nullptr},
+      {"Enter with nothing browsed", Qt::Key_F4, {}, -1, Qt::Key_Return, Qt::NoModifier, nullptr},
+      {"Space with nothing browsed", Qt::Key_Down, {}, -1, Qt::Key_Space, Qt::NoModifier, nullptr},
+  };
+  forms::ListControl& list = *windows().frm_SourceMRU.cmbo_MRU;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.picked);
+    SCOPED_TRACE(c.what);
     foundation().g_VideosPath = u("/videos/current/");
-    forms::ListControl& list = *windows().frm_SourceMRU.cmbo_MRU;
+    model.ulbl_VideosPath->setCaption(u("/videos/current/"));
     list.clear();
     for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) list.addItem(u(e));
-    const Qt::Key key = c.key;
-    act = [this, key] { QTest::keyClick(dropDown->list(), key); };
-    open();
+    opened = 0;
+    act = [&] {
+      // The window system makes the shown drop-down the active window.
+      QApplication::setActiveWindow(dropDown);
+      if (QApplication::focusWidget() != dropDown->list()) {
+        ADD_FAILURE() << "the list does not have the focus";
+        windows().frm_SourceMRU.setVisible(false);
+        return;
+      }
+      for (const Qt::Key k : c.moves) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        EXPECT_TRUE(dropDown->isVisible()) << "a moving key closes nothing";
+        EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/")) << "a moving key changes no folder";
+      }
+      EXPECT_EQ(dropDown->browsedRow(), c.browsed);
+      EXPECT_EQ(dropDown->list()->currentRow(), c.browsed) << "the browsed entry is the one shown";
+      EXPECT_EQ(list.list(), (QStringList{u("/videos/a/"), u("/videos/b/"), u("/videos/c/")}));
+      QTest::keyClick(QApplication::focusWidget(), c.last, c.lastModifiers);
+      // A list that stayed open is closed here, so that the case fails instead of hanging.
+      if (windows().frm_SourceMRU.visible()) {
+        ADD_FAILURE() << "the last key left the list open";
+        windows().frm_SourceMRU.setVisible(false);
+      }
+    };
+    QApplication::setActiveWindow(view);
+    QWidget* box = widget(model.pic_VideosPath);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, c.open, c.open == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+    act = nullptr;
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(dropDown->isVisible());
-    EXPECT_EQ(foundation().g_VideosPath, u(c.picked));
+    if (c.picked) {
+      QStringList rest = {u("/videos/current/"), u("/videos/a/"), u("/videos/b/"), u("/videos/c/")};
+      rest.removeOne(u(c.picked));
+      EXPECT_EQ(foundation().g_VideosPath, u(c.picked));
+      EXPECT_EQ(model.ulbl_VideosPath->caption(), u(c.picked));
+      EXPECT_EQ(list.list(), rest);
+    } else {
+      EXPECT_EQ(foundation().g_VideosPath, u("/videos/current/"));
+      EXPECT_EQ(model.ulbl_VideosPath->caption(), u("/videos/current/"));
+      EXPECT_EQ(list.list(), (QStringList{u("/videos/a/"), u("/videos/b/"), u("/videos/c/")}));
+    }
   }
+}
+
+// A stray Down and then a click elsewhere (the drop-down loses the focus):
+// nothing changes.
+TEST_F(RecentFoldersDropDown, AStrayDownThenFocusLossClosesUnchanged) {
+  act = [this] {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(dropDown, &activate);
+    QTest::keyClick(dropDown->list(), Qt::Key_Down);
+    EXPECT_TRUE(dropDown->isVisible());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(dropDown, &deactivate);
+  };
+  open();
+  expectUnchanged();
 }
 
 TEST_F(RecentFoldersDropDown, TakingTheFocusPicksNothing) {

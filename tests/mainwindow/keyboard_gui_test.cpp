@@ -2,8 +2,10 @@
 // with key events sent to the focused widget as a keyboard sends them: a run
 // from a fresh start with the real ffprobe and mkvmerge (Tab to the folder
 // boxes, the context-menu key and Shift+F10 to browse, Tab to Run, Space);
-// Enter and Space on Run and Halt; the Tab order of the window as a table,
-// in two states; the context-menu key and Shift+F10 on every control that
+// Enter and Space on Run and Halt; the focus before, during and after a run;
+// Enter in the audio-delay field, which keeps the focus; the Tab order of the
+// window as a table, in three states, and the stop the window opens on; the
+// context-menu key and Shift+F10 on every control that
 // has a right-click action, as a table with the action each runs (also with
 // the window system's own context-menu event for the menu key, which runs
 // nothing more); Alt+Down, F4, Space and Enter on the folder boxes' arrows.
@@ -12,9 +14,11 @@
 #include <functional>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "engine/shared_state.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 
 using namespace ostrevin;
@@ -197,6 +201,141 @@ TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
   }
 }
 
+// The focus through a run started from the keyboard, with mkvmerge held at
+// the start of its run until the test lets it go (a wrapper round the real
+// one): during the run the Halt button has the focus, so Space or Enter
+// halts; after the run, halted or finished, the Run button has it again, so
+// the next Space or Enter runs again.
+TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
+  ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
+  const QString mkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
+  ASSERT_FALSE(mkvmerge.isEmpty());
+  const QString videos = program.file(u("videos")) + QLatin1Char('/');
+  const QString target = program.file(u("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos));
+  ASSERT_TRUE(QDir().mkpath(target));
+  test::VideoSpec small;
+  small.seconds = 1;
+  small.width = 64;
+  small.height = 48;
+  QString error;
+  ASSERT_TRUE(test::Media::video(videos + u("Movie.mp4"), small, &error)) << error.toStdString();
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Menu]"), u("Delete Processed File=False"),
+                                                u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
+                                                u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  // The wrapper: every call but a run goes straight to mkvmerge; a run marks
+  // that it began and waits for the release file before it goes on.
+  const QString began = program.file(u("began"));
+  const QString release = program.file(u("release"));
+  test::FakeToolSpec held;
+  held.extraShell = u("case \"$1\" in @*) ;; *) exec '%1' \"$@\";; esac\n"
+                      ": > '%2'\n"
+                      "trap 'exit 143' TERM INT\n"
+                      "while [ ! -e '%3' ]; do sleep 0.05; done\n"
+                      "exec '%1' \"$@\"")
+                        .arg(mkvmerge, began, release);
+  ASSERT_TRUE(QDir().mkpath(program.file(u("held"))));
+  ASSERT_TRUE(test::FakeTools::write(program.file(u("held/mkvmerge")), held));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  foundation().g_SystemMkvmergePath = program.file(u("held/mkvmerge"));
+
+  const struct {
+    const char* what;
+    Qt::Key start;
+    Qt::Key halt;  // Qt::Key_unknown: the run is let go and finishes
+    const char* end;
+  } cases[] = {
+      {"Space on Run, Space on Halt", Qt::Key_Space, Qt::Key_Space, "INTERRUPTED"},
+      {"Enter on Run, Enter on Halt", Qt::Key_Return, Qt::Key_Return, "INTERRUPTED"},
+      {"Space on Run, the run finishes", Qt::Key_Space, Qt::Key_unknown, "FINISHED"},
+      {"Enter on Run, the run finishes", Qt::Key_Return, Qt::Key_unknown, "FINISHED"},
+  };
+  EXPECT_GT(tabTo(f().btn_RunOstrevin), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(began);
+    QFile::remove(release);
+    QFile::remove(target + u("Movie.mkv"));
+    ASSERT_EQ(focus(), program.widget(f().btn_RunOstrevin)) << "the Run button has the focus";
+    bool seen = false;
+    QWidget* focusDuringTheRun = nullptr;
+    forms::Control* activeDuringTheRun = nullptr;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
+      if (seen || !QFile::exists(began)) return;
+      seen = true;
+      focusDuringTheRun = focus();
+      activeDuringTheRun = f().activeControl();
+      if (c.halt != Qt::Key_unknown)
+        key(c.halt);
+      else
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    watch.start(5);
+    key(c.start);
+    QCoreApplication::processEvents();
+    watch.stop();
+    ASSERT_TRUE(seen) << "mkvmerge's run began";
+    EXPECT_EQ(focusDuringTheRun, program.widget(f().btn_Halt));
+    EXPECT_EQ(activeDuringTheRun, f().btn_Halt);
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), u(c.end));
+    EXPECT_EQ(QFile::exists(target + u("Movie.mkv")), c.halt == Qt::Key_unknown);
+    EXPECT_FALSE(foundation().g_Busy);
+    EXPECT_TRUE(f().btn_RunOstrevin->visible());
+    EXPECT_EQ(focus(), program.widget(f().btn_RunOstrevin)) << "the Run button has the focus again";
+    EXPECT_EQ(f().activeControl(), f().btn_RunOstrevin);
+  }
+}
+
+// Enter in the audio-delay field commits the delay and leaves the focus in
+// the field, so the next Tab goes on to the control after it on the screen;
+// Enter on an emptied field switches the delay off, and the delay box, which
+// now greys the field, has the focus.
+TEST_F(KeyboardWindow, EnterInTheDelayFieldKeepsTheFocus) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
+  key(Qt::Key_Space);
+  ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
+  QWidget* field = program.widget(f().txt_AudioDelayValue);
+  key(Qt::Key_Tab);
+  ASSERT_EQ(focus(), field) << "the field follows its box";
+  const QVector<QWidget*> order = program.window().binder().tabOrder();
+  const qsizetype at = order.indexOf(field);
+  ASSERT_GE(at, 0);
+  QWidget* after = order.value(at + 1);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->objectName(), u("chk_AddAudio")) << "below the field on the screen";
+
+  for (const char* typed : {"-250", "75"}) {
+    SCOPED_TRACE(typed);
+    key(Qt::Key_End);
+    for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
+    QTest::keyClicks(focus(), u(typed));
+    key(Qt::Key_Return);
+    EXPECT_EQ(foundation().g_AudioDelay, u(typed));
+    EXPECT_EQ(focus(), field);
+    EXPECT_EQ(f().activeControl(), f().txt_AudioDelayValue);
+    EXPECT_TRUE(f().txt_AudioDelayValue->enabled());
+  }
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), after);
+
+  // Back into the field, emptied, Enter: the delay goes off and its box has the focus.
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(focus(), field);
+  key(Qt::Key_End);
+  for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
+  key(Qt::Key_Return);
+  EXPECT_EQ(foundation().g_AudioDelay, QString());
+  EXPECT_EQ(f().chk_AudioDelayAdjust->value(), 0);
+  EXPECT_FALSE(field->isEnabled());
+  EXPECT_EQ(focus(), program.widget(f().chk_AudioDelayAdjust));
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), after);
+}
+
 // The Tab order of the main window as a reader meets it: the button row, the
 // three frames left to right (each top to bottom), the folder boxes with
 // their arrows, then the Other Options frame. No parked, measuring or hidden
@@ -207,6 +346,10 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
   ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Other Options]"), u("Remove Video Title=on")}));
   program.start();
   ASSERT_FALSE(HasFailure());
+  // Without the viewer's mkvmerge copy its button is greyed: the window
+  // opens on the Run button, its first stop.
+  ASSERT_FALSE(f().btn_ViewVidInfo->enabled());
+  EXPECT_EQ(focus(), program.widget(f().btn_RunOstrevin));
   const QStringList fresh = {
       u("btn_RunOstrevin"),
       u("chk_StripOrigAudio"), u("chk_StripOrigAudioTitle"), u("pic_CustomAudioFilter"), u("chk_EngAudioOnly"),
@@ -247,6 +390,43 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
       u("txt_SplitVideosValue"),
   };
   EXPECT_EQ(tabOrderFrom(u("btn_RunOstrevin")), ticked);
+
+  // The View Video File Info button, usable, stands at the top left, on the
+  // Run button's row: it is the first stop, the Run button the second.
+  f().btn_ViewVidInfo->setEnabled(true);
+  QStringList withViewer = ticked;
+  withViewer.prepend(u("btn_ViewVidInfo"));
+  EXPECT_EQ(tabOrderFrom(u("btn_ViewVidInfo")), withViewer);
+}
+
+// With the viewer's mkvmerge copy in the program folder, the View Video File
+// Info button is usable from the start: the window opens on it, the first
+// stop on the screen (top left), and Tab goes on to the Run button beside it
+// and then down the Audio frame; Shift+Tab from it goes to the last stop.
+TEST_F(KeyboardWindow, TheWindowOpensOnItsFirstStop) {
+  test::FakeToolSpec local;
+  local.lines = {u("mkvmerge v19.0.0 ('Brave Captain') 64-bit")};
+  ASSERT_TRUE(test::FakeTools::write(program.file(u("mkvmerge")), local));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(f().btn_ViewVidInfo->enabled());
+  EXPECT_EQ(focus(), program.widget(f().btn_ViewVidInfo));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const forms::Control* to;
+  } steps[] = {
+      {Qt::Key_Tab, Qt::NoModifier, f().btn_RunOstrevin},
+      {Qt::Key_Tab, Qt::NoModifier, f().chk_StripOrigAudio},
+      {Qt::Key_Backtab, Qt::ShiftModifier, f().btn_RunOstrevin},
+      {Qt::Key_Backtab, Qt::ShiftModifier, f().btn_ViewVidInfo},
+      {Qt::Key_Backtab, Qt::ShiftModifier, f().chk_SplitVideos},
+      {Qt::Key_Tab, Qt::NoModifier, f().btn_ViewVidInfo},
+  };
+  for (const auto& step : steps) {
+    key(step.key, step.modifiers);
+    EXPECT_EQ(focus(), program.widget(step.to)) << step.to->name().toStdString();
+  }
 }
 
 // What a control's right-click action did, as the test sees it.

@@ -186,7 +186,7 @@ TEST_F(OptionBoxesWindow, DelayFieldCommits) {
   EXPECT_EQ(s.g_AudioDelay, u("150")) << "typing commits nothing";
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(s.g_AudioDelay, u("-200"));
-  EXPECT_EQ(QApplication::focusWidget(), program.widget(f().btn_NOP));
+  EXPECT_EQ(QApplication::focusWidget(), edit) << "the field keeps the focus";
 
   edit->setFocus();
   edit->end(false);

@@ -130,7 +130,10 @@ TEST_P(ReleaseOverRun, CountsOnlyTheLeftButtonAloneOverTheButton) {
   const int y = c.fromFarEdge ? f().btn_RunOstrevin->height() + c.dy : c.dy;
   releaseOverRun(c.button, c.shift, x, y);
   EXPECT_EQ(ran(), c.runs);
+  // A run leaves the focus on the Run button (the Halt button had it during
+  // the run); a release that runs nothing leaves it where it was.
   EXPECT_EQ(f().activeControl(), c.focusToNop ? static_cast<forms::Control*>(f().btn_NOP)
+                                 : c.runs     ? static_cast<forms::Control*>(f().btn_RunOstrevin)
                                               : static_cast<forms::Control*>(f().chk_AddAudio));
   EXPECT_TRUE(program.seams().calls.isEmpty());
   expectIdle();
