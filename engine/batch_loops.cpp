@@ -96,14 +96,16 @@ struct SharedAttachments {
 bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
 
 // Why the sources of a finished run must stay, or "" when they may go.
-QString keepReason(const QString& output) {
+// made: the run's output took its final name (an earlier batch's file of
+// that name is no output of this run).
+QString keepReason(const QString& output, bool made) {
   const EngineState& e = engine();
   const FoundationState& f = foundation();
   if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
   if (!mkvmergeSucceeded())
     return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
-  if (output.isEmpty() || !File_Exists(output))
+  if (!made || output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
   return {};
 }
@@ -341,9 +343,10 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
 // again at that moment; a halted or failed run's files go to the trash, and
 // what stood under the final names stays as it was. The video is counted as
 // processed when its files took their final names (and, for a merge, its
-// output exists); a halt counts it as neither.
+// output exists); a halt counts it as neither. finals receives the files that
+// took their final names.
 Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool split, Walk_Sources& sources,
-                       Walk_Outputs& written) {
+                       Walk_Outputs& written, QStringList& finals) {
   FoundationState& f = foundation();
   const EngineState& e = engine();
   sources.addInputsOf(e.g_MkvmergeArgs);
@@ -364,8 +367,8 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
                              [&work](const QString& line) { return work.toFinalNames(line); });
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
   bool named = false;
+  finals.clear();
   if (started && mkvmergeSucceeded()) {
-    QStringList finals;
     named = takeFinalNames(work, videoFile, sources, written, finals);
     if (!named && !f.g_Halt) return Guarded_Run::Skipped;
   } else if (started) {
@@ -376,7 +379,7 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
     Video_Not_Processed(videoFile);
     return Guarded_Run::Not_Started;
   }
-  if (named && (split || File_Exists(output)))
+  if (named && (split || (finals.contains(output) && File_Exists(output))))
     videoProcessed(videoFile);
   else
     Video_Not_Processed(videoFile);
@@ -512,11 +515,12 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            const Guarded_Run run = runGuarded(videoFile, output, false, sources, written);
+            QStringList finals;
+            const Guarded_Run run = runGuarded(videoFile, output, false, sources, written, finals);
             if (run == Guarded_Run::Halted) break;
             if (run == Guarded_Run::Not_Started) return false;
             if (run == Guarded_Run::Ran) {
-              const QString reason = keepReason(output);
+              const QString reason = keepReason(output, finals.contains(output));
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
               pumpEvents();
@@ -576,7 +580,8 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
-          const Guarded_Run run = runGuarded(videoFile, output, true, sources, written);
+          QStringList finals;
+          const Guarded_Run run = runGuarded(videoFile, output, true, sources, written, finals);
           if (run == Guarded_Run::Halted) break;
           if (run == Guarded_Run::Not_Started) return false;
           if (run == Guarded_Run::Ran) pumpEvents();

@@ -95,7 +95,8 @@ Working_Output::Working_Output(const QString& finalOutput, bool split) : m_final
   static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
   m_extension = plain.match(extension).hasMatch() ? extension : QStringLiteral(".mkv");
   if (m_folder.isEmpty()) return;
-  const QStringList entries = folderEntries(m_folder);
+  // A merge run writes one name; a split run's parts may take any number.
+  const QStringList entries = split ? folderEntries(m_folder) : QStringList();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const QString stem = QStringLiteral(".ostrevin-") + randomTag();
     const bool taken = std::any_of(entries.cbegin(), entries.cend(),

@@ -73,6 +73,12 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
       {"mkvmerge exits 0 without an output",
        [this] { foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'")); },
        "-- Source video file KEPT, no output file was made - ", false},
+      {"mkvmerge exits 0 without an output, an earlier batch's output of that name in the target",
+       [this] {
+         foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'"));
+         ASSERT_TRUE(writeBytes(target + S("Alpha.mkv"), "an earlier batch's output"));
+       },
+       "-- Source video file KEPT, no output file was made - ", false},
       {"the target folder is the video folder",
        [this] { foundation().g_TargetPath = videos; },
        "-- Source video file KEPT, the target folder is the video folder - ", false},
@@ -98,6 +104,9 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
     EXPECT_EQ(filesBelow(videos), expectedVideos);
     EXPECT_EQ(filesBelow(attach), attachBefore);
     EXPECT_EQ(trashed(), c.outputTrashed ? QStringList{S("Alpha.mkv")} : QStringList());
+    if (QFileInfo::exists(target + S("Alpha.mkv"))) {  // an earlier batch's output stays as it was
+      EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("an earlier batch's output"));
+    }
     const QString entry = logEntry();  // verbosity 0: the note still stands there
     EXPECT_TRUE(entry.contains(line(14, S(c.note) + S("\"") + videos + S("Alpha.mp4\"")))) << entry.toStdString();
     EXPECT_EQ(entry.contains(line(14, S("-- Unfinished output file moved to the trash, mkvmerge failed (exit code 2) - \"") +
