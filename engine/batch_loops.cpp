@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -94,14 +96,16 @@ struct SharedAttachments {
 bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
 
 // Why the sources of a finished run must stay, or "" when they may go.
-QString keepReason(const QString& output) {
+// made: the run's output took its final name (an earlier batch's file of
+// that name is no output of this run).
+QString keepReason(const QString& output, bool made) {
   const EngineState& e = engine();
   const FoundationState& f = foundation();
   if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
   if (!mkvmergeSucceeded())
     return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
-  if (output.isEmpty() || !File_Exists(output))
+  if (!made || output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
   return {};
 }
@@ -190,29 +194,31 @@ void gatherAttachments(const QString& baseName) {
   }
 }
 
-// The files an unfinished run made or changed go to the trash, each named in
-// the log at every verbosity: the output of a merge run, every part of a
-// split run. A run that ended by itself with exit code 0 or 1 is finished,
-// even when a halt came in just after it. A file that cannot go stays, and
-// the log says so.
-void trashUnfinishedOutputs(const Run_Outputs& outputs) {
-  const EngineState& e = engine();
-  if (e.g_PipeCreated == 0 || e.g_ProcessResult != -1) return;  // it never started
-  if (mkvmergeSucceeded()) return;
-  const QString why = foundation().g_Halt && e.g_ExitCode == -1
-                          ? QStringLiteral("the run was halted")
-                          : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
-  for (const QString& file : outputs.written()) {
+// The files of a run that did not finish well (it was halted, or mkvmerge
+// failed: exit code 2, or a crash), or whose final names were refused, go to
+// the trash, each shown there and named in the log under its final name, at
+// every verbosity. A file that cannot go stays under its working name, and
+// the log says where.
+void trashWorkingFiles(const Working_Output& work, const QString& why) {
+  for (const QString& file : work.files()) {
+    const QString finalName = work.finalNameOf(file);
     QString error;
-    if (Delete_To_RecycleBin(file, &error)) {
+    if (Delete_To_RecycleBin_As(file, finalName, &error)) {
       engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file moved to the trash, ") + why +
-                                      QStringLiteral(" - ") + quoted(file);
+                                      QStringLiteral(" - ") + quoted(finalName);
     } else {
       engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
-                                      quoted(file);
+                                      quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
       noteTrashFailures(error);
     }
   }
+}
+
+// Why a run that did not finish well ended so.
+QString unfinishedWhy() {
+  const EngineState& e = engine();
+  return foundation().g_Halt && e.g_ExitCode == -1 ? QStringLiteral("the run was halted")
+                                                   : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
 }
 
 // Messages 8 and 9 for a mkvmerge run that did not start, naming the program
@@ -285,33 +291,95 @@ class WalkTallyScope {
 
 enum class Guarded_Run { Ran, Skipped, Halted, Not_Started };
 
-// The mkvmerge run of one video, for both walks: an output that would land on
-// a source, go through a link or overwrite an earlier output of the walk is
-// not written (the video is skipped); what a halted or failed run wrote goes
-// to the trash. The video is counted as processed when the run ended with
-// exit code 0 or 1 (and, for a merge, its output exists); a halt counts it as
-// neither.
+// The argument list with the output value replaced.
+QStringList withOutput(QStringList args, const QString& output) {
+  for (int i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--output") || args[i] == QLatin1String("-o")) {
+      args[i + 1] = output;
+      break;
+    }
+  return args;
+}
+
+// The files of a run that finished well take their final names, each checked
+// at that moment (Output_Refusal). When one is refused, none is renamed: all
+// go to the trash and the log names the refused name. True when every file
+// took its final name; finals then holds them.
+bool takeFinalNames(const Working_Output& work, const QString& videoFile, const Walk_Sources& sources,
+                    Walk_Outputs& written, QStringList& finals) {
+  const QStringList files = work.files();
+  for (const QString& file : files) {
+    const QString finalName = work.finalNameOf(file);
+    const QString refusal = Output_Refusal(finalName, videoFile, sources, written);
+    if (!refusal.isEmpty()) {
+      skipVideo(refusal, videoFile);
+      trashWorkingFiles(work, QStringLiteral("its final name was refused"));
+      return false;
+    }
+  }
+  for (const QString& file : files) {
+    const QString finalName = work.finalNameOf(file);
+    if (!Take_Final_Name(file, finalName)) {
+      const int error = errno;
+      skipVideo(QStringLiteral("its output ") + quoted(finalName) + QStringLiteral(" could not be written (") +
+                    QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'),
+                videoFile);
+      trashWorkingFiles(work, QStringLiteral("its final name could not be given"));
+      written.add(finals);  // the parts that have their final names by now
+      return false;
+    }
+    finals << finalName;
+  }
+  written.add(finals);
+  return true;
+}
+
+// The mkvmerge run of one video, for both walks. Before the run, a final name
+// that stands there and would be a source, a link or an earlier output of the
+// walk leaves the video as it stands. mkvmerge writes under a working name of
+// its own (engine/walk_outputs.h), relative to the target folder, and its
+// output lines reach the log with the final names in its place. A run that
+// finished well (exit code 0 or 1) gives each file its final name, checked
+// again at that moment; a halted or failed run's files go to the trash, and
+// what stood under the final names stays as it was. The video is counted as
+// processed when its files took their final names (and, for a merge, its
+// output exists); a halt counts it as neither. finals receives the files that
+// took their final names.
 Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool split, Walk_Sources& sources,
-                       Walk_Outputs& written) {
+                       Walk_Outputs& written, QStringList& finals) {
   FoundationState& f = foundation();
   const EngineState& e = engine();
   sources.addInputsOf(e.g_MkvmergeArgs);
-  const Run_Outputs outputs(output, split);
-  const QString refusal = Output_Refusal(outputs, videoFile, sources, written);
-  if (!refusal.isEmpty()) {
-    skipVideo(refusal, videoFile);
+  for (const QString& present : Present_Outputs(output, split)) {
+    const QString refusal = Output_Refusal(present, videoFile, sources, written);
+    if (!refusal.isEmpty()) {
+      skipVideo(refusal, videoFile);
+      return Guarded_Run::Skipped;
+    }
+  }
+  const Working_Output work(output, split);
+  if (!work.ok()) {
+    skipVideo(QStringLiteral("no working name could be made in the target folder ") + quoted(work.folder()), videoFile);
     return Guarded_Run::Skipped;
   }
   f.g_MkvmergeOutput.Clear();
-  Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, e.g_MkvmergeArgs);
-  trashUnfinishedOutputs(outputs);
+  Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
+                             [&work](const QString& line) { return work.toFinalNames(line); });
+  const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
+  bool named = false;
+  finals.clear();
+  if (started && mkvmergeSucceeded()) {
+    named = takeFinalNames(work, videoFile, sources, written, finals);
+    if (!named && !f.g_Halt) return Guarded_Run::Skipped;
+  } else if (started) {
+    trashWorkingFiles(work, unfinishedWhy());
+  }
   if (f.g_Halt) return Guarded_Run::Halted;
   if (!mkvmergeStarted()) {
     Video_Not_Processed(videoFile);
     return Guarded_Run::Not_Started;
   }
-  written.add(output, outputs.written());
-  if (mkvmergeSucceeded() && (split || File_Exists(output)))
+  if (named && (split || (finals.contains(output) && File_Exists(output))))
     videoProcessed(videoFile);
   else
     Video_Not_Processed(videoFile);
@@ -449,11 +517,12 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (f.g_Halt) break;
             QString output = outputOf(e.g_MkvmergeArgs);
             if (output.isEmpty()) output = f.g_TargetPath + baseName + QStringLiteral(".mkv");
-            const Guarded_Run run = runGuarded(videoFile, output, false, sources, written);
+            QStringList finals;
+            const Guarded_Run run = runGuarded(videoFile, output, false, sources, written, finals);
             if (run == Guarded_Run::Halted) break;
             if (run == Guarded_Run::Not_Started) return false;
             if (run == Guarded_Run::Ran) {
-              const QString reason = keepReason(output);
+              const QString reason = keepReason(output, finals.contains(output));
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
               deleteSources(videoFile, baseName, reason.isEmpty(), shared);
               pumpEvents();
@@ -513,7 +582,8 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
-          const Guarded_Run run = runGuarded(videoFile, output, true, sources, written);
+          QStringList finals;
+          const Guarded_Run run = runGuarded(videoFile, output, true, sources, written, finals);
           if (run == Guarded_Run::Halted) break;
           if (run == Guarded_Run::Not_Started) return false;
           if (run == Guarded_Run::Ran) pumpEvents();

@@ -28,30 +28,36 @@
 // trash once, after the walk, and only when every video that used them was
 // merged, no video was left unprobed or unbuilt, and the walk was not halted.
 //
-// Both loops: an output never lands on a source (engine/walk_outputs.h).
-// Before each run the entries it may write (the output; for a split every
-// part name) are looked at on disk: when one is the video itself, a file an
-// earlier run of the walk wrote, a file of the video folder or an input of
-// the run, or a link (symbolic, or a second name of a file), the video is
-// left as it stands and the log says why, at every verbosity. An output of
-// an earlier batch that is a plain file of the target is written over.
+// Both loops: an output never lands on a source, and mkvmerge never writes
+// under a final name (engine/walk_outputs.h). mkvmerge gets a working name of
+// its own, free of "%", relative to the target folder (its working folder);
+// its output lines reach the log with the final names in its place. Before
+// the run the final names that stand in the target (the output; for a split
+// every part name) are looked at on disk: when one is the video itself, a
+// file an earlier run of the walk wrote, a source or input of the walk (also
+// once it went to the trash), a link (symbolic, or a second name of a file)
+// or no plain file, the video is left as it stands and the log says why, at
+// every verbosity. When mkvmerge finished well (exit code 0 or 1), each file
+// takes its final name ("Name.mkv"; "Name-001.mkv", "Name-002.mkv", ...),
+// checked again at that moment; an output of an earlier batch that is a plain
+// file is replaced in one rename. A refused final name leaves the video not
+// processed, with the run's files in the trash.
 //
 // A halt ends the walk after the probe, track identification or run in
 // progress (no mkvmerge run starts after it). A run that was halted, or that
-// mkvmerge failed (exit code 2, or a crash), leaves nothing behind: every file
-// it made or changed (the output, every part of a split) goes to the trash
-// and the log names each; a file that was there before and that the run left
-// untouched stays.
+// mkvmerge failed (exit code 2, or a crash), leaves what stood under the
+// final names as it was: its own files (the output, every part of a split) go
+// to the trash, shown there under their final names, and the log names each.
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).
 //
 // Each walk keeps a tally of its videos (engine().g_WalkTally): a video is
-// processed when its mkvmerge run ended with exit code 0 or 1 (and, merging,
-// its output exists); it is not processed when its probe or its argument list
-// failed, when mkvmerge failed or could not start, when a safety rule left it
-// as it stands, or when its name is no valid UTF-8. A video halted on its way
-// counts as neither. However the walk ends, the last lines it adds to the log
+// processed when its mkvmerge run ended with exit code 0 or 1 and its files
+// took their final names (and, merging, its output exists); it is not
+// processed when its probe or its argument list failed, when mkvmerge failed
+// or could not start, when a safety rule left it as it stands, or when its
+// name is no valid UTF-8. A video halted on its way counts as neither. However the walk ends, the last lines it adds to the log
 // (at every verbosity) count both:
 //   "        -- Video files processed: N"
 //   "        -- Video files NOT processed: M"

@@ -221,8 +221,10 @@ QString programFolderForFilter() {
 }
 
 // One line of a mkvmerge run: kept for the log and/or moving the progress bar.
-void handleMkvmergeLine(const QString& line, const QString& programFolder) {
-  if (Keep_Mkvmerge_Line(line, programFolder)) foundation().g_MkvmergeOutput.AppendLine(line);
+void handleMkvmergeLine(const QString& line, const QString& programFolder,
+                        const std::function<QString(const QString&)>& mapLine) {
+  const QString kept = mapLine ? mapLine(line) : line;
+  if (Keep_Mkvmerge_Line(kept, programFolder)) foundation().g_MkvmergeOutput.AppendLine(kept);
   int percentage = 0;
   if (Progress_Percentage(line, percentage)) {
     int total = 0;
@@ -232,7 +234,8 @@ void handleMkvmergeLine(const QString& line, const QString& programFolder) {
 
 }  // namespace
 
-void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder) {
+void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder,
+                                const std::function<QString(const QString&)>& mapLine) {
   EngineState& e = engine();
   // The option file lives until the run has ended, then goes with this object.
   // (An unusable TMPDIR gives an empty temporary folder: never write to "/".)
@@ -254,7 +257,9 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
   const QString programFolder = programFolderForFilter();
   ConsoleLines lines;
   NameLineJoiner names(args);
-  const ConsoleLines::Sink handle = [&programFolder](const QString& line) { handleMkvmergeLine(line, programFolder); };
+  const ConsoleLines::Sink handle = [&programFolder, &mapLine](const QString& line) {
+    handleMkvmergeLine(line, programFolder, mapLine);
+  };
   const ConsoleLines::Sink join = [&names, &handle](const QString& line) { names.feed(line, handle); };
   if (readUntilEnd(run, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, join); })) {
     lines.finish(join);

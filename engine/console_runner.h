@@ -41,8 +41,13 @@ namespace ostrevin {
 // run ends. Each output line is handled on its own: a progress line moves the
 // progress bar (engine().hooks.Progress_Update with the percentage and a total
 // of 0); the other lines are appended to foundation().g_MkvmergeOutput when
-// Keep_Mkvmerge_Line says so. The output is never cleared here.
-void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder = {});
+// Keep_Mkvmerge_Line says so. The output is never cleared here. folder, when
+// given, is the child's working folder (a relative output name is read from
+// there). mapLine, when given, turns each line into the text the log keeps
+// (the batch loops put the final names of the run's files in place of the
+// working names mkvmerge writes under); a progress line is read as it came.
+void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder = {},
+                                const std::function<QString(const QString&)>& mapLine = {});
 
 // Runs a tool and appends everything it prints to output (not cleared first).
 // Each line is appended with CR LF as its end; a last line without an end is

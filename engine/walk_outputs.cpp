@@ -2,9 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrevin {
 namespace {
@@ -13,86 +19,158 @@ QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 
 QPair<quint64, quint64> keyOf(const File_Identity& identity) { return {identity.device, identity.inode}; }
 
-// name is prefix, a number of at least minDigits digits (after blanks when
-// the number may be padded with them), then suffix; letter case ignored.
-bool numberBetween(const QString& name, const QString& prefix, const QString& suffix, qsizetype minDigits,
-                   bool blanksFirst) {
-  if (name.size() < prefix.size() + suffix.size() + minDigits) return false;
-  if (!name.startsWith(prefix, Qt::CaseInsensitive) || !name.endsWith(suffix, Qt::CaseInsensitive)) return false;
-  QStringView middle = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-  while (blanksFirst && !middle.isEmpty() && middle.front() == QLatin1Char(' ')) middle = middle.mid(1);
-  if (middle.size() < minDigits) return false;
+// The entry itself is there (a link not followed, one that leads nowhere too).
+bool entryExists(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool isPlainFile(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The name's extension with its "." ("" when it has none).
+QString extensionOf(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The number of a part name: the digits between prefix and suffix (at least
+// three), or -1. Letter case ignored.
+qint64 partNumber(const QString& name, const QString& prefix, const QString& suffix) {
+  if (name.size() < prefix.size() + suffix.size() + 3) return -1;
+  if (!name.startsWith(prefix, Qt::CaseInsensitive) || !name.endsWith(suffix, Qt::CaseInsensitive)) return -1;
+  const QStringView middle = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size());
   for (const QChar c : middle)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+  bool ok = false;
+  const qint64 number = middle.toLongLong(&ok);
+  return ok ? number : -1;
+}
+
+// Every entry of the folder (hidden ones, links that lead nowhere too).
+QStringList folderEntries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Letters and digits only: no "%", nothing mkvmerge or a shell reads.
+QString randomTag() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  QString tag;
+  for (int i = 0; i < 12; ++i)
+    tag += QLatin1Char(kChars[QRandomGenerator::system()->bounded(static_cast<int>(sizeof(kChars) - 1))]);
+  return tag;
 }
 
 }  // namespace
 
-File_Stamp Stamp_Of(const QString& path) {
-  File_Stamp stamp;
-  struct stat info {};
-  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
-  stamp.exists = true;
-  stamp.regular = S_ISREG(info.st_mode);
-  stamp.device = static_cast<quint64>(info.st_dev);
-  stamp.inode = static_cast<quint64>(info.st_ino);
-  stamp.size = static_cast<qint64>(info.st_size);
-  stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  return stamp;
-}
-
 bool Is_Split_Part_Name(const QString& outputName, const QString& name) {
-  // "-001" (three digits or more) before the extension.
-  const qsizetype dot = outputName.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? outputName : outputName.left(dot);
-  const QString extension = dot < 0 ? QString() : outputName.mid(dot);
-  if (numberBetween(name, stem + QLatin1Char('-'), extension, 3, false)) return true;
-  // The number in the place of "%d", "%3d" or "%03d".
-  static const QRegularExpression placeholder(QStringLiteral("%[0-9]*d"));
-  for (auto it = placeholder.globalMatch(outputName); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    if (numberBetween(name, outputName.left(match.capturedStart()), outputName.mid(match.capturedEnd()), 1, true))
-      return true;
-  }
-  return false;
+  const QString extension = extensionOf(outputName);
+  const QString stem = outputName.left(outputName.size() - extension.size());
+  return partNumber(name, stem + QLatin1Char('-'), extension) >= 0;
 }
 
-Run_Outputs::Run_Outputs(const QString& output, bool split) : m_output(output), m_split(split) {
+QStringList Present_Outputs(const QString& output, bool split) {
+  QStringList found;
   const qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
-  m_folder = output.left(slash + 1);
-  m_name = output.mid(slash + 1);
-  m_before = entries();
-}
-
-QMap<QString, File_Stamp> Run_Outputs::entries() const {
-  QMap<QString, File_Stamp> found;
-  if (m_name.isEmpty()) return found;
-  if (!m_split) {
-    const File_Stamp stamp = Stamp_Of(m_output);
-    if (stamp.exists) found.insert(m_output, stamp);
+  const QString folder = output.left(slash + 1);
+  const QString name = output.mid(slash + 1);
+  if (name.isEmpty()) return found;
+  if (!split) {
+    if (entryExists(output)) found << output;
     return found;
   }
-  // Every kind of entry, links that lead nowhere included.
-  const QStringList names =
-      QDir(m_folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& name : names) {
-    if (!Is_Split_Part_Name(m_name, name)) continue;
-    const File_Stamp stamp = Stamp_Of(m_folder + name);
-    if (stamp.exists) found.insert(m_folder + name, stamp);
-  }
+  for (const QString& entry : folderEntries(folder))
+    if (Is_Split_Part_Name(name, entry)) found << folder + entry;
   return found;
 }
 
-QStringList Run_Outputs::written() const {
-  QStringList files;
-  const QMap<QString, File_Stamp> now = entries();
-  for (auto it = now.cbegin(); it != now.cend(); ++it) {
-    if (!it.value().regular) continue;
-    const auto before = m_before.constFind(it.key());
-    if (before == m_before.cend() || before.value() != it.value()) files << it.key();
+Working_Output::Working_Output(const QString& finalOutput, bool split) : m_finalOutput(finalOutput), m_split(split) {
+  const qsizetype slash = finalOutput.lastIndexOf(QLatin1Char('/'));
+  m_folder = finalOutput.left(slash + 1);
+  const QString extension = extensionOf(finalOutput.mid(slash + 1));
+  m_finalStem = finalOutput.left(finalOutput.size() - extension.size());
+  // The output's own extension tells mkvmerge the kind of file (".webm"), when it reads plainly.
+  static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
+  m_extension = plain.match(extension).hasMatch() ? extension : QStringLiteral(".mkv");
+  if (m_folder.isEmpty()) return;
+  // A merge run writes one name; a split run's parts may take any number.
+  const QStringList entries = split ? folderEntries(m_folder) : QStringList();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QString stem = QStringLiteral(".ostrevin-") + randomTag();
+    const bool taken = std::any_of(entries.cbegin(), entries.cend(),
+                                   [&stem](const QString& entry) { return entry.startsWith(stem, Qt::CaseInsensitive); });
+    if (!taken && !entryExists(m_folder + stem + m_extension)) {
+      m_stem = stem;
+      return;
+    }
   }
+}
+
+QStringList Working_Output::files() const {
+  QStringList files;
+  if (!ok()) return files;
+  if (!m_split) {
+    if (isPlainFile(m_folder + name())) files << m_folder + name();
+    return files;
+  }
+  QList<QPair<qint64, QString>> parts;
+  for (const QString& entry : folderEntries(m_folder)) {
+    const qint64 number = partNumber(entry, m_stem + QLatin1Char('-'), m_extension);
+    if (number >= 0 && isPlainFile(m_folder + entry)) parts.append({number, m_folder + entry});
+  }
+  std::sort(parts.begin(), parts.end());
+  for (const auto& part : parts) files << part.second;
   return files;
+}
+
+QString Working_Output::finalNameOf(const QString& workingFile) const {
+  const QString name = workingFile.mid(workingFile.lastIndexOf(QLatin1Char('/')) + 1);
+  if (name == this->name()) return m_finalOutput;
+  // "-001" and the rest of a part's name, after the final stem.
+  return m_finalStem + name.mid(m_stem.size(), name.size() - m_stem.size() - m_extension.size()) +
+         m_finalOutput.mid(m_finalStem.size());
+}
+
+QString Working_Output::toFinalNames(const QString& text) const {
+  if (!ok() || !text.contains(m_stem)) return text;
+  static const QString kDigits = QStringLiteral("-([0-9]{3,})");
+  const QRegularExpression working(QStringLiteral("(?:") + QRegularExpression::escape(m_folder) + QStringLiteral(")?") +
+                                   QRegularExpression::escape(m_stem) + QStringLiteral("(?:") + kDigits +
+                                   QStringLiteral(")?") + QRegularExpression::escape(m_extension));
+  QString out;
+  qsizetype last = 0;
+  for (auto it = working.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += QStringView(text).mid(last, match.capturedStart() - last);
+    const QString part = match.captured(1);
+    out += part.isEmpty() ? m_finalOutput
+                          : m_finalStem + QLatin1Char('-') + part + m_finalOutput.mid(m_finalStem.size());
+    last = match.capturedEnd();
+  }
+  out += QStringView(text).mid(last);
+  return out;
+}
+
+bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
+  const QByteArray from = QFile::encodeName(workingFile);
+  const QByteArray to = QFile::encodeName(finalName);
+  if (entryExists(finalName)) return std::rename(from.constData(), to.constData()) == 0;
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
+  // A file system without that rename: a second name, then the working one removed.
+  if (::link(from.constData(), to.constData()) == 0) {
+    ::unlink(from.constData());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Nor second names (FAT): the plain rename, the name being free a moment ago.
+  if (entryExists(finalName)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.constData(), to.constData()) == 0;
 }
 
 void Walk_Sources::add(const QString& path) {
@@ -110,14 +188,12 @@ void Walk_Sources::addInputsOf(const QStringList& mkvmergeArgs) {
 
 QString Walk_Sources::sourceAt(const File_Identity& identity) const {
   if (!identity.known) return {};
-  const QString path = m_files.value(keyOf(identity));
-  // A source that went to the trash on another volume left its inode free for a new file.
-  return !path.isEmpty() && Identity_Of(path) == identity ? path : QString();
+  return m_files.value(keyOf(identity));
 }
 
-void Walk_Outputs::add(const QString& output, const QStringList& files) {
-  m_names.insert(output);
-  for (const QString& file : files) {
+void Walk_Outputs::add(const QStringList& finalFiles) {
+  for (const QString& file : finalFiles) {
+    m_names.insert(file);
     const File_Identity identity = Identity_Of(file);
     if (identity.known) m_files.insert(keyOf(identity));
   }
@@ -127,20 +203,19 @@ bool Walk_Outputs::hasFile(const File_Identity& identity) const {
   return identity.known && m_files.contains(keyOf(identity));
 }
 
-QString Output_Refusal(const Run_Outputs& outputs, const QString& videoFile, const Walk_Sources& sources,
+QString Output_Refusal(const QString& finalName, const QString& videoFile, const Walk_Sources& sources,
                        const Walk_Outputs& written) {
   const QString earlier = QStringLiteral("an earlier video of this batch wrote its output ");
-  if (written.hasName(outputs.output())) return earlier + quoted(outputs.output());
-  const File_Identity video = Identity_Of(videoFile);
-  for (const QString& entry : outputs.present()) {
-    const File_Identity identity = Identity_Of(entry);
-    const QString its = QStringLiteral("its output ") + quoted(entry);
-    if (identity.known && identity == video) return its + QStringLiteral(" is the video file itself");
-    if (written.hasFile(identity)) return earlier + quoted(entry);
-    if (const QString source = sources.sourceAt(identity); !source.isEmpty())
-      return its + QStringLiteral(" is the source file ") + quoted(source);
-    if (Is_Link(entry)) return its + QStringLiteral(" is a link");
-  }
+  if (written.hasName(finalName)) return earlier + quoted(finalName);
+  if (!entryExists(finalName)) return {};
+  const File_Identity identity = Identity_Of(finalName);
+  const QString its = QStringLiteral("its output ") + quoted(finalName);
+  if (identity.known && identity == Identity_Of(videoFile)) return its + QStringLiteral(" is the video file itself");
+  if (written.hasFile(identity)) return earlier + quoted(finalName);
+  if (const QString source = sources.sourceAt(identity); !source.isEmpty())
+    return its + QStringLiteral(" is the source file ") + quoted(source);
+  if (Is_Link(finalName)) return its + QStringLiteral(" is a link");
+  if (!isPlainFile(finalName)) return its + QStringLiteral(" is not a plain file");
   return {};
 }
 

@@ -6,17 +6,20 @@
 // of its inputs, but writes through a symbolic link, into a second name of a
 // file (a hard link), or into a video reached through another path to its
 // folder (a link to the folder, a bind mount, a second mount of the volume).
-// So before each run the entries the run may write are looked at as files on
-// disk (device and inode), and a run that would write into a source, through
-// a link, or over what an earlier run of the walk wrote does not start.
+// It also reads "%d", "%<n>d" and "%c" anywhere in an output path it splits
+// (the folder's names included) as the part number and the track name.
 //
-// A merge run writes its output file; a split run writes numbered parts
-// beside it: "Name-001.mkv", "Name-002.mkv", ... for the output "Name.mkv",
-// or, when the output name holds "%d" (or "%3d", "%03d"), the name with the
-// part number in its place.
+// So mkvmerge never writes under a final name: each run writes into the
+// target folder under a working name of its own (Working_Output: free of "%",
+// unique to the run, handed to mkvmerge relative to the target folder, which
+// is the child's working folder). Only when the run has finished well does
+// each of its files take its final name, each through Output_Refusal at that
+// moment, in one rename. The final names are the output the argument list
+// names ("Name.mkv") and, for a split run, its numbered parts beside it:
+// "Name-001.mkv", "Name-002.mkv", ..., the name taken as it stands ("%" and
+// all).
 
 #include <QHash>
-#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -26,72 +29,82 @@
 
 namespace ostrevin {
 
-// How one entry of a folder stood at one moment (the entry itself, a link
-// not followed), to tell whether a run wrote to it.
-struct File_Stamp {
-  bool exists = false;
-  bool regular = false;  // a plain file (not a link, folder or other entry)
-  quint64 device = 0;
-  quint64 inode = 0;
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  bool operator==(const File_Stamp&) const = default;
-};
-File_Stamp Stamp_Of(const QString& path);
-
-// The part names mkvmerge may give a split of the output file name: true when
-// name (a file name, no folder) is one of them. Letter case is ignored, as a
-// volume that ignores it would.
+// The part names of a split of the output file name: true when name (a file
+// name, no folder) is one of them ("-001", three digits or more, before the
+// extension). Letter case is ignored, as a volume that ignores it would.
 bool Is_Split_Part_Name(const QString& outputName, const QString& name);
 
-// The entries one run may write: for a merge run its output, for a split run
-// every part name of its output that stands in the output's folder. Made just
-// before the run, it keeps how each such entry stood then.
-class Run_Outputs {
- public:
-  Run_Outputs(const QString& output, bool split);
+// The entries (links and folders too) now in the output's folder that the
+// final names of its run may be: for a merge run the output when it is
+// there, for a split run every part name of it that is there. Full paths in
+// name order.
+QStringList Present_Outputs(const QString& output, bool split);
 
-  const QString& output() const { return m_output; }
-  // The entries the run may write that are there now (before the run), full
-  // paths in name order; a link that leads nowhere counts.
-  QStringList present() const { return m_before.keys(); }
-  // The plain files the run made or changed since this object was made,
-  // full paths in name order.
-  QStringList written() const;
+// The working name of one run: ".ostrevin-<random>" with the output's
+// extension, in the output's folder, where no entry of it, nor of a part name
+// of it, stood when it was chosen.
+class Working_Output {
+ public:
+  Working_Output(const QString& finalOutput, bool split);
+
+  // A free working name was found.
+  bool ok() const { return !m_stem.isEmpty(); }
+  // The folder of the output and of the working files, ending with "/".
+  const QString& folder() const { return m_folder; }
+  // The name mkvmerge is given, relative to folder().
+  QString name() const { return m_stem + m_extension; }
+  // The working files the run made (plain files only): for a merge run the
+  // working name, for a split run its parts, full paths in part order.
+  QStringList files() const;
+  // The final name (full path) of one of files().
+  QString finalNameOf(const QString& workingFile) const;
+  // The text with every working name (of a part too, with or without its
+  // folder) replaced by the full final name.
+  QString toFinalNames(const QString& text) const;
 
  private:
-  QMap<QString, File_Stamp> entries() const;
-
-  QString m_output;
-  QString m_folder;  // ends with "/"
-  QString m_name;
+  QString m_finalOutput;
+  QString m_folder;
+  QString m_finalStem;  // the output's full path without its extension
+  QString m_stem;       // the working name without its extension
+  QString m_extension;  // the output's extension, with its ".", or ".mkv"
   bool m_split = false;
-  QMap<QString, File_Stamp> m_before;
 };
+
+// Renames a finished working file to its final name in one step: a plain
+// file already there is replaced atomically (rename(2)); when there is none,
+// no entry that appears meanwhile is written over. False (errno set) when the
+// file keeps its working name.
+bool Take_Final_Name(const QString& workingFile, const QString& finalName);
 
 // The files a walk reads: every file of the video folder as the walk found
 // it, and the input files of every run (companions, chapters, attachments).
+// Each stays a source for the whole walk, by device and inode, also once it
+// went to the trash or no name leads to it: an output path that reaches it
+// (through a bind mount, say) is never written.
 class Walk_Sources {
  public:
   void add(const QString& path);
   // The files an argument list hands to mkvmerge: the file after each "(",
   // and the values of --chapters and --attach-file.
   void addInputsOf(const QStringList& mkvmergeArgs);
-  // The source that is this file on disk, as long as it still is; "" when none.
+  // The source (the path it was read under) that is this file on disk; ""
+  // when none. A file that took a freed inode of a source moved to another
+  // volume's trash counts as that source: a refusal too many, never one too few.
   QString sourceAt(const File_Identity& identity) const;
 
  private:
   QHash<QPair<quint64, quint64>, QString> m_files;
 };
 
-// The outputs this walk's runs wrote: by output name, and by file, since two
+// The outputs this walk's runs wrote: by final name, and by file, since two
 // names may name one file (on a volume that ignores letter case, or through a
-// link).
+// link). Only the files of a run that finished well and took their final
+// names are added.
 class Walk_Outputs {
  public:
-  // A run with this output ended; files are what it wrote and kept.
-  void add(const QString& output, const QStringList& files);
-  bool hasName(const QString& output) const { return m_names.contains(output); }
+  void add(const QStringList& finalFiles);
+  bool hasName(const QString& finalName) const { return m_names.contains(finalName); }
   bool hasFile(const File_Identity& identity) const;
 
  private:
@@ -99,13 +112,13 @@ class Walk_Outputs {
   QSet<QPair<quint64, quint64>> m_files;
 };
 
-// Why the run of videoFile must not write its outputs, as the middle of its
-// log line (for example: its output "<path>" is a link), or "" when it may.
-// In this order: an earlier run of the walk wrote the output's name; an entry
-// the run may write is the video itself, an earlier run's output, a source of
-// the walk, or a link. Entries that are none of these (outputs of an earlier
-// batch) are written over, as mkvmerge does.
-QString Output_Refusal(const Run_Outputs& outputs, const QString& videoFile, const Walk_Sources& sources,
+// Why videoFile's run must not write the final name entry (a full path), as
+// the middle of its log line (for example: its output "<path>" is a link), or
+// "" when it may. In this order: an earlier run of the walk wrote that name;
+// the entry there is the video itself, an earlier run's output, a source of
+// the walk, a link, or no plain file. An entry that is none of these (an
+// output of an earlier batch) is replaced.
+QString Output_Refusal(const QString& finalName, const QString& videoFile, const Walk_Sources& sources,
                        const Walk_Outputs& written);
 
 }  // namespace ostrevin

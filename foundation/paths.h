@@ -175,6 +175,11 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
 // false (with errorText) when the path is not absolute, does not exist, or
 // could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
+// As Delete_To_RecycleBin, but the trash shows the item as the file shownPath
+// (an absolute path) names: under shownPath's name in files/, and shownPath
+// as the place its .trashinfo says it came from. No entry at shownPath is
+// looked at or touched. An item that cannot go to the trash stays at path.
+bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText = nullptr);
 // Moves to the trash every file (never a folder) directly in folder whose name
 // is prefix, taken literally and compared exactly, followed by a text that
 // mask matches (see the matcher above). So a prefix holding "*", "?" or "["

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
@@ -189,13 +190,9 @@ void rewriteTrashInfo(const QString& infoFile, const QString& source, const QStr
     fresh.setAutoRemove(false);
 }
 
-}  // namespace
-
-QString Home_Trash_Folder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-}
-
-bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
+// Moves the item at pathIn to the trash; its .trashinfo names shownPath as
+// the place it came from (pathIn itself when empty).
+bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorText) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
@@ -247,7 +244,7 @@ bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
   const bool inPlace = QFileInfo(filesFolder).fileName() == QStringLiteral("files") && exists(inTrash) &&
                        QFileInfo(infoFile).isFile() && isProperTrash(trashRoot, path) && !exists(path);
   if (inPlace) {
-    rewriteTrashInfo(infoFile, path, trashRoot);
+    rewriteTrashInfo(infoFile, shownPath.isEmpty() ? path : shownPath, trashRoot);
     return true;
   }
 
@@ -261,6 +258,42 @@ bool Delete_To_RecycleBin(const QString& pathIn, QString* errorText) {
     addError(errorText, path, QStringLiteral("it was moved to \"%1\", which is not the trash").arg(inTrash));
   }
   return false;
+}
+
+}  // namespace
+
+QString Home_Trash_Folder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+bool Delete_To_RecycleBin(const QString& path, QString* errorText) { return trashItem(path, {}, errorText); }
+
+bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText) {
+  const QFileInfo item(path);
+  const QString shownName = QFileInfo(shownPath).fileName();
+  if (shownName.isEmpty() || !QDir::isAbsolutePath(shownPath) || item.fileName() == shownName)
+    return trashItem(path, shownPath, errorText);
+  if (!QDir::isAbsolutePath(path) || !exists(path)) return trashItem(path, shownPath, errorText);  // its error
+  // The item takes the shown name in a folder of its own beside it (so no
+  // file of that name is touched), and goes to the trash from there.
+  QTemporaryDir holder(item.absolutePath() + QStringLiteral("/.ostrevin-trash-XXXXXX"));
+  holder.setAutoRemove(false);  // never removed with what it holds
+  const QString held = holder.path() + QLatin1Char('/') + shownName;
+  if (!holder.isValid() ||
+      std::rename(QFile::encodeName(path).constData(), QFile::encodeName(held).constData()) != 0) {
+    if (holder.isValid()) QDir().rmdir(holder.path());
+    addError(errorText, path, QStringLiteral("it could not be given the name \"%1\" for the trash").arg(shownName));
+    return false;
+  }
+  QString error;
+  const bool moved = trashItem(held, shownPath, &error);
+  if (!moved && exists(held)) std::rename(QFile::encodeName(held).constData(), QFile::encodeName(path).constData());
+  QDir().rmdir(holder.path());
+  if (!moved && errorText) {
+    if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
+    errorText->append(error.replace(held, path));
+  }
+  return moved;
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,

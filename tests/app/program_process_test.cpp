@@ -267,15 +267,19 @@ TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   ASSERT_TRUE(folder.ok());
   const QString output = folder.file(QStringLiteral("target/Alpha Movie.mkv"));
   const QString pidFile = folder.file(QStringLiteral("mkvmerge.pid"));
-  // A merge run writes the start of its output, says where it is and waits
-  // (as itself, so that a stop reaches it).
+  const QString written = folder.file(QStringLiteral("written"));
+  // A merge run writes the start of its output (under the name it is given),
+  // says where it is and waits (as itself, so that a stop reaches it).
   QString error;
-  ASSERT_TRUE(folder.prepareRun(QStringLiteral("printf partial > '%1'; echo $$ > '%2'; printf 'Progress: 1%%\\r';"
-                                               " exec sleep 120")
-                                    .arg(output, pidFile),
+  ASSERT_TRUE(folder.prepareRun(ostrevin::test::FakeTools::findOutputShell() +
+                                    QStringLiteral("printf partial > \"$out\"; echo \"$(pwd)/$out\" > '%1'; "
+                                                   "echo $$ > '%2'; printf 'Progress: 1%%\\r'; exec sleep 120")
+                                        .arg(written, pidFile),
                                 error))
       << error.toStdString();
   const QString videos = folder.file(QStringLiteral("videos/"));
+  // An earlier batch's output of the same name stays as it was.
+  ASSERT_TRUE(folder.write(QStringLiteral("target/Alpha Movie.mkv"), "an earlier batch's output"));
 
   QProcess program;
   folder.startRunning(program, GetParam().wholeGroup);
@@ -283,7 +287,9 @@ TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   // The run is under way once the slow mkvmerge has written its output.
   ASSERT_TRUE(waitForFile(program, pidFile)) << (err + program.readAllStandardError()).toStdString();
   const QByteArray toolPid = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
-  ASSERT_TRUE(QFile::exists(output));
+  const QString working = QString::fromUtf8(folder.read(QStringLiteral("written")).trimmed());
+  ASSERT_TRUE(QFile::exists(working)) << working.toStdString();
+  EXPECT_NE(working, output);
 
   const auto pid = static_cast<pid_t>(program.processId());
   ASSERT_EQ(::kill(GetParam().wholeGroup ? -pid : pid, GetParam().signo), 0);
@@ -291,13 +297,21 @@ TEST_P(SignalDuringARun, HaltsTheRunThenQuits) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
 
-  EXPECT_FALSE(QFile::exists(output)) << "the partial output is gone\n"
-                                      << folder.read(QStringLiteral("Ostrevin_Process.log")).toStdString()
-                                      << err.toStdString();
+  EXPECT_FALSE(QFile::exists(working)) << "the partial output is gone\n"
+                                       << folder.read(QStringLiteral("Ostrevin_Process.log")).toStdString()
+                                       << err.toStdString();
+  EXPECT_EQ(folder.read(QStringLiteral("target/Alpha Movie.mkv")), QByteArray("an earlier batch's output"));
+  EXPECT_EQ(folder.read(QStringLiteral("data/Trash/files/Alpha Movie.mkv")), QByteArray("partial"));
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("target"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("Alpha Movie.mkv")});
   EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(toolPid))) << "its mkvmerge was stopped";
   EXPECT_TRUE(QFile::exists(videos + QStringLiteral("Alpha Movie.mp4")));
   const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));
   EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
+  EXPECT_TRUE(log.contains("-- Unfinished output file moved to the trash, the run was halted - \"" + output.toUtf8() +
+                           "\"\r\n"))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains(".ostrevin-")) << log.toStdString();
   EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
   stop(program);
 }
@@ -459,9 +473,11 @@ TEST(ProgramProcess, SignalsIgnoredAtTheStartStayIgnored) {
 }
 
 // A terminate signal during a split run: the real mkvmerge is held while it
-// writes the second part when the signal comes. The run is halted, and none
-// of the parts it wrote is left in the target folder: each is in the trash
-// and named in the log (at verbosity 0 too). The source is as it was.
+// writes the second part (under a working name) when the signal comes. The
+// run is halted, and none of the parts it wrote is left in the target folder:
+// each is in the trash under its part's name and named in the log (at
+// verbosity 0 too). The source, and the parts of the same names an earlier
+// batch left in the target, are as they were.
 TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
   ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
   const QString mkvmerge = QStandardPaths::findExecutable(QStringLiteral("mkvmerge"));
@@ -475,6 +491,10 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
   const QString source = videos + QStringLiteral("Alpha.mp4");
   ASSERT_TRUE(ostrevin::test::Media::video(source, ostrevin::test::longClipSpec(), &error)) << error.toStdString();
   const QByteArray sourceBytes = folder.read(QStringLiteral("videos/Alpha.mp4"));
+  const QStringList earlier = {QStringLiteral("Alpha-001.mkv"), QStringLiteral("Alpha-002.mkv"),
+                               QStringLiteral("Alpha-003.mkv")};
+  for (const QString& part : earlier)
+    ASSERT_TRUE(folder.write(QStringLiteral("target/") + part, "an earlier batch's " + part.toUtf8()));
   const QString paused = folder.file(QStringLiteral("paused"));
   const QString tool = folder.file(QStringLiteral("tools/mkvmerge"));
   ASSERT_TRUE(ostrevin::test::FakeTools::writeHeldAtSecondPart(tool, mkvmerge, paused,
@@ -495,7 +515,8 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
     QThread::msleep(100);
   ASSERT_TRUE(QFile::exists(paused)) << (err + program.readAllStandardError()).toStdString();
   const QStringList parts = {QStringLiteral("Alpha-001.mkv"), QStringLiteral("Alpha-002.mkv")};
-  ASSERT_EQ(QDir(target).entryList(QDir::Files), parts);
+  const QStringList working = QDir(target).entryList({QStringLiteral(".ostrevin-*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(working.size(), 2) << working.join(QLatin1Char(' ')).toStdString();
   const QByteArray held = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
 
   ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
@@ -503,8 +524,12 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
 
-  EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name), earlier);
+  for (const QString& part : earlier)
+    EXPECT_EQ(folder.read(QStringLiteral("target/") + part), "an earlier batch's " + part.toUtf8());
   EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/files"))).entryList(QDir::Files, QDir::Name), parts);
+  for (const QString& part : parts)
+    EXPECT_FALSE(folder.read(QStringLiteral("data/Trash/files/") + part).startsWith("an earlier")) << part.toStdString();
   EXPECT_EQ(folder.read(QStringLiteral("videos/Alpha.mp4")), sourceBytes);
   EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(held))) << "the held mkvmerge was ended";
   const QByteArray log = folder.read(QStringLiteral("Ostrevin_Process.log"));

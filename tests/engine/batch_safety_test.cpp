@@ -73,6 +73,12 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
       {"mkvmerge exits 0 without an output",
        [this] { foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'")); },
        "-- Source video file KEPT, no output file was made - ", false},
+      {"mkvmerge exits 0 without an output, an earlier batch's output of that name in the target",
+       [this] {
+         foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Done.\\n'"));
+         ASSERT_TRUE(writeBytes(target + S("Alpha.mkv"), "an earlier batch's output"));
+       },
+       "-- Source video file KEPT, no output file was made - ", false},
       {"the target folder is the video folder",
        [this] { foundation().g_TargetPath = videos; },
        "-- Source video file KEPT, the target folder is the video folder - ", false},
@@ -98,6 +104,9 @@ TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
     EXPECT_EQ(filesBelow(videos), expectedVideos);
     EXPECT_EQ(filesBelow(attach), attachBefore);
     EXPECT_EQ(trashed(), c.outputTrashed ? QStringList{S("Alpha.mkv")} : QStringList());
+    if (QFileInfo::exists(target + S("Alpha.mkv"))) {  // an earlier batch's output stays as it was
+      EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("an earlier batch's output"));
+    }
     const QString entry = logEntry();  // verbosity 0: the note still stands there
     EXPECT_TRUE(entry.contains(line(14, S(c.note) + S("\"") + videos + S("Alpha.mp4\"")))) << entry.toStdString();
     EXPECT_EQ(entry.contains(line(14, S("-- Unfinished output file moved to the trash, mkvmerge failed (exit code 2) - \"") +
@@ -155,7 +164,7 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoThatUsedThemFailed) {
   deletionOn();
   // The real mkvmerge, except that Beta's run fails.
   foundation().g_SystemMkvmergePath = fakeMkvmerge(
-      S("case \"$out\" in *Beta.mkv) printf 'Error: no\\n'; exit 2;; esac\nexec '") + mkvmerge + S("' \"$@\""));
+      S("if grep -q 'Beta\\.mp4' \"$opt\"; then printf 'Error: no\\n'; exit 2; fi\nexec '") + mkvmerge + S("' \"$@\""));
 
   QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
   EXPECT_TRUE(Run_Batch(names));
@@ -240,8 +249,9 @@ TEST_F(BatchSafety, NoAttachmentsFolderGathersNothing) {
   EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
 }
 
-// A halt during a mkvmerge run: the output goes to the trash only when the
-// halted run wrote it; a file of that name the run never touched stays.
+// A halt during a mkvmerge run: what the halted run wrote goes to the trash
+// (under the output's name); an earlier output of that name stays as it was,
+// also when the run had written its own.
 TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
   const struct {
     const char* name;
@@ -266,12 +276,10 @@ TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
     deletionOn();
     // Alpha's run ends well; Beta's prints progress and then runs on until stopped.
     foundation().g_SystemMkvmergePath =
-        fakeMkvmerge(S("case \"$out\" in\n"
-                       "  *Beta.mkv) ") +
+        fakeMkvmerge(S("if grep -q 'Beta\\.mp4' \"$opt\"; then\n  ") +
                      (c.runWrites ? S("printf partial > \"$out\"; ") : QString()) +
-                     S("printf 'Progress: 10%%\\r'; exec sleep 30;;\n"
-                       "  *) printf done > \"$out\"; printf 'Multiplexing took 0 seconds.\\n';;\n"
-                       "esac"));
+                     S("printf 'Progress: 10%%\\r'; exec sleep 30\n"
+                       "else printf done > \"$out\"; printf 'Multiplexing took 0 seconds.\\n'; fi"));
     onProgress = [](int) { foundation().g_Halt = true; };
 
     QElapsedTimer timer;
@@ -285,10 +293,15 @@ TEST_F(BatchSafety, AHaltRemovesOnlyWhatTheHaltedRunWrote) {
     QStringList expectedTrash = {S("Alpha.mp4")};  // Alpha's good run
     if (c.runWrites) {
       expectedTrash << S("Beta.mkv");
-      EXPECT_FALSE(QFileInfo::exists(target + S("Beta.mkv")));
-    } else if (c.existedBefore) {
-      EXPECT_EQ(readBytes(target + S("Beta.mkv")), QByteArray("older"));
+      EXPECT_EQ(readBytes(data + S("/Trash/files/Beta.mkv")), QByteArray("partial"));
     }
+    if (c.existedBefore) {
+      EXPECT_EQ(readBytes(target + S("Beta.mkv")), QByteArray("older"));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(target + S("Beta.mkv")));
+    }
+    EXPECT_EQ(filesBelow(target), c.existedBefore ? (QStringList{S("Alpha.mkv"), S("Beta.mkv"), S("Gamma.mkv")})
+                                                  : (QStringList{S("Alpha.mkv"), S("Gamma.mkv")}));
     EXPECT_EQ(trashed(), expectedTrash);
     EXPECT_TRUE(QFileInfo::exists(videos + S("Beta.mp4")));
     EXPECT_EQ(filesBelow(attach), QStringList());
@@ -306,13 +319,19 @@ TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo
   QStringList names = {S("Alpha.mp4")};
   EXPECT_FALSE(Run_Batch(names));
 
-  EXPECT_EQ(readBytes(target + S("Alpha.mkv")), QByteArray("partial"));
+  // The unfinished file stays under its working name, never the output's.
+  EXPECT_FALSE(QFileInfo::exists(target + S("Alpha.mkv")));
+  const QStringList left = filesBelow(target);
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(left.first().startsWith(S(".ostrevin-"))) << left.first().toStdString();
+  EXPECT_EQ(readBytes(target + left.first()), QByteArray("partial"));
   EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
   const QString entry = logEntry();  // verbosity 0: the notes still stand there
-  const QString output = S("\"") + target + S("Alpha.mkv\"");
-  EXPECT_TRUE(entry.contains(line(14, S("-- Unfinished output file KEPT, it could not be moved to the trash - ") + output)))
+  const QString working = S("\"") + target + left.first() + S("\"");
+  EXPECT_TRUE(entry.contains(line(14, S("-- Unfinished output file KEPT, it could not be moved to the trash - \"") +
+                                          target + S("Alpha.mkv\", left as ") + working)))
       << entry.toStdString();
-  EXPECT_TRUE(entry.contains(S("-- NOT DELETED: Could not move ") + output + S(" to the trash: ")))
+  EXPECT_TRUE(entry.contains(S("-- NOT DELETED: Could not move ") + working + S(" to the trash: ")))
       << entry.toStdString();
   EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
 }
@@ -441,9 +460,11 @@ TEST_F(BatchSafety, AVideoWhoseOutputAnEarlierVideoWroteIsSkippedAndKept) {
     EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
     EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
     EXPECT_EQ(trashed(), split ? QStringList() : QStringList{S("Alpha.mkv")});
+    // The split walk's line names the part that was written.
     const QString entry = logEntry();  // verbosity 0: the note still stands there
     EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
-                                            target + S("Alpha.mkv\" - \"") + videos + S("Alpha.mp4\""))))
+                                            target + (split ? S("Alpha-001.mkv") : S("Alpha.mkv")) + S("\" - \"") +
+                                            videos + S("Alpha.mp4\""))))
         << entry.toStdString();
   }
 }
@@ -515,9 +536,10 @@ TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
 }
 
 // A halted split run leaves none of its parts behind: the real mkvmerge is
-// held while it writes the second part, the halt comes (as from the Halt
-// button or Esc), and both parts go to the trash, each named in the log at
-// every verbosity. The source is as it was.
+// held while it writes the second part (under working names, never the
+// parts' own), the halt comes (as from the Halt button or Esc), and both
+// parts go to the trash under their own names, each named in the log at every
+// verbosity. The source is as it was.
 TEST_F(BatchSafety, AHaltedSplitRunMovesEveryPartItWroteToTheTrash) {
   QString error;
   ASSERT_TRUE(Media::video(videos + S("Alpha.mp4"), longClipSpec(), &error)) << error.toStdString();
@@ -539,7 +561,9 @@ TEST_F(BatchSafety, AHaltedSplitRunMovesEveryPartItWroteToTheTrash) {
   EXPECT_FALSE(Run_Batch_Split(names));
 
   const QStringList parts = {S("Alpha-001.mkv"), S("Alpha-002.mkv")};
-  EXPECT_EQ(partsWhenHalted, parts);
+  ASSERT_EQ(partsWhenHalted.size(), 2);
+  for (const QString& working : partsWhenHalted)
+    EXPECT_TRUE(working.startsWith(S(".ostrevin-")) && !working.contains(S("Alpha"))) << working.toStdString();
   EXPECT_EQ(filesBelow(target), QStringList());
   EXPECT_EQ(trashed(), parts);
   EXPECT_EQ(checksumOf(videos + S("Alpha.mp4")), source);
@@ -554,10 +578,10 @@ TEST_F(BatchSafety, AHaltedSplitRunMovesEveryPartItWroteToTheTrash) {
   EXPECT_TRUE(entry.contains(S("*** Process halted before finishing!")));
 }
 
-// A split run that mkvmerge itself fails (a folder stands where its second
-// part must go) leaves none of the parts it wrote. What it did not write
-// stays: that folder, and a part an earlier batch left.
-TEST_F(BatchSafety, ASplitRunThatMkvmergeFailsMovesThePartsItWroteToTheTrash) {
+// A folder that stands under a part's name is no output of an earlier batch
+// that a part may replace: the video is left as it stands, and what stands
+// in the target (that folder, and a part an earlier batch left) stays.
+TEST_F(BatchSafety, AFolderUnderAPartsNameLeavesTheVideoAsItStands) {
   QString error;
   ASSERT_TRUE(Media::video(videos + S("Alpha.mp4"), longClipSpec(), &error)) << error.toStdString();
   const QByteArray source = checksumOf(videos + S("Alpha.mp4"));
@@ -569,14 +593,14 @@ TEST_F(BatchSafety, ASplitRunThatMkvmergeFailsMovesThePartsItWroteToTheTrash) {
   QStringList names = {S("Alpha.mp4")};
   EXPECT_TRUE(Run_Batch_Split(names));
 
-  EXPECT_EQ(trashed(), QStringList{S("Alpha-001.mkv")});
+  EXPECT_EQ(trashed(), QStringList());
   EXPECT_EQ(filesBelow(target), QStringList{S("Alpha-003.mkv")});
   EXPECT_TRUE(QFileInfo(target + S("Alpha-002.mkv")).isDir());
   EXPECT_EQ(readBytes(target + S("Alpha-003.mkv")), QByteArray("an earlier batch's part"));
   EXPECT_EQ(checksumOf(videos + S("Alpha.mp4")), source);
   const QString entry = logEntry();
-  EXPECT_TRUE(entry.contains(line(12, S("-- Unfinished output file moved to the trash, mkvmerge failed (exit code 2) - \"") +
-                                          target + S("Alpha-001.mkv\""))))
+  EXPECT_TRUE(entry.contains(line(12, S("-- Video file SKIPPED, its output \"") + target +
+                                          S("Alpha-002.mkv\" is not a plain file - \"") + videos + S("Alpha.mp4\""))))
       << entry.toStdString();
 }
 

@@ -20,8 +20,10 @@ using namespace ostrevin::test;
 
 namespace {
 
-// The part names of a split, as the real mkvmerge gives them: every part it
-// makes of a short clip is known as one, and look-alikes are not.
+// The part names of a split, as the real mkvmerge gives them to an output
+// name free of "%" (the only kind it is handed): every part it makes of a
+// short clip is known as one, and look-alikes are not. A "%" in an output's
+// name is a plain character of its parts' names.
 TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
   const QString tool = QStandardPaths::findExecutable(S("mkvmerge"));
   ASSERT_FALSE(tool.isEmpty());
@@ -30,9 +32,8 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
   const QString clip = dir.filePath(S("clip.mp4"));
   QString error;
   ASSERT_TRUE(Media::video(clip, longClipSpec(25), &error)) << error.toStdString();
-  // Output names: plain, with dots, with a number placeholder mkvmerge fills in.
-  for (const char* output : {"Alpha.mkv", "Film.2020.mkv", "no extension", "Ep %d.mkv", "Ep %03d.mkv", "Ep %3d.mkv",
-                             "Odd %5d%d.mkv"}) {
+  // Output names: plain, with dots, without extension, hidden (as a working name).
+  for (const char* output : {"Alpha.mkv", "Film.2020.mkv", "no extension", ".ostrevin-a1b2c3.mkv"}) {
     SCOPED_TRACE(output);
     const QString folder = dir.filePath(S("out"));
     QDir(folder).removeRecursively();
@@ -41,7 +42,7 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
     run.start(tool, {S("--output"), folder + S("/") + S(output), clip, S("--split"), S("duration:10s")});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
-    const QStringList parts = QDir(folder).entryList(QDir::Files);
+    const QStringList parts = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(parts.size(), 3) << parts.join(S(", ")).toStdString();
     for (const QString& part : parts) EXPECT_TRUE(Is_Split_Part_Name(S(output), part)) << part.toStdString();
   }
@@ -59,8 +60,10 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
       {"Alpha.mkv", "Alpha Extra-001.mkv", false},
       {"Alpha.mkv", "Alpha-001.mka", false},
       {"Film.2020.mkv", "Film-001.2020.mkv", false},
-      {"Ep %d.mkv", "Ep x.mkv", false},
-      {"Ep %d.mkv", "Ep .mkv", false},
+      {"Ep %d.mkv", "Ep %d-001.mkv", true},
+      {"Ep %d.mkv", "Ep 1.mkv", false},
+      {"Ep %03d.mkv", "Ep 001.mkv", false},
+      {"A%cB.mkv", "AB-001.mkv", false},
   };
   for (const auto& n : names) EXPECT_EQ(Is_Split_Part_Name(S(n.output), S(n.name)), n.part) << n.output << " " << n.name;
 }
@@ -111,7 +114,8 @@ struct AliasCase {
   bool audioFolder = false;
 };
 
-const char* const kEarlierAlpha = "an earlier video of this batch wrote its output \"{T}Alpha.mkv\"";
+// {O} is ".mkv" for a merge, "-001.mkv" for a split: the line names the part that was written.
+const char* const kEarlierAlpha = "an earlier video of this batch wrote its output \"{T}Alpha{O}\"";
 
 const AliasCase kCases[] = {
     {"target is the video folder by a symbolic link",
@@ -161,6 +165,7 @@ const AliasCase kBindMountCase = {
 };
 
 const char* const kChildTest = "OutputAliasing.DISABLED_WalkThroughABindMount";
+const char* const kTrashedChildTest = "OutputAliasing.DISABLED_WalkOverATrashedSource";
 
 class OutputAliasing : public BatchFixture {
  protected:
@@ -220,7 +225,7 @@ class OutputAliasing : public BatchFixture {
 
     if (c.target == Target::BindMount) {
       walkTarget = target;
-      if (!walkInMountNamespace(split)) return;
+      if (!walkInMountNamespace(split, videos, target, kChildTest)) return;
     } else {
       walkHere(walkTarget, split);
     }
@@ -292,10 +297,10 @@ class OutputAliasing : public BatchFixture {
     EXPECT_TRUE(Write_Process_Log());
   }
 
-  // The walk in a child of its own, in a mount namespace of its own where the
-  // video folder is bind-mounted on the target folder. False (and the test
+  // The walk in a child of its own (the test childTest), in a mount namespace
+  // of its own where from is bind-mounted on onto. False (and the test
   // skipped) when mounting is not allowed here.
-  bool walkInMountNamespace(bool split) {
+  bool walkInMountNamespace(bool split, const QString& from, const QString& onto, const char* childTest) {
     const QString unshare = QStandardPaths::findExecutable(S("unshare"));
     if (unshare.isEmpty()) {
       skippedWhy = "unshare is not installed";
@@ -312,7 +317,7 @@ class OutputAliasing : public BatchFixture {
     child.start(unshare, {S("--user"), S("--map-root-user"), S("--mount"), S("sh"), S("-c"),
                           S("mount --bind \"$1\" \"$2\" || exit 77\n: > \"$3\"\n"
                             "exec \"$4\" --gtest_also_run_disabled_tests --gtest_filter=\"$5\""),
-                          S("sh"), videos, target, mounted, QCoreApplication::applicationFilePath(), S(kChildTest)});
+                          S("sh"), from, onto, mounted, QCoreApplication::applicationFilePath(), S(childTest)});
     EXPECT_TRUE(child.waitForFinished(300000));
     const QByteArray said = child.readAll();
     if (!QFile::exists(mounted)) {
@@ -346,6 +351,55 @@ TEST_F(OutputAliasing, NoOutputLandsOnASourceThroughABindMount) {
   }
 }
 
+// A video bind-mounted into the target folder under the name of a later
+// video's output, with "delete processed files" on: once its own run has
+// merged it and it went to the trash, that output name still leads to it,
+// and the later video is left as it stands instead of writing into the
+// trashed original.
+TEST_F(OutputAliasing, ATrashedSourceStaysASourceThroughABindMount) {
+  makeVideo(videos + S("Ep 1.mkv"), 1);
+  makeVideo(videos + S("Ep 2.mp4"), 2);
+  ASSERT_TRUE(writeBytes(target + S("Ep 2.mkv"), QByteArray()));  // where the mount goes
+  const QByteArray first = checksumOf(videos + S("Ep 1.mkv"));
+  const QByteArray second = checksumOf(videos + S("Ep 2.mp4"));
+
+  if (!walkInMountNamespace(false, videos + S("Ep 1.mkv"), target + S("Ep 2.mkv"), kTrashedChildTest))
+    GTEST_SKIP() << skippedWhy;
+
+  const QString entry = QString::fromUtf8(readBytes(Process_Log_Path()));
+  EXPECT_EQ(trashed(), QStringList{S("Ep 1.mkv")}) << entry.toStdString();
+  EXPECT_EQ(checksumOf(data + S("/Trash/files/Ep 1.mkv")), first);
+  EXPECT_EQ(checksumOf(videos + S("Ep 2.mp4")), second);
+  EXPECT_EQ(readBytes(target + S("Ep 2.mkv")), QByteArray());
+  EXPECT_FALSE(Media::tracksOf(identify(target + S("Ep 1.mkv")), "video").isEmpty());
+  EXPECT_EQ(filesBelow(target), (QStringList{S("Ep 1.mkv"), S("Ep 2.mkv")}));
+  EXPECT_TRUE(entry.contains(S("              -- Video file SKIPPED, its output \"") + target +
+                             S("Ep 2.mkv\" is the source file \"") + videos + S("Ep 1.mkv\" - \"") + videos +
+                             S("Ep 2.mp4\"\r\n")))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("        -- Video files processed: 1\r\n        -- Video files NOT processed: 1\r\n")))
+      << entry.toStdString();
+}
+
+// Run by the test above in a child in its own mount namespace, where the
+// target's "Ep 2.mkv" shows the video "Ep 1.mkv".
+TEST_F(OutputAliasing, DISABLED_WalkOverATrashedSource) {
+  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
+  ASSERT_FALSE(root.isEmpty()) << "run by ATrashedSourceStaysASourceThroughABindMount only";
+  app = root + S("/app/");
+  videos = root + S("/videos/");
+  target = root + S("/target/");
+  data = root + S("/data");
+  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
+  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
+  configure();
+  ASSERT_TRUE(Same_File(target + S("Ep 2.mkv"), videos + S("Ep 1.mkv")));
+  foundation().g_DeleteProcessedFile = true;
+  QStringList names = {S("Ep 1.mkv"), S("Ep 2.mp4")};
+  EXPECT_TRUE(Run_Batch(names));
+  EXPECT_TRUE(Write_Process_Log());
+}
+
 // Run by the test above in a child in its own mount namespace, where the
 // target folder shows the video folder: the walk the parent asks for, its log
 // written. The target folder is also known for the video folder when the
@@ -358,6 +412,7 @@ TEST_F(OutputAliasing, DISABLED_WalkThroughABindMount) {
   videos = root + S("/videos/");
   target = root + S("/target/");
   data = root + S("/data");
+  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
   m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
   configure();
   EXPECT_TRUE(Same_Folder(target, videos));

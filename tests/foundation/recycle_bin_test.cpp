@@ -213,6 +213,45 @@ TEST_F(Trash, AFileThatCannotBeTrashedStaysAndTheFailureIsReported) {
   }
 }
 
+// A file trashed under the name of another (a run's working file under its
+// output's name): the trash shows that name and its path, the file of that
+// name (when there is one) is not touched, and nothing is left beside them.
+// When the trash cannot take it, the file stays where it was.
+TEST_F(Trash, AFileTrashedAsAnotherShowsThatNameAndPath) {
+  const QString folder = work + U("/100%clean");
+  QDir().mkpath(folder);
+  const QString working = folder + U("/.ostrevin-a1b2c3-002.mkv");
+  const QString shown = folder + U("/Long%2d-002.mkv");
+  for (const bool shownExists : {false, true}) {
+    SCOPED_TRACE(shownExists ? "a file of the shown name stands there" : "no file of the shown name");
+    QDir(data).removeRecursively();
+    write(working, "the run's part");
+    if (shownExists) write(shown, "an earlier batch's part");
+    QString error;
+    ASSERT_TRUE(Delete_To_RecycleBin_As(working, shown, &error)) << error.toStdString();
+    EXPECT_EQ(read(trashFiles() + U("Long%2d-002.mkv")), QByteArray("the run's part"));
+    EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Long%2d-002.mkv.trashinfo"))), shown);
+    EXPECT_EQ(filesBelow(folder), shownExists ? QStringList{U("Long%2d-002.mkv")} : QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              shownExists ? QStringList{U("Long%2d-002.mkv")} : QStringList());
+    if (shownExists) {
+      EXPECT_EQ(read(shown), QByteArray("an earlier batch's part"));
+    }
+    QFile::remove(shown);
+  }
+
+  // The trash cannot be made: the file stays under its own name, and the error names it.
+  QDir(data).removeRecursively();
+  blockTrash(U("Trash"));
+  write(working, "the run's part");
+  QString error;
+  EXPECT_FALSE(Delete_To_RecycleBin_As(working, shown, &error));
+  EXPECT_TRUE(error.contains(working)) << error.toStdString();
+  EXPECT_EQ(read(working), QByteArray("the run's part"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{U(".ostrevin-a1b2c3-002.mkv")});
+}
+
 TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
   // Trash/info or Trash/files is a folder where nothing can be made (a link
   // into /proc): the file stays, and the call returns.

@@ -47,13 +47,13 @@ QString FakeTools::findOutputShell() {
 }
 
 bool FakeTools::writeHeldAtSecondPart(const QString& path, const QString& realMkvmerge, const QString& pausedFile,
-                                      const QString& pidFile) {
+                                      const QString& pidFile, const QString& heldSuffix) {
   FakeToolSpec spec;
   spec.extraShell =
       QStringLiteral("case \"$1\" in @*) ;; *) exec %1 \"$@\";; esac\n").arg(shellQuote(realMkvmerge)) +
       findOutputShell() +
       QStringLiteral(
-          "second=\"${out%.mkv}-002.mkv\"\n"
+          "second=\"${out%.mkv}%4.mkv\"\n"
           "%1 \"$@\" &\n"
           "held=$!\n"
           "echo $held > %2\n"
@@ -67,7 +67,7 @@ bool FakeTools::writeHeldAtSecondPart(const QString& path, const QString& realMk
           "sleep 600 &\n"
           "idle=$!\n"
           "wait $idle\n")
-          .arg(shellQuote(realMkvmerge), shellQuote(pidFile), shellQuote(pausedFile));
+          .arg(shellQuote(realMkvmerge), shellQuote(pidFile), shellQuote(pausedFile), heldSuffix);
   return write(path, spec);
 }
 

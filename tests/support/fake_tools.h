@@ -36,9 +36,11 @@ class FakeTools {
   // waits until it is asked to end (TERM, INT), when it kills the held
   // mkvmerge first. (Should mkvmerge have finished the part before the stop
   // reached it, the run still goes on until it is asked to end.) The held
-  // mkvmerge's process id goes to pidFile.
+  // mkvmerge's process id goes to pidFile. heldSuffix names the file it is
+  // held at: "<output without .mkv><heldSuffix>.mkv" ("" holds a merge run
+  // while it writes its output).
   static bool writeHeldAtSecondPart(const QString& path, const QString& realMkvmerge, const QString& pausedFile,
-                                    const QString& pidFile);
+                                    const QString& pidFile, const QString& heldSuffix = QStringLiteral("-002"));
 };
 
 }  // namespace ostrevin::test
