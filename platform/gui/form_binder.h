@@ -3,7 +3,8 @@
 // placed from the model's twips (15 twips to a pixel, rounded once), kept in
 // step with the model (model -> widget with the widget's signals blocked) and
 // forwarding what the user does to the model (clicks, typed text, mouse
-// releases, keys). Lines and shapes are painted by their container.
+// releases, keys). Lines and shapes are painted by their container. The
+// keyboard and focus rules are in form_keys.cpp (see form_keys.h).
 
 #include <QColor>
 #include <QHash>
@@ -93,6 +94,12 @@ class FormBinder : public QObject {
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);
   void refreshAction(forms::MenuItem* item);
 
+  // ---- The keyboard and the focus (form_keys.cpp) ----
+  // The key, focus and context-menu events of a watched widget: returns true
+  // when the event was used up.
+  bool keyboardEvent(QObject* watched, QEvent* event);
+  // Which of the keyboard and the mouse give the control the focus.
+  void refreshFocusPolicy(forms::Control* control, QWidget* widget);
   // Keys that stand for the mouse on the control that has the focus: the
   // context-menu key and Shift+F10 are a right press and release, taken as
   // the key goes down (the window system's context-menu event for the same
