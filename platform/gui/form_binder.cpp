@@ -360,6 +360,8 @@ void FormBinder::bind(Control* control, QWidget* widget) {
 }
 
 void FormBinder::removeWidget(Control* control) {
+  m_nameLabelOf.remove(control);
+  m_followedLabels.remove(control);
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) m_controlOf.remove(text->viewport());
@@ -573,6 +575,7 @@ void FormBinder::refresh(Control* control) {
 
   restack(w);
   w->setVisible(control->visible());
+  refreshAccessibility(control, w);
 }
 
 // Stacking among siblings follows the models' order. A widget that moves in
@@ -674,6 +677,11 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+      refreshParked(watched);
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {

@@ -1,4 +1,4 @@
-// The keyboard and focus rules of FormBinder (see form_keys.h).
+// The keyboard, focus and accessibility rules of FormBinder (see form_keys.h).
 #include "platform/gui/form_keys.h"
 
 #include <QComboBox>
@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 
 namespace ostrevin::platform {
@@ -100,6 +101,96 @@ void FormBinder::refreshFocusPolicy(Control* control, QWidget* w) {
   if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
 }
 
+// ---- What assistive technology is told ----
+
+namespace {
+
+QAccessible::Role roleOf(const Control* control) {
+  switch (control->accessibleRole()) {
+    case Control::Accessible_Role::Button: return QAccessible::Button;
+    case Control::Accessible_Role::MenuButton: return QAccessible::ButtonMenu;
+    case Control::Accessible_Role::DropDownButton: return QAccessible::ButtonDropDown;
+    case Control::Accessible_Role::ProgressBar: return QAccessible::ProgressBar;
+    case Control::Accessible_Role::ByKind: break;
+  }
+  // A picture, label or image that is a Tab stop acts as a button: Space and
+  // Enter click it. Other controls keep the role Qt gives their widget.
+  switch (control->kind()) {
+    case ControlKind::PictureBox:
+    case ControlKind::Image:
+    case ControlKind::Label:
+    case ControlKind::UnicodeLabel:
+      return control->tabStop() ? QAccessible::Button : QAccessible::NoRole;
+    default:
+      return QAccessible::NoRole;
+  }
+}
+
+// A control on which Enter is a click: a button, or a picture, label or image
+// that acts as one.
+bool entersAsClick(const Control* control) {
+  return control->kind() == ControlKind::CommandButton || roleOf(control) == QAccessible::Button;
+}
+
+// The part of the widget that shows: its rectangle cut by every container up
+// to its window and by the window.
+bool showsInWindow(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+    r &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+  return !(r & window->rect()).isEmpty();
+}
+
+// The percentage a progress caption shows ("45%"), or -1.
+int shownPercentage(const QString& caption) {
+  if (!caption.endsWith(QLatin1Char('%'))) return -1;
+  bool ok = false;
+  const int value = caption.chopped(1).trimmed().toInt(&ok);
+  return ok ? value : -1;
+}
+
+}  // namespace
+
+void FormBinder::refreshAccessibility(Control* control, QWidget* w) {
+  // The name: the caption of the label beside it, else its own name; a
+  // control that shows a caption of its own is named by it (Qt reads it).
+  const Control* label = control->nameLabel();
+  const QString name = label ? label->caption().trimmed() : control->accessibleName();
+  if (w->accessibleName() != name) w->setAccessibleName(name);
+  // An editable combo box's edit line, which holds the focus, is named alike.
+  if (QLineEdit* edit = comboEdit(w); edit && edit->accessibleName() != name) edit->setAccessibleName(name);
+  // The label's caption may change (a folder box's count of files done):
+  // every control it names is named afresh.
+  m_nameLabelOf.insert(control, label);
+  if (label && !m_followedLabels.contains(label)) {
+    m_followedLabels.insert(label);
+    connect(label, &Control::changed, this, [this, label] {
+      for (auto it = m_nameLabelOf.cbegin(); it != m_nameLabelOf.cend(); ++it)
+        if (it.value() == label)
+          if (QWidget* named = m_widgets.value(it.key(), nullptr))
+            refreshAccessibility(const_cast<Control*>(it.key()), named);
+    });
+  }
+  const QAccessible::Role role = roleOf(control);
+  setAccessibleControlRole(w, role);
+  if (role == QAccessible::ProgressBar) {
+    // Its value is the percentage it shows; an end state ("FINISHED") keeps
+    // the last one and is told as its value text.
+    setAccessibleProgress(w, shownPercentage(control->caption()), control->visible() ? control->caption() : QString());
+  }
+}
+
+void FormBinder::refreshParked(QObject* watched) {
+  auto* from = qobject_cast<QWidget*>(watched);
+  if (!from || !from->isVisible()) return;
+  const auto check = [this](QWidget* w) {
+    if (m_controlOf.contains(w) && !w->isWindow()) setAccessibleParked(w, !showsInWindow(w));
+  };
+  check(from);
+  for (QWidget* w : from->findChildren<QWidget*>()) check(w);
+}
+
 bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
@@ -116,6 +207,14 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
         break;
       int key = ke->key();
       const int shift = vbShift(ke->modifiers());
+      // Enter on a button, or on a picture, label or image that acts as one,
+      // is that control's click: the window does not take it as its own (a
+      // dialog's Enter is its Done while the focus is on no button).
+      if (QPointer<Control> own = m_controlOf.value(watched, nullptr); own && isEnterKey(ke) && entersAsClick(own)) {
+        Q_EMIT own->keyDown(key, shift);
+        if (own) keyPressActsAsMouse(static_cast<QWidget*>(watched), own, ke);
+        return true;
+      }
       Q_EMIT m_form.keyDown(&key, shift);
       if (key == 0) return true;
       {
@@ -308,13 +407,17 @@ QVector<QWidget*> FormBinder::tabOrder() const {
   QVector<Tab_Stop> stops;
   for (const Tab_Place& p : places) stops += p.stops;
   // One stop for one place on the screen: a picture, label or image yields to
-  // a control that takes the focus by itself lying over it.
+  // a control that takes the focus by itself lying over it (over at least
+  // half of the smaller of the two; a caption whose edge only touches a list
+  // below it stays a stop).
+  const auto area = [](const QRect& r) { return static_cast<qint64>(r.width()) * r.height(); };
   QVector<QWidget*> order;
   for (const Tab_Stop& s : stops) {
     bool covered = false;
     if (!takesFocusByItself(m_controlOf.value(s.widget)->kind()))
       for (const Tab_Stop& other : stops)
         covered = covered || (other.widget != s.widget && takesFocusByItself(m_controlOf.value(other.widget)->kind()) &&
+                              2 * area(other.rect & s.rect) >= std::min(area(other.rect), area(s.rect)) &&
                               other.rect.intersects(s.rect));
     if (!covered) order.push_back(s.widget);
   }

@@ -1,9 +1,11 @@
 #pragma once
-// The keyboard and focus rules that every window gets from its FormBinder:
-// which key reaches which handler, the keys that stand for the mouse, which
-// controls take the focus and in what order Tab visits them. The binder's
-// members that hold these rules are defined in form_keys.cpp, beside
-// form_binder.cpp, so that each rule reads in one place.
+// The keyboard, focus and accessibility rules that every window gets from
+// its FormBinder: which key reaches which handler, the keys that stand for
+// the mouse, which controls take the focus and in what order Tab visits
+// them, and what assistive technology is told about each control (its name,
+// its role, a progress bar's value, the controls that show nothing). The
+// binder's members that hold these rules are defined in form_keys.cpp,
+// beside form_binder.cpp, so that each rule reads in one place.
 
 #include <Qt>
 
