@@ -67,6 +67,9 @@ bool Control::Takes_Focus_By_Itself(ControlKind kind) {
 }
 
 void Control::setTabStop(bool on) { assign(m_tabStop, on); }
+void Control::setNameLabel(const Control* label) { assign(m_nameLabel, label); }
+void Control::setAccessibleName(const QString& name) { assign(m_accessibleName, name); }
+void Control::setAccessibleRole(Accessible_Role role) { assign(m_accessibleRole, role); }
 
 void Control::bringToFront() {
   if (m_form) assign(m_zOrder, m_form->nextZOrder());

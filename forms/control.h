@@ -152,6 +152,26 @@ class Control : public QObject {
   // Tab stops from the start); the others only when their window says so.
   static bool Takes_Focus_By_Itself(ControlKind kind);
 
+  // What assistive technology is told about the control. A control that shows
+  // a caption of its own (a check box, button, option button, label or frame)
+  // is named by it; one that shows none (a picture, a value box, a list, a
+  // check box without a caption) by the caption of the control beside it that
+  // names it (nameLabel(): a value box's label, a folder box's caption, the
+  // check box an option's picture lies under), else by a name of its own
+  // (accessibleName()). The view follows the label's caption as it changes.
+  const Control* nameLabel() const { return m_nameLabel; }
+  void setNameLabel(const Control* label);
+  const QString& accessibleName() const { return m_accessibleName; }
+  void setAccessibleName(const QString& name);
+  // What a control is, for one whose kind does not tell it: a picture, label
+  // or image that is a Tab stop acts as a button (Space and Enter click it);
+  // one that opens a pop-up menu (a folder box, an option's picture) or a list
+  // (a recent-folder arrow) says so; a label that shows a run's progress is a
+  // progress bar, whose value is the percentage it shows.
+  enum class Accessible_Role { ByKind, Button, MenuButton, DropDownButton, ProgressBar };
+  Accessible_Role accessibleRole() const { return m_accessibleRole; }
+  void setAccessibleRole(Accessible_Role role);
+
   // The control takes drops: its view accepts them and hands their data to
   // oleDragDrop().
   bool oleDropMode() const { return m_oleDropMode; }
@@ -212,6 +232,9 @@ class Control : public QObject {
   int m_zOrder = 0;
   bool m_oleDropMode = false;
   bool m_tabStop = false;
+  const Control* m_nameLabel = nullptr;
+  QString m_accessibleName;
+  Accessible_Role m_accessibleRole = Accessible_Role::ByKind;
 };
 
 // A check box: value 0 unchecked, 1 checked, 2 grey. Setting a different value

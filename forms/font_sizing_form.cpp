@@ -24,7 +24,12 @@ void Font_Sizing_Form::addFontSizing(bool withSizeLabel, Control* container) {
   for (Image* img : {img_FontDec, img_FontReset, img_FontInc}) {
     img->move(0, 0, 182, 182);
     img->setStretch(true);
+    // A font button takes the focus from the keyboard: Space and Enter press it.
+    img->setTabStop(true);
   }
+  img_FontDec->setAccessibleName(QStringLiteral("Decrease Font Size"));
+  img_FontReset->setAccessibleName(QStringLiteral("Reset Font Size"));
+  img_FontInc->setAccessibleName(QStringLiteral("Increase Font Size"));
 }
 
 }  // namespace ostrevin::forms

@@ -16,6 +16,8 @@ frm_AttachmentsModel::frm_AttachmentsModel()
   pic_AttachmentsPath->setBackColor(colors::HighlightText);
   pic_AttachmentsPath->setBorderStyle(true);
   pic_AttachmentsPath->setTabStop(true);  // the context-menu key browses, as a right click does
+  pic_AttachmentsPath->setAccessibleRole(Control::Accessible_Role::MenuButton);
+  pic_AttachmentsPath->setNameLabel(lbl_AttachmentsPathBox);
   lbl_AttachmentsPath = addLabel(S("lbl_AttachmentsPath"), pic_AttachmentsPath, QString());
   lbl_AttachmentsPath->setAutoSize(true);
   lbl_AttachmentsPath->setForeColor(colors::Black);
@@ -29,6 +31,7 @@ frm_AttachmentsModel::frm_AttachmentsModel()
   chk_UseSubfolders = addCheckBox(S("chk_UseSubfolders"), fram_UseSubfolders, QString());
   lbl_UseSubfolders =
       addLabel(S("lbl_UseSubfolders"), fram_UseSubfolders, S("Attach Contents of Titled Subfolders Instead"));
+  chk_UseSubfolders->setNameLabel(lbl_UseSubfolders);
 
   btn_Clear = addButton(S("btn_Clear"), nullptr, S("Clear"));
   btn_Restore = addButton(S("btn_Restore"), nullptr, S("Restore"));

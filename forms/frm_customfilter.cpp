@@ -23,6 +23,9 @@ frm_CustomFilterModel::frm_CustomFilterModel()
   lbl_SelLanguages->setAutoSize(true);
   lbl_MaxLanguages = addLabel(S("lbl_MaxLanguages"), nullptr, S("(10  max)"));
   lst_LanguageList = addListBox(S("lst_LanguageList"), nullptr);
+  // The chosen languages are named by the count above them.
+  lst_LanguageSelection->setNameLabel(lbl_SelLanguages);
+  lst_LanguageList->setAccessibleName(S("Languages"));
   btn_CustomClear = addButton(S("btn_CustomClear"), nullptr, S("Clear"));
   btn_Cancel = addButton(S("btn_Cancel"), nullptr, S("Cancel"));
   btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));

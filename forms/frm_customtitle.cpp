@@ -12,6 +12,7 @@ frm_CustomTitleModel::frm_CustomTitleModel()
   txt_CustomTitle = addTextBox(S("txt_CustomTitle"), pic_CustomTitle);
   txt_CustomTitle->setFontName(S("Arial"));
   txt_CustomTitle->setFontSize(9);
+  txt_CustomTitle->setAccessibleName(S("Custom Title"));
   txt_CustomTitle->setBackColor(colors::WindowBackground);
   txt_CustomTitle->setForeColor(colors::WindowText);
   btn_Clear = addButton(S("btn_Clear"), nullptr, S("Clear"));

@@ -47,6 +47,8 @@ frm_LocationsModel::frm_LocationsModel()
   pic_MKVMerge_Path = addPicture(S("pic_MKVMerge_Path"), nullptr);
   box(pic_MKVMerge_Path);
   pic_MKVMerge_Path->setTabStop(true);  // the context-menu key browses, as a right click does
+  pic_MKVMerge_Path->setAccessibleRole(Control::Accessible_Role::MenuButton);
+  pic_MKVMerge_Path->setNameLabel(lbl_MKVMerge_Loc);
   lbl_MKVMerge_Path = addLabel(S("lbl_MKVMerge_Path"), pic_MKVMerge_Path, QString());
   lbl_MKVMerge_Path->setForeColor(kPathText);
   lbl_MKVMerge_PathFault = addLabel(S("lbl_MKVMerge_PathFault"), pic_MKVMerge_Path, S("mkvmerge Path Not Found"));

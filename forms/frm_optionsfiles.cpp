@@ -92,6 +92,20 @@ frm_OptionsFilesModel::frm_OptionsFilesModel()
   pic_FontReset->move(231, 0, 182, 182);
   pic_FontInc->move(469, 0, 182, 182);
 
+  // The caption above the list lists the folder afresh when clicked: it takes
+  // the focus from the keyboard, and Space and Enter click it. It names the
+  // list; each value box is named by its label, each sticky box after it.
+  lbl_PickFile->setTabStop(true);
+  lvw_Files->setNameLabel(lbl_PickFile);
+  for (const Row& r : rows) {
+    (*r.sticky)->setAccessibleName(S("Sticky ") + QString::fromUtf8(r.caption).chopped(1));
+  }
+  txt_Title->setNameLabel(lbl_Title);
+  cmbo_Language->setNameLabel(lbl_Language);
+  cmbo_Default->setNameLabel(lbl_Default);
+  cmbo_Forced->setNameLabel(lbl_Forced);
+  txt_Delay->setNameLabel(lbl_Delay);
+
   Shangle1 = addSizeGrip(S("Shangle1"), nullptr);
   Shangle1->setWidth(224);
   Shangle1->setHeight(224);

@@ -11,6 +11,7 @@ frm_ProcessLogModel::frm_ProcessLogModel()
   lst_ProcessLog = addListBox(S("lst_ProcessLog"), nullptr);
   lst_ProcessLog->setFontName(S("Arial"));
   lst_ProcessLog->setFontSize(10);
+  lst_ProcessLog->setAccessibleName(S("Process Log"));
   btn_LoadFullLog = addButton(S("btn_LoadFullLog"), nullptr, S("Load Full Log"));
   btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));
   btn_Done->setFontName(S("Arial"));

@@ -22,6 +22,10 @@ frm_VideoFormatOptionsModel::frm_VideoFormatOptionsModel()
   pic_Height = addPicture(S("pic_Height"), fram_DisplayDimensions);
   pic_Height->setBorderStyle(true);
   txt_Height = addTextBox(S("txt_Height"), pic_Height, S("1080"));
+  // The choice list is named by its option, the two size boxes after theirs.
+  cbo_AspectRatio->setNameLabel(ratio);
+  txt_Width->setAccessibleName(S("Display width"));
+  txt_Height->setAccessibleName(S("Display height"));
   btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));
   btn_Done->setFontBold(true);
   btn_Cancel = addButton(S("btn_Cancel"), nullptr, S("Cancel"));

@@ -16,6 +16,7 @@ frm_VideoFrameRateModel::frm_VideoFrameRateModel()
   OptionButton* chosen = opt_FrameRate->add(2, S("Select a Frame Rate:"));
   cbo_FrameRate = addComboBox(S("cbo_FrameRate"), nullptr);
   cbo_FrameRate->setEditable(true);
+  cbo_FrameRate->setNameLabel(chosen);
   btn_Cancel = addButton(S("btn_Cancel"), nullptr, S("Cancel"));
   btn_Done = addButton(S("btn_Done"), nullptr, S("Done"));
   btn_Done->setFontBold(true);

@@ -16,6 +16,8 @@ frm_ViewVFIModel::frm_ViewVFIModel()
   txt_VideoInfo->setMultiLine(true);
   txt_VideoInfo->setLocked(true);
   txt_VideoInfo->setOLEDropMode(true);
+  lst_VideoFiles->setAccessibleName(S("Video Files"));
+  txt_VideoInfo->setAccessibleName(S("Video File Information"));
   btn_ShowCodecData = addButton(S("btn_ShowCodecData"), nullptr, S("Show Codec Private Data"));
   btn_ShowCodecData->setEnabled(false);
   btn_SaveToFile = addButton(S("btn_SaveToFile"), nullptr, S("Save to Text File"));

@@ -199,6 +199,30 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
            pic_TargetMRU, pic_CustomAudioFilter, pic_AudioOptionFiles, pic_CustomSubsFilter, pic_UseSubOpts,
            pic_VideoFrameRate, pic_VideoFormatOptions, pic_AddAttachments, pic_CustomFileTitle, pic_CustomVideoTitle})
     c->setTabStop(true);
+  // What they are to assistive technology: a folder box or an option's
+  // picture opens a pop-up menu, an arrow its recent-folder list; the folder
+  // boxes and arrows are named by the boxes' captions (made with the layout),
+  // the pictures and value boxes by the check boxes they belong to.
+  for (Control* c : std::initializer_list<Control*>{pic_VideosPath, pic_AudioPath, pic_SubsPath, pic_ChaptersPath,
+                                                    pic_TargetPath})
+    c->setAccessibleRole(Control::Accessible_Role::MenuButton);
+  pic_SourceMRU->setAccessibleRole(Control::Accessible_Role::DropDownButton);
+  pic_TargetMRU->setAccessibleRole(Control::Accessible_Role::DropDownButton);
+  const std::pair<Control*, Control*> namedBy[] = {
+      {pic_CustomAudioFilter, chk_CustomAudioFilter}, {pic_AudioOptionFiles, chk_UseAudioOpts},
+      {pic_CustomSubsFilter, chk_CustomSubsFilter},   {pic_UseSubOpts, chk_UseSubOpts},
+      {pic_VideoFrameRate, chk_VideoFrameRate},       {pic_VideoFormatOptions, chk_VideoFormatOptions},
+      {pic_AddAttachments, chk_AddAttachments},       {pic_CustomFileTitle, chk_CustomFileTitle},
+      {pic_CustomVideoTitle, chk_CustomVideoTitle}};
+  for (const auto& [picture, box] : namedBy) {
+    picture->setNameLabel(box);
+    picture->setAccessibleRole(Control::Accessible_Role::MenuButton);
+  }
+  txt_AudioDelayValue->setNameLabel(chk_AudioDelayAdjust);
+  txt_SplitVideosValue->setNameLabel(chk_SplitVideos);
+  // The progress caption in the target box is the run's progress bar.
+  lbl_ProgressFinished->setAccessibleRole(Control::Accessible_Role::ProgressBar);
+  lbl_ProgressFinished->setAccessibleName(S("Progress"));
 
   // Menu bar.
   mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));

@@ -117,6 +117,9 @@ void RecentFoldersView::runModal() {
   const forms::Control* boxCaption = forms::windows().Startform.control(
       m_which == Recent_List::Source ? QStringLiteral("framlbl_VideosPath2") : QStringLiteral("framlbl_TargetPath2"));
   if (boxCaption) setWindowTitle(boxCaption->caption().trimmed());
+  // Its edit line and list are named alike.
+  m_edit->setAccessibleName(windowTitle());
+  m_list->setAccessibleName(windowTitle());
   m_model.setVisible(true);
   m_activated = false;
   m_browsed = -1;

@@ -1,12 +1,15 @@
 #pragma once
-// What assistive technology is told about the program's own windows. Qt knows
-// a QMainWindow as a window and a QDialog as a dialog, but a window built on a
-// plain QWidget (every dialog and viewer view, the About window, the
-// recent-folder drop-downs) would be announced as a nameless filler. A view
-// marks its top-level widget here; the widget is then exposed with the given
-// role and its window title as its name.
+// What assistive technology is told about the program's own windows and the
+// widgets of their controls. Qt knows a QMainWindow as a window and a QDialog
+// as a dialog, but a window built on a plain QWidget (every dialog and viewer
+// view, the About window, the recent-folder drop-downs) would be announced as
+// a nameless filler. A view marks its top-level widget here; the widget is
+// then exposed with the given role and its window title as its name. The
+// form binder tells here what its controls' widgets are where Qt's own
+// interface cannot know it (form_keys.cpp holds its rules).
 
 #include <QAccessible>
+#include <functional>
 
 class QWidget;
 
@@ -16,5 +19,22 @@ namespace ostrevin::platform {
 // (QAccessible::Dialog for a dialog or viewer). Call it before the window is
 // first shown.
 void setAccessibleWindowRole(QWidget* window, QAccessible::Role role);
+
+// The role of a control's widget: QAccessible::NoRole keeps Qt's own
+// interface for it; another role gives it one of that role, named by the
+// widget's accessible name (else its text). A progress bar's value is set
+// with setAccessibleProgress.
+void setAccessibleControlRole(QWidget* widget, QAccessible::Role role);
+// A widget that shows nothing in its window (parked outside it, or of no
+// size) is told as invisible and off the screen, so that nothing reads it.
+void setAccessibleParked(QWidget* widget, bool parked);
+// A progress bar's value (the percentage; below 0 keeps the last one) and
+// what it shows (its value text): a change is announced to assistive
+// technology as a value change while the widget shows.
+void setAccessibleProgress(QWidget* widget, int value, const QString& text);
+// Sees every announcement of a progress bar (the widget and its value text)
+// as it is handed to assistive technology, which Qt delivers only while
+// assistive technology listens; tests watch with it (empty: none).
+void watchAccessibleAnnouncements(std::function<void(QWidget*, const QString&)> watcher);
 
 }  // namespace ostrevin::platform

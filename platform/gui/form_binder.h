@@ -3,12 +3,14 @@
 // placed from the model's twips (15 twips to a pixel, rounded once), kept in
 // step with the model (model -> widget with the widget's signals blocked) and
 // forwarding what the user does to the model (clicks, typed text, mouse
-// releases, keys). Lines and shapes are painted by their container.
+// releases, keys). Lines and shapes are painted by their container. The
+// keyboard and focus rules are in form_keys.cpp (see form_keys.h).
 
 #include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include "forms/form.h"
@@ -71,8 +73,9 @@ class FormBinder : public QObject {
   // that is a Tab stop (forms::Control::tabStop), shown, enabled and at least
   // partly inside the window (parked and measuring controls are not). Where a
   // picture, label or image that is a stop lies under a control that takes
-  // the focus by itself (an option's picture under its check box), Tab visits
-  // only that control; the picture is the stop while the control cannot be.
+  // the focus by itself (an option's picture under its check box: over at
+  // least half of the smaller of the two), Tab visits only that control; the
+  // picture is the stop while the control cannot be.
   QVector<QWidget*> tabOrder() const;
   // Moves the focus to the next (or previous) stop of tabOrder(), round the
   // end; from a widget that is no stop, to the first (or last). The window's
@@ -95,6 +98,20 @@ class FormBinder : public QObject {
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);
   void refreshAction(forms::MenuItem* item);
 
+  // ---- The keyboard and the focus (form_keys.cpp) ----
+  // The key, focus and context-menu events of a watched widget: returns true
+  // when the event was used up.
+  bool keyboardEvent(QObject* watched, QEvent* event);
+  // Which of the keyboard and the mouse give the control the focus.
+  void refreshFocusPolicy(forms::Control* control, QWidget* widget);
+  // What assistive technology is told about the control's widget: its name
+  // (its own caption, the caption of the label beside it, or a name of its
+  // own), its role where its kind does not tell it, a progress bar's value.
+  void refreshAccessibility(forms::Control* control, QWidget* widget);
+  // A widget that shows nothing in its window (a parked or measuring
+  // control, one of no size) is told as invisible: checked for the watched
+  // widget and the widgets inside it whenever one moves or is resized.
+  void refreshParked(QObject* watched);
   // Keys that stand for the mouse on the control that has the focus: the
   // context-menu key and Shift+F10 are a right press and release, taken as
   // the key goes down (the window system's context-menu event for the same
@@ -140,6 +157,9 @@ class FormBinder : public QObject {
   // The widget that took the last Space press (its release acts there only).
   QPointer<QWidget> m_spacePressed;
   QPointer<QFocusFrame> m_focusFrame;
+  // The label whose caption names each control, followed as it changes.
+  QHash<const forms::Control*, const forms::Control*> m_nameLabelOf;
+  QSet<const forms::Control*> m_followedLabels;
 };
 
 }  // namespace ostrevin::platform

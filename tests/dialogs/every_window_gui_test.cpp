@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "dialogs/view/dialog_views.h"
 #include "dialogs/view/recent_folders_view.h"
 #include "foundation/shared_state.h"
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/dialog_view.h"
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
@@ -439,6 +441,151 @@ TEST_F(EveryWindow, AnnouncesEachWindowWithItsRoleAndTitle) {
                                        u("opt_CustomFilter(1)"), u("opt_FrameRate(1)"), u("opt_FrameRate(2)"),
                                        u("opt_SetFileTitle(1)"), u("opt_SetFileTitle(2)"), u("opt_SetVideoTitle(1)"),
                                        u("opt_SetVideoTitle(2)")}));
+}
+
+// Every control of every window that can take the focus is told to assistive
+// technology with a role that says what it is (no nameless filler) and a
+// name: its caption, the caption of the label beside it, or a name of its
+// own. A control that shows nothing in its window (hidden, parked outside
+// it, of no size) is told as invisible, so that nothing reads it.
+const char* anyRoleName(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button: return "Button";
+    case QAccessible::ButtonMenu: return "ButtonMenu";
+    case QAccessible::ButtonDropDown: return "ButtonDropDown";
+    case QAccessible::CheckBox: return "CheckBox";
+    case QAccessible::RadioButton: return "RadioButton";
+    case QAccessible::EditableText: return "EditableText";
+    case QAccessible::ComboBox: return "ComboBox";
+    case QAccessible::List: return "List";
+    case QAccessible::Table: return "Table";
+    case QAccessible::Tree: return "Tree";
+    case QAccessible::ProgressBar: return "ProgressBar";
+    case QAccessible::StaticText: return "StaticText";
+    case QAccessible::Client: return "Client (filler)";
+    case QAccessible::NoRole: return "none";
+    default: return "other";
+  }
+}
+
+struct Told {
+  QString window, control;
+  std::string role;
+  QString name;
+  bool operator==(const Told& o) const {
+    return window == o.window && control == o.control && role == o.role && name == o.name;
+  }
+};
+
+TEST_F(EveryWindow, TellsEveryFocusableControlWithARoleAndANameAndNoHiddenOne) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  QVector<Told> told;
+  QStringList unnamed, shownHidden;
+  int hiddenChecked = 0;
+  visitEveryWindow([&](QWidget& window, const QString& state) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+      if (widget->window() != &window) continue;
+      // The widgets of the window's controls (and the drop-downs' own).
+      const bool ours = widget->property("ostrevinFocusPolicy").isValid() ||
+                        qobject_cast<dialogs::RecentFoldersView*>(&window) != nullptr;
+      if (!ours) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+      ASSERT_NE(a, nullptr) << s(widget->objectName());
+      const bool shows = widget->isVisibleTo(&window) && !shownRect(widget).isEmpty();
+      if (!shows) {
+        ++hiddenChecked;
+        if (!a->state().invisible)
+          shownHidden << window.objectName() + u(".") + widget->objectName();
+        continue;
+      }
+      EXPECT_FALSE(a->state().invisible) << s(widget->objectName()) << " shows but is told as invisible";
+      if (widget->focusPolicy() == Qt::NoFocus) continue;
+      const Told row{window.objectName(), widget->objectName(), anyRoleName(a->role()), a->text(QAccessible::Name)};
+      if (std::find(told.cbegin(), told.cend(), row) == told.cend()) told.push_back(row);
+      if (row.name.trimmed().isEmpty() || a->role() == QAccessible::Client || a->role() == QAccessible::NoRole)
+        unnamed << row.window + u(".") + row.control + u(" (") + u(row.role.c_str()) + u(") in state ") + state;
+    }
+  });
+  std::cout << "window                  control                      role             name\n";
+  for (const Told& t : told)
+    std::cout << s(t.window.leftJustified(23)) << " " << s(t.control.leftJustified(28)) << " "
+              << (t.role + std::string(16 - std::min<size_t>(16, t.role.size()), ' ')) << " \"" << s(t.name) << "\"\n";
+  EXPECT_TRUE(unnamed.isEmpty()) << "unnamed or fillers:\n" << s(unnamed.join(u("\n")));
+  EXPECT_TRUE(shownHidden.isEmpty()) << "told as showing though they show nothing:\n" << s(shownHidden.join(u("\n")));
+  EXPECT_GT(hiddenChecked, 0) << "the hidden and parked controls were looked at";
+  // The controls that used to be nameless fillers or unnamed, as they are told now.
+  const QVector<Told> expected = {
+      {u("Startform"), u("pic_VideosPath"), "ButtonMenu", u("Video Files Path (drag 'n drop)")},
+      {u("Startform"), u("pic_SourceMRU"), "ButtonDropDown", u("Video Files Path (drag 'n drop)")},
+      {u("Startform"), u("pic_TargetPath"), "ButtonMenu", u("Target Path (drag 'n drop)")},
+      {u("Startform"), u("pic_TargetMRU"), "ButtonDropDown", u("Target Path (drag 'n drop)")},
+      {u("frm_ProcessLog"), u("lst_ProcessLog"), "List", u("Process Log")},
+      {u("frm_ProcessLog"), u("img_FontDec"), "Button", u("Decrease Font Size")},
+      {u("frm_ProcessLog"), u("img_FontReset"), "Button", u("Reset Font Size")},
+      {u("frm_ProcessLog"), u("img_FontInc"), "Button", u("Increase Font Size")},
+      {u("frm_Attachments"), u("chk_UseSubfolders"), "CheckBox", u("Attach Contents of Titled Subfolders Instead")},
+      {u("frm_Attachments"), u("pic_AttachmentsPath"), "ButtonMenu", u("Drop Attachment  folder here:")},
+      {u("frm_VideoFrameRate"), u("cbo_FrameRate"), "ComboBox", u("Select a Frame Rate:")},
+      {u("frm_VideoFormatOptions"), u("cbo_AspectRatio"), "ComboBox", u("Aspect Ratio:")},
+      {u("frm_CustomFilter"), u("lst_LanguageSelection"), "List", u("Selected Languages  =  0")},
+      {u("frm_CustomFilter"), u("lst_LanguageList"), "List", u("Languages")},
+      {u("frm_OptionsFiles"), u("lbl_PickFile"), "Button",
+       u("Select an Audio File or Options File  (click here to Refresh the List)")},
+      {u("frm_OptionsFiles"), u("chk_StickyTitle"), "CheckBox", u("Sticky Title")},
+      {u("frm_OptionsFiles"), u("txt_Title"), "EditableText", u("Title:")},
+      {u("frm_OptionsFiles"), u("cmbo_Language"), "ComboBox", u("Language:")},
+      {u("frm_OptionsFiles"), u("txt_Delay"), "EditableText", u("Delay:")},
+      {u("frm_OptionsFiles"), u("img_FontInc"), "Button", u("Increase Font Size")},
+      {u("frm_ViewVFI"), u("lst_VideoFiles"), "List", u("Video Files")},
+      {u("frm_ViewVFI"), u("img_FontReset"), "Button", u("Reset Font Size")},
+      {u("frm_SourceMRU"), u("list"), "List", u("Video Files Path (drag 'n drop)")},
+      {u("frm_TargetMRU"), u("list"), "List", u("Target Path (drag 'n drop)")},
+  };
+  for (const Told& e : expected) {
+    const auto at = std::find_if(told.cbegin(), told.cend(),
+                                 [&](const Told& t) { return t.window == e.window && t.control == e.control; });
+    ASSERT_NE(at, told.cend()) << s(e.window) << "." << s(e.control) << " is no focusable control";
+    EXPECT_EQ(at->role, e.role) << s(e.window) << "." << s(e.control);
+    EXPECT_EQ(at->name, e.name) << s(e.window) << "." << s(e.control);
+  }
+}
+
+// The progress caption in the target box is told as a progress bar: its
+// value is the run's percentage, each change is announced, and so is the
+// end state, which its value text then reads.
+TEST_F(EveryWindow, TheProgressIsAProgressBarWhoseEndIsAnnounced) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  QString error;
+  test::VideoSpec spec;
+  spec.seconds = 1;
+  spec.width = 64;
+  spec.height = 48;
+  ASSERT_TRUE(test::Media::video(videos + u("episode.mkv"), spec, &error)) << s(error);
+  QWidget* progress = program.widget(f().lbl_ProgressFinished);
+  ASSERT_NE(progress, nullptr);
+  // What is handed to assistive technology (Qt delivers it only while
+  // assistive technology listens, which it does not offscreen).
+  QStringList announced;
+  platform::watchAccessibleAnnouncements([&](QWidget* widget, const QString& text) {
+    if (widget == progress) announced << text;
+  });
+  program.clickRun();
+  platform::watchAccessibleAnnouncements({});
+  ASSERT_EQ(f().lbl_ProgressFinished->caption(), u("FINISHED")) << s(program.boxTitles().join(u(" | ")));
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(progress);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::ProgressBar);
+  EXPECT_EQ(a->text(QAccessible::Name), u("Progress"));
+  EXPECT_EQ(a->text(QAccessible::Value), u("FINISHED"));
+  EXPECT_FALSE(a->state().invisible);
+  QAccessibleValueInterface* value = a->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->currentValue().toInt(), 100);
+  EXPECT_EQ(value->maximumValue().toInt(), 100);
+  std::cout << "announced: " << s(announced.join(u(", "))) << "\n";
+  EXPECT_TRUE(announced.contains(u("100%"))) << s(announced.join(u(", ")));
+  ASSERT_FALSE(announced.isEmpty());
+  EXPECT_EQ(announced.last(), u("FINISHED"));
 }
 
 // The custom filter's two mode buttons, driven as assistive technology drives

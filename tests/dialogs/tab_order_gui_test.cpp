@@ -4,8 +4,12 @@
 // right, and Shift+Tab goes the same way back. Each window's order is a table.
 // The folder boxes of the tool-paths and attachments dialogs are stops, and
 // the context-menu key and Shift+F10 on them open their browse pop-up once.
+// The font buttons of the viewers and the options editor, and the editor's
+// refresh caption, are stops that Space and Enter press.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <cmath>
 
 #include "dialogs/video_info_viewer.h"
 #include "foundation/window_helpers.h"
@@ -96,15 +100,19 @@ TEST_F(DialogTabOrder, EveryDialogAndViewer) {
        {u("opt_AspectRatio(1)"), u("cbo_AspectRatio"), u("opt_AspectRatio(2)"), u("btn_Cancel"), u("btn_Done")}},
       {&w.frm_Locations, f.mnu_ExecutablePaths, {u("pic_MKVMerge_Path"), u("btn_Clear"), u("cmd_Done")}},
       {&w.frm_Attachments, f.mnu_Attachments, {u("pic_AttachmentsPath"), u("cmd_Done")}},
-      {&w.frm_ProcessLog, f.mnu_ViewLog, {u("lst_ProcessLog"), u("btn_Done")}},
-      {&w.frm_ViewVFI, nullptr, {u("lst_VideoFiles"), u("txt_VideoInfo"), u("btn_Done")}},
+      {&w.frm_ProcessLog, f.mnu_ViewLog,
+       {u("lst_ProcessLog"), u("img_FontDec"), u("img_FontReset"), u("img_FontInc"), u("btn_Done")}},
+      {&w.frm_ViewVFI, nullptr,
+       {u("lst_VideoFiles"), u("txt_VideoInfo"), u("img_FontDec"), u("img_FontReset"), u("img_FontInc"),
+        u("btn_Done")}},
       {&w.frm_CustomFilter, f.mnu_CustomAudioFilter,
        {u("opt_CustomFilter(0)"), u("opt_CustomFilter(1)"), u("lst_LanguageSelection"), u("btn_CustomClear"),
         u("lst_LanguageList"), u("btn_Cancel"), u("btn_Done")}},
       {&w.frm_CustomTitle, f.mnu_CustomFileTitle,
        {u("txt_CustomTitle"), u("btn_Clear"), u("btn_Cancel"), u("btn_Done")}},
       {&w.frm_OptionsFiles, f.mnu_AudioOptionsFile,
-       {u("lvw_Files"), u("chk_StickyTitle"), u("txt_Title"), u("chk_StickyLanguage"), u("cmbo_Language"),
+       {u("lbl_PickFile"), u("lvw_Files"), u("img_FontDec"), u("img_FontReset"), u("img_FontInc"),
+        u("chk_StickyTitle"), u("txt_Title"), u("chk_StickyLanguage"), u("cmbo_Language"),
         u("chk_StickyDefault"), u("cmbo_Default"), u("chk_StickyForced"), u("cmbo_Forced"), u("chk_StickyDelay"),
         u("txt_Delay"), u("btn_Apply"), u("btn_Close")}},
   };
@@ -120,6 +128,100 @@ TEST_F(DialogTabOrder, EveryDialogAndViewer) {
     });
     EXPECT_EQ(order, win.order);
   }
+}
+
+// Tabs from where the focus stands until the widget has it (once round at
+// most); true when it was reached.
+bool tabTo(QWidget& window, QWidget* target) {
+  for (int i = 0; i < 60 && window.focusWidget() != target; ++i) test::RealDialogs::press(window, Qt::Key_Tab);
+  return window.focusWidget() == target;
+}
+
+// The font buttons of the process-log viewer, the video-information viewer
+// and the options editor are reached with Tab and pressed with Space and
+// Enter (no mouse needed), each press acting once on the text's size, and
+// the focus stays on the button. The window's own Enter (its Done) does not
+// take the press.
+TEST_F(DialogTabOrder, TheFontButtonsAnswerTabSpaceAndEnter) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = program.model();
+  struct Case {
+    forms::Font_Sizing_Form* dialog;
+    const forms::MenuItem* item;  // nullptr: the View Video File Info button
+    const forms::Control* sized;  // the control whose text the buttons size
+  };
+  const Case cases[] = {{&w.frm_ProcessLog, f.mnu_ViewLog, w.frm_ProcessLog.lst_ProcessLog},
+                        {&w.frm_ViewVFI, nullptr, w.frm_ViewVFI.lst_VideoFiles},
+                        {&w.frm_OptionsFiles, f.mnu_AudioOptionsFile, w.frm_OptionsFiles.lvw_Files}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog->name().toStdString());
+    ready = c.dialog == &w.frm_ViewVFI ? std::function<bool()>([&] { return Is_FormSize_Hooked(w.frm_ViewVFI); })
+                                        : std::function<bool()>();
+    QVector<double> sizes;  // the size after each press
+    double reset = 0;
+    onOpen = [&](platform::DialogView& view) {
+      forms::Font_Sizing_Form& d = *c.dialog;
+      const struct {
+        const forms::Control* button;
+        Qt::Key key;
+      } presses[] = {{d.img_FontInc, Qt::Key_Space}, {d.img_FontInc, Qt::Key_Return},
+                     {d.img_FontDec, Qt::Key_Enter}, {d.img_FontReset, Qt::Key_Space}};
+      sizes << c.sized->fontSize();
+      for (const auto& p : presses) {
+        QWidget* button = view.widgetFor(p.button);
+        ASSERT_TRUE(view.binder().tabOrder().contains(button)) << p.button->name().toStdString();
+        ASSERT_TRUE(tabTo(view, button)) << p.button->name().toStdString();
+        press(view, p.key, p.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(c.dialog->visible()) << "the key closed the window";
+        EXPECT_EQ(view.focusWidget(), button) << p.button->name().toStdString();
+        sizes << c.sized->fontSize();
+      }
+      reset = c.dialog == &w.frm_OptionsFiles ? 9 : std::round(f.fontSize());
+    };
+    orderOf(*c.dialog, QString(), [&] {
+      if (c.item)
+        choose(c.item);
+      else
+        mainwindow::btn_ViewVidInfo_Click();
+    });
+    onOpen = nullptr;
+    ASSERT_EQ(sizes.size(), 5);
+    // Space and Enter each add one, keypad Enter takes one off, Space on the
+    // middle button gives the size back.
+    EXPECT_EQ(sizes[1], sizes[0] + 1);
+    EXPECT_EQ(sizes[2], sizes[0] + 2);
+    EXPECT_EQ(sizes[3], sizes[0] + 1);
+    EXPECT_EQ(sizes[4], reset);
+  }
+}
+
+// The options editor's caption above its list ("click here to Refresh the
+// List") is reached with Tab, and Space and Enter list the folder afresh as a
+// click does: a file made meanwhile comes into the list.
+TEST_F(DialogTabOrder, TheRefreshCaptionAnswersTabSpaceAndEnter) {
+  forms::frm_OptionsFilesModel& d = forms::windows().frm_OptionsFiles;
+  QVector<int> rows;
+  onOpen = [&](platform::DialogView& view) {
+    QWidget* caption = view.widgetFor(d.lbl_PickFile);
+    ASSERT_TRUE(view.binder().tabOrder().contains(caption));
+    rows << d.lvw_Files->listCount();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+      QFile made(audio + u("Movie") + QString::number(rows.size()) + u(".eng.ac3"));
+      ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+      made.close();
+      ASSERT_TRUE(tabTo(view, caption));
+      press(view, key);
+      ASSERT_TRUE(d.visible()) << "the key closed the window";
+      EXPECT_EQ(view.focusWidget(), caption);
+      rows << d.lvw_Files->listCount();
+    }
+  };
+  orderOf(d, QString(), [&] { choose(program.model().mnu_AudioOptionsFile); });
+  onOpen = nullptr;
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_GE(rows[0], 1);
+  EXPECT_EQ(rows[1], rows[0] + 1);
+  EXPECT_EQ(rows[2], rows[0] + 2);
 }
 
 // The folder boxes of the tool-paths and attachments dialogs: the
