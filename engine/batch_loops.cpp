@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringDecoder>
 #include <algorithm>
@@ -89,29 +90,70 @@ void noteTrashFailures(const QString& errorText) {
 struct SharedAttachments {
   QMap<QString, bool> files;  // full path -> all its videos were merged
   QString lastVideo;          // the last video that gathered them
-  bool videoLeft = false;     // a video could not be probed or built: a later run needs them
 };
 
 // mkvmerge's run ended by itself with success (0) or warnings (1).
 bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
 
+// How a started mkvmerge run that did not succeed ended: its exit code, or a
+// signal (no exit code at all: killed, or crashed).
+QString mkvmergeFailure() {
+  const int code = engine().g_ExitCode;
+  return code == -1 ? QStringLiteral("mkvmerge was killed or crashed (no exit code)")
+                    : QStringLiteral("mkvmerge failed (exit code %1)").arg(code);
+}
+
+// Why the probe of a video failed (messages 11, 12 and 13 showed it).
+QString probeFailure() {
+  const EngineState& e = engine();
+  return e.g_PipeCreated == 0 || e.g_ProcessResult != -1
+             ? QStringLiteral("ffprobe could not be started")
+             : QStringLiteral("ffprobe returned no information about it");
+}
+
+const QString kNotBuilt = QStringLiteral("its mkvmerge argument list could not be built");
+
+// Why a started mkvmerge run left its video not processed.
+QString runFailure(const QString& output) {
+  return mkvmergeSucceeded() ? QStringLiteral("mkvmerge made no output file \"%1\"").arg(output) : mkvmergeFailure();
+}
+
 // Why the sources of a finished run must stay, or "" when they may go.
 // made: the run's output took its final name (an earlier batch's file of
 // that name is no output of this run).
 QString keepReason(const QString& output, bool made) {
-  const EngineState& e = engine();
   const FoundationState& f = foundation();
   if (Same_Folder(f.g_TargetPath, f.g_VideosPath))
     return QStringLiteral("-- Source video file KEPT, the target folder is the video folder - ");
   if (!mkvmergeSucceeded())
-    return QStringLiteral("-- Source video file KEPT, mkvmerge failed (exit code %1) - ").arg(e.g_ExitCode);
+    return QStringLiteral("-- Source video file KEPT, ") + mkvmergeFailure() + QStringLiteral(" - ");
   if (!made || output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
   return {};
 }
 
-// The moves to the trash after a run, each nested in the one before.
-void deleteSources(const QString& videoFile, const QString& baseName, bool merged, SharedAttachments& shared) {
+// A titled attachments folder may go to the trash with its video unless it is,
+// or holds, the video folder or the target folder (an attachments folder set
+// above them with a video named after one of them): their files are no
+// attachments of this video.
+bool attachmentFolderMayGo(const QString& folder) {
+  const FoundationState& f = foundation();
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty()) return false;
+  for (const QString& kept : {f.g_VideosPath, f.g_TargetPath}) {
+    if (kept.isEmpty()) continue;
+    if (Same_Folder(folder, kept)) return false;
+    const QString keptCanonical = QFileInfo(kept).canonicalFilePath();
+    if (keptCanonical.startsWith(canonical + QLatin1Char('/'))) return false;
+  }
+  return true;
+}
+
+// The moves to the trash after a run, each nested in the one before. With
+// titled subfolders the attachments folder that goes is the one the run
+// gathered from (gatheredFolder; "" when none was gathered).
+void deleteSources(const QString& videoFile, const QString& baseName, const QString& gatheredFolder, bool merged,
+                   SharedAttachments& shared) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   if (!f.g_DeleteProcessedFile) return;
@@ -139,26 +181,27 @@ void deleteSources(const QString& videoFile, const QString& baseName, bool merge
     e.g_SundryDeleted = true;
   else
     noteTrashFailures(error);
-  if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders) return;
-  const QString folder = f.g_VideosPath + baseName + QStringLiteral("_Attachments");
-  if (!Folder_Exists(folder)) return;
+  if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders || gatheredFolder.isEmpty()) return;
+  if (!attachmentFolderMayGo(gatheredFolder)) return;
   error.clear();
-  if (Delete_To_RecycleBin(folder, &error))
+  if (Delete_To_RecycleBin(gatheredFolder, &error))
     e.g_AttachFolderDeleted = true;
   else
     noteTrashFailures(error);
 }
 
 // After a walk that was not halted: the shared attachments go to the trash
-// when every video that used them was merged and no video of the walk was
-// left because it could not be probed or built (its later run needs them).
+// when every video that used them was merged and the walk left no video
+// unprocessed, whatever the road (a failed probe or build, a refused output,
+// a name that is no valid UTF-8): a later run of that video needs them.
 void deleteSharedAttachments(const SharedAttachments& shared) {
   if (shared.files.isEmpty()) return;
   EngineState& e = engine();
+  const bool videoLeft = Walk_Left_Videos();
   bool allMerged = true;
   bool anyTrashed = false;
   for (auto it = shared.files.cbegin(); it != shared.files.cend(); ++it) {
-    if (!it.value() || shared.videoLeft) {
+    if (!it.value() || videoLeft) {
       allMerged = false;
       continue;
     }
@@ -177,21 +220,30 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
   Log_File_Results();
 }
 
-void gatherAttachments(const QString& baseName) {
+// Gathers the video's attachments. With titled subfolders, answers the
+// folder they were gathered from (without a final "/"), or "" when no
+// attachment was gathered; "" without titled subfolders.
+QString gatherAttachments(const QString& baseName) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   e.g_Attachments = QVector<Text_Triple_Record>(1);
   if (f.g_AttachTitledSubfolders) {
-    const QString titled = f.g_AttachmentsPath + baseName + QStringLiteral("_Attachments/");
+    const QString titled = f.g_AttachmentsPath + baseName + QStringLiteral("_Attachments");
     const QString named = f.g_AttachmentsPath + baseName;
+    QString folder;
     if (Folder_Exists(titled))
-      Get_Attachments(titled, e.g_Attachments);
+      folder = titled;
     else if (Folder_Exists(named))
-      Get_Attachments(named, e.g_Attachments);
-  } else if (!f.g_AttachmentsPath.isEmpty()) {
+      folder = named;
+    if (folder.isEmpty()) return {};
+    Get_Attachments(folder, e.g_Attachments);
+    return e.g_Attachments.value(0).File_Name().isEmpty() ? QString() : folder;
+  }
+  if (!f.g_AttachmentsPath.isEmpty()) {
     // No attachments folder set: nothing is gathered (never the file system's root).
     Get_Attachments(f.g_AttachmentsPath, e.g_Attachments);
   }
+  return {};
 }
 
 // The files of a run that did not finish well (it was halted, or mkvmerge
@@ -217,8 +269,7 @@ void trashWorkingFiles(const Working_Output& work, const QString& why) {
 // Why a run that did not finish well ended so.
 QString unfinishedWhy() {
   const EngineState& e = engine();
-  return foundation().g_Halt && e.g_ExitCode == -1 ? QStringLiteral("the run was halted")
-                                                   : QStringLiteral("mkvmerge failed (exit code %1)").arg(e.g_ExitCode);
+  return foundation().g_Halt && e.g_ExitCode == -1 ? QStringLiteral("the run was halted") : mkvmergeFailure();
 }
 
 // Messages 8 and 9 for a mkvmerge run that did not start, naming the program
@@ -238,14 +289,24 @@ bool mkvmergeStarted() {
   return true;
 }
 
+// Counts the video as not processed and adds line (which names it and why)
+// to the log's notes, written at every verbosity: the first time only, so a
+// video that several roads record is named once.
+void countNotProcessed(const QString& videoFile, const QString& line) {
+  Walk_Tally& tally = engine().g_WalkTally;
+  tally.processed.remove(videoFile);
+  if (tally.notProcessed.contains(videoFile)) return;
+  tally.notProcessed.insert(videoFile);
+  engine().g_DeletionNotes << line;
+}
+
 // The one road for a video that the walk leaves as it stands instead of
 // running mkvmerge on it (its output would land on a source, go through a
 // link or overwrite an earlier output of the walk): the log says why, at
 // every verbosity.
 void skipVideo(const QString& why, const QString& videoFile) {
-  engine().g_DeletionNotes << QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") +
-                                  quoted(videoFile);
-  Video_Not_Processed(videoFile);
+  countNotProcessed(videoFile,
+                    QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") + quoted(videoFile));
 }
 
 // The files of the video folder as the walk found them: sources no output may land on.
@@ -376,13 +437,13 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   }
   if (f.g_Halt) return Guarded_Run::Halted;
   if (!mkvmergeStarted()) {
-    Video_Not_Processed(videoFile);
+    Video_Not_Processed(videoFile, QStringLiteral("mkvmerge could not be started"));
     return Guarded_Run::Not_Started;
   }
   if (named && (split || (finals.contains(output) && File_Exists(output))))
     videoProcessed(videoFile);
   else
-    Video_Not_Processed(videoFile);
+    Video_Not_Processed(videoFile, runFailure(output));
   return Guarded_Run::Ran;
 }
 
@@ -455,21 +516,22 @@ void Log_Unreadable_File_Names(const QString& folder) {
   clearDeletionFlags();
   for (const QByteArray& name : names) {
     const QString readable = readableName(name);
-    engine().g_DeletionNotes << QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") +
-                                    quoted(folder + readable);
+    const QString line =
+        QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") + quoted(folder + readable);
     QString lowerBase;
     if (extensionInMask(readable) && Is_Video_File(readable.toLower(), lowerBase))
-      Video_Not_Processed(folder + readable);
+      countNotProcessed(folder + readable, line);  // a video a later run takes up, once renamed
+    else
+      engine().g_DeletionNotes << line;
   }
   Log_File_Results();
 }
 
-void Video_Not_Processed(const QString& videoFile) {
+void Video_Not_Processed(const QString& videoFile, const QString& reason) {
   // A halt under way: the video was stopped, it did not fail.
   if (foundation().g_Halt) return;
-  Walk_Tally& tally = engine().g_WalkTally;
-  tally.processed.remove(videoFile);
-  tally.notProcessed.insert(videoFile);
+  countNotProcessed(videoFile, QStringLiteral("-- Video file NOT PROCESSED, ") + reason + QStringLiteral(" - ") +
+                                   quoted(videoFile));
 }
 
 bool Walk_Left_Videos() { return !engine().g_WalkTally.notProcessed.isEmpty(); }
@@ -510,7 +572,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
         const int probed = Probe_Video_File(videoFile);
         if (f.g_Halt) break;
         if (probed == 1) {
-          if (f.g_AddAttachments) gatherAttachments(baseName);
+          const QString gatheredFolder = f.g_AddAttachments ? gatherAttachments(baseName) : QString();
           f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             // A halt that came in while the tracks were identified starts no run.
@@ -520,22 +582,23 @@ bool Run_Batch(const QStringList& videoFileNames) {
             QStringList finals;
             const Guarded_Run run = runGuarded(videoFile, output, false, sources, written, finals);
             if (run == Guarded_Run::Halted) break;
-            if (run == Guarded_Run::Not_Started) return false;
+            if (run == Guarded_Run::Not_Started) {
+              Log_File_Results();  // the video's line and notes go into this run's entry
+              return false;
+            }
             if (run == Guarded_Run::Ran) {
               const QString reason = keepReason(output, finals.contains(output));
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
-              deleteSources(videoFile, baseName, reason.isEmpty(), shared);
+              deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), shared);
               pumpEvents();
             } else {
-              deleteSources(videoFile, baseName, false, shared);  // its shared attachments stay too
+              deleteSources(videoFile, baseName, gatheredFolder, false, shared);  // its shared attachments stay too
             }
           } else {
-            shared.videoLeft = true;
-            Video_Not_Processed(videoFile);
+            Video_Not_Processed(videoFile, kNotBuilt);
           }
         } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
-          shared.videoLeft = true;
-          Video_Not_Processed(videoFile);
+          Video_Not_Processed(videoFile, probeFailure());
         }
         ++done;
       }
@@ -585,10 +648,13 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
           QStringList finals;
           const Guarded_Run run = runGuarded(videoFile, output, true, sources, written, finals);
           if (run == Guarded_Run::Halted) break;
-          if (run == Guarded_Run::Not_Started) return false;
+          if (run == Guarded_Run::Not_Started) {
+            Log_File_Results();  // the video's line goes into this run's entry
+            return false;
+          }
           if (run == Guarded_Run::Ran) pumpEvents();
         } else {
-          Video_Not_Processed(videoFile);
+          Video_Not_Processed(videoFile, probed == 1 ? kNotBuilt : probeFailure());
         }
         ++done;
       }

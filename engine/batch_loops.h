@@ -23,10 +23,15 @@
 // and its attachments go to the trash only after its mkvmerge run ended with
 // exit code 0 or 1 and the output file exists, and never when the target
 // folder is the video folder (by device and inode: also through a link or a
-// bind mount); otherwise every source stays and the log says so. Shared
-// attachments (the attachments folder without titled subfolders) go to the
-// trash once, after the walk, and only when every video that used them was
-// merged, no video was left unprobed or unbuilt, and the walk was not halted.
+// bind mount); otherwise every source stays and the log says so. With titled
+// subfolders the attachments folder that goes is the one the run gathered
+// from (<attachments>/<base>_Attachments or <attachments>/<base>), and none
+// when nothing was gathered; a folder that is or holds the video or target
+// folder stays. Shared attachments (the attachments folder without titled
+// subfolders) go to the trash once, after the walk, and only when every video
+// that used them was merged, the walk left no video unprocessed (whatever the
+// road, a name that is no valid UTF-8 included: a later run needs them), and
+// the walk was not halted.
 //
 // Both loops: an output never lands on a source, and mkvmerge never writes
 // under a final name (engine/walk_outputs.h). mkvmerge gets a working name of
@@ -57,8 +62,11 @@
 // took their final names (and, merging, its output exists); it is not
 // processed when its probe or its argument list failed, when mkvmerge failed
 // or could not start, when a safety rule left it as it stands, or when its
-// name is no valid UTF-8. A video halted on its way counts as neither. However the walk ends, the last lines it adds to the log
-// (at every verbosity) count both:
+// name is no valid UTF-8; the log names each such video once with the reason
+// (Video_Not_Processed). Only a run that finished well counts as having
+// written its output. A video halted on its way counts as neither. However
+// the walk ends, the last lines it adds to the log (at every verbosity) count
+// both:
 //   "        -- Video files processed: N"
 //   "        -- Video files NOT processed: M"
 
@@ -74,10 +82,15 @@ bool Run_Batch(const QStringList& videoFileNames);
 // The split run, with the same argument. No source is moved to the trash.
 bool Run_Batch_Split(const QStringList& videoFileNames);
 
-// Records a video of the walk in progress as not processed (its full path):
-// every road that leaves a video unprocessed calls it. A video counts once,
-// however many roads record it, and never as processed as well.
-void Video_Not_Processed(const QString& videoFile);
+// Records a video of the walk in progress as not processed (its full path)
+// and names it in the log, at every verbosity, with the reason:
+//   "-- Video file NOT PROCESSED, <reason> - "<video>""
+// Every road that leaves a video unprocessed goes through here (a refused
+// output and a name that is no valid UTF-8 with lines of their own, which
+// name the video and the reason as well). A video counts once and is named
+// once, however many roads record it, and never counts as processed as well.
+// During a halt nothing is recorded: the video was stopped, it did not fail.
+void Video_Not_Processed(const QString& videoFile, const QString& reason);
 
 // True when the last walk left a video unprocessed: the Run handler keeps the
 // failure picture in view.

@@ -32,6 +32,9 @@ struct FoundationState {
   QString g_ChaptersPath;
   QString g_AttachmentsPath;
   QString g_TargetPath;
+  // The last check of the target folder refused it because it is the video
+  // folder (Validate_Paths): the run's log line says so.
+  bool g_TargetIsVideoFolder = false;
   // Set once at start.
   QString g_AppFolder;     // the program folder, ending with "/"
   QString g_IniPath;       // the settings file

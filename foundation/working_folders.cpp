@@ -54,6 +54,33 @@ bool Same_Folder(const QString& a, const QString& b) {
   return withSlash(a) == withSlash(b);
 }
 
+Target_Fault Target_Fault_Of(const QString& target, const QString& videos) {
+  // Writing into the video folder would put the outputs beside their sources:
+  // the target is refused when it is that folder, however it is written or
+  // reached (a link to it, a bind mount, a second mount of its volume).
+  if (Same_Folder(target, videos)) return Target_Fault::Video_Folder;
+  if (!Folder_Path_Exists(target)) return Target_Fault::Not_Found;
+  return Target_Fault::None;
+}
+
+QString Target_Fault_Caption(Target_Fault fault) {
+  switch (fault) {
+    case Target_Fault::None: return {};
+    case Target_Fault::Not_Found: return QStringLiteral("Target Path Not Set");
+    case Target_Fault::Video_Folder: return QStringLiteral("It CANNOT be the same as the Video Files path.");
+  }
+  return {};
+}
+
+QString Target_Fault_Reason(Target_Fault fault) {
+  switch (fault) {
+    case Target_Fault::None: return {};
+    case Target_Fault::Not_Found: return QStringLiteral("The selected path cannot be found.");
+    case Target_Fault::Video_Folder: return QStringLiteral("It CANNOT be the same as the Video Files path.");
+  }
+  return {};
+}
+
 bool Validate_Paths(const QString& which) {
   FoundationState& s = foundation();
   auto& f = forms::windows().Startform;
@@ -81,13 +108,13 @@ bool Validate_Paths(const QString& which) {
     outcome =
         validateCompanionFolder(s.g_ChaptersPath, f.ulbl_ChaptersPath, f.lbl_ChapsPathFault, f.lbl_ChapsPathEmpty);
   if (all || which == QLatin1String("TargetPath")) {
-    // Writing into the video folder would put the outputs beside their sources:
-    // the target is refused when it is that folder, however it is written.
-    if (Same_Folder(s.g_TargetPath, s.g_VideosPath) || !Folder_Path_Exists(s.g_TargetPath)) {
+    const Target_Fault fault = Target_Fault_Of(s.g_TargetPath, s.g_VideosPath);
+    s.g_TargetIsVideoFolder = fault == Target_Fault::Video_Folder;
+    if (fault != Target_Fault::None) {
       s.g_TargetPath.clear();
       f.ulbl_TargetPath->setCaption(QString());
-      // Shown as unset: an earlier accepted target emptied the label's caption.
-      f.lbl_TargetPathFault->setCaption(QStringLiteral("Target Path Not Set"));
+      // The box says why: an earlier accepted target emptied the label's caption.
+      f.lbl_TargetPathFault->setCaption(Target_Fault_Caption(fault));
       f.lbl_TargetPathFault->setVisible(true);
       outcome = false;
     } else {
@@ -135,12 +162,12 @@ QString Error_Box_Title(int code) {
   }
 }
 
-QString Error_Box_Text(int code) {
+QString Error_Box_Text(int code, const QString& reason) {
   QStringList lines;
-  auto pathLines = [&lines](const char* folder) {
+  auto pathLines = [&lines, &reason](const char* folder) {
     lines << QStringLiteral("When processing the %1 Path,").arg(QLatin1String(folder))
           << QStringLiteral("this program experienced an error.") << QStringLiteral(" ")
-          << QStringLiteral("The selected path cannot be found.");
+          << (reason.isEmpty() ? QStringLiteral("The selected path cannot be found.") : reason);
   };
   switch (code) {
     case 401: pathLines("Video"); break;
@@ -163,12 +190,12 @@ QString Error_Box_Text(int code) {
   return text;
 }
 
-void Show_Error(int& code) {
+void Show_Error(int& code, const QString& reason) {
   if (code < 1) return;
   const QString title = Error_Box_Title(code);
   if (title.isEmpty()) return;
   forms::windows().Startform.bringToFront();
-  platform::seams().messageBox(Error_Box_Text(code), platform::msg::OKOnly | platform::msg::Exclamation, title);
+  platform::seams().messageBox(Error_Box_Text(code, reason), platform::msg::OKOnly | platform::msg::Exclamation, title);
   code = 0;
 }
 

@@ -14,9 +14,23 @@ namespace ostrevin {
 // "SubsPath", "ChaptersPath", "TargetPath"; any other text checks none) in the
 // order video, audio, subtitles, chapters, target. A folder that exists is
 // kept, ends with "/" and is shown in its path label; a missing one is cleared
-// and shown as unset. The target is also refused when it is the video folder.
-// Answers the outcome of the last folder checked (false when none was).
+// and shown as unset. The target is also refused when it is the video folder
+// (Same_Folder): its box then says so (Target_Fault_Caption) and
+// g_TargetIsVideoFolder is set. Answers the outcome of the last folder checked
+// (false when none was).
 bool Validate_Paths(const QString& which);
+
+// Why a folder cannot be the target while videos is the video folder: it is
+// not there, or it is the video folder itself (however it is reached).
+enum class Target_Fault { None, Not_Found, Video_Folder };
+Target_Fault Target_Fault_Of(const QString& target, const QString& videos);
+
+// What the target box's fault label shows for a refused target: "Target Path
+// Not Set" for a missing one, "It CANNOT be the same as the Video Files path."
+// for the video folder; "" for None.
+QString Target_Fault_Caption(Target_Fault fault);
+// The line of error box 405 that says what is wrong with a dropped target.
+QString Target_Fault_Reason(Target_Fault fault);
 
 // True when the two texts name the same folder: the same device and inode on
 // disk (so a symbolic link to the folder, a bind mount or a second mount of
@@ -33,13 +47,15 @@ bool Get_Dropped_Folder(const QMimeData* data, QString& folder);
 // The first local file of a drop when it is an existing file; otherwise "" and false.
 bool Get_Dropped_File(const QMimeData* data, QString& file);
 
-// The title and text of a numbered error box ("" for a code the program does not raise).
+// The title and text of a numbered error box ("" for a code the program does
+// not raise). For the folder codes (401 to 405) reason, when given, takes the
+// place of the last line ("The selected path cannot be found.").
 QString Error_Box_Title(int code);
-QString Error_Box_Text(int code);
+QString Error_Box_Text(int code, const QString& reason = {});
 
 // Shows the numbered error box (codes 401 to 405 and 440) after bringing the
 // main window to the front, then sets code to 0. A code of 0 or less shows
 // nothing; so does a code the program does not raise.
-void Show_Error(int& code);
+void Show_Error(int& code, const QString& reason = {});
 
 }  // namespace ostrevin

@@ -79,11 +79,10 @@ QString browse(const QString& title, const QString& folder) {
 }
 
 // A video folder that became the target's as well takes the target away: the
-// outputs would land beside their sources. The target box shows it as unset.
+// outputs would land beside their sources. The target box says why.
 void dropTargetIfVideoFolder() {
   FoundationState& s = foundation();
   if (!Same_Folder(s.g_TargetPath, s.g_VideosPath)) return;
-  s.g_TargetPath.clear();
   Validate_Paths(QStringLiteral("TargetPath"));
 }
 
@@ -111,9 +110,12 @@ void dropOnMainBox(Folder_Box box, const QMimeData* data) {
   const Box_Parts p = parts(box);
   QString dropped;
   Get_Dropped_Folder(data, dropped);
-  // A target that is the video folder is no more usable than a missing one.
-  const bool usable = Folder_Path_Exists(dropped) && (box != Folder_Box::Target || !Same_Folder(dropped, s.g_VideosPath));
-  if (usable) {
+  // A target that is the video folder is no more usable than a missing one;
+  // the box says which of the two it is.
+  const Target_Fault fault = box == Folder_Box::Target ? Target_Fault_Of(dropped, s.g_VideosPath)
+                             : Folder_Path_Exists(dropped) ? Target_Fault::None
+                                                           : Target_Fault::Not_Found;
+  if (fault == Target_Fault::None) {
     const QString previous = *p.folder;
     *p.folder = dropped;
     p.pathLabel->setCaption(dropped);
@@ -123,7 +125,7 @@ void dropOnMainBox(Folder_Box box, const QMimeData* data) {
     if (box == Folder_Box::Video) dropTargetIfVideoFolder();
   } else {
     int code = p.errorCode;
-    Show_Error(code);
+    Show_Error(code, Target_Fault_Reason(fault));
   }
   if (!s.g_VideosPath.isEmpty() && !s.g_TargetPath.isEmpty()) windows().Startform.btn_RunOstrevin->setEnabled(true);
   // The window's view follows its models by itself: nothing to repaint here.
@@ -248,7 +250,7 @@ void mnu_PopupTargetBrowse1_Click() {
   s.g_TargetPath = withSlash(chosen);
   f.ulbl_TargetPath->setCaption(s.g_TargetPath);
   dialogs::Record_Recent_Folder(*windows().frm_TargetMRU.cmbo_MRU, s.g_TargetPath, previous);
-  if (Same_Folder(s.g_TargetPath, s.g_VideosPath)) s.g_TargetPath.clear();
+  // The video folder is refused here as the target (and the box says so).
   Validate_Paths(QStringLiteral("VideosPath"));
   Validate_Paths(QStringLiteral("TargetPath"));
 }

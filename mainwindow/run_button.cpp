@@ -28,6 +28,7 @@ namespace {
 const QString kVideoAndTargetMissing = QStringLiteral("        -- The Video path and the Target path do not exist!");
 const QString kVideoMissing = QStringLiteral("        -- The Video path does not exist!");
 const QString kTargetMissing = QStringLiteral("        -- The Target path does not exist!");
+const QString kTargetIsVideoFolder = QStringLiteral("        -- The Target path CANNOT be the same as the Video Files path!");
 const QString kNoVideoFilesLine = QStringLiteral("        -- NO VIDEO FILES FOUND!");
 const QString kNoVideoFilesCaption = QStringLiteral("NO VIDEO FILES FOUND!");
 
@@ -83,12 +84,25 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   const auto notesLeft = qScopeGuard([&toolNotes] { engine().g_DeletionNotes = toolNotes + engine().g_DeletionNotes; });
   if (!Check_Mkvmerge_For_Run()) return;  // none to run: its message names what is missing
 
+  // From here on the click leaves a log entry: what an earlier walk left
+  // unprocessed is not this run's, and the failure picture shows this run.
+  e.g_WalkTally = Walk_Tally{};
+  const auto showOutcome = [&f] {
+    if (!Walk_Left_Videos()) return;
+    f.img_ProcessFailed->setLeft(0);
+    f.pic_ProcessFailed->setVisible(true);
+  };
+
   // The working folders; a run without its video or target folder only leaves a log entry.
   Validate_Paths(QStringLiteral("All"));
   const bool noVideos = s.g_VideosPath.isEmpty();
   const bool noTarget = s.g_TargetPath.isEmpty();
   if (noVideos || noTarget) {
-    s.g_RunLog.AppendLine(noVideos && noTarget ? kVideoAndTargetMissing : noVideos ? kVideoMissing : kTargetMissing);
+    s.g_RunLog.AppendLine(noVideos && noTarget      ? kVideoAndTargetMissing
+                          : noVideos                ? kVideoMissing
+                          : s.g_TargetIsVideoFolder ? kTargetIsVideoFolder
+                                                    : kTargetMissing);
+    f.pic_ProcessFailed->setVisible(false);
     Log_Notes(toolNotes);
     Write_Process_Log();
     return;
@@ -100,6 +114,8 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
+    f.pic_ProcessFailed->setVisible(false);
+    showOutcome();  // a video there whose name no walk can take up
     Log_Notes(toolNotes);
     Write_Process_Log();
     return;
@@ -159,11 +175,8 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   else
     Progress_Finished();
   // A batch that left a video unprocessed keeps the failure picture in view
-  // until the next run begins.
-  if (Walk_Left_Videos()) {
-    f.img_ProcessFailed->setLeft(0);
-    f.pic_ProcessFailed->setVisible(true);
-  }
+  // until the next run begins; a run halted before its walk left none.
+  showOutcome();
   Write_Process_Log();
   // The Run button takes the focus back from the Halt button (also from one
   // a halt disabled), unless something else took it during the run.

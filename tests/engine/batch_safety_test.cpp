@@ -220,23 +220,110 @@ TEST_F(BatchSafety, ASundryFileWithAVideoExtensionDoesNotHoldTheSharedAttachment
   EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Track1.h264"), S("cover.png"), S("font.ttf")}));
 }
 
-TEST_F(BatchSafety, TitledSubfoldersTrashTheVideoFoldersAttachmentsFolderAfterAGoodRun) {
+// With titled subfolders the folder that goes to the trash after a good run
+// is the one the run gathered its attachments from; a folder of that name in
+// the video folder that was never attached stays, and so does everything
+// after a failed run, or when nothing was gathered. A gathered folder that is
+// the video folder itself is no video's attachments folder: it stays.
+TEST_F(BatchSafety, TitledSubfoldersTrashTheFolderTheRunGatheredFrom) {
+  struct Case {
+    const char* name;
+    const char* video;             // the video's name (its base names the folders)
+    const char* attachmentsPath;   // relative to the test's root ("attach/", "videos/" or "")
+    QStringList attachFiles;       // files made below the attachments path
+    QStringList videoFolderFiles;  // further files made below the video folder
+    bool fails;                    // mkvmerge fails on the video
+    QStringList attached;          // the attachments of the output
+    QStringList trashed;           // what the trash holds afterwards
+  };
+  const Case cases[] = {
+      {"gathered from the titled subfolder", "Alpha.mp4", "attach/",
+       {S("Alpha_Attachments/font.ttf"), S("Alpha/other.ttf")},
+       {S("Alpha_Attachments/old.ttf")}, false, {S("font.ttf")}, {S("Alpha.mp4"), S("Alpha_Attachments")}},
+      {"gathered from the folder named as the video", "Alpha.mp4", "attach/", {S("Alpha/cover.png")},
+       {S("Alpha_Attachments/old.ttf")}, false, {S("cover.png")}, {S("Alpha"), S("Alpha.mp4")}},
+      {"nothing to gather", "Alpha.mp4", "attach/", {S("Beta_Attachments/font.ttf")},
+       {S("Alpha_Attachments/old.ttf")}, false, {}, {S("Alpha.mp4")}},
+      {"a folder without attachments", "Alpha.mp4", "attach/", {S("Alpha_Attachments/readme.txt")}, {}, false, {},
+       {S("Alpha.mp4")}},
+      {"the attachments path is the video folder", "Alpha.mp4", "videos/", {S("Alpha_Attachments/font.ttf")}, {},
+       false, {S("font.ttf")}, {S("Alpha.mp4"), S("Alpha_Attachments")}},
+      {"a failed run", "Alpha.mp4", "attach/", {S("Alpha_Attachments/font.ttf")}, {}, true, {}, {}},
+      {"the gathered folder is the video folder", "videos.mp4", "", {}, {S("font.ttf")}, false, {S("font.ttf")},
+       {S("videos.mp4")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S(c.video));
+    deletionOn(true);
+    foundation().g_AttachmentsPath = root + S("/") + S(c.attachmentsPath);
+    for (const QString& file : c.attachFiles) {
+      const QString path = foundation().g_AttachmentsPath + file;
+      QDir().mkpath(QFileInfo(path).path());
+      if (file.endsWith(S(".png"))) {
+        ASSERT_TRUE(Media::picture(path, 16, 16));
+      } else {
+        ASSERT_TRUE(writeBytes(path, QByteArray(64, 'f')));
+      }
+    }
+    for (const QString& file : c.videoFolderFiles) {
+      QDir().mkpath(QFileInfo(videos + file).path());
+      ASSERT_TRUE(writeBytes(videos + file, "kept"));
+    }
+    if (c.fails)
+      foundation().g_SystemMkvmergePath = fakeMkvmerge(S("printf 'Error: no\\n'; exit 2"));
+
+    QStringList names = {S(c.video)};
+    EXPECT_TRUE(Run_Batch(names));
+
+    EXPECT_EQ(trashed(), c.trashed);
+    const QString base = QFileInfo(S(c.video)).completeBaseName();
+    if (!c.fails) {
+      QStringList attached;
+      for (const QJsonValue& a : identify(target + base + S(".mkv"))[S("attachments")].toArray())
+        attached << a[S("file_name")].toString();
+      EXPECT_EQ(attached, c.attached);
+    }
+    // What did not go to the trash is where it was.
+    for (const QString& file : c.videoFolderFiles) EXPECT_TRUE(QFile::exists(videos + file)) << file.toStdString();
+    for (const QString& file : c.attachFiles) {
+      const QString top = file.section(QLatin1Char('/'), 0, 0);
+      const bool wentWithItsFolder = c.trashed.contains(top) && top != S(c.video);
+      EXPECT_EQ(QFile::exists(root + S("/") + S(c.attachmentsPath) + file), !wentWithItsFolder) << file.toStdString();
+    }
+    const bool folderWent = c.trashed.size() > 1 || (c.trashed.size() == 1 && c.trashed[0] != S(c.video));
+    EXPECT_EQ(logEntry().contains(S("-- Source video ATTACHMENT folder DELETED after Processing - \"") + videos +
+                                  S(c.video) + S("\"")),
+              folderWent);
+  }
+}
+
+// A video whose name is no valid UTF-8 is left for a later run (once the
+// user has renamed it), which needs the shared attachments: they stay.
+TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideosNameIsNoValidUtf8) {
   makeVideo(videos + S("Alpha.mp4"));
-  QDir().mkpath(attach + S("Alpha_Attachments"));
-  ASSERT_TRUE(writeBytes(attach + S("Alpha_Attachments/font.ttf"), QByteArray(64, 'f')));
-  QDir().mkpath(videos + S("Alpha_Attachments"));
-  ASSERT_TRUE(writeBytes(videos + S("Alpha_Attachments/old.ttf"), "old"));
-  deletionOn(true);
+  makeVideo(videos + S("latin.mp4"));
+  const QByteArray folder = QFile::encodeName(videos);
+  const QByteArray latin("caf\xE9.mp4");
+  const auto removeRaw = qScopeGuard([&] { ::unlink((folder + latin).constData()); });
+  ASSERT_EQ(::rename((folder + "latin.mp4").constData(), (folder + latin).constData()), 0);
+  sharedAttachments();
+  deletionOn();
 
   QStringList names = {S("Alpha.mp4")};
   EXPECT_TRUE(Run_Batch(names));
 
-  const QJsonArray attachments = identify(target + S("Alpha.mkv"))[S("attachments")].toArray();
-  ASSERT_EQ(attachments.size(), 1);
-  EXPECT_EQ(attachments[0][S("file_name")].toString(), S("font.ttf"));
-  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Attachments")}));
-  EXPECT_EQ(filesBelow(attach), QStringList{S("Alpha_Attachments/font.ttf")});
-  EXPECT_TRUE(logEntry().contains(S("-- Source video ATTACHMENT folder DELETED after Processing - ")));
+  EXPECT_EQ(trashed(), QStringList{S("Alpha.mp4")});
+  EXPECT_EQ(filesBelow(attach), (QStringList{S("cover.png"), S("font.ttf")}));
+  EXPECT_EQ(identify(target + S("Alpha.mkv"))[S("attachments")].toArray().size(), 2);
+  const QString entry = logEntry();
+  EXPECT_TRUE(entry.contains(S("-- Shared ATTACHMENT files KEPT, not every video that used them was merged")))
+      << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("ATTACHMENT files DELETED"))) << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("-- File NOT PROCESSED, its name is not valid UTF-8 - \"") + videos + S("caf\\xE9.mp4\"")))
+      << entry.toStdString();
 }
 
 TEST_F(BatchSafety, NoAttachmentsFolderGathersNothing) {

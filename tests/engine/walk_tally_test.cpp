@@ -91,7 +91,7 @@ TEST_P(WalkTally, CountsEveryRoad) {
     if (HasFatalFailure()) return;
     foundation().g_SplitMinutes = S("10");
     // A tally an earlier walk left is not this walk's.
-    Video_Not_Processed(videos + S("from an earlier walk.mp4"));
+    Video_Not_Processed(videos + S("from an earlier walk.mp4"), S("an earlier walk left it"));
     foundation().g_RunLog.AppendLine(S("        -- an earlier line"));
 
     const bool walked = split ? Run_Batch_Split(c.videoNames) : Run_Batch(c.videoNames);
@@ -137,13 +137,13 @@ TEST(WalkTallyRecord, AVideoCountsOnceAndAHaltedOneNotAtAll) {
   resetFoundationState();
   Walk_Tally& tally = engine().g_WalkTally;
   tally.processed.insert(S("/v/Alpha.mp4"));
-  Video_Not_Processed(S("/v/Alpha.mp4"));
-  Video_Not_Processed(S("/v/Alpha.mp4"));
-  Video_Not_Processed(S("/v/Beta.mp4"));
+  Video_Not_Processed(S("/v/Alpha.mp4"), S("mkvmerge failed (exit code 2)"));
+  Video_Not_Processed(S("/v/Alpha.mp4"), S("mkvmerge failed (exit code 2)"));
+  Video_Not_Processed(S("/v/Beta.mp4"), S("mkvmerge failed (exit code 2)"));
   EXPECT_EQ(tally.processed.size(), 0);
   EXPECT_EQ(tally.notProcessed, (QSet<QString>{S("/v/Alpha.mp4"), S("/v/Beta.mp4")}));
   foundation().g_Halt = true;
-  Video_Not_Processed(S("/v/Gamma.mp4"));
+  Video_Not_Processed(S("/v/Gamma.mp4"), S("mkvmerge failed (exit code 2)"));
   EXPECT_EQ(tally.notProcessed.size(), 2);
   foundation().g_Halt = false;
 }

@@ -52,6 +52,7 @@ struct PathRow {
   bool outcome;
   const char* out[5];  // the globals afterwards
   bool emptyShown[3];  // the empty-folder labels of audio, subtitles and chapters, for kept folders
+  bool videoFolderRefused = false;  // the target is refused as the video folder (and its box says so)
 };
 
 // The folder rows in the order the validation runs.
@@ -75,16 +76,16 @@ TEST_F(WorkingFolders, ValidatePathsTable) {
        {"{root}/V/", "{root}/A/", "{root}/S/", "{root}/C/", "{root}/T/"}, {true, false, false}},
       {"target is the video folder", "All",
        {"{root}/V/", "", "", "", "{root}/V/"}, false,
-       {"{root}/V/", "", "", "", ""}, {}},
+       {"{root}/V/", "", "", "", ""}, {}, true},
       {"target is the video folder without the final slash", "All",
        {"{root}/V/", "", "", "", "{root}/V"}, false,
-       {"{root}/V/", "", "", "", ""}, {}},
+       {"{root}/V/", "", "", "", ""}, {}, true},
       {"target is a link to the video folder", "All",
        {"{root}/V", "", "", "", "{root}/VL"}, false,
-       {"{root}/V/", "", "", "", ""}, {}},
+       {"{root}/V/", "", "", "", ""}, {}, true},
       {"target alone, video not yet normalised", "TargetPath",
        {"{root}/V", "", "", "", "{root}/V/"}, false,
-       {"{root}/V", "", "", "", ""}, {}},
+       {"{root}/V", "", "", "", ""}, {}, true},
       {"video missing, target kept", "All",
        {"{root}/missing", "", "", "", "{root}/T"}, true,
        {"", "", "", "", "{root}/T/"}, {}},
@@ -153,12 +154,14 @@ TEST_F(WorkingFolders, ValidatePathsTable) {
       EXPECT_EQ(m.pathLabel->caption(), expected);
       const bool kept = !expected.isEmpty();
       // Companions leave the fault caption alone when the folder is missing.
-      const QString unsetFault = i == 0   ? QStringLiteral("Video Path Not Set")
-                                 : i == 4 ? QStringLiteral("Target Path Not Set")
-                                          : QStringLiteral("(before)");
+      const QString unsetFault = i == 0                             ? QStringLiteral("Video Path Not Set")
+                                 : i == 4 && row.videoFolderRefused ? QStringLiteral("It CANNOT be the same as the Video Files path.")
+                                 : i == 4                           ? QStringLiteral("Target Path Not Set")
+                                                                    : QStringLiteral("(before)");
       EXPECT_EQ(m.faultLabel->caption(), kept ? QString() : unsetFault);
       if (i == 4) {
         EXPECT_EQ(f.lbl_TargetPathFault->visible(), !kept);
+        EXPECT_EQ(s.g_TargetIsVideoFolder, row.videoFolderRefused);
       }
       // A folder holding only a sub-folder is not empty.
       if (m.emptyLabel) {

@@ -152,7 +152,7 @@ TEST_F(FolderBoxes, BrowsingTheVideoBoxToTheTargetTakesTheTargetAway) {
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
-  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("It CANNOT be the same as the Video Files path."));
 }
 
 TEST_F(FolderBoxes, BrowsingTheTargetBox) {
@@ -167,14 +167,14 @@ TEST_F(FolderBoxes, BrowsingTheTargetBox) {
   EXPECT_EQ(f.ulbl_VideosPath->caption(), v);  // the video box is validated too
   EXPECT_EQ(targets.list(), QStringList{t});
 
-  // The video folder is refused as the target: cleared and shown as not set;
+  // The video folder is refused as the target: cleared, and its box says why;
   // the target it replaced is kept in the list.
   seams->folderAnswers.enqueue(v);
   f.mnu_PopupTargetBrowse1->doClick();
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
-  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("It CANNOT be the same as the Video Files path."));
   EXPECT_EQ(targets.list(), (QStringList{t2, t}));
   EXPECT_EQ(s.g_VideosPath, v);
 }
@@ -255,7 +255,7 @@ TEST_F(FolderBoxes, DroppingTheTargetOnTheVideoBoxTakesTheTargetAway) {
   EXPECT_EQ(s.g_TargetPath, u(""));
   EXPECT_EQ(f.ulbl_TargetPath->caption(), u(""));
   EXPECT_TRUE(f.lbl_TargetPathFault->visible());
-  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("Target Path Not Set"));
+  EXPECT_EQ(f.lbl_TargetPathFault->caption(), u("It CANNOT be the same as the Video Files path."));
 }
 
 TEST_F(FolderBoxes, ArrowsPressAndOpenTheDropDowns) {

@@ -703,6 +703,56 @@ TEST_F(RunButton, ABatchEndedByAMkvmergeThatCannotStartIsNotFinished) {
   }
 }
 
+// The failure picture shows the run just made: after a run that left a video
+// unprocessed it is in view; a run that then walks no video (halted in the
+// last event pump before its walk, or stopped early for want of its target
+// folder) leaves no failure picture of the earlier one.
+TEST_F(RunButton, ARunThatWalksNoVideoLeavesNoFailurePictureOfAnEarlierRun) {
+  wholeFormTop = f().fram_WholeForm->top();
+  using Point = MainWindowState::RunPoint;
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    bool halted;
+  } ways[] = {
+      {"Halt in the last event pump before the walk",
+       [this] {
+         mainwin().runHandlerPoint = [this](Point point) {
+           if (point != Point::BeforeBusy) return;
+           QTimer::singleShot(0, &program.window(),
+                              [this] { QTest::mouseClick(program.widget(f().btn_Halt), Qt::LeftButton); });
+         };
+       },
+       true},
+      {"the target folder gone", [this] { QDir(target).removeRecursively(); }, false},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    QDir().mkpath(target);
+    // An earlier run left a video unprocessed (its probe failed): the picture is shown.
+    ASSERT_TRUE(program.write(QStringLiteral("videos/c.mp4"), {QStringLiteral("not a video")}));
+    clickRun();
+    ASSERT_TRUE(f().pic_ProcessFailed->visible());
+    ASSERT_TRUE(program.widget(f().pic_ProcessFailed)->isVisible());
+    ASSERT_TRUE(QFile::remove(videos + QStringLiteral("c.mp4")));
+    for (const QString& name : QDir(target).entryList(QDir::Files)) QFile::remove(target + name);
+
+    w.arrange();
+    clickRun();
+    mainwin().runHandlerPoint = nullptr;
+    EXPECT_FALSE(f().pic_ProcessFailed->visible());
+    EXPECT_FALSE(program.widget(f().pic_ProcessFailed)->isVisible());
+    // The run's own entry, the newest of the log.
+    QByteArray log = program.read(QStringLiteral("Ostrevin_Process.log"));
+    const qsizetype next = log.indexOf("This entry generated on", 1);
+    if (next > 0) log.truncate(next);
+    EXPECT_EQ(log.contains("*** Process halted before finishing!"), w.halted) << log.constData();
+    EXPECT_FALSE(log.contains("NOT PROCESSED")) << log.constData();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty()) << "no video was walked";
+    expectIdle();
+  }
+}
+
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {
   f().btn_Halt->setVisible(true);
   QApplication::processEvents();

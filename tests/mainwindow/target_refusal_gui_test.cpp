@@ -1,0 +1,163 @@
+// A target folder that is the video folder reached another way (a symbolic
+// link to it, a bind mount of it) is refused on every road, and the window
+// says why in the same words as for the video folder's own path: the target
+// box when the settings name it, the run's log line when it became so before
+// Run, the numbered box of a drop. The bind mount is made in a mount
+// namespace of the test's own (skipped only where mounting is refused).
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "engine/shared_state.h"
+#include "foundation/shared_state.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
+#include "tests/support/media.h"
+
+using namespace ostrevin;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+const QString kCaption = QStringLiteral("It CANNOT be the same as the Video Files path.");
+const QString kRunLine = QStringLiteral("        -- The Target path CANNOT be the same as the Video Files path!");
+const QString kDropBox = QStringLiteral("When processing the Target Path,\r\nthis program experienced an error.\r\n \r\n"
+                                        "It CANNOT be the same as the Video Files path.\r\n");
+const char* kChildTest = "TargetRefusal.DISABLED_ThroughABindMount";
+
+class TargetRefusal : public ::testing::Test {
+ protected:
+  // A video folder holding one video, and a real target folder beside it,
+  // in the program folder.
+  void makeFolders() {
+    videos = program.file(QStringLiteral("videos")) + QLatin1Char('/');
+    target = program.file(QStringLiteral("target")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(videos));
+    ASSERT_TRUE(QDir().mkpath(target));
+    test::VideoSpec spec;
+    spec.seconds = 1;
+    spec.width = 64;
+    spec.height = 48;
+    ASSERT_TRUE(test::Media::video(videos + QStringLiteral("a.mp4"), spec));
+  }
+  // Settings that name the video folder and the given target.
+  void writeSettings(const QString& settingsTarget) {
+    ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
+                              {QStringLiteral("[Most Recently Used Sources]"), QStringLiteral("MRU Sources=") + videos,
+                               QStringLiteral("[Most Recently Used Destinations]"),
+                               QStringLiteral("MRU Targets=") + settingsTarget}));
+  }
+  forms::StartformModel& f() { return program.model(); }
+
+  // The target box says that its folder is the video folder, on the model
+  // and on the screen.
+  void expectRefusalShown() {
+    EXPECT_EQ(foundation().g_TargetPath, QString());
+    EXPECT_EQ(f().lbl_TargetPathFault->caption(), kCaption);
+    EXPECT_TRUE(f().lbl_TargetPathFault->visible());
+    auto* label = qobject_cast<QLabel*>(program.widget(f().lbl_TargetPathFault));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), kCaption);
+    EXPECT_TRUE(label->isVisible());
+  }
+
+  // Every road, with alias a folder that is the video folder under another path.
+  void checkRoads(const QString& alias) {
+    // The settings name it: the load step refuses it.
+    expectRefusalShown();
+
+    // A drop of it on the target box: the box says why, the target stays unset.
+    program.seams().calls.clear();
+    ASSERT_TRUE(test::dropOn(program.widget(f().lbl_TargetPathFault), *test::filesOf(alias)));
+    QCoreApplication::processEvents();
+    const QVector<test::SeamCall> boxes = program.seams().callsOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Error #405 - Target Path processing error!"));
+    EXPECT_EQ(boxes[0].text, kDropBox);
+    EXPECT_EQ(foundation().g_TargetPath, QString());
+
+    // A target that became it after it was set: Run refuses it and the log says why.
+    foundation().g_TargetPath = alias;
+    f().btn_RunOstrevin->setEnabled(true);
+    program.seams().calls.clear();
+    Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+    QCoreApplication::processEvents();
+    expectRefusalShown();
+    const QString log = newestEntry();
+    EXPECT_TRUE(log.contains(kRunLine + QStringLiteral("\r\n"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("-- The Target path does not exist!"))) << log.toStdString();
+    EXPECT_EQ(QDir(videos).entryList({QStringLiteral("*.mkv")}, QDir::Files), QStringList()) << "nothing ran";
+
+    // A folder that is not there still reads as not set.
+    foundation().g_TargetPath = program.file(QStringLiteral("gone")) + QLatin1Char('/');
+    Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f().lbl_TargetPathFault->caption(), QStringLiteral("Target Path Not Set"));
+    EXPECT_TRUE(newestEntry().contains(QStringLiteral("        -- The Target path does not exist!\r\n")))
+        << newestEntry().toStdString();
+  }
+
+  // The process log's newest entry (the log may carry older ones after it).
+  QString newestEntry() const {
+    const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+    const qsizetype next = log.indexOf(QStringLiteral("This entry generated on"), 1);
+    return next < 0 ? log : log.left(next);
+  }
+
+  StartedProgram program;
+  QString videos, target;
+};
+
+TEST_F(TargetRefusal, ThroughASymbolicLink) {
+  const QString link = program.file(QStringLiteral("videolink"));
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  writeSettings(link + QLatin1Char('/'));
+  ASSERT_TRUE(QFile::link(videos.chopped(1), link));
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  checkRoads(link + QLatin1Char('/'));
+}
+
+// The same in a child in a mount namespace of its own, where the target
+// folder shows the video folder.
+TEST_F(TargetRefusal, ThroughABindMount) {
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
+  const QString mounted = program.file(QStringLiteral("mounted"));
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("OSTREVIN_TEST_FOLDER"), program.folder());
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount --bind \"$1\" \"$2\" || exit 77\n: > \"$3\"\n"
+                                       "exec \"$4\" --gtest_also_run_disabled_tests --gtest_filter=\"$5\""),
+                        QStringLiteral("sh"), videos, target, mounted, QCoreApplication::applicationFilePath(),
+                        QString::fromLatin1(kChildTest)});
+  ASSERT_TRUE(child.waitForFinished(300000));
+  const QByteArray said = child.readAll();
+  if (!QFile::exists(mounted)) GTEST_SKIP() << "mounting is not allowed here: " << said.trimmed().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.toStdString();
+}
+
+// Run by the test above in its mount namespace: the program folder is the
+// parent's, whose target folder now shows the video folder.
+TEST_F(TargetRefusal, DISABLED_ThroughABindMount) {
+  const QString parent = qEnvironmentVariable("OSTREVIN_TEST_FOLDER");
+  ASSERT_FALSE(parent.isEmpty()) << "run by ThroughABindMount only";
+  videos = parent + QStringLiteral("videos/");
+  target = parent + QStringLiteral("target/");
+  ASSERT_TRUE(QFile::exists(target + QStringLiteral("a.mp4"))) << "the target shows the video folder";
+  writeSettings(target);
+  ASSERT_FALSE(HasFatalFailure());
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  checkRoads(target);
+}
+
+}  // namespace
