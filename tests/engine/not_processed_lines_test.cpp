@@ -56,9 +56,9 @@ class NotProcessedLines : public BatchFixture, public ::testing::WithParamInterf
   // real one everywhere else.
   QString mkvmergeKilledIn(const QString& video) {
     FakeToolSpec spec;
+    // The run is told by its input: mkvmerge writes under a working name.
     spec.extraShell = S("case \"$1\" in @*) ;; *) exec '%1' \"$@\";; esac\n").arg(mkvmerge) +
-                      FakeTools::findOutputShell() +
-                      S("case \"$out\" in *%1*) kill -KILL $$;; esac\nexec '%2' \"$@\"").arg(video, mkvmerge);
+                      S("if grep -q '/%1\\.' \"${1#@}\"; then kill -KILL $$; fi\nexec '%2' \"$@\"").arg(video, mkvmerge);
     const QString path = root + S("/fake-mkvmerge");
     EXPECT_TRUE(FakeTools::write(path, spec));
     return path;

@@ -127,7 +127,8 @@ class MainRoad : public ::testing::Test {
     hooks.Progress_Update = [this, progress, ask](int& percentage, int& total) {
       if (!halted && engine().g_FileIndex == 1 && percentage >= 0) {
         halted = true;
-        partialAtHalt = QFile::exists(target + QStringLiteral("Beta Movie.mkv"));
+        // mkvmerge writes under a working name of its own until it has finished.
+        partialAtHalt = !QDir(target).entryList({QStringLiteral(".ostrevin-*")}, QDir::Files | QDir::Hidden).isEmpty();
         ask();
       }
       if (progress) progress(percentage, total);
@@ -140,7 +141,7 @@ class MainRoad : public ::testing::Test {
   }
 
   QString log() const { return QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log"))); }
-  QStringList targetFiles() const { return QDir(target).entryList(QDir::Files, QDir::Name); }
+  QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
   void expectIdleAfterTheRun() {
     EXPECT_FALSE(foundation().g_Busy);
