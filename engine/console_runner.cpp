@@ -6,8 +6,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -18,9 +16,9 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/child_process.h"
 #include "engine/shared_state.h"
 #include "foundation/shared_state.h"
-#include "foundation/system_facts.h"
 #include "foundation/text_helpers.h"
 
 namespace ostrevin {
@@ -40,7 +38,7 @@ quint64 g_starts = 0;
 
 // One child and what became of it.
 struct ChildRun {
-  std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+  std::unique_ptr<Child_Process> process = std::make_unique<Child_Process>();
   quint64 number = 0;  // which start it was
   int exitCode = -1;   // its own exit code once it ended by itself
 };
@@ -80,7 +78,6 @@ bool waitUntil(const Done& done, const QDeadlineTimer& deadline) {
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
 bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args, const QString& folder) {
   EngineState& e = engine();
-  QProcess& process = *run.process;
   run.number = ++g_starts;
   e.g_PipeCreated = 1;
   e.g_ExitCode = -1;
@@ -89,20 +86,13 @@ bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args,
     e.g_ProcessResult = ENOENT;
     return false;
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  process.setProcessEnvironment(env);
-  process.setProgram(toolPath);
-  process.setArguments(args);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start(QIODevice::ReadOnly);
-  // The child tells whether it started through the event loop as well.
-  waitUntil([&process] { return process.state() != QProcess::Starting; }, QDeadlineTimer::Forever);
-  if (process.error() == QProcess::FailedToStart) {
-    const int error = Process_Start_Error_Number(process);
-    e.g_ProcessResult = error != 0 ? error : EIO;
+  // The outcome of the start comes through the event loop: the window answers meanwhile.
+  Child_Process& process = *run.process;
+  process.start(toolPath, args, Tool_Environment(), folder);
+  waitUntil([&process] { return !process.starting(); }, QDeadlineTimer::Forever);
+  const int error = process.startError();
+  if (error != 0) {
+    e.g_ProcessResult = error;
     return false;
   }
   e.g_ProcessResult = -1;
@@ -110,15 +100,15 @@ bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args,
 }
 
 // The children that did not end even after they were killed (a child stuck
-// in the kernel, on a hung network drive): each is kept, with its QProcess
-// (whose destructor would wait for it), until it ends by itself.
-void letGo(std::unique_ptr<QProcess> child) {
-  QProcess* process = child.release();
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+// in the kernel, on a hung network drive): each is kept, with its object,
+// until it ends by itself and has been reaped.
+void letGo(std::unique_ptr<Child_Process> child) {
+  Child_Process* process = child.release();
+  process->onEnded([process] { QTimer::singleShot(0, [process] { delete process; }); });
 }
 
 // The log's note on a child that the runner stopped waiting for.
-void noteUnendedChild(const QProcess& process, int waitedMs) {
+void noteUnendedChild(const Child_Process& process, int waitedMs) {
   engine().g_DeletionNotes << QStringLiteral("-- Stopped program NOT ENDED, it was still running %1 s after it was "
                                              "killed and is left to end by itself (process %2) - \"%3\"")
                                   .arg(QString::number(waitedMs / 1000.0, 'g', 3))
@@ -131,17 +121,17 @@ void noteUnendedChild(const QProcess& process, int waitedMs) {
 // kill; a child still there then is let go (see letGo) and the log says so.
 // Output that comes meanwhile is dropped.
 void stopChild(ChildRun& run) {
-  QProcess& process = *run.process;
+  Child_Process& process = *run.process;
   const auto gone = [&process] {
-    if (process.bytesAvailable() > 0) process.skip(process.bytesAvailable());
-    return process.state() == QProcess::NotRunning;
+    process.skipAll();
+    return !process.running();
   };
   if (gone()) return;
   process.terminate();
   if (waitUntil(gone, QDeadlineTimer(kGraceMs))) return;
   EngineState& e = engine();
   if (e.killChild)
-    e.killChild(process);
+    e.killChild(process.processId());
   else
     process.kill();
   const int limitMs = std::max(0, e.reapLimitMs);
@@ -158,10 +148,10 @@ void stopChild(ChildRun& run) {
 template <typename OnBytes>
 bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
                   const QDeadlineTimer& limit = QDeadlineTimer(QDeadlineTimer::Forever)) {
-  QProcess& process = *run.process;
+  Child_Process& process = *run.process;
   DeadlineAlarm alarm;
   for (;;) {
-    const bool running = process.state() != QProcess::NotRunning;
+    const bool running = process.running();
     if (process.bytesAvailable() > 0) {
       onBytes(process.read(readSize));
     } else if (!running) {
@@ -173,12 +163,12 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     }
     if (process.bytesAvailable() > 0) {
       QCoreApplication::processEvents();  // a flood of output: the window still gets its turn
-    } else if (process.state() != QProcess::NotRunning) {
+    } else if (process.running()) {
       alarm.arm(limit);
       waitForEvents();
     }
   }
-  if (process.exitStatus() == QProcess::CrashExit) {
+  if (process.crashed()) {
     // A child ended by a signal may have been ended by the same request that
     // asks this program to end (Ctrl+C in a terminal reaches the whole
     // process group), whose halt is already waiting among the events: it is
@@ -186,7 +176,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     QCoreApplication::processEvents();
     if (foundation().g_Halt) return false;
   }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.exitCode = process.crashed() ? -1 : process.exitCode();
   return true;
 }
 

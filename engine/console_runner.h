@@ -3,7 +3,9 @@
 //
 // A child is started from an argument list (never through a shell), with
 // LC_ALL=C.UTF-8, standard input from the null device and standard error merged
-// into standard output. While it runs, the reader sleeps in the event loop:
+// into standard output (engine/child_process.h: a start holds the calling
+// thread well under a millisecond, and its outcome is awaited in the event
+// loop). While it runs, the reader sleeps in the event loop:
 // the child's output, its end, any event of the window (a click on Halt, Esc)
 // and a time limit each wake it, so the window answers at once and a finished
 // child is noticed at once; there is no fixed-length wait. A set

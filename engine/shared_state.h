@@ -13,7 +13,6 @@
 #include "engine/records.h"
 #include "foundation/records.h"
 
-class QProcess;
 
 namespace ostrevin {
 
@@ -96,10 +95,10 @@ struct EngineState {
   // Console runner: how long a stopped child may take to end after it was
   // killed before the runner stops waiting for it and lets it go.
   int reapLimitMs = 5000;
-  // How a stopped child that ignored the request to end is killed; empty:
-  // QProcess::kill. Tests put a kill that does not take at once here, as the
-  // kill of a child stuck in the kernel does not.
-  std::function<void(QProcess&)> killChild;
+  // How a stopped child (its process ID) that ignored the request to end is
+  // killed; empty: SIGKILL. Tests put a kill that does not take at once here,
+  // as the kill of a child stuck in the kernel does not.
+  std::function<void(qint64 processId)> killChild;
 
   MainWindowHooks hooks;
 };

@@ -329,7 +329,7 @@ TEST_F(BatchSafety, AHaltedRunWhoseProgramWillNotEndIsLetGoAndTheLogSaysSo) {
   foundation().g_SystemMkvmergePath = tool;
   qint64 child = 0;
   engine().reapLimitMs = 300;
-  engine().killChild = [&child](QProcess& process) { child = process.processId(); };  // it does not take
+  engine().killChild = [&child](qint64 processId) { child = processId; };  // it does not take
   onProgress = [](int) { foundation().g_Halt = true; };
   const auto cleanUp = qScopeGuard([&child] {
     if (child > 0) ::kill(static_cast<pid_t>(child), SIGKILL);

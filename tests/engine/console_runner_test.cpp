@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "engine/console_runner.h"
 #include "engine/messages.h"
@@ -236,6 +238,23 @@ TEST_F(ConsoleRunnerFake, ChildGetsTheArgumentsAsGivenAndAUtf8LocaleNullInputAnd
   EXPECT_EQ(output, QStringLiteral("LC_ALL=C.UTF-8\r\nstdin=/dev/null\r\non the error channel\r\ncwd=") + folder +
                         QStringLiteral("\r\n"));
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/pwned")));
+}
+
+// A file this program holds open without closing it at exec (a lock, say)
+// does not reach the tool, which could hold it long after the program ended.
+TEST_F(ConsoleRunnerFake, NoDescriptorOfTheProgramButTheStandardOnesReachesTheTool) {
+  const QString held = path(QStringLiteral("held open.txt"));
+  const int descriptor = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT, 0600);  // no O_CLOEXEC
+  ASSERT_GE(descriptor, 3);
+  FakeToolSpec spec;
+  spec.extraShell = QStringLiteral("for f in /proc/$$/fd/*; do readlink \"$f\"; done");
+  const QString tool = fake(QStringLiteral("ffprobe"), spec);
+  QString output;
+  Run_And_Capture(tool, {}, output);
+  ::close(descriptor);
+  EXPECT_EQ(engine().g_ExitCode, 0);
+  EXPECT_TRUE(output.contains(QStringLiteral("/dev/null"))) << output.toStdString();  // the listing ran
+  EXPECT_FALSE(output.contains(held)) << output.toStdString();
 }
 
 TEST_F(ConsoleRunnerFake, SmallReaderAppendsWhileLargeReaderStartsAfresh) {
@@ -550,8 +569,8 @@ class UnendingChild : public ConsoleRunnerFake {
  protected:
   void SetUp() override {
     engine().reapLimitMs = 300;
-    engine().killChild = [this](QProcess& process) {
-      killed = process.processId();
+    engine().killChild = [this](qint64 processId) {
+      killed = processId;
       // Should the runner wait for the child after all, it gets its answer
       // after a long while, and the checks below fail instead of hanging.
       QProcess::startDetached(QStringLiteral("/bin/sh"),

@@ -597,7 +597,7 @@ TEST_F(RunButton, TheToolChecksNoteOnAToolItCouldNotEndStandsInTheRunsLog) {
     engine().versionProbeLimitMs = 300;
     engine().reapLimitMs = 300;
     qint64 stopped = 0;
-    engine().killChild = [&stopped](QProcess& process) { stopped = process.processId(); };  // it does not take
+    engine().killChild = [&stopped](qint64 processId) { stopped = processId; };  // it does not take
     const auto cleanUp = qScopeGuard([&stopped] {
       if (stopped > 0) ::kill(static_cast<pid_t>(stopped), SIGKILL);
       engine().killChild = nullptr;
