@@ -18,8 +18,16 @@
 //
 // Counters: the gaps' median, 99th percentile and largest, in milliseconds,
 // during the batches (batch_*) and idle (idle_*), and their ratios; late_p99_ms
-// is how far past its 5 ms the 99th percentile tick came. The aim: late_p99_ms
-// under 5 and batch_max_ms at most 30.
+// is how far past its 5 ms the 99th percentile tick came; walk_start_max_ms is
+// the longest gap that began before the walk reached its first file (the Run
+// handler's checks, the listing of the video folder, and what the walk takes
+// of it before its first file), the largest of the batches. The aim:
+// late_p99_ms under 5, batch_max_ms at most 30, and with 20,000 other files
+// walk_start_max_ms under 30.
+//
+// On a virtual X server it needs xvfb-run (Debian's package xvfb, which
+// scripts/setup.sh installs when asked for the benchmarks' needs:
+// scripts/setup.sh --bench).
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,11 +37,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 #include "bench/harness/bench_harness.h"
 #include "bench/harness/window_run.h"
+#include "engine/shared_state.h"
 
 using namespace ostrevin;
 
@@ -51,7 +61,10 @@ class TickGaps {
     m_timer.setInterval(kTickMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       const qint64 now = m_clock.nsecsElapsed();
-      if (m_last >= 0) m_gaps << static_cast<double>(now - m_last) / 1e6;
+      if (m_last >= 0) {
+        m_gaps << static_cast<double>(now - m_last) / 1e6;
+        m_gapStarts << m_last;
+      }
       m_last = now;
     });
   }
@@ -65,19 +78,29 @@ class TickGaps {
     m_timer.stop();
     return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
   }
+  // Now on the clock of the ticks, in nanoseconds.
+  qint64 now() const { return m_clock.nsecsElapsed(); }
   const QVector<double>& gaps() const { return m_gaps; }
+  // The longest gap that began before the moment (nanoseconds on the clock of the ticks).
+  double longestBefore(qint64 moment) const {
+    double longest = 0;
+    for (qsizetype i = 0; i < m_gaps.size() && m_gapStarts[i] < moment; ++i) longest = std::max(longest, m_gaps[i]);
+    return longest;
+  }
 
  private:
   QTimer m_timer;
   QElapsedTimer m_clock;
   qint64 m_last = -1;
   QVector<double> m_gaps;
+  QVector<qint64> m_gapStarts;
 };
 
 struct Figures {
   QString platform;
   QVector<double> batch;
   QVector<double> idle;
+  double walkStartMax = 0;
 
   static QJsonArray array(const QVector<double>& values) {
     QJsonArray out;
@@ -90,12 +113,16 @@ struct Figures {
     return out;
   }
   QByteArray toJson() const {
-    return QJsonDocument(QJsonObject{{S("platform"), platform}, {S("batch"), array(batch)}, {S("idle"), array(idle)}})
+    return QJsonDocument(QJsonObject{{S("platform"), platform},
+                                     {S("batch"), array(batch)},
+                                     {S("idle"), array(idle)},
+                                     {S("walk_start"), walkStartMax}})
         .toJson(QJsonDocument::Compact);
   }
   static Figures fromJson(const QByteArray& json) {
     const QJsonObject root = QJsonDocument::fromJson(json).object();
-    return {root[S("platform")].toString(), values(root[S("batch")]), values(root[S("idle")])};
+    return {root[S("platform")].toString(), values(root[S("batch")]), values(root[S("idle")]),
+            root[S("walk_start")].toDouble()};
   }
 };
 
@@ -113,12 +140,26 @@ Figures measure(int videoCount, int otherFiles) {
   Figures figures;
   bench::Run_Window(program, [&figures](mainwindow::StartformView& window) {
     figures.platform = bench::Window_Platform();
+    // The walk gives the title line the name of every file it comes to: the
+    // first one marks that it reached its first file.
+    const auto setTitle = engine().hooks.Set_Title;
+    qint64 firstFile = -1;
+    const TickGaps* clock = nullptr;
+    engine().hooks.Set_Title = [&firstFile, &clock, setTitle](const QString& text) {
+      if (firstFile < 0 && clock) firstFile = clock->now();
+      if (setTitle) setTitle(text);
+    };
     for (int round = 0; round < 2; ++round) {
       TickGaps batch;
+      firstFile = -1;
+      clock = &batch;
       batch.start();
       bench::Click_Run(window);
       const double batchMs = batch.stop();
+      clock = nullptr;
+      if (firstFile < 0) qFatal("the walk reached no file");
       figures.batch += batch.gaps();
+      figures.walkStartMax = std::max(figures.walkStartMax, batch.longestBefore(firstFile));
 
       TickGaps idle;
       QEventLoop loop;
@@ -164,6 +205,7 @@ void BM_WindowLatency_BatchAgainstIdle(benchmark::State& state, bool virtualX) {
   bench::Report_Ratio(state, "batch_max_ms", bench::Percentile(figures.batch, 100), "idle_max_ms",
                       bench::Percentile(figures.idle, 100));
   state.counters["late_p99_ms"] = bench::Percentile(figures.batch, 99) - kTickMs;
+  state.counters["walk_start_max_ms"] = figures.walkStartMax;
 }
 
 // Offscreen always; on a virtual X server when xvfb-run is installed.

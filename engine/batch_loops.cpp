@@ -1,10 +1,12 @@
 #include "engine/batch_loops.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QStringDecoder>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,27 @@ namespace ostrevin {
 namespace {
 
 void pumpEvents() { QCoreApplication::processEvents(); }
+
+// The longest the walk holds the window's thread for work of its own that
+// comes in slices.
+constexpr int kSliceMs = 2;
+
+// Lets the window's events through once the walk has held the thread for a
+// slice since it last did: a walk past thousands of files that are no videos
+// (or a reading of such a folder) holds it a slice at a time, at the cost of
+// one pass of the event loop per slice rather than one per file.
+class EventsEverySlice {
+ public:
+  EventsEverySlice() { m_since.start(); }
+  void letThrough() {
+    if (m_since.elapsed() < kSliceMs) return;
+    pumpEvents();
+    m_since.restart();
+  }
+
+ private:
+  QElapsedTimer m_since;
+};
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
@@ -309,11 +332,35 @@ void skipVideo(const QString& why, const QString& videoFile) {
                     QStringLiteral("-- Video file SKIPPED, ") + why + QStringLiteral(" - ") + quoted(videoFile));
 }
 
-// The files of the video folder as the walk found them: sources no output may land on.
-Walk_Sources walkSources(const QStringList& names) {
-  Walk_Sources sources;
-  for (const QString& name : names) sources.add(foundation().g_VideosPath + name);
-  return sources;
+// The files of the video folder as the walk found them: sources no output may
+// land on. Their identities (one system call each, thousands in a folder of
+// many other files) are taken while the walk waits in the event loop (for a
+// tool, mostly), a slice of a few milliseconds at a time, and the rest before
+// the walk's first run (takeAllSources): by then no file of the walk has been
+// written or moved, so they are the files as the walk found them.
+class WalkSourcesInIdleTime {
+ public:
+  explicit WalkSourcesInIdleTime(const QStringList& names) {
+    m_sources.addFolder(foundation().g_VideosPath, names);
+    if (!m_sources.pending()) return;
+    m_idle.setInterval(0);
+    QObject::connect(&m_idle, &QTimer::timeout, [this] {
+      if (m_sources.takeSome(kSliceMs)) m_idle.stop();
+    });
+    m_idle.start();
+  }
+  Walk_Sources& sources() { return m_sources; }
+
+ private:
+  Walk_Sources m_sources;
+  QTimer m_idle;  // after m_sources: stops before they go
+};
+
+// The identities still pending, taken now with the window's events let
+// through between slices; false when a halt came in meanwhile.
+bool takeAllSources(Walk_Sources& sources) {
+  while (!sources.takeSome(kSliceMs)) pumpEvents();
+  return !foundation().g_Halt;
 }
 
 // How both walks begin: the video box counts the videos found, and the video
@@ -410,6 +457,7 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
                        Walk_Outputs& written, QStringList& finals) {
   FoundationState& f = foundation();
   const EngineState& e = engine();
+  if (!takeAllSources(sources)) return Guarded_Run::Halted;
   sources.addInputsOf(e.g_MkvmergeArgs);
   for (const QString& present : Present_Outputs(output, split)) {
     const QString refusal = Output_Refusal(present, videoFile, sources, written);
@@ -497,7 +545,9 @@ QList<QByteArray> unreadableFileNames(const QString& folder) {
   QList<QByteArray> names;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
   if (!dir) return names;
+  EventsEverySlice events;
   while (const dirent* entry = ::readdir(dir)) {
+    events.letThrough();
     const QByteArray name(entry->d_name);
     if (validUtf8(name)) continue;
     struct stat info {};
@@ -553,10 +603,14 @@ bool Run_Batch(const QStringList& videoFileNames) {
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
-  Walk_Sources sources = walkSources(names);
+  WalkSourcesInIdleTime walkSources(names);
+  Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
 
+  EventsEverySlice events;
   for (const QString& name : names) {
+    events.letThrough();
+    if (f.g_Halt) break;
     clearDeletionFlags();
     e.g_DeletionNotes.clear();
     setTitle(name);
@@ -629,9 +683,13 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   e.g_DeletionNotes.clear();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
-  Walk_Sources sources = walkSources(names);
+  WalkSourcesInIdleTime walkSources(names);
+  Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
+  EventsEverySlice events;
   for (const QString& name : names) {
+    events.letThrough();
+    if (f.g_Halt) break;
     if (extensionInMask(name)) {
       QString lowerBase;
       if (!Is_Video_File(name.toLower(), lowerBase)) {

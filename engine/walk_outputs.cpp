@@ -1,6 +1,7 @@
 #include "engine/walk_outputs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -184,6 +185,30 @@ void Walk_Sources::addInputsOf(const QStringList& mkvmergeArgs) {
     if (arg == QLatin1String("(") || arg == QLatin1String("--chapters") || arg == QLatin1String("--attach-file"))
       add(mkvmergeArgs[i + 1]);
   }
+}
+
+void Walk_Sources::addFolder(const QString& folder, const QStringList& names) {
+  // Those of an earlier folder are taken first.
+  while (pending()) takeSome(1000);
+  m_pendingFolder = folder;
+  m_pendingNames = names;
+  m_taken = 0;
+}
+
+bool Walk_Sources::takeSome(int budgetMs) {
+  QElapsedTimer clock;
+  clock.start();
+  // The clock is read every few files: one identity costs a system call.
+  constexpr qsizetype kBetweenReadings = 16;
+  while (pending()) {
+    const qsizetype end = std::min(m_pendingNames.size(), m_taken + kBetweenReadings);
+    for (; m_taken < end; ++m_taken) add(m_pendingFolder + m_pendingNames[m_taken]);
+    if (clock.elapsed() >= budgetMs) break;
+  }
+  if (pending()) return false;
+  m_pendingNames.clear();
+  m_taken = 0;
+  return true;
 }
 
 QString Walk_Sources::sourceAt(const File_Identity& identity) const {

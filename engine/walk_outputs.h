@@ -82,19 +82,36 @@ bool Take_Final_Name(const QString& workingFile, const QString& finalName);
 // Each stays a source for the whole walk, by device and inode, also once it
 // went to the trash or no name leads to it: an output path that reaches it
 // (through a bind mount, say) is never written.
+//
+// A file added alone has its identity taken at once. The files of a folder
+// (thousands, in a folder of many other files) are added by name, and their
+// identities are taken later, a slice of at most a few milliseconds at a
+// time (takeSome), so that the thread that takes them can let its events
+// through in between; sourceAt answers for them only once none is pending.
 class Walk_Sources {
  public:
   void add(const QString& path);
   // The files an argument list hands to mkvmerge: the file after each "(",
   // and the values of --chapters and --attach-file.
   void addInputsOf(const QStringList& mkvmergeArgs);
+  // The files of folder (ending with "/") of these names; their identities
+  // are pending until takeSome has taken them.
+  void addFolder(const QString& folder, const QStringList& names);
+  // Takes pending identities for about budgetMs milliseconds (at least one);
+  // true when none is left pending.
+  bool takeSome(int budgetMs);
+  bool pending() const { return m_taken < m_pendingNames.size(); }
   // The source (the path it was read under) that is this file on disk; ""
   // when none. A file that took a freed inode of a source moved to another
   // volume's trash counts as that source: a refusal too many, never one too few.
+  // Files whose identities are still pending are not looked at.
   QString sourceAt(const File_Identity& identity) const;
 
  private:
   QHash<QPair<quint64, quint64>, QString> m_files;
+  QString m_pendingFolder;
+  QStringList m_pendingNames;
+  qsizetype m_taken = 0;
 };
 
 // The outputs this walk's runs wrote: by final name, and by file, since two

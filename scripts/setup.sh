@@ -1,10 +1,17 @@
 #!/bin/sh
 # Installs what Ostrevin needs to build, run and test on Debian 12, when it is
 # missing. Safe to run again; works as root or through sudo.
+#
+#   scripts/setup.sh          what the build and the tests need
+#   scripts/setup.sh --bench  and what the benchmarks need besides: a virtual
+#                             X server (xvfb-run) for the window benchmarks
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg"
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES="$PACKAGES xvfb xauth"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -68,6 +68,47 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
   for (const auto& n : names) EXPECT_EQ(Is_Split_Part_Name(S(n.output), S(n.name)), n.part) << n.output << " " << n.name;
 }
 
+// The files of a folder are sources once their identities are taken, a slice
+// at a time: each slice takes at least one, and a file is found under the
+// name it had in the folder, also when a second name (a hard link) or a
+// symbolic link leads to it; a file of no source is none.
+TEST(WalkSources, FolderFilesAreSourcesOnceTheirIdentitiesAreTaken) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + S("/");
+  QStringList names;
+  for (int i = 0; i < 100; ++i) {
+    names << S("note %1.txt").arg(i, 3, 10, QLatin1Char('0'));
+    QFile file(folder + names.last());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QFile other(folder + S("other.txt"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  ASSERT_EQ(::link(QFile::encodeName(folder + names[99]).constData(),
+                   QFile::encodeName(folder + S("second name.txt")).constData()),
+            0);
+  ASSERT_TRUE(QFile::link(folder + names[0], folder + S("link.txt")));
+
+  Walk_Sources sources;
+  sources.addFolder(folder, names);
+  EXPECT_TRUE(sources.pending());
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + names[99])), QString()) << "a pending file was looked at";
+  EXPECT_FALSE(sources.takeSome(0));  // a slice of no time still takes some
+  int slices = 1;
+  while (!sources.takeSome(0)) ++slices;
+  EXPECT_GT(slices, 1);
+  EXPECT_FALSE(sources.pending());
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + names[99])), folder + names[99]);
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + S("second name.txt"))), folder + names[99]);
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + S("link.txt"))), folder + names[0]);
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + S("other.txt"))), QString());
+  EXPECT_TRUE(sources.takeSome(0));
+
+  // A file added alone is a source at once.
+  sources.add(folder + S("other.txt"));
+  EXPECT_EQ(sources.sourceAt(Identity_Of(folder + S("other.txt"))), folder + S("other.txt"));
+}
+
 // The videos of every case, each of its own length so that no two are alike,
 // and a companion audio file of Beta. Made once, copied for each case.
 const char* const kVideos[] = {"Alpha.avi", "Alpha.mkv", "Beta.mp4", "Gamma-001.mkv", "Gamma.mp4"};
@@ -98,6 +139,7 @@ struct Skip {
 enum class Target {
   LinkToVideoFolder,  // the target folder is a symbolic link to the video folder
   BindMount,          // the video folder bind-mounted on the target folder
+  FileBindMount,      // a note of the video folder bind-mounted on Beta's output in the target
   LinkInTarget,       // the target folder holds a symbolic link named like Beta's output
   HardLinkInTarget,   // ... a hard link
 };
@@ -164,6 +206,17 @@ const AliasCase kBindMountCase = {
     kCases[0].splitSkips,
 };
 
+// A file of the video folder that is no video, no companion and no input of
+// any run, bind-mounted on Beta's output: known as a source all the same.
+const char* const kNote = "Notes.txt";
+const AliasCase kFileBindMountCase = {
+    "a note of the video folder bind-mounted on an output",
+    Target::FileBindMount,
+    nullptr,
+    {{"Alpha.mkv", kEarlierAlpha}, {"Beta.mp4", "its output \"{T}Beta{O}\" is the source file \"{V}Notes.txt\""}},
+    {},
+};
+
 const char* const kChildTest = "OutputAliasing.DISABLED_WalkThroughABindMount";
 const char* const kTrashedChildTest = "OutputAliasing.DISABLED_WalkOverATrashedSource";
 
@@ -190,6 +243,13 @@ class OutputAliasing : public BatchFixture {
     ASSERT_TRUE(QDir().mkpath(root + S("/elsewhere")));
     ASSERT_TRUE(QFile::copy(sample + S("Alpha.mkv"), outside));
     const QString ending = split ? S("-001.mkv") : S(".mkv");
+    if (c.target == Target::FileBindMount) {
+      QFile note(videos + S(kNote));
+      ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(note.write("not a video\n") > 0);
+      QFile mountPoint(target + S("Beta") + ending);  // a plain file for the note to be mounted on
+      ASSERT_TRUE(mountPoint.open(QIODevice::WriteOnly));
+    }
 
     QString walkTarget = target;
     const QString folderLink = root + S("/videos-link");
@@ -200,6 +260,7 @@ class OutputAliasing : public BatchFixture {
         walkTarget = folderLink + S("/");
         break;
       case Target::BindMount:
+      case Target::FileBindMount:
         break;  // made by the child, in its own mount namespace
       case Target::LinkInTarget:
       case Target::HardLinkInTarget: {
@@ -223,9 +284,13 @@ class OutputAliasing : public BatchFixture {
     const QStringList videosBefore = QDir(videos).entryList(QDir::Files);
     const QStringList targetBefore = QDir(target).entryList(QDir::Files | QDir::System);
 
-    if (c.target == Target::BindMount) {
+    if (c.target == Target::BindMount || c.target == Target::FileBindMount) {
       walkTarget = target;
-      if (!walkInMountNamespace(split, videos, target, kChildTest)) return;
+      const bool mounted =
+          c.target == Target::BindMount
+              ? walkInMountNamespace(split, videos, target, kChildTest, true)
+              : walkInMountNamespace(split, videos + S(kNote), target + S("Beta") + ending, kChildTest, false);
+      if (!mounted) return;
     } else {
       walkHere(walkTarget, split);
     }
@@ -234,8 +299,10 @@ class OutputAliasing : public BatchFixture {
     QStringList skipped;
     for (const Skip& s : skips) skipped << S(s.video);
     // Merged videos go to the trash, unless their output lands beside them.
+    // (A walk in a mount namespace of its own keeps its sources: the trash it
+    // would find there is not this process's.)
     QStringList expectTrashed;
-    if (!split && !targetIsVideoFolder)
+    if (!split && !targetIsVideoFolder && c.target != Target::FileBindMount)
       for (const char* name : kVideos)
         if (!skipped.contains(S(name))) expectTrashed << S(name);
     expectTrashed.sort();
@@ -286,10 +353,10 @@ class OutputAliasing : public BatchFixture {
   }
 
   // The walk in this process, its log written.
-  void walkHere(const QString& walkTarget, bool split) {
+  void walkHere(const QString& walkTarget, bool split, bool deleteSources = true) {
     FoundationState& f = foundation();
     f.g_TargetPath = walkTarget;
-    f.g_DeleteProcessedFile = true;
+    f.g_DeleteProcessedFile = deleteSources;
     f.g_SplitMinutes = S("10");
     QStringList names;
     for (const char* name : kVideos) names << S(name);
@@ -298,9 +365,11 @@ class OutputAliasing : public BatchFixture {
   }
 
   // The walk in a child of its own (the test childTest), in a mount namespace
-  // of its own where from is bind-mounted on onto. False (and the test
-  // skipped) when mounting is not allowed here.
-  bool walkInMountNamespace(bool split, const QString& from, const QString& onto, const char* childTest) {
+  // of its own where from is bind-mounted on onto (the video folder on the
+  // target folder when sameFolder). False (and the test skipped) when
+  // mounting is not allowed here.
+  bool walkInMountNamespace(bool split, const QString& from, const QString& onto, const char* childTest,
+                            bool sameFolder) {
     const QString unshare = QStandardPaths::findExecutable(S("unshare"));
     if (unshare.isEmpty()) {
       skippedWhy = "unshare is not installed";
@@ -312,6 +381,7 @@ class OutputAliasing : public BatchFixture {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(S("OSTREVIN_TEST_WALK"), split ? S("split") : S("merge"));
     env.insert(S("OSTREVIN_TEST_ROOT"), root);
+    env.insert(S("OSTREVIN_TEST_SAME_FOLDER"), sameFolder ? S("1") : S("0"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(unshare, {S("--user"), S("--map-root-user"), S("--mount"), S("sh"), S("-c"),
@@ -343,11 +413,13 @@ TEST_F(OutputAliasing, NoOutputLandsOnASourceOrGoesThroughALink) {
 }
 
 TEST_F(OutputAliasing, NoOutputLandsOnASourceThroughABindMount) {
-  for (const bool split : {false, true}) {
-    SCOPED_TRACE(split ? "split walk" : "merge walk");
-    check(kBindMountCase, split);
-    if (HasFatalFailure()) return;
-    if (!skippedWhy.empty()) GTEST_SKIP() << skippedWhy;
+  for (const AliasCase* c : {&kBindMountCase, &kFileBindMountCase}) {
+    for (const bool split : {false, true}) {
+      SCOPED_TRACE(std::string(c->name) + (split ? ", split walk" : ", merge walk"));
+      check(*c, split);
+      if (HasFatalFailure()) return;
+      if (!skippedWhy.empty()) GTEST_SKIP() << skippedWhy;
+    }
   }
 }
 
@@ -363,7 +435,7 @@ TEST_F(OutputAliasing, ATrashedSourceStaysASourceThroughABindMount) {
   const QByteArray first = checksumOf(videos + S("Ep 1.mkv"));
   const QByteArray second = checksumOf(videos + S("Ep 2.mp4"));
 
-  if (!walkInMountNamespace(false, videos + S("Ep 1.mkv"), target + S("Ep 2.mkv"), kTrashedChildTest))
+  if (!walkInMountNamespace(false, videos + S("Ep 1.mkv"), target + S("Ep 2.mkv"), kTrashedChildTest, false))
     GTEST_SKIP() << skippedWhy;
 
   const QString entry = QString::fromUtf8(readBytes(Process_Log_Path()));
@@ -401,9 +473,10 @@ TEST_F(OutputAliasing, DISABLED_WalkOverATrashedSource) {
 }
 
 // Run by the test above in a child in its own mount namespace, where the
-// target folder shows the video folder: the walk the parent asks for, its log
-// written. The target folder is also known for the video folder when the
-// working folders are checked.
+// target folder shows the video folder (or a file of it shows in the target
+// folder): the walk the parent asks for, its log written. The target folder
+// that shows the video folder is also known for it when the working folders
+// are checked.
 TEST_F(OutputAliasing, DISABLED_WalkThroughABindMount) {
   const QString walk = qEnvironmentVariable("OSTREVIN_TEST_WALK");
   ASSERT_FALSE(walk.isEmpty()) << "run by NoOutputLandsOnASourceThroughABindMount only";
@@ -415,10 +488,15 @@ TEST_F(OutputAliasing, DISABLED_WalkThroughABindMount) {
   m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
   m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
   configure();
-  EXPECT_TRUE(Same_Folder(target, videos));
-  EXPECT_FALSE(Validate_Paths(S("TargetPath")));
-  EXPECT_EQ(foundation().g_TargetPath, QString());
-  walkHere(target, walk == S("split"));
+  if (qEnvironmentVariable("OSTREVIN_TEST_SAME_FOLDER") == S("1")) {
+    EXPECT_TRUE(Same_Folder(target, videos));
+    EXPECT_FALSE(Validate_Paths(S("TargetPath")));
+    EXPECT_EQ(foundation().g_TargetPath, QString());
+    walkHere(target, walk == S("split"));
+  } else {
+    EXPECT_FALSE(Same_Folder(target, videos));
+    walkHere(target, walk == S("split"), false);
+  }
 }
 
 }  // namespace
