@@ -364,6 +364,19 @@ class OutputAliasing : public BatchFixture {
     EXPECT_TRUE(Write_Process_Log());
   }
 
+  // In a child run by a test below: the folders and the trash of the parent
+  // test (its root in OSTREVIN_TEST_ROOT), and the program set up on them.
+  void takeUpParentFolders() {
+    root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
+    app = root + S("/app/");
+    videos = root + S("/videos/");
+    target = root + S("/target/");
+    data = root + S("/data");
+    m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
+    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
+    configure();
+  }
+
   // The walk in a child of its own (the test childTest), in a mount namespace
   // of its own where from is bind-mounted on onto (the video folder on the
   // target folder when sameFolder). False (and the test skipped) when
@@ -456,15 +469,9 @@ TEST_F(OutputAliasing, ATrashedSourceStaysASourceThroughABindMount) {
 // Run by the test above in a child in its own mount namespace, where the
 // target's "Ep 2.mkv" shows the video "Ep 1.mkv".
 TEST_F(OutputAliasing, DISABLED_WalkOverATrashedSource) {
-  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
-  ASSERT_FALSE(root.isEmpty()) << "run by ATrashedSourceStaysASourceThroughABindMount only";
-  app = root + S("/app/");
-  videos = root + S("/videos/");
-  target = root + S("/target/");
-  data = root + S("/data");
-  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
-  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
-  configure();
+  ASSERT_FALSE(qEnvironmentVariable("OSTREVIN_TEST_ROOT").isEmpty())
+      << "run by ATrashedSourceStaysASourceThroughABindMount only";
+  takeUpParentFolders();
   ASSERT_TRUE(Same_File(target + S("Ep 2.mkv"), videos + S("Ep 1.mkv")));
   foundation().g_DeleteProcessedFile = true;
   QStringList names = {S("Ep 1.mkv"), S("Ep 2.mp4")};
@@ -480,14 +487,7 @@ TEST_F(OutputAliasing, DISABLED_WalkOverATrashedSource) {
 TEST_F(OutputAliasing, DISABLED_WalkThroughABindMount) {
   const QString walk = qEnvironmentVariable("OSTREVIN_TEST_WALK");
   ASSERT_FALSE(walk.isEmpty()) << "run by NoOutputLandsOnASourceThroughABindMount only";
-  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
-  app = root + S("/app/");
-  videos = root + S("/videos/");
-  target = root + S("/target/");
-  data = root + S("/data");
-  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
-  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
-  configure();
+  takeUpParentFolders();
   if (qEnvironmentVariable("OSTREVIN_TEST_SAME_FOLDER") == S("1")) {
     EXPECT_TRUE(Same_Folder(target, videos));
     EXPECT_FALSE(Validate_Paths(S("TargetPath")));

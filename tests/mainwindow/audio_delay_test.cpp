@@ -140,41 +140,11 @@ TEST_F(AudioDelayField, KeysCommitAndRestore) {
   EXPECT_EQ(s.g_AudioDelay, u("-20"));
 }
 
-// Enter commits as leaving the field does, without leaving it: a number is
-// committed and the field keeps the focus; an empty field, or a lone minus,
-// switches the delay off, and the delay box takes the focus from the greyed field.
-TEST_F(AudioDelayField, EnterCommitsAsLeavingDoesAndKeepsTheFocus) {
-  FoundationState& s = foundation();
-  struct Case {
-    const char* what;
-    const char* text;
-    const char* committed;
-    bool stillOn;
-  };
-  const Case cases[] = {
-      {"a number", "-150", "-150", true},
-      {"zero", "0", "0", true},
-      {"an empty field", "", "", false},
-      {"a lone minus", "-", "", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    f.chk_AudioDelayAdjust->setValue(0);
-    s.g_AudioDelay = u("75");
-    switchOn();
-    field.setFocus();
-    start(u(c.text), QString());
-    Q_EMIT field.keyDown(Qt::Key_Return, 0);
-    EXPECT_EQ(s.g_AudioDelay, u(c.committed));
-    EXPECT_EQ(field.text(), u(c.committed));
-    EXPECT_EQ(f.chk_AudioDelayAdjust->value(), c.stillOn ? 1 : 0);
-    EXPECT_EQ(s.g_AudioDelayAdjust, c.stillOn);
-    EXPECT_EQ(field.enabled(), c.stillOn);
-    EXPECT_EQ(f.activeControl(), c.stillOn ? static_cast<Control*>(&field) : static_cast<Control*>(f.chk_AudioDelayAdjust));
-  }
-}
-
-TEST_F(AudioDelayField, LeavingTheField) {
+// Leaving the field commits it, and Enter commits it the same way without
+// leaving it: a number is committed and, after Enter, the field keeps the
+// focus; an empty field, or a lone minus, switches the delay off, and after
+// Enter the delay box takes the focus from the greyed field.
+TEST_F(AudioDelayField, LeavingTheFieldOrEnterCommitsIt) {
   FoundationState& s = foundation();
   struct Case {
     const char* what;
@@ -188,21 +158,31 @@ TEST_F(AudioDelayField, LeavingTheField) {
       {"an empty field switches the delay off", "", "", false},
       {"a lone minus counts as empty", "-", "", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    f.chk_AudioDelayAdjust->setValue(0);
-    s.g_AudioDelay = u("75");
-    switchOn();
-    start(u(c.text), QString());
-    Q_EMIT field.lostFocus();
-    EXPECT_EQ(s.g_AudioDelay, u(c.committed));
-    EXPECT_EQ(field.text(), u(c.committed)) << "the field shows what was committed";
-    EXPECT_EQ(f.chk_AudioDelayAdjust->value(), c.stillOn ? 1 : 0);
-    EXPECT_EQ(s.g_AudioDelayAdjust, c.stillOn);
-    EXPECT_EQ(field.enabled(), c.stillOn);
-    EXPECT_EQ(f.pic_AudioDelayValue->enabled(), c.stillOn);
-    EXPECT_EQ(field.backColor(), c.stillOn ? kDelayFieldOn : kDelayFieldOff);
-    EXPECT_EQ(f.pic_AudioDelayValue->backColor(), c.stillOn ? kDelayFieldOn : kDelayFieldOff);
+  for (const bool enter : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(enter ? "Enter: " : "leaving: ") + c.what);
+      f.chk_AudioDelayAdjust->setValue(0);
+      s.g_AudioDelay = u("75");
+      switchOn();
+      if (enter) field.setFocus();
+      start(u(c.text), QString());
+      if (enter)
+        Q_EMIT field.keyDown(Qt::Key_Return, 0);
+      else
+        Q_EMIT field.lostFocus();
+      EXPECT_EQ(s.g_AudioDelay, u(c.committed));
+      EXPECT_EQ(field.text(), u(c.committed)) << "the field shows what was committed";
+      EXPECT_EQ(f.chk_AudioDelayAdjust->value(), c.stillOn ? 1 : 0);
+      EXPECT_EQ(s.g_AudioDelayAdjust, c.stillOn);
+      EXPECT_EQ(field.enabled(), c.stillOn);
+      EXPECT_EQ(f.pic_AudioDelayValue->enabled(), c.stillOn);
+      EXPECT_EQ(field.backColor(), c.stillOn ? kDelayFieldOn : kDelayFieldOff);
+      EXPECT_EQ(f.pic_AudioDelayValue->backColor(), c.stillOn ? kDelayFieldOn : kDelayFieldOff);
+      if (enter) {
+        EXPECT_EQ(f.activeControl(),
+                  c.stillOn ? static_cast<Control*>(&field) : static_cast<Control*>(f.chk_AudioDelayAdjust));
+      }
+    }
   }
 }
 
