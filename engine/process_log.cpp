@@ -202,11 +202,12 @@ bool readAll(const QString& path, QByteArray& bytes, QStringList& problems) {
 
 // Replaces the file with the bytes in one step: the old file stays whole when
 // the write fails. The new file takes the rights (mode, owner, group) of
-// rightsFrom when that is given.
+// rightsFrom when that is given. The log's files are written while events are
+// let through anyway: the window answers while the disk takes them.
 bool saveAtomically(const QString& path, const QByteArray& bytes, QStringList& problems,
                     const QString& rightsFrom = {}) {
   QString error;
-  if (Save_File_Atomically(path, bytes, &error, rightsFrom)) return true;
+  if (Save_File_Atomically(path, bytes, &error, rightsFrom, Disk_Wait::EventsRun)) return true;
   problems << error;
   return false;
 }
@@ -252,14 +253,14 @@ Log_File inspect(const QString& path) {
 bool writeThrough(const QString& path, const Log_File& log, const QByteArray& bytes, QStringList& problems) {
   QString atomicError;
   if (log.names <= 1) {
-    if (Save_File_Atomically(path, bytes, &atomicError)) return true;
+    if (Save_File_Atomically(path, bytes, &atomicError, {}, Disk_Wait::EventsRun)) return true;
     if (!log.exists) {
       problems << atomicError;
       return false;
     }
   }
   QString inPlaceError;
-  if (Write_File_In_Place(path, bytes, &inPlaceError)) return true;
+  if (Write_File_In_Place(path, bytes, &inPlaceError, Disk_Wait::EventsRun)) return true;
   if (!atomicError.isEmpty()) problems << atomicError;
   problems << inPlaceError;
   return false;

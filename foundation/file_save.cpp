@@ -1,8 +1,17 @@
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/io_uring.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -23,9 +32,130 @@ void takeRights(int fd, const struct stat& from) {
   (void)::fchmod(fd, from.st_mode & 07777);
 }
 
+// The kernel's asynchronous requests (io_uring), of which this program asks
+// one thing: a file's data flushed to the disk, with its end noticed by the
+// event loop (the ring's descriptor becomes readable). One ring for the
+// program, set up at the first use; where the system refuses it (an old
+// kernel, a sandbox), every flush waits in the call.
+class Flush_Ring {
+ public:
+  static Flush_Ring& instance() {
+    static Flush_Ring ring;
+    return ring;
+  }
+  bool ready() const { return m_fd >= 0; }
+
+  // Flushes the file's data while the event loop runs; the flush's outcome (0 or an errno).
+  int flush(int fd) {
+    io_uring_sqe& request = m_requests[*m_sqTail & *m_sqMask];
+    std::memset(&request, 0, sizeof request);
+    request.opcode = IORING_OP_FSYNC;
+    request.fd = fd;
+    request.fsync_flags = IORING_FSYNC_DATASYNC;
+    request.user_data = ++m_asked;
+    m_sqArray[*m_sqTail & *m_sqMask] = *m_sqTail & *m_sqMask;
+    std::atomic_ref<unsigned>(*m_sqTail).store(*m_sqTail + 1, std::memory_order_release);
+    long sent = 0;
+    do {
+      sent = ::syscall(__NR_io_uring_enter, m_fd, 1, 0, 0, nullptr, 0);
+    } while (sent < 0 && errno == EINTR);
+    if (sent != 1) {
+      // Not taken: the request is withdrawn and the flush waits in the call.
+      std::atomic_ref<unsigned>(*m_sqTail).store(*m_sqTail - 1, std::memory_order_release);
+      return ::fdatasync(fd) == 0 ? 0 : errno;
+    }
+    QSocketNotifier ended(m_fd, QSocketNotifier::Read);
+    int outcome = 0;
+    while (!answer(outcome)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return outcome;
+  }
+
+ private:
+  Flush_Ring() {
+    io_uring_params params{};
+    const long fd = ::syscall(__NR_io_uring_setup, 2, &params);
+    if (fd < 0) return;
+    m_fd = static_cast<int>(fd);
+    ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
+    m_sqSize = params.sq_off.array + params.sq_entries * sizeof(unsigned);
+    m_cqSize = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
+    if (params.features & IORING_FEAT_SINGLE_MMAP) m_sqSize = m_cqSize = std::max(m_sqSize, m_cqSize);
+    m_sq = ::mmap(nullptr, m_sqSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_SQ_RING);
+    m_cq = (params.features & IORING_FEAT_SINGLE_MMAP)
+               ? m_sq
+               : ::mmap(nullptr, m_cqSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_CQ_RING);
+    m_requestsSize = params.sq_entries * sizeof(io_uring_sqe);
+    void* requests =
+        ::mmap(nullptr, m_requestsSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_SQES);
+    if (m_sq == MAP_FAILED || m_cq == MAP_FAILED || requests == MAP_FAILED) {
+      ::close(m_fd);
+      m_fd = -1;
+      return;
+    }
+    auto* sq = static_cast<char*>(m_sq);
+    auto* cq = static_cast<char*>(m_cq);
+    m_sqTail = reinterpret_cast<unsigned*>(sq + params.sq_off.tail);
+    m_sqMask = reinterpret_cast<unsigned*>(sq + params.sq_off.ring_mask);
+    m_sqArray = reinterpret_cast<unsigned*>(sq + params.sq_off.array);
+    m_cqHead = reinterpret_cast<unsigned*>(cq + params.cq_off.head);
+    m_cqTail = reinterpret_cast<unsigned*>(cq + params.cq_off.tail);
+    m_cqMask = reinterpret_cast<unsigned*>(cq + params.cq_off.ring_mask);
+    m_answers = reinterpret_cast<io_uring_cqe*>(cq + params.cq_off.cqes);
+    m_requests = static_cast<io_uring_sqe*>(requests);
+  }
+
+  // Takes the answers that came; true once the one to the last request is among them.
+  bool answer(int& outcome) {
+    bool done = false;
+    unsigned head = *m_cqHead;
+    while (head != std::atomic_ref<unsigned>(*m_cqTail).load(std::memory_order_acquire)) {
+      const io_uring_cqe& answer = m_answers[head & *m_cqMask];
+      if (answer.user_data == m_asked) {
+        done = true;
+        outcome = answer.res < 0 ? -answer.res : 0;
+      }
+      ++head;
+    }
+    std::atomic_ref<unsigned>(*m_cqHead).store(head, std::memory_order_release);
+    return done;
+  }
+
+  int m_fd = -1;
+  size_t m_sqSize = 0;
+  size_t m_cqSize = 0;
+  size_t m_requestsSize = 0;
+  void* m_sq = MAP_FAILED;
+  void* m_cq = MAP_FAILED;
+  unsigned* m_sqTail = nullptr;
+  unsigned* m_sqMask = nullptr;
+  unsigned* m_sqArray = nullptr;
+  unsigned* m_cqHead = nullptr;
+  unsigned* m_cqTail = nullptr;
+  unsigned* m_cqMask = nullptr;
+  io_uring_cqe* m_answers = nullptr;
+  io_uring_sqe* m_requests = nullptr;
+  quint64 m_asked = 0;
+};
+
+// Flushes the file's data to the disk; 0 or the errno of the failure.
+int flushData(int fd, Disk_Wait wait) {
+  // The event loop runs only on a thread that has one, and not from within a
+  // flush it is already waiting for.
+  static bool waiting = false;
+  if (wait == Disk_Wait::EventsRun && !waiting && QCoreApplication::instance() &&
+      QAbstractEventDispatcher::instance() && Flush_Ring::instance().ready()) {
+    waiting = true;
+    const int outcome = Flush_Ring::instance().flush(fd);
+    waiting = false;
+    return outcome;
+  }
+  return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
-bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, const QString& rightsFrom) {
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, const QString& rightsFrom,
+                          Disk_Wait wait) {
   // QSaveFile does not always name the reason of a failure (a temporary file
   // it cannot place or rename): then the system's reason is given.
   auto fail = [&](const QString& reason, int systemError) {
@@ -48,12 +178,21 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
     file.cancelWriting();
     return fail(reason, systemError);
   }
+  // The data reaches the disk first, so that the flush commit() makes before
+  // the rename finds nothing left to write.
+  if (wait == Disk_Wait::EventsRun && file.flush() && file.handle() >= 0) {
+    const int flushError = flushData(file.handle(), wait);
+    if (flushError != 0) {
+      file.cancelWriting();
+      return fail(QString(), flushError);
+    }
+  }
   errno = 0;
   if (!file.commit()) return fail(file.errorString(), errno);
   return true;
 }
 
-bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error) {
+bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {
   auto fail = [&](int systemError) {
     if (error) *error = cannotWrite(path, qt_error_string(systemError));
     return false;
@@ -82,10 +221,14 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
     }
     done += n;
   }
-  if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0) {
+  if (::ftruncate(fd, bytes.size()) != 0) {
     const int systemError = errno;
     ::close(fd);
     return fail(systemError);
+  }
+  if (const int flushError = flushData(fd, wait); flushError != 0) {
+    ::close(fd);
+    return fail(flushError);
   }
   if (::close(fd) != 0) return fail(errno);
   return true;

@@ -150,8 +150,14 @@ QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names);
 // keeps only this one: the others keep the old content (Write_File_In_Place
 // keeps them all). On failure *error (optional) reads "Cannot write <path>:
 // <reason>".
+//
+// The new content reaches the disk before it takes the name. With
+// Disk_Wait::EventsRun the caller's thread runs its event loop while the disk
+// takes it (the window keeps answering; for callers that already let events
+// through); Disk_Wait::Blocking waits in the call.
+enum class Disk_Wait { Blocking, EventsRun };
 bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                          const QString& rightsFrom = {});
+                          const QString& rightsFrom = {}, Disk_Wait wait = Disk_Wait::Blocking);
 
 // Writes bytes over the content of the existing file at path (through a
 // symbolic link), in place: the file stays the same file, so every name it
@@ -159,8 +165,10 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 // mode do not change. Not atomic: a failure part way leaves a mixture of the
 // old and the new content, so a caller keeps the bytes elsewhere until this
 // answers true. On failure *error (optional) reads "Cannot write <path>:
-// <reason>".
-bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// <reason>". The content reaches the disk before it answers true; wait as
+// for Save_File_Atomically.
+bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                         Disk_Wait wait = Disk_Wait::Blocking);
 
 // ---- Trash --------------------------------------------------------------
 //

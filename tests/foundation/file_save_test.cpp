@@ -1,6 +1,7 @@
 // Replacing a file's content: in one step beside it (through a symbolic link,
 // with the file's mode, owner and group), or in place (every name of the file
-// sees the new content).
+// sees the new content); the content reaches the disk waiting in the call or
+// with the event loop running, with the same outcome.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ void expectOwner(const QString& path) {
   EXPECT_EQ(info.st_gid, asRoot() ? kOtherGroup : ::getegid()) << path.toStdString();
 }
 
-class FileSave : public ::testing::Test {
+class FileSave : public ::testing::TestWithParam<Disk_Wait> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_tmp.isValid());
@@ -64,7 +65,7 @@ class FileSave : public ::testing::Test {
   QString dir;
 };
 
-TEST_F(FileSave, AtomicSaveKeepsTheModeOwnerAndGroup) {
+TEST_P(FileSave, AtomicSaveKeepsTheModeOwnerAndGroup) {
   for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444 | 0200}}) {
     SCOPED_TRACE(mode);
     const QString path = dir + S("file.txt");
@@ -72,14 +73,14 @@ TEST_F(FileSave, AtomicSaveKeepsTheModeOwnerAndGroup) {
     writeFile(path, "old", mode);
     giveAway(path);
     QString error;
-    ASSERT_TRUE(Save_File_Atomically(path, "new", &error)) << error.toStdString();
+    ASSERT_TRUE(Save_File_Atomically(path, "new", &error, {}, GetParam())) << error.toStdString();
     EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(statOf(path).st_mode & 07777, mode);
     expectOwner(path);
   }
 }
 
-TEST_F(FileSave, AtomicSaveWritesThroughASymbolicLink) {
+TEST_P(FileSave, AtomicSaveWritesThroughASymbolicLink) {
   QDir().mkpath(dir + S("elsewhere"));
   const QString target = dir + S("elsewhere/real.txt");
   const QString link = dir + S("link.txt");
@@ -87,7 +88,7 @@ TEST_F(FileSave, AtomicSaveWritesThroughASymbolicLink) {
   giveAway(target);
   ASSERT_TRUE(QFile::link(target, link));
   QString error;
-  ASSERT_TRUE(Save_File_Atomically(link, "new", &error)) << error.toStdString();
+  ASSERT_TRUE(Save_File_Atomically(link, "new", &error, {}, GetParam())) << error.toStdString();
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
   EXPECT_EQ(readFile(target), "new");
@@ -97,7 +98,7 @@ TEST_F(FileSave, AtomicSaveWritesThroughASymbolicLink) {
   EXPECT_EQ(QDir(dir + S("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{S("real.txt")});
 }
 
-TEST_F(FileSave, ANewFileTakesTheRightsOfTheFileNamed) {
+TEST_P(FileSave, ANewFileTakesTheRightsOfTheFileNamed) {
   const QString model = dir + S("model.txt");
   writeFile(model, "m", 0600);
   giveAway(model);
@@ -108,20 +109,20 @@ TEST_F(FileSave, ANewFileTakesTheRightsOfTheFileNamed) {
     const QString fresh = dir + S("fresh.txt");
     QFile::remove(fresh);
     QString error;
-    ASSERT_TRUE(Save_File_Atomically(fresh, "text", &error, from)) << error.toStdString();
+    ASSERT_TRUE(Save_File_Atomically(fresh, "text", &error, from, GetParam())) << error.toStdString();
     EXPECT_EQ(readFile(fresh), "text");
     EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600u);
     expectOwner(fresh);
   }
   // A model that is not there gives the usual rights of a new file.
   const QString plain = dir + S("plain.txt");
-  ASSERT_TRUE(Save_File_Atomically(plain, "text", nullptr, dir + S("no such file")));
+  ASSERT_TRUE(Save_File_Atomically(plain, "text", nullptr, dir + S("no such file"), GetParam()));
   EXPECT_EQ(statOf(plain).st_uid, ::geteuid());
 }
 
 // A rename gives a file of several names new content under one name only;
 // writing in place reaches them all.
-TEST_F(FileSave, InPlaceKeepsEveryNameAndTheRights) {
+TEST_P(FileSave, InPlaceKeepsEveryNameAndTheRights) {
   const QString first = dir + S("first.txt");
   const QString second = dir + S("second.txt");
   const QString link = dir + S("link.txt");
@@ -138,7 +139,7 @@ TEST_F(FileSave, InPlaceKeepsEveryNameAndTheRights) {
   for (const auto& w : writes) {
     SCOPED_TRACE(w.through.toStdString());
     QString error;
-    ASSERT_TRUE(Write_File_In_Place(w.through, w.bytes, &error)) << error.toStdString();
+    ASSERT_TRUE(Write_File_In_Place(w.through, w.bytes, &error, GetParam())) << error.toStdString();
     for (const QString& name : {first, second, link}) EXPECT_EQ(readFile(name), w.bytes) << name.toStdString();
     EXPECT_EQ(statOf(first).st_ino, inode);
     EXPECT_EQ(statOf(first).st_nlink, 2u);
@@ -148,12 +149,12 @@ TEST_F(FileSave, InPlaceKeepsEveryNameAndTheRights) {
   }
 
   // The atomic save, by contrast, leaves the other name with the old content.
-  ASSERT_TRUE(Save_File_Atomically(first, "renamed"));
+  ASSERT_TRUE(Save_File_Atomically(first, "renamed", nullptr, {}, GetParam()));
   EXPECT_EQ(readFile(first), "renamed");
   EXPECT_EQ(readFile(second), QByteArray());
 }
 
-TEST_F(FileSave, InPlaceRefusesWhatIsNotAFileWithoutWaiting) {
+TEST_P(FileSave, InPlaceRefusesWhatIsNotAFileWithoutWaiting) {
   const QString pipe = dir + S("pipe");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const struct {
@@ -167,9 +168,14 @@ TEST_F(FileSave, InPlaceRefusesWhatIsNotAFileWithoutWaiting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
     QString error;
-    EXPECT_FALSE(Write_File_In_Place(c.path, "x", &error));
+    EXPECT_FALSE(Write_File_In_Place(c.path, "x", &error, GetParam()));
     EXPECT_EQ(error, S("Cannot write ") + c.path + S(": ") + S(c.reason));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),
+                         [](const ::testing::TestParamInfo<Disk_Wait>& wait) {
+                           return wait.param == Disk_Wait::Blocking ? "WaitingInTheCall" : "WithEventsRunning";
+                         });
 
 }  // namespace
