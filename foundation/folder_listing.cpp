@@ -12,19 +12,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "foundation/event_slices.h"
 #include "foundation/paths.h"
 
 namespace ostrevin {
 namespace {
-
-// Events are let through every few milliseconds while a large folder is read.
-constexpr qint64 kPumpEveryMs = 10;
 
 // The changes of a folder that are reported: entries made, removed or renamed,
 // and the folder's own attributes, move and removal.
@@ -64,6 +63,51 @@ Entry entryOf(const QString& name, const QFileInfo& info) {
 }
 
 bool entryBefore(const Entry& e, const QString& name) { return Listing_Order(e.name, name); }
+
+// What QString::compare(a, b, Qt::CaseInsensitive) compares, one value per
+// UTF-16 unit: the unit case-folded, and for the second half of a surrogate
+// pair the whole character case-folded. Two names compare without regard to
+// case as their keys compare (the shorter first when one begins the other).
+std::u32string caseFreeKey(const QString& name) {
+  std::u32string key;
+  key.reserve(static_cast<size_t>(name.size()));
+  char16_t last = 0;
+  for (const QChar unit : name) {
+    const char16_t c = unit.unicode();
+    char32_t value = c;
+    if (c < 0x80) {
+      if (c >= u'A' && c <= u'Z') value += U'a' - U'A';
+    } else {
+      if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last)) value = QChar::surrogateToUcs4(last, c);
+      value = QChar::toCaseFolded(value);
+    }
+    last = c;
+    key.push_back(value);
+  }
+  return key;
+}
+
+// Puts the items in listing order by their names, each name's key made once
+// rather than at every comparison: a folder of many thousand files is sorted
+// in a few milliseconds.
+template <typename Item, typename NameOf>
+void sortInListingOrder(QVector<Item>& items, NameOf nameOf) {
+  struct Keyed {
+    std::u32string key;
+    qsizetype at = 0;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(items.size()));
+  for (qsizetype i = 0; i < items.size(); ++i) keyed.push_back({caseFreeKey(nameOf(items[i])), i});
+  std::sort(keyed.begin(), keyed.end(), [&items, &nameOf](const Keyed& a, const Keyed& b) {
+    const int c = a.key.compare(b.key);
+    return c != 0 ? c < 0 : nameOf(items[a.at]) < nameOf(items[b.at]);
+  });
+  QVector<Item> sorted;
+  sorted.reserve(items.size());
+  for (const Keyed& k : keyed) sorted.append(std::move(items[k.at]));
+  items = std::move(sorted);
+}
 
 // Volumes whose every change passes through this machine, so that the change
 // reports are complete (by the volume's type number).
@@ -186,19 +230,15 @@ struct Folder_Listing_Reuse::Kept {
     }
     l.id = after;
     ++reads;
-    QElapsedTimer sincePump;
-    sincePump.start();
+    // Events are let through while a large folder is read.
+    Events_Every_Slice events;
     QDirIterator it(l.folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
       it.next();
       l.entries.append(entryOf(it.fileName(), it.fileInfo()));
-      if (sincePump.elapsed() >= kPumpEveryMs) {
-        QCoreApplication::processEvents();
-        sincePump.restart();
-      }
+      events.letThrough();
     }
-    std::sort(l.entries.begin(), l.entries.end(),
-              [](const Entry& a, const Entry& b) { return Listing_Order(a.name, b.name); });
+    sortInListingOrder(l.entries, [](const Entry& e) -> const QString& { return e.name; });
     l.state = Listing::State::Kept;
   }
 
@@ -261,6 +301,10 @@ bool Visit_Kept_Listing(const QString& folder, Listed_Entries entries, const Lis
 bool Listing_Order(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
+}
+
+void Sort_Listing(QStringList& names) {
+  sortInListingOrder(names, [](const QString& name) -> const QString& { return name; });
 }
 
 }  // namespace ostrevin
