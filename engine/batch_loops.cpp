@@ -75,7 +75,7 @@ QStringList folderListing(const QString& folder) {
 // The extension test of the walk: the lower-case extension must stand somewhere
 // in the video mask's text (an empty one always does).
 bool extensionInMask(const QString& name) {
-  return QString::fromLatin1(kVideoMask).contains(Get_Extension(name).toLower(), Qt::CaseSensitive);
+  return In_Video_Mask(Get_Extension(name).toLower(), Qt::CaseSensitive);
 }
 
 // The output file named in a mkvmerge argument list.

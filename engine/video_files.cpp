@@ -3,11 +3,40 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 
 namespace ostrevin {
+
+namespace {
+constexpr bool lowerCaseAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80 || (*text >= 'A' && *text <= 'Z')) return false;
+  return true;
+}
+static_assert(lowerCaseAscii(kVideoMask), "In_Video_Mask compares ASCII texts with the mask's bytes");
+}  // namespace
+
+bool In_Video_Mask(const QString& text, Qt::CaseSensitivity cs) {
+  static const QString mask = QString::fromLatin1(kVideoMask);
+  static const std::string_view maskBytes(kVideoMask);
+  // The mask is lower-case ASCII, so a text of ASCII characters stands in it
+  // as its bytes do (lower-cased when letter case is ignored): the search the
+  // walk makes for every name of its folder folds no character of the mask.
+  // Any other text takes the full Unicode comparison.
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(text.size()));
+  for (const QChar unit : text) {
+    const char16_t c = unit.unicode();
+    if (c >= 0x80) return mask.contains(text, cs);
+    const bool upper = c >= u'A' && c <= u'Z';
+    bytes.push_back(static_cast<char>(upper && cs == Qt::CaseInsensitive ? c - u'A' + u'a' : c));
+  }
+  return maskBytes.find(bytes) != std::string_view::npos;
+}
 
 bool Is_Video_File(const QString& path, QString& baseName) {
   baseName.clear();
@@ -15,7 +44,7 @@ bool Is_Video_File(const QString& path, QString& baseName) {
   const QString extension = Get_Extension(name);
   if (extension.isEmpty()) return false;
   baseName = extension;
-  if (!QString::fromLatin1(kVideoMask).contains(extension, Qt::CaseInsensitive)) return false;
+  if (!In_Video_Mask(extension, Qt::CaseInsensitive)) return false;
   baseName = name.left(name.lastIndexOf(QLatin1Char('.')));
   return true;
 }
