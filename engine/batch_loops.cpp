@@ -1,7 +1,6 @@
 #include "engine/batch_loops.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -22,6 +21,7 @@
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
 #include "engine/walk_outputs.h"
+#include "foundation/event_slices.h"
 #include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
@@ -34,24 +34,7 @@ void pumpEvents() { QCoreApplication::processEvents(); }
 
 // The longest the walk holds the window's thread for work of its own that
 // comes in slices.
-constexpr int kSliceMs = 2;
-
-// Lets the window's events through once the walk has held the thread for a
-// slice since it last did: a walk past thousands of files that are no videos
-// (or a reading of such a folder) holds it a slice at a time, at the cost of
-// one pass of the event loop per slice rather than one per file.
-class EventsEverySlice {
- public:
-  EventsEverySlice() { m_since.start(); }
-  void letThrough() {
-    if (m_since.elapsed() < kSliceMs) return;
-    pumpEvents();
-    m_since.restart();
-  }
-
- private:
-  QElapsedTimer m_since;
-};
+constexpr int kSliceMs = kEventSliceMs;
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
@@ -92,7 +75,7 @@ QStringList folderListing(const QString& folder) {
 // The extension test of the walk: the lower-case extension must stand somewhere
 // in the video mask's text (an empty one always does).
 bool extensionInMask(const QString& name) {
-  return QString::fromLatin1(kVideoMask).contains(Get_Extension(name).toLower(), Qt::CaseSensitive);
+  return In_Video_Mask(Get_Extension(name).toLower(), Qt::CaseSensitive);
 }
 
 // The output file named in a mkvmerge argument list.
@@ -545,7 +528,7 @@ QList<QByteArray> unreadableFileNames(const QString& folder) {
   QList<QByteArray> names;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
   if (!dir) return names;
-  EventsEverySlice events;
+  Events_Every_Slice events;
   while (const dirent* entry = ::readdir(dir)) {
     events.letThrough();
     const QByteArray name(entry->d_name);
@@ -607,7 +590,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
 
-  EventsEverySlice events;
+  Events_Every_Slice events;
   for (const QString& name : names) {
     events.letThrough();
     if (f.g_Halt) break;
@@ -686,7 +669,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   WalkSourcesInIdleTime walkSources(names);
   Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
-  EventsEverySlice events;
+  Events_Every_Slice events;
   for (const QString& name : names) {
     events.letThrough();
     if (f.g_Halt) break;

@@ -3,21 +3,67 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 
 namespace ostrevin {
 
-bool Is_Video_File(const QString& path, QString& baseName) {
-  baseName.clear();
-  const QString name = Get_File_Name(path);
-  const QString extension = Get_Extension(name);
-  if (extension.isEmpty()) return false;
-  baseName = extension;
-  if (!QString::fromLatin1(kVideoMask).contains(extension, Qt::CaseInsensitive)) return false;
-  baseName = name.left(name.lastIndexOf(QLatin1Char('.')));
+namespace {
+constexpr bool lowerCaseAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80 || (*text >= 'A' && *text <= 'Z')) return false;
   return true;
+}
+static_assert(lowerCaseAscii(kVideoMask), "In_Video_Mask compares ASCII texts with the mask's bytes");
+}  // namespace
+
+bool In_Video_Mask(QStringView text, Qt::CaseSensitivity cs) {
+  static const QString mask = QString::fromLatin1(kVideoMask);
+  static const std::string_view maskBytes(kVideoMask);
+  // The mask is lower-case ASCII, so a text of ASCII characters stands in it
+  // as its bytes do (lower-cased when letter case is ignored): the search the
+  // walk makes for every name of its folder folds no character of the mask.
+  // Any other text takes the full Unicode comparison.
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(text.size()));
+  for (const QChar unit : text) {
+    const char16_t c = unit.unicode();
+    if (c >= 0x80) return mask.contains(text, cs);
+    const bool upper = c >= u'A' && c <= u'Z';
+    bytes.push_back(static_cast<char>(upper && cs == Qt::CaseInsensitive ? c - u'A' + u'a' : c));
+  }
+  return maskBytes.find(bytes) != std::string_view::npos;
+}
+
+namespace {
+
+// A path as the video-file test sees it: its file name, the position of the
+// name's last "." (-1 when it has none), and whether the extension after it
+// is one the test takes. Nothing is copied, so a folder of thousands of names
+// that are no videos is judged without making a string for each.
+struct Video_Name {
+  QStringView name;
+  qsizetype dot = -1;
+  bool video = false;
+};
+
+Video_Name videoName(QStringView path) {
+  Video_Name v;
+  v.name = path.mid(path.lastIndexOf(u'/') + 1);
+  v.dot = v.name.lastIndexOf(u'.');
+  v.video = v.dot >= 0 && v.dot + 1 < v.name.size() && In_Video_Mask(v.name.mid(v.dot + 1), Qt::CaseInsensitive);
+  return v;
+}
+
+}  // namespace
+
+bool Is_Video_File(const QString& path, QString& baseName) {
+  const Video_Name v = videoName(path);
+  baseName = v.dot < 0 ? QString() : v.video ? v.name.left(v.dot).toString() : v.name.mid(v.dot + 1).toString();
+  return v.video;
 }
 
 namespace {
@@ -26,8 +72,8 @@ namespace {
 Video_Base_Names videosAmong(const QStringList& fileNames) {
   QStringList baseNames;
   for (const QString& name : fileNames) {
-    QString baseName;
-    if (!name.isEmpty() && Is_Video_File(name, baseName)) baseNames << baseName;
+    const Video_Name v = videoName(name);
+    if (v.video) baseNames << v.name.left(v.dot).toString();
   }
   return Video_Base_Names(baseNames);
 }

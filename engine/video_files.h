@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 #include "foundation/companion_names.h"
@@ -20,6 +21,10 @@ inline constexpr const char* kVideoMask =
 
 // The font and image files attached to the output.
 inline constexpr const char* kAttachmentMask = "*.ttf;*.otf;*.ttc;*.gif;*.psd;*.eps;*.tif;*.jpg;*.jpeg;*.png";
+
+// Whether the text stands somewhere in the video mask's text, letters
+// compared as cs says ("" always does).
+bool In_Video_Mask(QStringView text, Qt::CaseSensitivity cs);
 
 // True when the path's extension (the text after its last ".") occurs
 // anywhere in the video mask's text, compared without regard to case: a

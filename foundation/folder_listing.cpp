@@ -1,9 +1,7 @@
 #include "foundation/folder_listing.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,19 +10,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "foundation/event_slices.h"
 #include "foundation/paths.h"
 
 namespace ostrevin {
 namespace {
-
-// Events are let through every few milliseconds while a large folder is read.
-constexpr qint64 kPumpEveryMs = 10;
 
 // The changes of a folder that are reported: entries made, removed or renamed,
 // and the folder's own attributes, move and removal.
@@ -64,6 +64,99 @@ Entry entryOf(const QString& name, const QFileInfo& info) {
 }
 
 bool entryBefore(const Entry& e, const QString& name) { return Listing_Order(e.name, name); }
+
+// The comparison keys of names in listing order, all in one buffer. A name's
+// key holds, for each of its UTF-16 units, the value that
+// QString::compare(a, b, Qt::CaseInsensitive) compares: the unit case-folded,
+// and for the second half of a surrogate pair the whole character
+// case-folded; each value written as UTF-8 writes a character, which keeps
+// the values' order byte for byte. So two names compare without regard to
+// case as the bytes of their keys do (the shorter first when one begins the
+// other), and a name's key is made once rather than at every comparison.
+class ListingKeys {
+ public:
+  void reserve(qsizetype names) {
+    m_spans.reserve(static_cast<size_t>(names));
+    m_bytes.reserve(static_cast<size_t>(names) * 24);
+  }
+  void add(const QString& name) {
+    const size_t begin = m_bytes.size();
+    char16_t last = 0;
+    for (const QChar unit : name) {
+      const char16_t c = unit.unicode();
+      if (c < 0x80) {
+        m_bytes.push_back(static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c));
+      } else {
+        char32_t value = c;
+        if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last)) value = QChar::surrogateToUcs4(last, c);
+        write(QChar::toCaseFolded(value));
+      }
+      last = c;
+    }
+    m_spans.emplace_back(begin, m_bytes.size() - begin);
+  }
+  std::string_view at(qsizetype i) const {
+    const auto& [begin, length] = m_spans[static_cast<size_t>(i)];
+    return std::string_view(m_bytes).substr(begin, length);
+  }
+  qsizetype size() const { return static_cast<qsizetype>(m_spans.size()); }
+
+  // The positions of the names in listing order; nameAt gives the name of a
+  // position (names of equal keys go exactly by their UTF-16 units).
+  template <typename NameAt>
+  std::vector<qsizetype> order(NameAt nameAt) const {
+    std::vector<qsizetype> positions(static_cast<size_t>(size()));
+    for (qsizetype i = 0; i < size(); ++i) positions[static_cast<size_t>(i)] = i;
+    std::sort(positions.begin(), positions.end(), [this, &nameAt](qsizetype a, qsizetype b) {
+      const int c = at(a).compare(at(b));
+      return c != 0 ? c < 0 : nameAt(a) < nameAt(b);
+    });
+    return positions;
+  }
+
+ private:
+  void write(char32_t value) {
+    const auto byte = [this](char32_t b) { m_bytes.push_back(static_cast<char>(b)); };
+    if (value < 0x80) {
+      byte(value);  // a character that folds to ASCII (the Kelvin sign, the long s)
+      return;
+    }
+    if (value < 0x800) {
+      byte(0xC0 | value >> 6);
+    } else if (value < 0x10000) {
+      byte(0xE0 | value >> 12);
+      byte(0x80 | (value >> 6 & 0x3F));
+    } else {
+      byte(0xF0 | value >> 18);
+      byte(0x80 | (value >> 12 & 0x3F));
+      byte(0x80 | (value >> 6 & 0x3F));
+    }
+    byte(0x80 | (value & 0x3F));
+  }
+
+  std::string m_bytes;
+  std::vector<std::pair<size_t, size_t>> m_spans;  // where each key begins in m_bytes, and its length
+};
+
+// Puts the items in that order of positions (positions[i]: the item that goes
+// to i) where they stand, one cycle of moves at a time; the positions are used up.
+template <typename Item>
+void putInOrder(QVector<Item>& items, std::vector<qsizetype>& positions) {
+  for (qsizetype start = 0; start < items.size(); ++start) {
+    if (positions[static_cast<size_t>(start)] == start) continue;
+    Item held = std::move(items[start]);
+    for (qsizetype to = start;;) {
+      const qsizetype from = positions[static_cast<size_t>(to)];
+      positions[static_cast<size_t>(to)] = to;
+      if (from == start) {
+        items[to] = std::move(held);
+        break;
+      }
+      items[to] = std::move(items[from]);
+      to = from;
+    }
+  }
+}
 
 // Volumes whose every change passes through this machine, so that the change
 // reports are complete (by the volume's type number).
@@ -186,19 +279,21 @@ struct Folder_Listing_Reuse::Kept {
     }
     l.id = after;
     ++reads;
-    QElapsedTimer sincePump;
-    sincePump.start();
+    // Events are let through while a large folder is read; each name's key
+    // for the sort is made as it is read.
+    Events_Every_Slice events;
+    ListingKeys keys;
     QDirIterator it(l.folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
       it.next();
       l.entries.append(entryOf(it.fileName(), it.fileInfo()));
-      if (sincePump.elapsed() >= kPumpEveryMs) {
-        QCoreApplication::processEvents();
-        sincePump.restart();
-      }
+      keys.add(l.entries.last().name);
+      events.letThrough();
     }
-    std::sort(l.entries.begin(), l.entries.end(),
-              [](const Entry& a, const Entry& b) { return Listing_Order(a.name, b.name); });
+    std::vector<qsizetype> positions =
+        keys.order([&l](qsizetype at) -> const QString& { return l.entries[at].name; });
+    events.letThrough();
+    putInOrder(l.entries, positions);
     l.state = Listing::State::Kept;
   }
 
@@ -261,6 +356,14 @@ bool Visit_Kept_Listing(const QString& folder, Listed_Entries entries, const Lis
 bool Listing_Order(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
+}
+
+void Sort_Listing(QStringList& names) {
+  ListingKeys keys;
+  keys.reserve(names.size());
+  for (const QString& name : std::as_const(names)) keys.add(name);
+  std::vector<qsizetype> positions = keys.order([&names](qsizetype at) -> const QString& { return names[at]; });
+  putInOrder(names, positions);
 }
 
 }  // namespace ostrevin

@@ -23,6 +23,7 @@
 // question, as before.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,5 +74,9 @@ bool Visit_Kept_Listing(const QString& folder, Listed_Entries entries, const Lis
 
 // The order of a listing: by name without regard to case, then exactly.
 bool Listing_Order(const QString& a, const QString& b);
+
+// Puts the names in the order of a listing (Listing_Order), the comparison key
+// of each name made once rather than at every comparison.
+void Sort_Listing(QStringList& names);
 
 }  // namespace ostrevin

@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 
 #include <sys/stat.h>
 
 #include "foundation/companion_names.h"
+#include "foundation/event_slices.h"
 #include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
 
@@ -219,10 +219,6 @@ bool Matches_File_Specs(const QString& name, const QString& masks) {
 // ---- Folder listing -----------------------------------------------------
 
 namespace {
-constexpr qint64 kPumpEveryMs = 10;
-}
-
-namespace {
 
 // The files of the folder that match the masks and, when companionsOf is
 // given, belong to its video, sorted; Get_Folder_Files' rules.
@@ -248,22 +244,18 @@ bool listFolderFiles(const QString& folder, const QString& masks, const Companio
     return true;
   }
 
-  // Events are let through every few milliseconds rather than at every entry:
-  // the window answers just as well, and a pass costs a system call.
-  QElapsedTimer sincePump;
-  sincePump.start();
+  // Events are let through once a slice of the reading has passed rather than
+  // at every entry: the window answers just as well, and a pass costs a system call.
+  Events_Every_Slice events;
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   while (it.hasNext()) {
     it.next();
     const QString name = it.fileName();
     if ((!companionsOf || holdsText(name.toLower())) && specs.matches(name)) found.append(name);
-    if (sincePump.elapsed() >= kPumpEveryMs) {
-      QCoreApplication::processEvents();
-      sincePump.restart();
-    }
+    events.letThrough();
   }
   if (found.isEmpty()) return false;
-  std::sort(found.begin(), found.end(), Listing_Order);
+  Sort_Listing(found);
   names = found;
   return true;
 }

@@ -48,6 +48,30 @@ TEST(IsVideoFile, Table) {
   }
 }
 
+// The mask test answers as the search in the mask's text by Qt's own
+// comparison, for texts of ASCII characters and for texts whose characters
+// fold or lower-case into ASCII ones (the Kelvin sign to "k", the long s to "s").
+TEST(VideoMask, TextsStandInItAsQtsOwnComparisonFindsThem) {
+  const QString mask = QString::fromLatin1(kVideoMask);
+  const char* const texts[] = {
+      "",      "mkv",       "MKV",         "mKv",           "m",        "4",          "web",      "v;*",
+      "*.mkv", "mkv;*.mk3d", "txt",        "SRT",           "mkvx",     "webmv;",     " mkv",     "mp4 ",
+      "M2TS",  "Vc1",        "evob;*.vob", "\xE2\x84\xAA", "m\xE2\x84\xAAv", "\xC5\xBFrt", "m\xC5\xBF", "\xC3\xA9",
+      "\xC4\xB0", "mp\xF0\x9D\x9F\x92", "\x01",
+  };
+  for (const char* text : texts) {
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+      const QString t = QString::fromUtf8(text);
+      EXPECT_EQ(In_Video_Mask(t, cs), mask.contains(t, cs)) << text << (cs == Qt::CaseSensitive ? " exact" : " any case");
+      EXPECT_EQ(In_Video_Mask(t.toLower(), cs), mask.contains(t.toLower(), cs)) << text << " lower-cased";
+    }
+  }
+  // Some of them do stand in it, so the table compares both answers.
+  EXPECT_TRUE(In_Video_Mask(QString::fromUtf8("M\xE2\x84\xAAV"), Qt::CaseInsensitive));  // Kelvin sign
+  EXPECT_FALSE(In_Video_Mask(QStringLiteral("MKV"), Qt::CaseSensitive));
+  EXPECT_TRUE(In_Video_Mask(QStringLiteral("MKV"), Qt::CaseInsensitive));
+}
+
 TEST(VideoMask, HoldsFortyTwoPatternsOfWhichThirtyFiveDiffer) {
   const QStringList patterns = QString::fromLatin1(kVideoMask).split(QLatin1Char(';'));
   EXPECT_EQ(patterns.size(), 42);

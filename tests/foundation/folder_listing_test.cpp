@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 
 #include "foundation/folder_listing.h"
@@ -53,6 +54,51 @@ QStringList keptWithSystem(const QString& folder, bool* kept = nullptr) {
                                            [&names](const Listed_Name& entry) { names << entry.name; });
   if (kept) *kept = answered;
   return names;
+}
+
+// Names whose letter case Unicode folds in every way: ASCII beside the
+// punctuation between its capitals and small letters, characters that fold to
+// ASCII (Kelvin sign, long s), ones that fold to themselves or to several
+// characters, title case, characters outside the Basic Multilingual Plane
+// (and one beyond the surrogates' range inside it), lone surrogate halves.
+QStringList namesOfEveryFolding() {
+  const std::u16string names[] = {
+      u"",       u"a",          u"A",          u"b",      u"B",      u"a.",     u"A.",     u"ab",     u"aB",
+      u"Ab",     u"_",          u"[",          u"`",      u"{",      u"~",      u"1",      u"\u00df", u"SS",
+      u"ss",     u"\u1e9e",     u"\u017f",     u"s",      u"S",      u"\u212a", u"k",      u"K",      u"\u03a3",
+      u"\u03c3", u"\u03c2",     u"\u0130",     u"\u0131", u"i",      u"I",      u"\u01c4", u"\u01c5", u"\u01c6",
+      u"\u00e9", u"\u00c9",     u"ab\u00e9",   u"AB\u00c9", u"\U00010400", u"\U00010428", u"\U0001d7d2",
+      u"\ue000", u"\ufffd",     u"\uff21",     u"\uff41", u"x\U00010400y", u"X\U00010428Y",
+  };
+  QStringList out;
+  for (const std::u16string& name : names) out << QString::fromStdU16String(name);
+  // Lone halves of a surrogate pair, and a high half before a whole pair.
+  for (const std::u16string& units : {std::u16string{0xD800}, std::u16string{0xDC00}, std::u16string{u'x', 0xD801},
+                                      std::u16string{0xDC28, u'y'}, std::u16string{0xD801, 0xD801, 0xDC00}})
+    out << QString::fromStdU16String(units);
+  return out;
+}
+
+// Sorting by keys made once per name gives exactly the order of the
+// comparison of two names (without regard to case, then exactly).
+TEST(ListingOrder, SortingByKeysGivesTheOrderOfTheComparison) {
+  const QStringList names = namesOfEveryFolding();
+  for (const QString& a : names) {
+    for (const QString& b : names) {
+      QStringList two{a, b};
+      Sort_Listing(two);
+      const QStringList expected = Listing_Order(b, a) ? QStringList{b, a} : QStringList{a, b};
+      EXPECT_EQ(two, expected) << a.toStdString() << " / " << b.toStdString();
+    }
+  }
+  QStringList expected = names;
+  std::sort(expected.begin(), expected.end(), Listing_Order);
+  for (int start = 0; start < names.size(); start += 7) {
+    QStringList rotated = names.mid(start) + names.mid(0, start);
+    std::reverse(rotated.begin(), rotated.end());
+    Sort_Listing(rotated);
+    EXPECT_EQ(rotated, expected) << "from " << start;
+  }
 }
 
 class FolderListing : public ::testing::Test {
