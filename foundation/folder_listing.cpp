@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <map>
 #include <vector>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -215,7 +216,10 @@ struct Listing {
 
 struct Folder_Listing_Reuse::Kept {
   int fd = -1;
-  QHash<QString, Listing> listings;
+  // A map, whose entries stay where they are as others are added: a listing
+  // being read (which lets events through) is not moved by a listing that an
+  // event adds meanwhile.
+  std::map<QString, Listing> listings;
   int reads = 0;
 
   ~Kept() {
@@ -223,7 +227,7 @@ struct Folder_Listing_Reuse::Kept {
   }
 
   bool watchUsedElsewhere(int watch, const Listing* self) const {
-    for (const Listing& l : listings)
+    for (const auto& [path, l] : listings)
       if (&l != self && l.watch == watch) return true;
     return false;
   }
@@ -240,11 +244,11 @@ struct Folder_Listing_Reuse::Kept {
         const char* name = buffer + at + sizeof(inotify_event);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
         if (event.mask & IN_Q_OVERFLOW) {
-          for (Listing& l : listings)
+          for (auto& [path, l] : listings)
             if (l.state == Listing::State::Kept) l.state = Listing::State::Unread;
           continue;
         }
-        for (Listing& l : listings) {
+        for (auto& [path, l] : listings) {
           if (l.watch != event.wd || l.state != Listing::State::Kept) continue;
           if (event.mask & kFolderGone) {
             l.state = Listing::State::Unread;
