@@ -32,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -104,28 +103,19 @@ struct Figures {
   QVector<double> idle;      // per idle stretch of the same length
   double rssMb = 0;
 
-  static QJsonArray array(const QVector<double>& values) {
-    QJsonArray out;
-    for (double v : values) out << v;
-    return out;
-  }
-  static QVector<double> values(const QJsonValue& array) {
-    QVector<double> out;
-    for (const QJsonValue& v : array.toArray()) out << v.toDouble();
-    return out;
-  }
   QByteArray toJson() const {
     return QJsonDocument(QJsonObject{{S("platform"), platform},
-                                     {S("start"), array(start)},
-                                     {S("held"), array(held)},
-                                     {S("idle"), array(idle)},
+                                     {S("start"), bench::Json_Numbers(start)},
+                                     {S("held"), bench::Json_Numbers(held)},
+                                     {S("idle"), bench::Json_Numbers(idle)},
                                      {S("rss"), rssMb}})
         .toJson(QJsonDocument::Compact);
   }
   static Figures fromJson(const QByteArray& json) {
     const QJsonObject root = QJsonDocument::fromJson(json).object();
-    return {root[S("platform")].toString(), values(root[S("start")]),
-            values(root[S("held")]),        values(root[S("idle")]),     root[S("rss")].toDouble()};
+    return {root[S("platform")].toString(), bench::Numbers_From_Json(root[S("start")]),
+            bench::Numbers_From_Json(root[S("held")]), bench::Numbers_From_Json(root[S("idle")]),
+            root[S("rss")].toDouble()};
   }
 };
 

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -102,27 +101,17 @@ struct Figures {
   QVector<double> idle;
   double walkStartMax = 0;
 
-  static QJsonArray array(const QVector<double>& values) {
-    QJsonArray out;
-    for (double v : values) out << v;
-    return out;
-  }
-  static QVector<double> values(const QJsonValue& array) {
-    QVector<double> out;
-    for (const QJsonValue& v : array.toArray()) out << v.toDouble();
-    return out;
-  }
   QByteArray toJson() const {
     return QJsonDocument(QJsonObject{{S("platform"), platform},
-                                     {S("batch"), array(batch)},
-                                     {S("idle"), array(idle)},
+                                     {S("batch"), bench::Json_Numbers(batch)},
+                                     {S("idle"), bench::Json_Numbers(idle)},
                                      {S("walk_start"), walkStartMax}})
         .toJson(QJsonDocument::Compact);
   }
   static Figures fromJson(const QByteArray& json) {
     const QJsonObject root = QJsonDocument::fromJson(json).object();
-    return {root[S("platform")].toString(), values(root[S("batch")]), values(root[S("idle")]),
-            root[S("walk_start")].toDouble()};
+    return {root[S("platform")].toString(), bench::Numbers_From_Json(root[S("batch")]),
+            bench::Numbers_From_Json(root[S("idle")]), root[S("walk_start")].toDouble()};
   }
 };
 

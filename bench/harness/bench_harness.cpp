@@ -201,4 +201,16 @@ QByteArray Run_Child_On_Virtual_X(const QStringList& args) {
 // Used by the shared main().
 int Run_Child_Main(const QStringList& args) { return childMain() ? childMain()(args) : 2; }
 
+QJsonArray Json_Numbers(const QVector<double>& values) {
+  QJsonArray out;
+  for (double v : values) out << v;
+  return out;
+}
+
+QVector<double> Numbers_From_Json(const QJsonValue& array) {
+  QVector<double> out;
+  for (const QJsonValue& v : array.toArray()) out << v.toDouble();
+  return out;
+}
+
 }  // namespace ostrevin::bench

@@ -6,6 +6,8 @@
 // environment variable may change, and the figures of a measure set against a
 // reference measured in the same run.
 
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -79,5 +81,9 @@ QString Xvfb_Run();
 // (xvfb-run, Qt's xcb platform) with the arguments and answers what the child
 // wrote to its standard output; ends the program when the child fails.
 QByteArray Run_Child_On_Virtual_X(const QStringList& args);
+
+// Figures as a child passes them to its parent: a JSON array of numbers, and back.
+QJsonArray Json_Numbers(const QVector<double>& values);
+QVector<double> Numbers_From_Json(const QJsonValue& array);
 
 }  // namespace ostrevin::bench
