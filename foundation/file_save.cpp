@@ -47,13 +47,14 @@ class Flush_Ring {
 
   // Flushes the file's data while the event loop runs; the flush's outcome (0 or an errno).
   int flush(int fd) {
-    io_uring_sqe& request = m_requests[*m_sqTail & *m_sqMask];
+    const unsigned slot = *m_sqTail & *m_sqMask;
+    io_uring_sqe& request = m_requests[slot];
     std::memset(&request, 0, sizeof request);
     request.opcode = IORING_OP_FSYNC;
     request.fd = fd;
     request.fsync_flags = IORING_FSYNC_DATASYNC;
     request.user_data = ++m_asked;
-    m_sqArray[*m_sqTail & *m_sqMask] = *m_sqTail & *m_sqMask;
+    m_sqArray[slot] = slot;
     std::atomic_ref<unsigned>(*m_sqTail).store(*m_sqTail + 1, std::memory_order_release);
     long sent = 0;
     do {
@@ -75,25 +76,24 @@ class Flush_Ring {
     io_uring_params params{};
     const long fd = ::syscall(__NR_io_uring_setup, 2, &params);
     if (fd < 0) return;
-    m_fd = static_cast<int>(fd);
-    ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
-    m_sqSize = params.sq_off.array + params.sq_entries * sizeof(unsigned);
-    m_cqSize = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
-    if (params.features & IORING_FEAT_SINGLE_MMAP) m_sqSize = m_cqSize = std::max(m_sqSize, m_cqSize);
-    m_sq = ::mmap(nullptr, m_sqSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_SQ_RING);
-    m_cq = (params.features & IORING_FEAT_SINGLE_MMAP)
-               ? m_sq
-               : ::mmap(nullptr, m_cqSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_CQ_RING);
-    m_requestsSize = params.sq_entries * sizeof(io_uring_sqe);
-    void* requests =
-        ::mmap(nullptr, m_requestsSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, m_fd, IORING_OFF_SQES);
-    if (m_sq == MAP_FAILED || m_cq == MAP_FAILED || requests == MAP_FAILED) {
-      ::close(m_fd);
-      m_fd = -1;
+    const int ring = static_cast<int>(fd);
+    ::fcntl(ring, F_SETFD, FD_CLOEXEC);
+    // The rings stay mapped for as long as the program runs.
+    const bool single = params.features & IORING_FEAT_SINGLE_MMAP;
+    const size_t sqSize = params.sq_off.array + params.sq_entries * sizeof(unsigned);
+    const size_t cqSize = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
+    const auto map = [ring](size_t size, off_t what) {
+      return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, ring, what);
+    };
+    void* sqRing = map(single ? std::max(sqSize, cqSize) : sqSize, IORING_OFF_SQ_RING);
+    void* cqRing = single ? sqRing : map(cqSize, IORING_OFF_CQ_RING);
+    void* requests = map(params.sq_entries * sizeof(io_uring_sqe), IORING_OFF_SQES);
+    if (sqRing == MAP_FAILED || cqRing == MAP_FAILED || requests == MAP_FAILED) {
+      ::close(ring);
       return;
     }
-    auto* sq = static_cast<char*>(m_sq);
-    auto* cq = static_cast<char*>(m_cq);
+    auto* sq = static_cast<char*>(sqRing);
+    auto* cq = static_cast<char*>(cqRing);
     m_sqTail = reinterpret_cast<unsigned*>(sq + params.sq_off.tail);
     m_sqMask = reinterpret_cast<unsigned*>(sq + params.sq_off.ring_mask);
     m_sqArray = reinterpret_cast<unsigned*>(sq + params.sq_off.array);
@@ -102,6 +102,7 @@ class Flush_Ring {
     m_cqMask = reinterpret_cast<unsigned*>(cq + params.cq_off.ring_mask);
     m_answers = reinterpret_cast<io_uring_cqe*>(cq + params.cq_off.cqes);
     m_requests = static_cast<io_uring_sqe*>(requests);
+    m_fd = ring;
   }
 
   // Takes the answers that came; true once the one to the last request is among them.
@@ -121,11 +122,6 @@ class Flush_Ring {
   }
 
   int m_fd = -1;
-  size_t m_sqSize = 0;
-  size_t m_cqSize = 0;
-  size_t m_requestsSize = 0;
-  void* m_sq = MAP_FAILED;
-  void* m_cq = MAP_FAILED;
   unsigned* m_sqTail = nullptr;
   unsigned* m_sqMask = nullptr;
   unsigned* m_sqArray = nullptr;

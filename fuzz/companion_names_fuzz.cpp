@@ -10,15 +10,11 @@
 #include <cstdint>
 
 #include "foundation/companion_names.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
 
 namespace {
-
-#define CHECK(cond)                \
-  do {                             \
-    if (!(cond)) __builtin_trap(); \
-  } while (0)
 
 bool wordCharacter(char32_t c) { return QChar::isLetterOrNumber(c); }
 

@@ -16,15 +16,11 @@
 
 #include "foundation/ini_document.h"
 #include "foundation/text_decoding.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
 
 namespace {
-
-#define CHECK(cond)          \
-  do {                       \
-    if (!(cond)) __builtin_trap(); \
-  } while (0)
 
 constexpr int kMaxNames = 48;  // names checked per input, to keep each run short
 

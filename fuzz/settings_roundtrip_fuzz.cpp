@@ -19,15 +19,11 @@
 #include "foundation/settings_loader.h"
 #include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
 
 namespace {
-
-#define CHECK(cond)                \
-  do {                             \
-    if (!(cond)) __builtin_trap(); \
-  } while (0)
 
 QByteArray readAll(const QString& path) {
   QFile f(path);

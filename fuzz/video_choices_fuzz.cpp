@@ -12,15 +12,11 @@
 #include <optional>
 
 #include "foundation/video_choices.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
 
 namespace {
-
-#define CHECK(cond)                \
-  do {                             \
-    if (!(cond)) __builtin_trap(); \
-  } while (0)
 
 bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
 

@@ -250,6 +250,16 @@ class EveryWindow : public ::testing::Test {
     dialogs::Install_Dialog_Views(&program.window());
   }
 
+  // A short small video in the video folder, for a run to its end.
+  void makeEpisode() {
+    QString error;
+    test::VideoSpec spec;
+    spec.seconds = 1;
+    spec.width = 64;
+    spec.height = 48;
+    ASSERT_TRUE(test::Media::video(videos + u("episode.mkv"), spec, &error)) << s(error);
+  }
+
   forms::Forms& w() { return forms::windows(); }
   forms::StartformModel& f() { return program.model(); }
   QWidget* windowNamed(const QString& name) { return program.window().findChild<QWidget*>(name); }
@@ -555,12 +565,7 @@ TEST_F(EveryWindow, TellsEveryFocusableControlWithARoleAndANameAndNoHiddenOne) {
 // end state, which its value text then reads.
 TEST_F(EveryWindow, TheProgressIsAProgressBarWhoseEndIsAnnounced) {
   ASSERT_NO_FATAL_FAILURE(start());
-  QString error;
-  test::VideoSpec spec;
-  spec.seconds = 1;
-  spec.width = 64;
-  spec.height = 48;
-  ASSERT_TRUE(test::Media::video(videos + u("episode.mkv"), spec, &error)) << s(error);
+  ASSERT_NO_FATAL_FAILURE(makeEpisode());
   QWidget* progress = program.widget(f().lbl_ProgressFinished);
   ASSERT_NE(progress, nullptr);
   // What is handed to assistive technology (Qt delivers it only while
@@ -706,12 +711,7 @@ TEST_P(EveryCaption, FitsItsControl) {
   // A run to its end: the progress caption, each time it is drawn while it
   // counts and once it reads FINISHED, never meets the target path, which
   // (longer than its box) shows as much of itself as the caption leaves.
-  QString error;
-  test::VideoSpec spec;
-  spec.seconds = 1;
-  spec.width = 64;
-  spec.height = 48;
-  ASSERT_TRUE(test::Media::video(videos + u("episode.mkv"), spec, &error)) << s(error);
+  ASSERT_NO_FATAL_FAILURE(makeEpisode());
   auto* caption = qobject_cast<QLabel*>(program.widget(f().lbl_ProgressFinished));
   auto* path = qobject_cast<QLabel*>(program.widget(f().ulbl_TargetPath));
   ASSERT_TRUE(caption && path);

@@ -30,13 +30,30 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 class KeyboardWindow : public ::testing::Test {
  protected:
+  // A video folder holding one video made as the spec says and a target
+  // folder, both in the program folder and named by the settings.
+  void setUpRun(const QString& video, const test::VideoSpec& spec) {
+    ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
+    videos = program.file(u("videos")) + QLatin1Char('/');
+    target = program.file(u("target")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(videos));
+    ASSERT_TRUE(QDir().mkpath(target));
+    QString error;
+    ASSERT_TRUE(test::Media::video(videos + video, spec, &error)) << error.toStdString();
+    ASSERT_TRUE(program.write(u("Ostrevin.ini"),
+                              {u("[Menu]"), u("Delete Processed File=False"),
+                               u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
+                               u("[Most Recently Used Destinations]"),
+                               u("MRU Targets=") + target}));
+  }
+
   forms::StartformModel& f() { return program.model(); }
   QWidget* focus() { return QApplication::focusWidget(); }
 
   // A key as the keyboard sends it: to the widget that has the focus.
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget* target = focus() ? focus() : &program.window();
-    QTest::keyClick(target, k, m);
+    QWidget* receiver = focus() ? focus() : &program.window();
+    QTest::keyClick(receiver, k, m);
   }
   // The menu key as the X window system sends it: its context-menu event for
   // the focused widget first, then the key itself.
@@ -98,6 +115,7 @@ class KeyboardWindow : public ::testing::Test {
   }
 
   StartedProgram program;
+  QString videos, target;
 };
 
 // A first start, folders chosen and the run started with the keys alone,
@@ -106,8 +124,8 @@ TEST_F(KeyboardWindow, AKeyboardOnlyRunFromAFreshStart) {
   ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
   ASSERT_FALSE(QStandardPaths::findExecutable(u("ffprobe")).isEmpty());
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
+  videos = program.file(u("videos")) + QLatin1Char('/');
+  target = program.file(u("target")) + QLatin1Char('/');
   ASSERT_TRUE(QDir().mkpath(videos));
   ASSERT_TRUE(QDir().mkpath(target));
   QString error;
@@ -157,18 +175,9 @@ TEST_F(KeyboardWindow, AKeyboardOnlyRunFromAFreshStart) {
 // Enter on the focused Run button starts a run as Space does; Space or Enter
 // on the Halt button during a run halts it, as its release does.
 TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
-  ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test videos";
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
-  ASSERT_TRUE(QDir().mkpath(videos));
-  ASSERT_TRUE(QDir().mkpath(target));
   test::VideoSpec longer;
   longer.seconds = 8;
-  QString error;
-  ASSERT_TRUE(test::Media::video(videos + u("Long Movie.mp4"), longer, &error)) << error.toStdString();
-  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Menu]"), u("Delete Processed File=False"),
-                                                u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
-                                                u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  ASSERT_NO_FATAL_FAILURE(setUpRun(u("Long Movie.mp4"), longer));
   program.start();
   ASSERT_FALSE(HasFailure());
 
@@ -207,22 +216,13 @@ TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
 // halts; after the run, halted or finished, the Run button has it again, so
 // the next Space or Enter runs again.
 TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
-  ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
   const QString mkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
   ASSERT_FALSE(mkvmerge.isEmpty());
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
-  ASSERT_TRUE(QDir().mkpath(videos));
-  ASSERT_TRUE(QDir().mkpath(target));
   test::VideoSpec small;
   small.seconds = 1;
   small.width = 64;
   small.height = 48;
-  QString error;
-  ASSERT_TRUE(test::Media::video(videos + u("Movie.mp4"), small, &error)) << error.toStdString();
-  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Menu]"), u("Delete Processed File=False"),
-                                                u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
-                                                u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  ASSERT_NO_FATAL_FAILURE(setUpRun(u("Movie.mp4"), small));
   // The wrapper: every call but a run goes straight to mkvmerge; a run marks
   // that it began and waits for the release file before it goes on.
   const QString began = program.file(u("began"));
