@@ -54,39 +54,6 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kTickMs = 1;
 
-// The longest gap between the ticks of a 1 ms timer since the last reset.
-class LongestGap {
- public:
-  LongestGap() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kTickMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    m_clock.start();
-    m_timer.start();
-  }
-  // Starts a new measure from now.
-  void reset() {
-    m_last = m_clock.nsecsElapsed();
-    m_longest = 0;
-  }
-  // The longest gap since the reset, up to now, in milliseconds.
-  double longestMs() {
-    tick();
-    return static_cast<double>(m_longest) / 1e6;
-  }
-
- private:
-  void tick() {
-    const qint64 now = m_clock.nsecsElapsed();
-    m_longest = std::max(m_longest, now - m_last);
-    m_last = now;
-  }
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
-};
-
 // The resident size of this process in MB.
 double residentMb() {
   QFile status(S("/proc/self/status"));
@@ -136,7 +103,7 @@ Figures measure(int starts) {
     figures.rssMb = residentMb();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(S("LC_ALL"), S("C.UTF-8"));
-    LongestGap gaps;
+    bench::Longest_Gap gaps(kTickMs);
     for (int i = 0; i < starts; ++i) {
       {
         QProcess child;

@@ -166,6 +166,30 @@ void Report_Ratio(benchmark::State& state, const std::string& measure, double va
   state.counters[measure + "_ratio"] = referenceValue > 0 ? value / referenceValue : 0;
 }
 
+Longest_Gap::Longest_Gap(int intervalMs) {
+  m_timer.setTimerType(Qt::PreciseTimer);
+  m_timer.setInterval(intervalMs);
+  QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+  m_clock.start();
+  m_timer.start();
+}
+
+void Longest_Gap::reset() {
+  m_last = m_clock.nsecsElapsed();
+  m_longest = 0;
+}
+
+double Longest_Gap::longestMs() {
+  tick();
+  return static_cast<double>(m_longest) / 1e6;
+}
+
+void Longest_Gap::tick() {
+  const qint64 now = m_clock.nsecsElapsed();
+  m_longest = std::max(m_longest, now - m_last);
+  m_last = now;
+}
+
 namespace {
 Child_Main& childMain() {
   static Child_Main main;

@@ -6,10 +6,12 @@
 // environment variable may change, and the figures of a measure set against a
 // reference measured in the same run.
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -81,6 +83,25 @@ QString Xvfb_Run();
 // (xvfb-run, Qt's xcb platform) with the arguments and answers what the child
 // wrote to its standard output; ends the program when the child fails.
 QByteArray Run_Child_On_Virtual_X(const QStringList& args);
+
+// The longest gap between the ticks of a timer of the given interval since
+// the last reset: how long the thread's event loop was held (the interval
+// included). The timer ticks only while the event loop runs.
+class Longest_Gap {
+ public:
+  explicit Longest_Gap(int intervalMs);
+  // Starts a new measure from now.
+  void reset();
+  // The longest gap since the reset, up to now, in milliseconds.
+  double longestMs();
+
+ private:
+  void tick();
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  qint64 m_last = 0;
+  qint64 m_longest = 0;
+};
 
 // Figures as a child passes them to its parent: a JSON array of numbers, and back.
 QJsonArray Json_Numbers(const QVector<double>& values);

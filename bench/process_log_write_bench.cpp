@@ -1,0 +1,124 @@
+// How long the end of a run holds the thread of the event loop (the window's
+// thread in the program) while the run's entry is written into the process
+// log (Write_Process_Log), and how long the whole write takes:
+//
+//   BM_AppendToLargeLog  "Append Logs" on, a log of 300 MB
+//                        (OSTREVIN_BENCH_LOG_MB changes it): the entry goes
+//                        before the old log's lines in a new file, which
+//                        reaches the disk before it takes the log's name;
+//   BM_SmallLogFlush     rotate mode, a log of one entry: mostly the flush.
+//
+// Each with the disk idle (busy:0) and busy (busy:1: a dd writing to the same
+// disk beside it, with oflag=direct, for the whole measure). A 1 ms timer
+// ticks while the write goes on; the longest gap between two ticks (less
+// 1 ms) is the longest hold. The log lies in a temporary folder (TMPDIR).
+//
+// Run by hand: build/bench/process_log_write_bench
+//
+// Counters: held_max_ms (the longest hold over the iterations), held_p50_ms,
+// write_p50_ms and write_max_ms (the whole write), log_mb. The aim:
+// held_max_ms a few milliseconds, whatever the log's size.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+
+#include "bench/harness/bench_harness.h"
+#include "engine/process_log.h"
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+
+using namespace ostrevin;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kTickMs = 1;
+
+// Writes a log of about mb megabytes of log-like lines.
+void writeLog(const QString& path, int mb) {
+  QByteArray block;
+  for (int i = 0; block.size() < (1 << 20); ++i) {
+    switch (i % 4) {
+      case 0: block += "        Processing Video File: Some Show E" + QByteArray::number(i) + " [1080p].mkv"; break;
+      case 1: block += "            -- Adding Audio Track: Some Show.eng.ac3 (English (eng))"; break;
+      case 2: block += "               Multiplexing took 3 seconds."; break;
+      default: break;  // an empty line
+    }
+    block += "\r\n";
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  for (int i = 0; i < mb; ++i)
+    if (f.write(block) != block.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+// A writer that keeps the disk of folder busy until it is destroyed.
+class Busy_Disk {
+ public:
+  explicit Busy_Disk(const QString& folder) {
+    m_dd.setProgram(S("dd"));
+    m_dd.setArguments({S("if=/dev/zero"), S("of=") + folder + S("/busy.bin"), S("bs=1M"), S("count=8192"),
+                       S("oflag=direct"), S("status=none")});
+    m_dd.start();
+    if (!m_dd.waitForStarted()) qFatal("dd cannot be started");
+  }
+  ~Busy_Disk() {
+    m_dd.kill();
+    m_dd.waitForFinished();
+  }
+  bool stillBusy() const { return m_dd.state() == QProcess::Running; }
+
+ private:
+  QProcess m_dd;
+};
+
+void measure(benchmark::State& state, bool append, int mb) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) qFatal("no temporary folder");
+  const QString app = dir.path() + S("/program/");
+  QDir().mkpath(app);
+  qputenv("XDG_DATA_HOME", (dir.path() + S("/data")).toUtf8());
+  foundation().g_AppFolder = app;
+  foundation().g_ProgramVersionText = S("Ostrevin ver 2.5.5");
+  forms::windows().Startform.mnu_AppendLogs->setChecked(append);
+  if (mb > 0) writeLog(Process_Log_Path(), mb);
+
+  std::unique_ptr<Busy_Disk> busy;
+  if (state.range(0) != 0) busy = std::make_unique<Busy_Disk>(dir.path());
+  bench::Longest_Gap gaps(kTickMs);
+  QVector<double> held;
+  QVector<double> took;
+  for (auto _ : state) {
+    foundation().g_RunLog.AppendLine(S("        -- a run"));
+    gaps.reset();
+    QElapsedTimer timer;
+    timer.start();
+    if (!Write_Process_Log()) qFatal("the log write failed: %s", qPrintable(engine().g_ProcessLogProblems));
+    took << static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    held << std::max(0.0, gaps.longestMs() - kTickMs);
+  }
+  if (busy && !busy->stillBusy()) state.SkipWithError("the busy writer ended before the measure did");
+  busy.reset();
+  state.counters["held_max_ms"] = *std::max_element(held.begin(), held.end());
+  state.counters["held_p50_ms"] = bench::Percentile(held, 50);
+  state.counters["write_p50_ms"] = bench::Percentile(took, 50);
+  state.counters["write_max_ms"] = *std::max_element(took.begin(), took.end());
+  state.counters["log_mb"] = mb;
+}
+
+void BM_AppendToLargeLog(benchmark::State& state) {
+  measure(state, true, bench::Count_From_Env("OSTREVIN_BENCH_LOG_MB", 300));
+}
+BENCHMARK(BM_AppendToLargeLog)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SmallLogFlush(benchmark::State& state) { measure(state, false, 0); }
+BENCHMARK(BM_SmallLogFlush)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
