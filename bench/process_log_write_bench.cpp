@@ -9,7 +9,7 @@
 //   BM_SmallLogFlush     rotate mode, a log of one entry: mostly the flush.
 //
 // Each with the disk idle (busy:0) and busy (busy:1: a dd writing to the same
-// disk beside it, with oflag=direct, for the whole measure). A 1 ms timer
+// disk beside it past the page cache, for the whole measure). A 1 ms timer
 // ticks while the write goes on; the longest gap between two ticks (less
 // 1 ms) is the longest hold. The log lies in a temporary folder (TMPDIR).
 //
@@ -19,6 +19,7 @@
 // write_p50_ms and write_max_ms (the whole write), log_mb. The aim:
 // held_max_ms a few milliseconds, whatever the log's size.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +27,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/harness/bench_harness.h"
 #include "engine/process_log.h"
@@ -59,24 +63,35 @@ void writeLog(const QString& path, int mb) {
     if (f.write(block) != block.size()) qFatal("cannot write %s", qPrintable(path));
 }
 
+// The busy writer, this program's child mode: writes blocks of 1 MB past the
+// page cache (O_DIRECT) into the file named, over its first GB again and
+// again, until it is killed.
+const bool kChild = bench::Register_Child_Main([](const QStringList& args) {
+  const int fd = ::open(QFile::encodeName(args.value(0)).constData(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0600);
+  if (fd < 0) return 1;
+  constexpr size_t kBlock = 1 << 20;
+  void* block = nullptr;
+  if (::posix_memalign(&block, 4096, kBlock) != 0) return 1;
+  std::memset(block, 0, kBlock);
+  for (off_t at = 0;; at = (at + static_cast<off_t>(kBlock)) % (off_t{1} << 30))
+    if (::pwrite(fd, block, kBlock, at) < 0) return 1;
+});
+
 // A writer that keeps the disk of folder busy until it is destroyed.
 class Busy_Disk {
  public:
   explicit Busy_Disk(const QString& folder) {
-    m_dd.setProgram(S("dd"));
-    m_dd.setArguments({S("if=/dev/zero"), S("of=") + folder + S("/busy.bin"), S("bs=1M"), S("count=8192"),
-                       S("oflag=direct"), S("status=none")});
-    m_dd.start();
-    if (!m_dd.waitForStarted()) qFatal("dd cannot be started");
+    m_writer.start(QCoreApplication::applicationFilePath(), {S("--child"), folder + S("/busy.bin")});
+    if (!m_writer.waitForStarted()) qFatal("the busy writer cannot be started");
   }
   ~Busy_Disk() {
-    m_dd.kill();
-    m_dd.waitForFinished();
+    m_writer.kill();
+    m_writer.waitForFinished();
   }
-  bool stillBusy() const { return m_dd.state() == QProcess::Running; }
+  bool stillBusy() const { return m_writer.state() == QProcess::Running; }
 
  private:
-  QProcess m_dd;
+  QProcess m_writer;
 };
 
 void measure(benchmark::State& state, bool append, int mb) {
