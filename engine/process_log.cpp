@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/shared_state.h"
 #include "forms/forms.h"
@@ -189,33 +192,35 @@ void activeCheckboxes(QStringList& out) {
 
 // ---- The files ------------------------------------------------------------
 
-// Reads a whole file; false (with the reason in problems) when it cannot.
-bool readAll(const QString& path, QByteArray& bytes, QStringList& problems) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    problems << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  bytes = file.readAll();
-  return true;
+// Opens a file for reading; false (with the reason in problems) when it cannot.
+bool openToRead(QFile& file, QStringList& problems) {
+  if (file.open(QIODevice::ReadOnly)) return true;
+  problems << QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString());
+  return false;
 }
 
-// Replaces the file with the bytes in one step: the old file stays whole when
-// the write fails. The new file takes the rights (mode, owner, group) of
-// rightsFrom when that is given. The log's files are written while events are
-// let through anyway: the window answers while the disk takes them.
-bool saveAtomically(const QString& path, const QByteArray& bytes, QStringList& problems,
+// Replaces the file with the parts' content in one step: the old file stays
+// whole when the write fails. The new file takes the rights (mode, owner,
+// group) of rightsFrom when that is given. The log's files are written with
+// the window's events let through, between slices and while the disk takes
+// them: a large log holds the window no longer than a slice (the writer is
+// guarded against being entered again, see perform()).
+bool saveAtomically(const QString& path, const Save_Parts& parts, QStringList& problems,
                     const QString& rightsFrom = {}) {
   QString error;
-  if (Save_File_Atomically(path, bytes, &error, rightsFrom, Disk_Wait::EventsRun)) return true;
+  if (Save_File_Atomically(path, parts, &error, rightsFrom, Disk_Wait::EventsRun)) return true;
   problems << error;
   return false;
 }
 
-// The old log's lines as the new file carries them: every line ends with CR LF.
-QByteArray asLines(QByteArray bytes) {
-  if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
-  return bytes;
+// The old log's lines as the new file carries them, after one empty line:
+// every line ends with CR LF, the last one too.
+Save_Parts oldLines(QFile& old) {
+  Save_Parts parts{Save_Part{"\r\n", nullptr}, Save_Part{{}, &old}};
+  char last = '\n';
+  if (old.size() > 0 && !(old.seek(old.size() - 1) && old.getChar(&last))) last = 0;
+  if (last != '\n' && last != '\r') parts << Save_Part{"\r\n", nullptr};
+  return parts;
 }
 
 // The current log as the user may have set it up: its name a symbolic link to
@@ -250,17 +255,17 @@ Log_File inspect(const QString& path) {
 // would leave the others with the old text, or when its folder takes no new
 // file. Writing in place is not atomic: the caller's "Ostrevin_ProcessNEW.log"
 // holds the same text until this has succeeded.
-bool writeThrough(const QString& path, const Log_File& log, const QByteArray& bytes, QStringList& problems) {
+bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& parts, QStringList& problems) {
   QString atomicError;
   if (log.names <= 1) {
-    if (Save_File_Atomically(path, bytes, &atomicError, {}, Disk_Wait::EventsRun)) return true;
+    if (Save_File_Atomically(path, parts, &atomicError, {}, Disk_Wait::EventsRun)) return true;
     if (!log.exists) {
       problems << atomicError;
       return false;
     }
   }
   QString inPlaceError;
-  if (Write_File_In_Place(path, bytes, &inPlaceError, Disk_Wait::EventsRun)) return true;
+  if (Write_File_In_Place(path, parts, &inPlaceError, Disk_Wait::EventsRun)) return true;
   if (!atomicError.isEmpty()) problems << atomicError;
   problems << inPlaceError;
   return false;
@@ -308,8 +313,8 @@ bool rotate(QStringList& problems) {
   if (log.linked()) {
     // The user's link or file stays the log: A gets a copy of its text, with
     // its rights, and the caller gives it its new text.
-    QByteArray text;
-    return readAll(current, text, problems) && saveAtomically(a, text, problems, current);
+    QFile text(current);
+    return openToRead(text, problems) && saveAtomically(a, {Save_Part{{}, &text}}, problems, current);
   }
   QFile file(current);
   if (!file.rename(a)) {
@@ -325,6 +330,166 @@ void report(const QStringList& problems) {
   if (problems.isEmpty()) return;
   platform::seams().messageBox(problems.join(kCrLf), platform::msg::OKOnly | platform::msg::Exclamation,
                                QString::fromLatin1(kProcessLogProblemTitle));
+}
+
+// Closes a file that was read while it was replaced. The replaced file is
+// freed when the last hold on it goes, which takes a while for a large log
+// (its blocks are given back to the volume): that last close runs on a
+// thread of its own while the window's events run.
+void letGo(QFile& file) {
+  if (!file.isOpen()) return;
+  const int held = ::dup(file.handle());
+  file.close();
+  if (held >= 0) Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
+}
+
+// Writes the run's entry (see Write_Process_Log); leftover and old are the
+// files of the names "Ostrevin_ProcessNEW.log" and "Ostrevin_Process.log",
+// opened here while they are read or replaced.
+bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& old) {
+  QStringList problems;
+  const QString current = Process_Log_Path();
+  const QString fresh = Process_Log_Path(QStringLiteral("NEW"));
+  const Log_File log = inspect(current);
+  // The new file holds the log's lines: it gets the log's rights (a private log stays private).
+  const QString rights = log.exists ? current : QString();
+  // Held open until the end, so that the file the log's name leaves is freed by letGo.
+  if (log.exists) (void)old.open(QIODevice::ReadOnly);
+
+  // The new file: a leftover one's lines, the entry, and in append mode the
+  // old log. The files are read as the new file is written, a slice at a time.
+  Save_Parts parts;
+  if (File_Exists(fresh)) {
+    if (!openToRead(leftover, problems)) {
+      problems << QStringLiteral("The run's entry was not written, so that nothing of that file is lost.");
+      report(problems);
+      return false;
+    }
+    parts << Save_Part{{}, &leftover};
+  }
+  parts << Save_Part{entry, nullptr};
+  Save_Parts carried = parts;
+  bool carryOld = false;
+  if (holdsLines(log) && append) {
+    if (!old.isOpen() && !openToRead(old, problems)) {
+      // The entry is kept in the new file; the old log stays as it is.
+      saveAtomically(fresh, parts, problems, rights);
+      report(problems);
+      return false;
+    }
+    carried << oldLines(old);
+    carryOld = true;
+  }
+  if (!saveAtomically(fresh, carried, problems, rights)) {
+    report(problems);
+    return false;
+  }
+
+  if (holdsLines(log) && !append && !rotate(problems) && File_Exists(current)) {
+    // The current log could not be moved aside: its lines follow the entry
+    // (the leftover file read above is still the one it was).
+    if (!old.isOpen() && !openToRead(old, problems)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+      report(problems);
+      return false;
+    }
+    carried << oldLines(old);
+    if (!saveAtomically(fresh, carried, problems, rights)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+      report(problems);
+      return false;
+    }
+    carryOld = true;
+  }
+  pumpEvents();
+
+  if (log.linked()) {
+    // Written where the link leads, from the new file; that goes once this is done.
+    QFile written(fresh);
+    if (!openToRead(written, problems) || !writeThrough(current, log, {Save_Part{{}, &written}}, problems)) {
+      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
+    } else if (!QFile::remove(fresh)) {
+      problems << QStringLiteral("%1 could not be removed; the next entry repeats its lines.").arg(fresh);
+    }
+    report(problems);
+    return problems.isEmpty();
+  }
+
+  // One step from the new file to the current log; an old log still there is
+  // replaced only when the new file carries all its lines (appending, the old
+  // log is rewritten in place this way: nothing goes to the trash).
+  if (File_Exists(current) && !carryOld) {
+    problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
+  } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {
+    problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
+                    .arg(fresh, current, systemError(errno));
+  }
+  report(problems);
+  return problems.isEmpty();
+}
+
+// Rotates the logs (see Rotate_Process_Logs).
+bool rotateLogs() {
+  QStringList problems;
+  bool rotated = rotate(problems);
+  if (rotated && inspect(Process_Log_Path()).linked()) {
+    // A linked log's text went to A as a copy: the file itself is emptied, in place.
+    QString error;
+    if (!Write_File_In_Place(Process_Log_Path(), QByteArray(), &error)) {
+      problems << error + QStringLiteral(" (its lines are also in ") + Process_Log_Path(QStringLiteral("A")) +
+                      QStringLiteral(")");
+      rotated = false;
+    }
+  }
+  report(problems);
+  return rotated;
+}
+
+// ---- One write at a time --------------------------------------------------
+
+// What is asked of the log files: a run's entry written, or the logs rotated.
+struct Log_Task {
+  bool rotation = false;
+  QByteArray entry;  // the entry, composed when it was asked for
+  bool append = false;
+};
+
+// A write or a rotation lets the window's events through while it goes on
+// (the pumps, the slices of a large log, the disk flush). A write or rotation
+// asked for from such an event never runs inside the one going on, which
+// would find the files half done (its new file renamed over the other's, or
+// the other's leftover taken for an interrupted write): it waits here and is
+// carried out once the one going on has ended, in the order asked.
+bool g_logBusy = false;
+std::deque<Log_Task> g_waitingTasks;
+
+bool carryOut(const Log_Task& task) {
+  if (task.rotation) return rotateLogs();
+  QFile leftover(Process_Log_Path(QStringLiteral("NEW")));
+  QFile old(Process_Log_Path());
+  const bool written = writeEntry(task.entry, task.append, leftover, old);
+  letGo(leftover);
+  letGo(old);
+  return written;
+}
+
+// Carries out the task, then every task asked for meanwhile, and answers the
+// task's outcome; nothing (std::nullopt) for a task asked for while another
+// is being carried out, which is queued.
+std::optional<bool> perform(Log_Task task) {
+  if (g_logBusy) {
+    g_waitingTasks.push_back(std::move(task));
+    return std::nullopt;
+  }
+  g_logBusy = true;
+  const bool outcome = carryOut(task);
+  while (!g_waitingTasks.empty()) {
+    Log_Task next = std::move(g_waitingTasks.front());
+    g_waitingTasks.pop_front();
+    carryOut(next);
+  }
+  g_logBusy = false;
+  return outcome;
 }
 
 }  // namespace
@@ -429,101 +594,19 @@ QString Process_Log_Entry() {
 
 bool Write_Process_Log() {
   FoundationState& f = foundation();
-  const QString entry = Process_Log_Entry();
+  Log_Task task;
+  task.entry = Process_Log_Entry().toUtf8();
+  task.append = forms::windows().Startform.mnu_AppendLogs->checked();
   f.g_RunLog.Clear();
   f.g_FileMessages.Clear();
   f.g_MkvmergeOutput.Clear();
-
-  QStringList problems;
-  const QString current = Process_Log_Path();
-  const QString fresh = Process_Log_Path(QStringLiteral("NEW"));
-  const bool append = forms::windows().Startform.mnu_AppendLogs->checked();
-  const Log_File log = inspect(current);
-  // The new file holds the log's lines: it gets the log's rights (a private log stays private).
-  const QString rights = log.exists ? current : QString();
-
-  // The new file: a leftover one's lines, the entry, and in append mode the old log.
-  QByteArray bytes;
-  if (File_Exists(fresh) && !readAll(fresh, bytes, problems)) {
-    problems << QStringLiteral("The run's entry was not written, so that nothing of that file is lost.");
-    report(problems);
-    return false;
-  }
-  bytes += entry.toUtf8();
-  QByteArray carried = bytes;
-  bool carryOld = false;
-  if (holdsLines(log) && append) {
-    QByteArray old;
-    if (!readAll(current, old, problems)) {
-      // The entry is kept in the new file; the old log stays as it is.
-      saveAtomically(fresh, bytes, problems, rights);
-      report(problems);
-      return false;
-    }
-    carried += "\r\n" + asLines(old);
-    carryOld = true;
-  }
-  if (!saveAtomically(fresh, carried, problems, rights)) {
-    report(problems);
-    return false;
-  }
-
-  if (holdsLines(log) && !append && !rotate(problems) && File_Exists(current)) {
-    // The current log could not be moved aside: its lines follow the entry.
-    QByteArray old;
-    if (!readAll(current, old, problems)) {
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-      report(problems);
-      return false;
-    }
-    carried += "\r\n" + asLines(old);
-    if (!saveAtomically(fresh, carried, problems, rights)) {
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-      report(problems);
-      return false;
-    }
-    carryOld = true;
-  }
-  pumpEvents();
-
-  if (log.linked()) {
-    // Written where the link leads; the new file goes once that is done.
-    if (!writeThrough(current, log, carried, problems)) {
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-    } else if (!QFile::remove(fresh)) {
-      problems << QStringLiteral("%1 could not be removed; the next entry repeats its lines.").arg(fresh);
-    }
-    report(problems);
-    return problems.isEmpty();
-  }
-
-  // One step from the new file to the current log; an old log still there is
-  // replaced only when the new file carries all its lines (appending, the old
-  // log is rewritten in place this way: nothing goes to the trash).
-  if (File_Exists(current) && !carryOld) {
-    problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
-  } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {
-    problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
-                    .arg(fresh, current, systemError(errno));
-  }
-  report(problems);
-  return problems.isEmpty();
+  return perform(std::move(task)).value_or(true);
 }
 
 bool Rotate_Process_Logs() {
-  QStringList problems;
-  bool rotated = rotate(problems);
-  if (rotated && inspect(Process_Log_Path()).linked()) {
-    // A linked log's text went to A as a copy: the file itself is emptied, in place.
-    QString error;
-    if (!Write_File_In_Place(Process_Log_Path(), QByteArray(), &error)) {
-      problems << error + QStringLiteral(" (its lines are also in ") + Process_Log_Path(QStringLiteral("A")) +
-                      QStringLiteral(")");
-      rotated = false;
-    }
-  }
-  report(problems);
-  return rotated;
+  Log_Task task;
+  task.rotation = true;
+  return perform(std::move(task)).value_or(false);
 }
 
 }  // namespace ostrevin

@@ -63,6 +63,14 @@ QString Process_Log_Entry();
 // problem is shown in one box (title kProcessLogProblemTitle) and kept in
 // engine().g_ProcessLogProblems. True when the entry reached the current log
 // and nothing went wrong.
+//
+// The old log is read and the new file written a slice at a time, and the
+// disk flush waits in the event loop, so the window's events run while the
+// log is written. A write or rotation asked for from such an event is not
+// made inside this one: it is queued and made right after it, in the order
+// asked (the entry is composed, and the builders cleared, when it is asked
+// for); such a queued write answers true, and its problems are shown as any
+// write's.
 bool Write_Process_Log();
 
 // Shifts the older logs by one letter: E goes to the trash when D exists too,
@@ -72,7 +80,9 @@ bool Write_Process_Log();
 // g_ProcessLogProblems) and leaves every file with its lines. A linked log is
 // not moved: A becomes a copy of its text, with its rights, and the file is
 // then emptied in place (an empty linked log is not rotated). True when the
-// current log existed and its text is now "Ostrevin_ProcessA.log".
+// current log existed and its text is now "Ostrevin_ProcessA.log". Asked for
+// while a log write or rotation is going on, it is queued as a write is (see
+// Write_Process_Log) and answers false, since nothing was rotated yet.
 bool Rotate_Process_Logs();
 
 }  // namespace ostrevin

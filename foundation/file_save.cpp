@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <linux/io_uring.h>
-#include <sys/mman.h>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
+#include "foundation/event_slices.h"
 #include "foundation/paths.h"
 
 namespace ostrevin {
@@ -32,125 +34,54 @@ void takeRights(int fd, const struct stat& from) {
   (void)::fchmod(fd, from.st_mode & 07777);
 }
 
-// The kernel's asynchronous requests (io_uring), of which this program asks
-// one thing: a file's data flushed to the disk, with its end noticed by the
-// event loop (the ring's descriptor becomes readable). One ring for the
-// program, set up at the first use; where the system refuses it (an old
-// kernel, a sandbox), every flush waits in the call.
-class Flush_Ring {
- public:
-  static Flush_Ring& instance() {
-    static Flush_Ring ring;
-    return ring;
-  }
-  bool ready() const { return m_fd >= 0; }
+int systemFlush(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
-  // Flushes the file's data while the event loop runs; the flush's outcome (0 or an errno).
-  int flush(int fd) {
-    const unsigned slot = *m_sqTail & *m_sqMask;
-    io_uring_sqe& request = m_requests[slot];
-    std::memset(&request, 0, sizeof request);
-    request.opcode = IORING_OP_FSYNC;
-    request.fd = fd;
-    request.fsync_flags = IORING_FSYNC_DATASYNC;
-    request.user_data = ++m_asked;
-    m_sqArray[slot] = slot;
-    std::atomic_ref<unsigned>(*m_sqTail).store(*m_sqTail + 1, std::memory_order_release);
-    long sent = 0;
-    do {
-      sent = ::syscall(__NR_io_uring_enter, m_fd, 1, 0, 0, nullptr, 0);
-    } while (sent < 0 && errno == EINTR);
-    if (sent != 1) {
-      // Not taken: the request is withdrawn and the flush waits in the call.
-      std::atomic_ref<unsigned>(*m_sqTail).store(*m_sqTail - 1, std::memory_order_release);
-      return ::fdatasync(fd) == 0 ? 0 : errno;
-    }
-    QSocketNotifier ended(m_fd, QSocketNotifier::Read);
-    int outcome = 0;
-    while (!answer(outcome)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return outcome;
-  }
-
- private:
-  Flush_Ring() {
-    io_uring_params params{};
-    const long fd = ::syscall(__NR_io_uring_setup, 2, &params);
-    if (fd < 0) return;
-    const int ring = static_cast<int>(fd);
-    ::fcntl(ring, F_SETFD, FD_CLOEXEC);
-    // The rings stay mapped for as long as the program runs.
-    const bool single = params.features & IORING_FEAT_SINGLE_MMAP;
-    const size_t sqSize = params.sq_off.array + params.sq_entries * sizeof(unsigned);
-    const size_t cqSize = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
-    const auto map = [ring](size_t size, off_t what) {
-      return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, ring, what);
-    };
-    void* sqRing = map(single ? std::max(sqSize, cqSize) : sqSize, IORING_OFF_SQ_RING);
-    void* cqRing = single ? sqRing : map(cqSize, IORING_OFF_CQ_RING);
-    void* requests = map(params.sq_entries * sizeof(io_uring_sqe), IORING_OFF_SQES);
-    if (sqRing == MAP_FAILED || cqRing == MAP_FAILED || requests == MAP_FAILED) {
-      ::close(ring);
-      return;
-    }
-    auto* sq = static_cast<char*>(sqRing);
-    auto* cq = static_cast<char*>(cqRing);
-    m_sqTail = reinterpret_cast<unsigned*>(sq + params.sq_off.tail);
-    m_sqMask = reinterpret_cast<unsigned*>(sq + params.sq_off.ring_mask);
-    m_sqArray = reinterpret_cast<unsigned*>(sq + params.sq_off.array);
-    m_cqHead = reinterpret_cast<unsigned*>(cq + params.cq_off.head);
-    m_cqTail = reinterpret_cast<unsigned*>(cq + params.cq_off.tail);
-    m_cqMask = reinterpret_cast<unsigned*>(cq + params.cq_off.ring_mask);
-    m_answers = reinterpret_cast<io_uring_cqe*>(cq + params.cq_off.cqes);
-    m_requests = static_cast<io_uring_sqe*>(requests);
-    m_fd = ring;
-  }
-
-  // Takes the answers that came; true once the one to the last request is among them.
-  bool answer(int& outcome) {
-    bool done = false;
-    unsigned head = *m_cqHead;
-    while (head != std::atomic_ref<unsigned>(*m_cqTail).load(std::memory_order_acquire)) {
-      const io_uring_cqe& answer = m_answers[head & *m_cqMask];
-      if (answer.user_data == m_asked) {
-        done = true;
-        outcome = answer.res < 0 ? -answer.res : 0;
-      }
-      ++head;
-    }
-    std::atomic_ref<unsigned>(*m_cqHead).store(head, std::memory_order_release);
-    return done;
-  }
-
-  int m_fd = -1;
-  unsigned* m_sqTail = nullptr;
-  unsigned* m_sqMask = nullptr;
-  unsigned* m_sqArray = nullptr;
-  unsigned* m_cqHead = nullptr;
-  unsigned* m_cqTail = nullptr;
-  unsigned* m_cqMask = nullptr;
-  io_uring_cqe* m_answers = nullptr;
-  io_uring_sqe* m_requests = nullptr;
-  quint64 m_asked = 0;
-};
+std::atomic<Data_Flush> g_flush{systemFlush};
 
 // Flushes the file's data to the disk; 0 or the errno of the failure.
 int flushData(int fd, Disk_Wait wait) {
-  // The event loop runs only on a thread that has one, and not from within a
-  // flush it is already waiting for.
-  static bool waiting = false;
-  if (wait == Disk_Wait::EventsRun && !waiting && QCoreApplication::instance() &&
-      QAbstractEventDispatcher::instance() && Flush_Ring::instance().ready()) {
-    waiting = true;
-    const int outcome = Flush_Ring::instance().flush(fd);
-    waiting = false;
-    return outcome;
+  const Data_Flush flush = g_flush.load();
+  if (wait == Disk_Wait::EventsRun) return Wait_With_Events([fd, flush] { return flush(fd); });
+  return flush(fd);
+}
+
+// The size of the slices a save writes between two passes of the event loop.
+constexpr qint64 kSliceBytes = 1 << 20;
+
+// Hands the parts' content to put, slice by slice, letting the event loop
+// run between slices with EventsRun. False when put failed, or when a part's
+// file could not be read (then with *readError).
+bool putParts(const Save_Parts& parts, Disk_Wait wait, const std::function<bool(const char*, qint64)>& put,
+              QString* readError) {
+  std::optional<Events_Every_Slice> events;
+  if (wait == Disk_Wait::EventsRun) events.emplace();
+  const auto putSlice = [&](const char* data, qint64 size) {
+    if (!put(data, size)) return false;
+    if (events) events->letThrough();
+    return true;
+  };
+  QByteArray buffer;
+  for (const Save_Part& part : parts) {
+    if (!part.file) {
+      for (qint64 at = 0; at < part.bytes.size(); at += kSliceBytes)
+        if (!putSlice(part.bytes.constData() + at, std::min(kSliceBytes, part.bytes.size() - at))) return false;
+      continue;
+    }
+    buffer.resize(kSliceBytes);
+    qint64 got = part.file->seek(0) ? 0 : -1;
+    while (got >= 0 && (got = part.file->read(buffer.data(), kSliceBytes)) > 0)
+      if (!putSlice(buffer.constData(), got)) return false;
+    if (got < 0) {
+      *readError = QStringLiteral("Cannot read %1: %2").arg(part.file->fileName(), part.file->errorString());
+      return false;
+    }
   }
-  return ::fdatasync(fd) == 0 ? 0 : errno;
+  return true;
 }
 
 }  // namespace
 
-bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, const QString& rightsFrom,
+bool Save_File_Atomically(const QString& path, const Save_Parts& parts, QString* error, const QString& rightsFrom,
                           Disk_Wait wait) {
   // QSaveFile does not always name the reason of a failure (a temporary file
   // it cannot place or rename): then the system's reason is given.
@@ -168,10 +99,16 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString(), errno);
   if (haveRights && file.handle() >= 0) takeRights(file.handle(), rights);
-  if (file.write(bytes) != bytes.size()) {
+  QString readError;
+  const auto put = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
+  if (!putParts(parts, wait, put, &readError)) {
     const int systemError = errno;
     const QString reason = file.errorString();
     file.cancelWriting();
+    if (!readError.isEmpty()) {
+      if (error) *error = readError;
+      return false;
+    }
     return fail(reason, systemError);
   }
   // The data reaches the disk first, so that the flush commit() makes before
@@ -188,7 +125,12 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
   return true;
 }
 
-bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {
+bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, const QString& rightsFrom,
+                          Disk_Wait wait) {
+  return Save_File_Atomically(path, Save_Parts{Save_Part{bytes, nullptr}}, error, rightsFrom, wait);
+}
+
+bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait) {
   auto fail = [&](int systemError) {
     if (error) *error = cannotWrite(path, qt_error_string(systemError));
     return false;
@@ -206,18 +148,31 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
     ::close(fd);
     return fail(EINVAL);
   }
-  qint64 done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int systemError = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail(systemError);
+  off_t done = 0;
+  int writeError = 0;
+  const auto put = [&](const char* data, qint64 size) {
+    for (qint64 at = 0; at < size;) {
+      const ssize_t n = ::pwrite(fd, data + at, static_cast<size_t>(size - at), done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        writeError = n < 0 ? errno : EIO;
+        return false;
+      }
+      at += n;
+      done += n;
     }
-    done += n;
+    return true;
+  };
+  QString readError;
+  if (!putParts(parts, wait, put, &readError)) {
+    ::close(fd);
+    if (!readError.isEmpty()) {
+      if (error) *error = readError;
+      return false;
+    }
+    return fail(writeError);
   }
-  if (::ftruncate(fd, bytes.size()) != 0) {
+  if (::ftruncate(fd, done) != 0) {
     const int systemError = errno;
     ::close(fd);
     return fail(systemError);
@@ -229,5 +184,41 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
   if (::close(fd) != 0) return fail(errno);
   return true;
 }
+
+bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {
+  return Write_File_In_Place(path, Save_Parts{Save_Part{bytes, nullptr}}, error, wait);
+}
+
+int Wait_With_Events(const std::function<int()>& call) {
+  if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) return call();
+  const int woken = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (woken < 0) return call();
+  // The thread touches only the call, this frame's outcome and done flag,
+  // and the eventfd that wakes the event loop once it is done.
+  int outcome = 0;
+  std::atomic<bool> done{false};
+  {
+    QSocketNotifier ended(woken, QSocketNotifier::Read);
+    std::thread caller;
+    try {
+      caller = std::thread([woken, &call, &outcome, &done] {
+        outcome = call();
+        done.store(true, std::memory_order_release);
+        const quint64 one = 1;
+        (void)::write(woken, &one, sizeof one);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the call waits here.
+      outcome = call();
+      done = true;
+    }
+    while (!done.load(std::memory_order_acquire)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (caller.joinable()) caller.join();
+  }
+  ::close(woken);
+  return outcome;
+}
+
+Data_Flush Replace_Data_Flush(Data_Flush flush) { return g_flush.exchange(flush ? flush : systemFlush); }
 
 }  // namespace ostrevin

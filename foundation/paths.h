@@ -7,11 +7,15 @@
 // "Existence" of a relative path is always false: only absolute paths count.
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <string>
+
+class QFile;
 
 namespace ostrevin {
 
@@ -138,37 +142,70 @@ QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names);
 
 // ---- Writing ------------------------------------------------------------
 
-// Replaces the file at path with bytes in one step (QSaveFile): the new
-// content is written beside it and then takes its name, so the old file stays
-// whole when anything fails; an existing file that may not be written (its
-// write permission taken away) is not replaced. A path that is a symbolic
-// link is written through: the file it leads to is replaced and the link
-// stays. The new file keeps the old one's mode, and its owner and group where
-// the system lets it (a program run by root leaves a user's file theirs);
-// with rightsFrom given, it takes those of that file instead (through links;
-// nothing when it does not exist). A file with several names (hard links)
-// keeps only this one: the others keep the old content (Write_File_In_Place
-// keeps them all). On failure *error (optional) reads "Cannot write <path>:
-// <reason>".
+// What a save writes, part after part: bytes, or the whole content of an
+// open file (read from its start as the save goes on, a slice at a time; the
+// caller leaves the file alone until the save has answered).
+struct Save_Part {
+  QByteArray bytes;
+  QFile* file = nullptr;  // when given, its content instead of bytes
+};
+using Save_Parts = QList<Save_Part>;
+
+// Replaces the file at path with the parts' content in one step (QSaveFile):
+// the new content is written beside it and then takes its name, so the old
+// file stays whole when anything fails; an existing file that may not be
+// written (its write permission taken away) is not replaced. A path that is a
+// symbolic link is written through: the file it leads to is replaced and the
+// link stays. The new file keeps the old one's mode, and its owner and group
+// where the system lets it (a program run by root leaves a user's file
+// theirs); with rightsFrom given, it takes those of that file instead
+// (through links; nothing when it does not exist). A file with several names
+// (hard links) keeps only this one: the others keep the old content
+// (Write_File_In_Place keeps them all). On failure *error (optional) reads
+// "Cannot write <path>: <reason>", or "Cannot read <file>: <reason>" when a
+// part's file could not be read.
 //
 // The new content reaches the disk before it takes the name. With
-// Disk_Wait::EventsRun the caller's thread runs its event loop while the disk
-// takes it (the window keeps answering; for callers that already let events
-// through); Disk_Wait::Blocking waits in the call.
+// Disk_Wait::EventsRun the caller's thread runs its event loop while the
+// content is written, between slices of about a megabyte (Events_Every_Slice),
+// and while the disk takes it: the flush (fdatasync) runs on a short-lived
+// thread of its own, which touches nothing else, and the event loop waits for
+// its end. For callers that guard themselves against being entered again
+// from those events. Disk_Wait::Blocking writes and waits in the call.
 enum class Disk_Wait { Blocking, EventsRun };
+bool Save_File_Atomically(const QString& path, const Save_Parts& parts, QString* error = nullptr,
+                          const QString& rightsFrom = {}, Disk_Wait wait = Disk_Wait::Blocking);
 bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                           const QString& rightsFrom = {}, Disk_Wait wait = Disk_Wait::Blocking);
 
-// Writes bytes over the content of the existing file at path (through a
-// symbolic link), in place: the file stays the same file, so every name it
-// has and every link to it sees the new content, and its owner, group and
-// mode do not change. Not atomic: a failure part way leaves a mixture of the
-// old and the new content, so a caller keeps the bytes elsewhere until this
-// answers true. On failure *error (optional) reads "Cannot write <path>:
-// <reason>". The content reaches the disk before it answers true; wait as
-// for Save_File_Atomically.
+// Writes the parts' content over the content of the existing file at path
+// (through a symbolic link), in place: the file stays the same file, so every
+// name it has and every link to it sees the new content, and its owner,
+// group and mode do not change. Not atomic: a failure part way leaves a
+// mixture of the old and the new content, so a caller keeps the content
+// elsewhere until this answers true. On failure *error (optional) reads as
+// for Save_File_Atomically. The content reaches the disk before it answers
+// true; wait as for Save_File_Atomically.
+bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error = nullptr,
+                         Disk_Wait wait = Disk_Wait::Blocking);
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          Disk_Wait wait = Disk_Wait::Blocking);
+
+// The call that flushes a file's data to the disk for the two writers above
+// (fdatasync; 0 or the errno of its failure), run on the flush's own thread
+// with Disk_Wait::EventsRun. Tests put one of their own in its place (a flush
+// that ends only once the event loop has run); returns the one replaced.
+using Data_Flush = int (*)(int fd);
+Data_Flush Replace_Data_Flush(Data_Flush flush);
+
+// Makes a blocking system call that shares nothing with the program (a
+// file's flush, the close that frees a large replaced file) on a short-lived
+// thread of its own, while the calling thread's event loop runs until it has
+// ended; where the calling thread has no event loop, in the call. The call
+// touches no Qt object and no program variable. Answers the call's answer
+// (0 or an errno). The events that run may enter the caller again: for
+// callers that guard themselves against that.
+int Wait_With_Events(const std::function<int()>& call);
 
 // ---- Trash --------------------------------------------------------------
 //

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/held_flush.h"
 
 using namespace ostrevin;
 
@@ -567,6 +569,67 @@ TEST_F(LogFiles, AppendModeWritesWithoutATrash) {
   EXPECT_EQ(seams->count(S("messageBox")), 0);
   EXPECT_EQ(log(), entryOf(2) + "\r\n" + entryOf(1));
   EXPECT_FALSE(QFileInfo::exists(Process_Log_Path(S("NEW"))));
+}
+
+// The window's events run while a log write waits for the disk; a write or
+// rotation one of them asks for (the timer here, in the first write's wait
+// for its flush) is made after the write going on, never inside it: every
+// entry is kept, in order.
+TEST_F(LogFiles, AWriteAskedForDuringAnotherIsMadeAfterIt) {
+  const QByteArray e1 = entryOf(1), e2 = entryOf(2), e3 = entryOf(3);
+  const struct {
+    const char* name;
+    bool append;
+    bool rotation;  // the event asks for a rotation (the clear-log command) rather than a write
+    QList<QPair<QString, QByteArray>> files;  // by letter ("" the current log), in name order
+  } rows[] = {
+      {"append mode", true, false, {{S(""), e3 + "\r\n" + e2 + "\r\n" + e1}}},
+      {"rotate mode", false, false, {{S(""), e3}, {S("A"), e2}, {S("B"), e1}}},
+      {"a rotation asked for in append mode", true, true, {{S("A"), e2 + "\r\n" + e1}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(QDir(app).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(app));
+    forms::windows().Startform.mnu_AppendLogs->setChecked(row.append);
+    ASSERT_TRUE(run(1));
+
+    test::HeldFlush held;
+    bool writing = false;
+    bool askedDuringTheWrite = false;
+    QTimer::singleShot(0, [&] {
+      askedDuringTheWrite = writing;
+      if (row.rotation) {
+        EXPECT_FALSE(Rotate_Process_Logs());  // nothing rotated yet
+      } else {
+        EXPECT_TRUE(run(3));
+      }
+      test::HeldFlush::release();
+    });
+    writing = true;
+    EXPECT_TRUE(run(2));
+    writing = false;
+    EXPECT_TRUE(askedDuringTheWrite);
+    QStringList names;
+    for (const auto& [letter, text] : row.files) {
+      names << QFileInfo(Process_Log_Path(letter)).fileName();
+      EXPECT_EQ(log(letter), text) << letter.toStdString();
+    }
+    EXPECT_EQ(logFiles(), names);
+    EXPECT_FALSE(QFileInfo::exists(Process_Log_Path(S("NEW"))));
+    EXPECT_EQ(seams->count(S("messageBox")), 0);
+  }
+}
+
+// A log larger than the slices it is read and written in is carried whole.
+TEST_F(LogFiles, AppendModeCarriesALargeLogWhole) {
+  forms::windows().Startform.mnu_AppendLogs->setChecked(true);
+  QByteArray old;
+  for (int i = 0; old.size() < 5 * (1 << 20); ++i) old += "        -- an old run " + QByteArray::number(i) + "\r\n";
+  old += "last line without its line break";
+  writeFile(Process_Log_Path(), old);
+  ASSERT_TRUE(run(1));
+  EXPECT_TRUE(log() == entryOf(1) + "\r\n" + old + "\r\n");
 }
 
 TEST_F(LogFiles, AProgramFolderThatCannotBeWrittenIsReportedAndLeavesTheOldLog) {

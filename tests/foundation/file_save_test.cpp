@@ -1,16 +1,21 @@
 // Replacing a file's content: in one step beside it (through a symbolic link,
 // with the file's mode, owner and group), or in place (every name of the file
-// sees the new content); the content reaches the disk waiting in the call or
-// with the event loop running, with the same outcome.
+// sees the new content); the content made of bytes and of files read from
+// their start; the content reaches the disk waiting in the call or with the
+// event loop running, with the same outcome, and in the second case events
+// run while the disk takes it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
+#include "tests/support/held_flush.h"
 
 using namespace ostrevin;
 
@@ -173,9 +178,73 @@ TEST_P(FileSave, InPlaceRefusesWhatIsNotAFileWithoutWaiting) {
   }
 }
 
+// A file part is read from its start, wherever it stands, and may be larger
+// than the slices the writers work in.
+TEST_P(FileSave, PartsAreWrittenInOrderWithFilesReadFromTheirStart) {
+  QByteArray large;
+  for (int i = 0; large.size() < 3 * (1 << 20) + 17; ++i) large += "line " + QByteArray::number(i) + "\r\n";
+  writeFile(dir + S("large.log"), large, 0600);
+  QFile source(dir + S("large.log"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  source.read(10);
+  const Save_Parts parts{Save_Part{"head,", nullptr}, Save_Part{{}, &source}, Save_Part{",tail", nullptr}};
+  const QByteArray expected = "head," + large + ",tail";
+
+  QString error;
+  ASSERT_TRUE(Save_File_Atomically(dir + S("atomic.txt"), parts, &error, {}, GetParam())) << error.toStdString();
+  EXPECT_TRUE(readFile(dir + S("atomic.txt")) == expected);
+  writeFile(dir + S("in place.txt"), large + large, 0600);
+  ASSERT_TRUE(Write_File_In_Place(dir + S("in place.txt"), parts, &error, GetParam())) << error.toStdString();
+  EXPECT_TRUE(readFile(dir + S("in place.txt")) == expected);
+}
+
+TEST_P(FileSave, APartThatCannotBeReadLeavesTheOldFileWhole) {
+  const QString path = dir + S("file.txt");
+  writeFile(path, "old", 0600);
+  QFile notOpen(dir + S("source.txt"));
+  QString error;
+  EXPECT_FALSE(Save_File_Atomically(path, {Save_Part{"new", nullptr}, Save_Part{{}, &notOpen}}, &error, {}, GetParam()));
+  EXPECT_TRUE(error.startsWith(S("Cannot read ") + notOpen.fileName() + S(": "))) << error.toStdString();
+  EXPECT_EQ(readFile(path), "old");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{S("file.txt")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),
                          [](const ::testing::TestParamInfo<Disk_Wait>& wait) {
                            return wait.param == Disk_Wait::Blocking ? "WaitingInTheCall" : "WithEventsRunning";
                          });
+
+// Waiting with events running, the flush runs while the event loop does: an
+// event that comes meanwhile runs before the flush ends (the held flush ends
+// only once the test's timer event has let it), for both writers.
+TEST(FileSaveFlush, EventsRunWhileTheDiskTakesTheContent) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString path = tmp.path() + S("/file.txt");
+  writeFile(path, "old content", 0600);
+  const struct {
+    const char* name;
+    std::function<bool(QString*)> save;
+    QByteArray expected;
+  } writers[] = {
+      {"atomic save", [&](QString* error) { return Save_File_Atomically(path, "new", error, {}, Disk_Wait::EventsRun); },
+       "new"},
+      {"in place", [&](QString* error) { return Write_File_In_Place(path, "newer", error, Disk_Wait::EventsRun); },
+       "newer"},
+  };
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    test::HeldFlush held;
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] {
+      ran = true;
+      test::HeldFlush::release();
+    });
+    QString error;
+    ASSERT_TRUE(writer.save(&error)) << error.toStdString();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(readFile(path), writer.expected);
+  }
+}
 
 }  // namespace
