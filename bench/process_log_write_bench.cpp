@@ -11,20 +11,25 @@
 // Each with the disk idle (busy:0) and busy (busy:1: a dd writing to the same
 // disk beside it past the page cache, for the whole measure). A 1 ms timer
 // ticks while the write goes on; the longest gap between two ticks (less
-// 1 ms) is the longest hold. The log lies in a temporary folder (TMPDIR).
+// 1 ms) is the longest hold; the same timer with the event loop idle for as
+// long after each write gives the machine's own delays (idle_max_ms). The
+// log lies in a temporary folder (TMPDIR).
 //
 // Run by hand: build/bench/process_log_write_bench
 //
 // Counters: held_max_ms (the longest hold over the iterations), held_p50_ms,
+// idle_max_ms,
 // write_p50_ms and write_max_ms (the whole write), log_mb. The aim:
 // held_max_ms a few milliseconds, whatever the log's size.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
@@ -110,6 +115,7 @@ void measure(benchmark::State& state, bool append, int mb) {
   bench::Longest_Gap gaps(kTickMs);
   QVector<double> held;
   QVector<double> took;
+  QVector<double> idle;
   for (auto _ : state) {
     foundation().g_RunLog.AppendLine(S("        -- a run"));
     gaps.reset();
@@ -118,11 +124,18 @@ void measure(benchmark::State& state, bool append, int mb) {
     if (!Write_Process_Log()) qFatal("the log write failed: %s", qPrintable(engine().g_ProcessLogProblems));
     took << static_cast<double>(timer.nsecsElapsed()) / 1e6;
     held << std::max(0.0, gaps.longestMs() - kTickMs);
+    // The reference: the event loop idle for as long, the machine's own delays.
+    QEventLoop loop;
+    QTimer::singleShot(std::max<qint64>(1, timer.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    gaps.reset();
+    loop.exec();
+    idle << std::max(0.0, gaps.longestMs() - kTickMs);
   }
   if (busy && !busy->stillBusy()) state.SkipWithError("the busy writer ended before the measure did");
   busy.reset();
   state.counters["held_max_ms"] = *std::max_element(held.begin(), held.end());
   state.counters["held_p50_ms"] = bench::Percentile(held, 50);
+  state.counters["idle_max_ms"] = *std::max_element(idle.begin(), idle.end());
   state.counters["write_p50_ms"] = bench::Percentile(took, 50);
   state.counters["write_max_ms"] = *std::max_element(took.begin(), took.end());
   state.counters["log_mb"] = mb;

@@ -46,7 +46,7 @@ int flushData(int fd, Disk_Wait wait) {
 }
 
 // The size of the slices a save writes between two passes of the event loop.
-constexpr qint64 kSliceBytes = 1 << 20;
+constexpr qint64 kSliceBytes = 1 << 18;
 
 // Hands the parts' content to put, slice by slice, letting the event loop
 // run between slices with EventsRun. False when put failed, or when a part's

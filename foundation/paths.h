@@ -167,7 +167,7 @@ using Save_Parts = QList<Save_Part>;
 //
 // The new content reaches the disk before it takes the name. With
 // Disk_Wait::EventsRun the caller's thread runs its event loop while the
-// content is written, between slices of about a megabyte (Events_Every_Slice),
+// content is written, between slices of 256 KB (Events_Every_Slice),
 // and while the disk takes it: the flush (fdatasync) runs on a short-lived
 // thread of its own, which touches nothing else, and the event loop waits for
 // its end. For callers that guard themselves against being entered again
