@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "foundation/settings_loader.h"
 #include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
@@ -48,6 +50,33 @@ QByteArray loadAndSave(const QString& path) {
   return readAll(path);
 }
 
+// The input's lines as the settings reader reads them (IniDocument::fromBytes).
+QStringList readerLines(const QByteArray& input) {
+  Text_Encoding encoding = Text_Encoding::Utf8;
+  bool mark = false;
+  const QString whole = Decode_Text_File(input, &encoding, &mark);
+  if (encoding == Text_Encoding::Utf16_LE || encoding == Text_Encoding::Utf16_BE) return Split_Text_Lines(whole);
+  QStringList lines;
+  const QByteArrayView rest = mark ? QByteArrayView(input).sliced(3) : QByteArrayView(input);
+  for (QByteArrayView raw : Split_Byte_Lines(rest)) lines.append(Decode_Text_Line(raw));
+  return lines;
+}
+
+// The blanks the reader trims around a line's names.
+bool isBlank(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f';
+}
+
+QString trimBlanks(QStringView text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.mid(b, e - b).toString();
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,20 +97,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(withoutDate(second) == withoutDate(third));
 
   // Comment lines of the input survive the saves, except in the two
-  // recent-folder sections, which every save deletes and writes anew.
-  QByteArray section;
-  for (const QByteArray& line : input.split('\n')) {
-    QByteArray l = line;
-    if (l.endsWith('\r')) l.chop(1);
-    const QByteArray t = l.trimmed();
-    if (t.startsWith('[')) {
-      const qsizetype close = t.indexOf(']');
-      if (close > 0) section = t.mid(1, close - 1).trimmed().toLower();
+  // recent-folder sections, which every save deletes and writes anew. The
+  // lines are the ones the reader reads: a UTF-16 mark makes the whole file
+  // UTF-16, otherwise each line is decoded by itself; every line the saves
+  // keep is written in UTF-8.
+  QString section;
+  for (const QString& l : readerLines(input)) {
+    const QString t = trimBlanks(l);
+    if (t.startsWith(u'[')) {
+      const qsizetype close = t.indexOf(u']');
+      if (close > 0) section = trimBlanks(QStringView(t).mid(1, close - 1));
       continue;
     }
-    if (section == "most recently used sources" || section == "most recently used destinations") continue;
-    if (!t.startsWith(';') || t != l || l.contains('\r') || QString::fromUtf8(l).toUtf8() != l) continue;
-    CHECK(first.contains(l + "\r\n"));
+    if (sameName(section, QStringLiteral("Most Recently Used Sources")) ||
+        sameName(section, QStringLiteral("Most Recently Used Destinations")))
+      continue;
+    if (!t.startsWith(u';') || t != l) continue;
+    CHECK(first.contains(l.toUtf8() + "\r\n"));
   }
   return 0;
 }
