@@ -10,8 +10,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -50,32 +50,31 @@ QByteArray loadAndSave(const QString& path) {
   return readAll(path);
 }
 
-// The input's lines as the settings reader reads them (IniDocument::fromBytes).
-QStringList readerLines(const QByteArray& input) {
+// A line of the input as the settings reader reads it (IniDocument::fromBytes),
+// and the bytes a save writes for it while it stays unchanged: a line read as
+// UTF-8 keeps its bytes, any other is written in UTF-8.
+struct Reader_Line {
+  QString text;
+  QByteArray saved;
+};
+
+QList<Reader_Line> readerLines(const QByteArray& input) {
+  QList<Reader_Line> lines;
   Text_Encoding encoding = Text_Encoding::Utf8;
   bool mark = false;
   const QString whole = Decode_Text_File(input, &encoding, &mark);
-  if (encoding == Text_Encoding::Utf16_LE || encoding == Text_Encoding::Utf16_BE) return Split_Text_Lines(whole);
-  QStringList lines;
+  if (encoding == Text_Encoding::Utf16_LE || encoding == Text_Encoding::Utf16_BE) {
+    for (const QString& text : Split_Text_Lines(whole)) lines.append({text, text.toUtf8()});
+    return lines;
+  }
   const QByteArrayView rest = mark ? QByteArrayView(input).sliced(3) : QByteArrayView(input);
-  for (QByteArrayView raw : Split_Byte_Lines(rest)) lines.append(Decode_Text_Line(raw));
+  for (QByteArrayView raw : Split_Byte_Lines(rest)) {
+    Text_Encoding lineEncoding = Text_Encoding::Utf8;
+    const QString text = Decode_Text_Line(raw, &lineEncoding);
+    lines.append({text, lineEncoding == Text_Encoding::Utf8 ? raw.toByteArray() : text.toUtf8()});
+  }
   return lines;
 }
-
-// The blanks the reader trims around a line's names.
-bool isBlank(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f';
-}
-
-QString trimBlanks(QStringView text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && isBlank(text[b])) ++b;
-  while (e > b && isBlank(text[e - 1])) --e;
-  return text.mid(b, e - b).toString();
-}
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -99,21 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Comment lines of the input survive the saves, except in the two
   // recent-folder sections, which every save deletes and writes anew. The
   // lines are the ones the reader reads: a UTF-16 mark makes the whole file
-  // UTF-16, otherwise each line is decoded by itself; every line the saves
-  // keep is written in UTF-8.
+  // UTF-16, otherwise each line is decoded by itself.
+  // A section header: "[" after blanks, the name without the blanks around it.
+  static const QRegularExpression header(QStringLiteral("^[ \\t\\v\\f]*\\[[ \\t\\v\\f]*([^\\]]*?)[ \\t\\v\\f]*\\]"));
   QString section;
-  for (const QString& l : readerLines(input)) {
-    const QString t = trimBlanks(l);
-    if (t.startsWith(u'[')) {
-      const qsizetype close = t.indexOf(u']');
-      if (close > 0) section = trimBlanks(QStringView(t).mid(1, close - 1));
+  for (const Reader_Line& l : readerLines(input)) {
+    if (const QRegularExpressionMatch m = header.match(l.text); m.hasMatch()) {
+      section = m.captured(1);
       continue;
     }
-    if (sameName(section, QStringLiteral("Most Recently Used Sources")) ||
-        sameName(section, QStringLiteral("Most Recently Used Destinations")))
+    if (section.compare(QLatin1String("Most Recently Used Sources"), Qt::CaseInsensitive) == 0 ||
+        section.compare(QLatin1String("Most Recently Used Destinations"), Qt::CaseInsensitive) == 0)
       continue;
-    if (!t.startsWith(u';') || t != l) continue;
-    CHECK(first.contains(l.toUtf8() + "\r\n"));
+    if (l.text.startsWith(u';')) CHECK(first.contains(l.saved + "\r\n"));
   }
   return 0;
 }
