@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QScopeGuard>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +72,7 @@ class Trash : public ::testing::Test {
     QDir::setCurrent(cwd);
   }
   void TearDown() override {
+    if (m_mounted) Unmount_Test_Volume(volume);
     QDir::setCurrent(m_oldCwd);
     qputenv("XDG_DATA_HOME", m_oldData);
   }
@@ -84,8 +84,20 @@ class Trash : public ::testing::Test {
     QDir().mkpath(QFileInfo(path).absolutePath());
     write(path, "in the way");
   }
+  // Mounts a small tmpfs of the test's own at volume (Mount_Test_Volume),
+  // unmounted when the test ends; "" when it is mounted, else why not.
+  QString mountVolume() {
+    volume = root + U("/volume");
+    volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
+    const QString why = Mount_Test_Volume(volume);
+    m_mounted = why.isEmpty();
+    return why;
+  }
+
   QTemporaryDir m_tmp;
   QString root, data, work, cwd;
+  QString volume, volumeTrash;  // once mountVolume was called
+  bool m_mounted = false;
   QByteArray m_oldData;
   QString m_oldCwd;
 };
@@ -304,11 +316,8 @@ TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
 // test needs the right to mount one.
 TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
   HangGuard guard;
-  const QString volume = root + U("/volume");
-  if (const QString why = Mount_Test_Volume(volume); !why.isEmpty())
+  if (const QString why = mountVolume(); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
-  const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
-  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
 
   // A fresh volume: Qt makes the volume's trash and the file goes there.
   write(volume + U("/first.mkv"), "first");
@@ -363,11 +372,8 @@ TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
 // percent-encoded as in the home trash.
 TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
   HangGuard guard;
-  const QString volume = root + U("/volume");
-  if (const QString why = Mount_Test_Volume(volume); !why.isEmpty())
+  if (const QString why = mountVolume(); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
-  const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
-  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
   QDir().mkpath(volume + U("/Films 100%"));
   const QString name = U("50% off %41 Caf\u00e9 \u6620\u753b.mkv");
   const QString file = volume + U("/Films 100%/") + name;
@@ -390,11 +396,8 @@ TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
 // reason. What stood on the volume before, in the trash too, is untouched.
 TEST_F(Trash, AFileStaysWhereItWasWhenItsTrashEntryCannotBeWritten) {
   HangGuard guard;
-  const QString volume = root + U("/volume");
-  if (const QString why = Mount_Test_Volume(volume); !why.isEmpty())
+  if (const QString why = mountVolume(); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
-  const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
-  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
 
   // An earlier file in the volume's trash, and two files to trash once the volume is full.
   write(volume + U("/earlier.mkv"), "earlier");
