@@ -6,11 +6,12 @@
 // word of its own, with no letter or digit directly before or after it,
 // letter case ignored (foundation/companion_names.h): for "Movie",
 // "Movie.eng.ac3", "MOVIE.AC3", "Movie_director.ac3" and "Other Movie.mp3"
-// belong, "Movies.ac3" does not; "Ep 1" does not take "Ep 10.ac3". A name
-// that holds the base names of several videos of the walk (Companion_Videos,
-// engine/video_files.h) belongs only to the one with the longest of them:
+// belong, "Movies.ac3" does not; "Ep 1" does not take "Ep 10.ac3". Among the
+// videos of the walk (Companion_Videos, engine/video_files.h) an occurrence of
+// the base name that a longer video's base name covers does not count:
 // "Toy Story 2.eng.srt" is no companion of "Toy Story" while "Toy Story 2" is
-// a video too. The folder is listed sorted by name without regard to case, so
+// a video too, but "Film.commentary.srt" stays a companion of "Film" beside
+// the video "Commentary". The folder is listed sorted by name without regard to case, so
 // runs are repeatable.
 //
 // Each companion becomes one Track_Options_Record: its values come from an

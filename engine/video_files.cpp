@@ -142,8 +142,8 @@ bool Find_Chapters_File(const QString& folder, const QString& baseName, QString&
   const QString wantedLower = wanted.toLower();
   // The candidates: names ending with "_chapters.xml" that hold the base name
   // followed by it, by the rule of every companion (no letter or digit
-  // directly before the base name, and no longer base name of another video
-  // of the walk followed by it).
+  // directly before the base name, where no longer base name of another
+  // video of the walk followed by it covers it).
   QStringList names;
   const Companion_Test chapterFileOf(baseName, Companion_Videos(), QStringLiteral("_Chapters.xml"));
   Get_Folder_Companion_Files(dir, QStringLiteral("*_chapters.xml"), chapterFileOf, names);

@@ -71,9 +71,9 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list);
 // with "_chapters.xml" and holds the base name followed by "_chapters.xml",
 // both without regard to case, with no letter or digit directly before the
 // base name (the companion rule of foundation/companion_names.h: "Ep 1" does
-// not take "Rep 1_Chapters.xml"), and no longer base name of a video of the
-// walk (Companion_Videos) followed by it: while "Toy Story" is a video,
-// "Toy Story_Chapters.xml" is no chapter file of "Story". The exact name
+// not take "Rep 1_Chapters.xml"), where no longer base name of a video of the
+// walk (Companion_Videos) followed by it covers it: while "Toy Story" is a
+// video, "Toy Story_Chapters.xml" is no chapter file of "Story". The exact name
 // base + "_Chapters.xml" is preferred, then that name in another letter case,
 // then the first other candidate in listing order ("Other Movie_chapters.xml"
 // for "Movie"). Sets filePath to folder + name when one is found, else leaves

@@ -1,5 +1,7 @@
 #include "foundation/companion_names.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace ostrevin {
@@ -30,14 +32,6 @@ bool standsAlone(const QString& lowerName, qsizetype at, qsizetype length) {
   return !wordCharacter(characterBefore(lowerName, at)) && !wordCharacter(characterAt(lowerName, at + length));
 }
 
-// Whether the name holds the text as a word of its own (both lower-case).
-bool holdsWord(const QString& lowerName, const QString& lowerText) {
-  if (lowerText.isEmpty()) return false;
-  for (qsizetype at = lowerName.indexOf(lowerText); at >= 0; at = lowerName.indexOf(lowerText, at + 1))
-    if (standsAlone(lowerName, at, lowerText.size())) return true;
-  return false;
-}
-
 // Characters, a character outside the Basic Multilingual Plane counted once.
 qsizetype characterCount(const QString& text) {
   qsizetype count = 0;
@@ -50,11 +44,11 @@ qsizetype characterCount(const QString& text) {
 
 Base_Name_Test::Base_Name_Test(const QString& baseName) : m_lower(baseName.toLower()), m_matcher(m_lower) {}
 
-bool Base_Name_Test::holdsLower(const QString& lowerName) const {
-  if (m_lower.isEmpty()) return false;
-  for (qsizetype at = m_matcher.indexIn(lowerName); at >= 0; at = m_matcher.indexIn(lowerName, at + 1))
-    if (standsAlone(lowerName, at, m_lower.size())) return true;
-  return false;
+qsizetype Base_Name_Test::nextInLower(const QString& lowerName, qsizetype from) const {
+  if (m_lower.isEmpty()) return -1;
+  for (qsizetype at = m_matcher.indexIn(lowerName, from); at >= 0; at = m_matcher.indexIn(lowerName, at + 1))
+    if (standsAlone(lowerName, at, m_lower.size())) return at;
+  return -1;
 }
 
 bool Name_Holds_Base_Name(const QString& name, const QString& baseName) { return Base_Name_Test(baseName).holds(name); }
@@ -79,9 +73,26 @@ Companion_Test::Companion_Test(const QString& baseName, const Video_Base_Names& 
 }
 
 bool Companion_Test::holdsLower(const QString& lowerName) const {
-  if (!m_own.holdsLower(lowerName)) return false;
-  for (const QString& longer : m_longer)
-    if (holdsWord(lowerName, longer)) return false;
+  // The name's occurrences of the own base name that stand as words; each is
+  // taken away only by an occurrence of a longer video's base name, standing
+  // as a word too, that shares characters with it.
+  QVarLengthArray<qsizetype, 4> own;
+  for (qsizetype at = m_own.nextInLower(lowerName, 0); at >= 0; at = m_own.nextInLower(lowerName, at + 1))
+    own.append(at);
+  if (own.isEmpty()) return false;
+  const qsizetype ownLength = m_own.lowerLength();
+  QVarLengthArray<bool, 4> covered(own.size(), false);
+  qsizetype left = own.size();
+  for (const QString& longer : m_longer) {
+    for (qsizetype at = lowerName.indexOf(longer); at >= 0; at = lowerName.indexOf(longer, at + 1)) {
+      if (!standsAlone(lowerName, at, longer.size())) continue;
+      for (qsizetype i = 0; i < own.size(); ++i) {
+        if (covered[i] || own[i] >= at + longer.size() || at >= own[i] + ownLength) continue;
+        covered[i] = true;
+        if (--left == 0) return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -23,16 +23,20 @@
 // outside it is judged, so "Movie [1080p]" takes "Movie [1080p].eng.srt". An
 // empty base name names no file.
 //
-// Among the videos of one folder the rule goes one step further: a name that
-// holds the base names of several of them belongs only to the video with the
-// longest of those base names (measured in characters of their lower-case
-// form), and to every video whose base name is that long when several are. So
-// with the videos "Toy Story" and "Toy Story 2", "Toy Story 2.eng.srt" belongs
-// to "Toy Story 2" alone and "Toy Story.eng.srt" to "Toy Story"; the same for
+// Among the videos of one folder the rule goes one step further: an
+// occurrence of a video's base name is taken away by an occurrence of a longer
+// video base name (measured in characters of their lower-case form), itself
+// standing as a word, that covers it: shares at least one character with it.
+// A name belongs to the video while one of its occurrences stays. So with
+// the videos "Toy Story" and "Toy Story 2", "Toy Story 2.eng.srt" belongs to
+// "Toy Story 2" alone and "Toy Story.eng.srt" to "Toy Story"; the same for
 // "Rocky" and "Rocky II", "Movie" and "Movie 2", "Show.S01E01" and
-// "Show.S01E01.Extended". A base name that is no video of the folder takes
-// nothing away: "Other Movie.mp3" stays a companion of "Movie" unless
-// "Other Movie" is a video too.
+// "Show.S01E01.Extended". An occurrence elsewhere in the name keeps the word
+// rule: with the videos "Film" and "Commentary", "Film.commentary.srt"
+// belongs to both, and "Ep 10 - Ep 1.ac3" to "Ep 1" and "Ep 10". Equally long
+// base names take nothing from each other. A base name that is no video of
+// the folder takes nothing away: "Other Movie.mp3" stays a companion of
+// "Movie" unless "Other Movie" is a video too.
 
 #include <QString>
 #include <QStringList>
@@ -46,8 +50,13 @@ class Base_Name_Test {
  public:
   explicit Base_Name_Test(const QString& baseName);
   // Whether the name belongs; lowerName is the name in its QString::toLower form.
-  bool holdsLower(const QString& lowerName) const;
+  bool holdsLower(const QString& lowerName) const { return nextInLower(lowerName, 0) >= 0; }
   bool holds(const QString& name) const { return holdsLower(name.toLower()); }
+  // The position of the first occurrence at or after from that stands as a
+  // word, or -1.
+  qsizetype nextInLower(const QString& lowerName, qsizetype from) const;
+  // The length of the base name's lower-case form, in UTF-16 units.
+  qsizetype lowerLength() const { return m_lower.size(); }
 
  private:
   QString m_lower;
@@ -74,8 +83,8 @@ class Video_Base_Names {
 };
 
 // Whether a file belongs to one video among the videos of its folder: the
-// word rule for its base name, and no longer base name of those videos held
-// as well (see above). suffix is a text that must follow every base name
+// word rule for its base name, with an occurrence that no longer base name of
+// those videos covers (see above). suffix is a text that must follow every base name
 // directly, as one word with it: the chapter files' "_Chapters.xml" (letter
 // case ignored); "" for none.
 class Companion_Test {

@@ -128,8 +128,8 @@ bool Path_Matches_Spec(const QString& name, const QString& spec);
 bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& names);
 // As Get_Folder_Files, but only the names that belong to one video: the
 // companions of a video, by the rule of foundation/companion_names.h (its base
-// name as a word of its own, letter case ignored, and no longer base name of
-// another video of the folder held as well).
+// name as a word of its own, letter case ignored, where no longer base name
+// of another video of the folder covers it).
 bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const Companion_Test& companionsOf,
                                 QStringList& names);
 

@@ -24,7 +24,10 @@
 // be restored as "A". Once the item is in place its .trashinfo is written
 // anew with the path percent-encoded byte for byte ("/" kept), and for a
 // volume's own trash relative to that volume's top folder, as the trash
-// layout asks there.
+// layout asks there. Qt does not look whether its own write of that file
+// succeeded (on a full volume it leaves it empty), so the item counts as
+// trashed only once the new file is written, flushed and in place; otherwise
+// the item is put back, the .trashinfo removed, and the failure reported.
 
 #include <QDateTime>
 #include <QDir>
@@ -36,7 +39,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -167,27 +172,36 @@ QByteArray trashInfoPath(const QString& source, const QString& trashRoot) {
 }
 
 // Writes the .trashinfo file of an item that is in the trash anew, with its
-// path encoded (trashInfoPath) and Qt's deletion date. The new file takes the
-// old one's place in one step; should that fail, Qt's file stays (the item is
-// in the trash either way).
-void rewriteTrashInfo(const QString& infoFile, const QString& source, const QString& trashRoot) {
-  QFile old(infoFile);
-  if (!old.open(QIODevice::ReadOnly)) return;
+// path encoded (trashInfoPath) and Qt's deletion date, and answers whether it
+// stands complete: written, flushed and in its place; otherwise *why says
+// what failed (Qt's own file may be empty then: Qt does not look whether its
+// write succeeded).
+bool writeTrashInfo(const QString& infoFile, const QString& source, const QString& trashRoot, QString* why) {
   QByteArray deletionDate;
-  for (const QByteArray& line : old.readAll().split('\n'))
-    if (line.startsWith("DeletionDate=")) deletionDate = line.mid(13).trimmed();
-  old.close();
+  QFile old(infoFile);
+  if (old.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : old.readAll().split('\n'))
+      if (line.startsWith("DeletionDate=")) deletionDate = line.mid(13).trimmed();
+    old.close();
+  }
   if (deletionDate.isEmpty())
     deletionDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
   const QByteArray info = "[Trash Info]\nPath=" + trashInfoPath(source, trashRoot) +
                           "\nDeletionDate=" + deletionDate + "\n";
   // A short name of its own (not "<item>.trashinfo" and more), which fits
-  // however long the item's name is.
+  // however long the item's name is; it takes the place of Qt's file in one step.
   QTemporaryFile fresh(QFileInfo(infoFile).absolutePath() + QStringLiteral("/.ostrevin-info-XXXXXX"));
-  if (!fresh.open() || fresh.write(info) != info.size() || !fresh.flush()) return;
+  if (!fresh.open() || fresh.write(info) != info.size() || !fresh.flush()) {
+    *why = fresh.errorString();
+    return false;
+  }
   fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) == 0)
-    fresh.setAutoRemove(false);
+  if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) != 0) {
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  fresh.setAutoRemove(false);
+  return true;
 }
 
 // Moves the item at pathIn to the trash; its .trashinfo names shownPath as
@@ -243,17 +257,21 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
   const QString infoFile = trashRoot + QStringLiteral("/info/") + moved.fileName() + QStringLiteral(".trashinfo");
   const bool inPlace = QFileInfo(filesFolder).fileName() == QStringLiteral("files") && exists(inTrash) &&
                        QFileInfo(infoFile).isFile() && isProperTrash(trashRoot, path) && !exists(path);
-  if (inPlace) {
-    rewriteTrashInfo(infoFile, shownPath.isEmpty() ? path : shownPath, trashRoot);
-    return true;
-  }
+  QString why;
+  if (inPlace && writeTrashInfo(infoFile, shownPath.isEmpty() ? path : shownPath, trashRoot, &why)) return true;
 
-  // Not in a trash: put it back where it was and drop the stray .trashinfo.
+  // Not in a trash, or without its complete .trashinfo (a trash application
+  // could neither show where it came from nor restore it): put it back where
+  // it was and drop the .trashinfo.
+  const QString reason = inPlace ? QStringLiteral("its trash entry could not be written (%1)").arg(why)
+                                 : QStringLiteral("the trash did not take it");
   if (exists(inTrash) && !exists(path) && QFile::rename(inTrash, path)) {
     if (QFileInfo(infoFile).isFile()) QFile::remove(infoFile);
-    addError(errorText, path, QStringLiteral("the trash did not take it; it was left in place"));
+    addError(errorText, path, reason + QStringLiteral("; it was left in place"));
+  } else if (inPlace) {
+    addError(errorText, path, reason + QStringLiteral("; it is in \"%1\"").arg(inTrash));
   } else if (exists(path)) {
-    addError(errorText, path, QStringLiteral("the trash did not take it; it was left in place"));
+    addError(errorText, path, reason + QStringLiteral("; it was left in place"));
   } else {
     addError(errorText, path, QStringLiteral("it was moved to \"%1\", which is not the trash").arg(inTrash));
   }

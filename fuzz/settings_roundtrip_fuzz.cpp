@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "foundation/settings_loader.h"
 #include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_decoding.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace ostrevin;
@@ -48,6 +50,32 @@ QByteArray loadAndSave(const QString& path) {
   return readAll(path);
 }
 
+// A line of the input as the settings reader reads it (IniDocument::fromBytes),
+// and the bytes a save writes for it while it stays unchanged: a line read as
+// UTF-8 keeps its bytes, any other is written in UTF-8.
+struct Reader_Line {
+  QString text;
+  QByteArray saved;
+};
+
+QList<Reader_Line> readerLines(const QByteArray& input) {
+  QList<Reader_Line> lines;
+  Text_Encoding encoding = Text_Encoding::Utf8;
+  bool mark = false;
+  const QString whole = Decode_Text_File(input, &encoding, &mark);
+  if (encoding == Text_Encoding::Utf16_LE || encoding == Text_Encoding::Utf16_BE) {
+    for (const QString& text : Split_Text_Lines(whole)) lines.append({text, text.toUtf8()});
+    return lines;
+  }
+  const QByteArrayView rest = mark ? QByteArrayView(input).sliced(3) : QByteArrayView(input);
+  for (QByteArrayView raw : Split_Byte_Lines(rest)) {
+    Text_Encoding lineEncoding = Text_Encoding::Utf8;
+    const QString text = Decode_Text_Line(raw, &lineEncoding);
+    lines.append({text, lineEncoding == Text_Encoding::Utf8 ? raw.toByteArray() : text.toUtf8()});
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,20 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(withoutDate(second) == withoutDate(third));
 
   // Comment lines of the input survive the saves, except in the two
-  // recent-folder sections, which every save deletes and writes anew.
-  QByteArray section;
-  for (const QByteArray& line : input.split('\n')) {
-    QByteArray l = line;
-    if (l.endsWith('\r')) l.chop(1);
-    const QByteArray t = l.trimmed();
-    if (t.startsWith('[')) {
-      const qsizetype close = t.indexOf(']');
-      if (close > 0) section = t.mid(1, close - 1).trimmed().toLower();
+  // recent-folder sections, which every save deletes and writes anew. The
+  // lines are the ones the reader reads: a UTF-16 mark makes the whole file
+  // UTF-16, otherwise each line is decoded by itself.
+  // A section header: "[" after blanks, the name without the blanks around it.
+  static const QRegularExpression header(QStringLiteral("^[ \\t\\v\\f]*\\[[ \\t\\v\\f]*([^\\]]*?)[ \\t\\v\\f]*\\]"));
+  QString section;
+  for (const Reader_Line& l : readerLines(input)) {
+    if (const QRegularExpressionMatch m = header.match(l.text); m.hasMatch()) {
+      section = m.captured(1);
       continue;
     }
-    if (section == "most recently used sources" || section == "most recently used destinations") continue;
-    if (!t.startsWith(';') || t != l || l.contains('\r') || QString::fromUtf8(l).toUtf8() != l) continue;
-    CHECK(first.contains(l + "\r\n"));
+    if (section.compare(QLatin1String("Most Recently Used Sources"), Qt::CaseInsensitive) == 0 ||
+        section.compare(QLatin1String("Most Recently Used Destinations"), Qt::CaseInsensitive) == 0)
+      continue;
+    if (l.text.startsWith(u';')) CHECK(first.contains(l.saved + "\r\n"));
   }
   return 0;
 }

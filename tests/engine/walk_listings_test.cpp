@@ -223,3 +223,42 @@ TEST_F(WalkListings, ASequelsCompanionsGoIntoTheSequelAlone) {
 }
 
 }  // namespace
+
+// A longer video base name takes a companion away from a video only where it
+// covers the video's own base name in the companion's name. With the videos
+// "Film", "Commentary", "Movie", "Forced" and "English", "Film.commentary.srt"
+// goes into both "Film" and "Commentary", "Movie.forced.srt" into "Movie" and
+// "Forced", "Movie.English.srt" into "Movie" and "English".
+TEST_F(WalkListings, AWordOfALongerVideosNameElsewhereTakesNoCompanionAway) {
+  const QStringList bases = {S("Film"), S("Commentary"), S("Movie"), S("Forced"), S("English")};
+  for (const QString& b : bases) makeVideo(videos + b + S(".mp4"));
+  for (const QString& name : {S("Film.commentary.srt"), S("Movie.forced.srt"), S("Movie.English.srt")}) {
+    ASSERT_TRUE(Media::srt(videos + name, {name}));
+    ASSERT_TRUE(writeBytes(videos + name + S(".opt"), (S("title=") + name + S("\r\n")).toUtf8()));
+  }
+  auto& f = forms::windows().Startform;
+  f.chk_AddSubs->setValue(1);
+  f.chk_UseSubOpts->setValue(1);
+
+  QStringList names;
+  for (const QString& b : bases) names << b + S(".mp4");
+  EXPECT_TRUE(Run_Batch(names));
+
+  const QMap<QString, QStringList> expected = {
+      {S("Film"), {S("Film.commentary.srt")}},
+      {S("Commentary"), {S("Film.commentary.srt")}},
+      {S("Movie"), {S("Movie.English.srt"), S("Movie.forced.srt")}},
+      {S("Forced"), {S("Movie.forced.srt")}},
+      {S("English"), {S("Movie.English.srt")}},
+  };
+  for (const QString& b : bases) {
+    SCOPED_TRACE(b.toStdString());
+    QStringList subtitles;
+    for (const QJsonValue& t : identify(target + b + S(".mkv")).value(S("tracks")).toArray())
+      if (t.toObject().value(S("type")).toString() == S("subtitles"))
+        subtitles << t.toObject().value(S("properties")).toObject().value(S("track_name")).toString();
+    subtitles.sort();
+    EXPECT_EQ(subtitles, expected.value(b));
+  }
+  EXPECT_EQ(boxTitles(), QStringList());
+}

@@ -89,9 +89,9 @@ TEST(CompanionNames, Table) {
   }
 }
 
-// Among the videos of one folder: a name that holds several of their base
-// names belongs to the video with the longest of them (to each of several
-// equally long ones); a base name of no video takes nothing away.
+// Among the videos of one folder: an occurrence of a base name is taken away
+// by a longer video base name that covers it (not by an equally long one, not
+// by one elsewhere in the name); a base name of no video takes nothing away.
 TEST(CompanionNames, AmongTheVideosOfAFolder) {
   struct Case {
     const char* base;
@@ -136,8 +136,22 @@ TEST(CompanionNames, AmongTheVideosOfAFolder) {
       {"Movie", movie, "Movie 20.eng.srt", true},
       {"Movie 2", movie, "Movie 20.eng.srt", false},
       {"Ep 1", L({"Ep 1", "Ep 10"}), "Ep 1.srt", true},
-      {"Ep 1", L({"Ep 1", "Ep 10"}), "Ep 10 - Ep 1.ac3", false},  // "Ep 10" is the longest held
+      // Only a longer base name that covers an occurrence takes it away; an
+      // occurrence elsewhere in the name keeps the word rule.
+      {"Ep 1", L({"Ep 1", "Ep 10"}), "Ep 10 - Ep 1.ac3", true},
       {"Ep 10", L({"Ep 1", "Ep 10"}), "Ep 10 - Ep 1.ac3", true},
+      {"Film", L({"Film", "Commentary"}), "Film.commentary.srt", true},
+      {"Commentary", L({"Film", "Commentary"}), "Film.commentary.srt", true},
+      {"Commentary", L({"Film", "Commentary"}), "Film.srt", false},
+      {"Movie", L({"Movie", "Forced"}), "Movie.forced.srt", true},
+      {"Forced", L({"Movie", "Forced"}), "Movie.forced.srt", true},
+      {"Movie", L({"Movie", "English"}), "Movie.English.srt", true},
+      {"English", L({"Movie", "English"}), "Movie.English.srt", true},
+      {"Toy Story", toyStory, "Toy Story 2 - Toy Story.eng.srt", true},  // the second one stands free
+      {"Toy Story", toyStory, "Toy Story 2 - Toy Story 2.eng.srt", false},
+      {"Alpha Beta", L({"Alpha Beta", "Beta Gamma Delta"}), "Alpha Beta Gamma Delta.srt", false},  // shares "Beta"
+      {"Beta Gamma Delta", L({"Alpha Beta", "Beta Gamma Delta"}), "Alpha Beta Gamma Delta.srt", true},
+      {"Alpha", L({"Alpha", "Alpha Omega"}), "Alpha Omegas.srt", true},  // the longer one is no word there
       // Equally long base names: the name belongs to each.
       {"Alpha", L({"Alpha", "Omega"}), "Alpha - Omega.ac3", true},
       {"Omega", L({"Alpha", "Omega"}), "Alpha - Omega.ac3", true},
@@ -146,10 +160,12 @@ TEST(CompanionNames, AmongTheVideosOfAFolder) {
       {"Alpha", L({"Alpha", "Omega", "Alpha Omega"}), "Alpha Omega.ac3", false},
       {"Alpha Omega", L({"Alpha", "Omega", "Alpha Omega"}), "Alpha Omega.ac3", true},
       // Length in characters, a character outside the Basic Multilingual Plane counted once.
-      {"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", "abc"}),
-       "\xF0\x9D\x90\x80\xF0\x9D\x90\x80 - abc.srt", false},
-      {"abc", L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80", "abc"}), "\xF0\x9D\x90\x80\xF0\x9D\x90\x80 - abc.srt",
-       true},
+      // ("\xF0\x9D\x90\x80" x4 " q" is 6 characters in 10 UTF-16 units, "q abcde" 7 in 7; they share the "q".)
+      {"\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80 q",
+       L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80 q", "q abcde"}),
+       "\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80 q abcde.srt", false},
+      {"q abcde", L({"\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80 q", "q abcde"}),
+       "\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80\xF0\x9D\x90\x80 q abcde.srt", true},
       // A base name that is no video of the folder takes nothing away.
       {"Movie", L({"Movie"}), "Other Movie.mp3", true},
       {"Movie", L({"Movie", "Other Movie"}), "Other Movie.mp3", false},

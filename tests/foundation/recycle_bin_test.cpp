@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QScopeGuard>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -15,14 +14,15 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/test_volume.h"
 
 using namespace ostrevin;
+using namespace ostrevin::test;
 
 namespace {
 
@@ -72,6 +72,7 @@ class Trash : public ::testing::Test {
     QDir::setCurrent(cwd);
   }
   void TearDown() override {
+    if (m_mounted) Unmount_Test_Volume(volume);
     QDir::setCurrent(m_oldCwd);
     qputenv("XDG_DATA_HOME", m_oldData);
   }
@@ -83,23 +84,20 @@ class Trash : public ::testing::Test {
     QDir().mkpath(QFileInfo(path).absolutePath());
     write(path, "in the way");
   }
-  // Mounts a small tmpfs of the test's own at volume (made here), in a mount
-  // namespace of this test program's own, so that the volume goes with the
-  // program also when an alarm ends it. "" when it is mounted, else why not
-  // (the test needs the right to mount one).
-  static QString mountVolume(const QString& volume) {
-    QDir().mkpath(volume);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("ostrevin-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
-      return QString::fromLocal8Bit(std::strerror(errno));
-    return {};
-  }
-  static void unmountVolume(const QString& volume) {
-    ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
+  // Mounts a small tmpfs of the test's own at volume (Mount_Test_Volume),
+  // unmounted when the test ends; "" when it is mounted, else why not.
+  QString mountVolume() {
+    volume = root + U("/volume");
+    volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
+    const QString why = Mount_Test_Volume(volume);
+    m_mounted = why.isEmpty();
+    return why;
   }
 
   QTemporaryDir m_tmp;
   QString root, data, work, cwd;
+  QString volume, volumeTrash;  // once mountVolume was called
+  bool m_mounted = false;
   QByteArray m_oldData;
   QString m_oldCwd;
 };
@@ -318,11 +316,8 @@ TEST_F(Trash, ANameTooLongForTheTrashStaysAndIsReported) {
 // test needs the right to mount one.
 TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
   HangGuard guard;
-  const QString volume = root + U("/volume");
-  if (const QString why = mountVolume(volume); !why.isEmpty())
+  if (const QString why = mountVolume(); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
-  const auto unmount = qScopeGuard([&] { unmountVolume(volume); });
-  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
 
   // A fresh volume: Qt makes the volume's trash and the file goes there.
   write(volume + U("/first.mkv"), "first");
@@ -377,11 +372,8 @@ TEST_F(Trash, AVolumeTrashThatCannotTakeTheInfoFileIsReported) {
 // percent-encoded as in the home trash.
 TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
   HangGuard guard;
-  const QString volume = root + U("/volume");
-  if (const QString why = mountVolume(volume); !why.isEmpty())
+  if (const QString why = mountVolume(); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
-  const auto unmount = qScopeGuard([&] { unmountVolume(volume); });
-  const QString volumeTrash = volume + U("/.Trash-") + QString::number(::getuid());
   QDir().mkpath(volume + U("/Films 100%"));
   const QString name = U("50% off %41 Caf\u00e9 \u6620\u753b.mkv");
   const QString file = volume + U("/Films 100%/") + name;
@@ -395,6 +387,62 @@ TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
   EXPECT_FALSE(QFileInfo::exists(trashFiles() + name));
   EXPECT_EQ(QDir(volumeTrash + U("/info")).entryList(QDir::Files | QDir::Hidden),
             QStringList{name + U(".trashinfo")});
+}
+
+// On a full volume Qt makes the item's .trashinfo but cannot write into it,
+// and answers success. A trash entry without its complete .trashinfo is no
+// entry a trash application can show or restore: the item is put back where
+// it was, the empty .trashinfo removed, and the failure reported with its
+// reason. What stood on the volume before, in the trash too, is untouched.
+TEST_F(Trash, AFileStaysWhereItWasWhenItsTrashEntryCannotBeWritten) {
+  HangGuard guard;
+  if (const QString why = mountVolume(); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+
+  // An earlier file in the volume's trash, and two files to trash once the volume is full.
+  write(volume + U("/earlier.mkv"), "earlier");
+  QString error;
+  ASSERT_TRUE(Delete_To_RecycleBin(volume + U("/earlier.mkv"), &error)) << error.toStdString();
+  const QByteArray earlierInfo = read(volumeTrash + U("/info/earlier.mkv.trashinfo"));
+  ASSERT_TRUE(earlierInfo.startsWith("[Trash Info]\nPath=earlier.mkv\n")) << earlierInfo.toStdString();
+  const QString file = volume + U("/Movie.mkv");
+  const QString working = volume + U("/.ostrevin-abc.mkv");
+  write(file, "precious");
+  write(working, "unfinished");
+  write(volume + U("/other.mkv"), "other");
+  ASSERT_TRUE(Fill_Test_Volume(volume + U("/filler")));
+  const QByteArray filler = read(volume + U("/filler"));
+
+  error.clear();
+  EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+  EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash").arg(file))) << error.toStdString();
+  EXPECT_TRUE(error.contains(U("No space left on device"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(U("it was left in place"))) << error.toStdString();
+  EXPECT_EQ(read(file), QByteArray("precious"));
+
+  // Shown in the trash under another name: back under its own.
+  error.clear();
+  EXPECT_FALSE(Delete_To_RecycleBin_As(working, volume + U("/Movie-001.mkv"), &error));
+  EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash").arg(working))) << error.toStdString();
+  EXPECT_TRUE(error.contains(U("No space left on device"))) << error.toStdString();
+  EXPECT_EQ(read(working), QByteArray("unfinished"));
+
+  // Nothing else changed: the trash holds the earlier entry alone, whole.
+  EXPECT_EQ(filesBelow(volume),
+            (QStringList{U(".Trash-") + QString::number(::getuid()) + U("/files/earlier.mkv"),
+                         U(".Trash-") + QString::number(::getuid()) + U("/info/earlier.mkv.trashinfo"),
+                         U(".ostrevin-abc.mkv"), U("Movie.mkv"), U("filler"), U("other.mkv")}));
+  EXPECT_EQ(read(volumeTrash + U("/files/earlier.mkv")), QByteArray("earlier"));
+  EXPECT_EQ(read(volumeTrash + U("/info/earlier.mkv.trashinfo")), earlierInfo);
+  EXPECT_EQ(read(volume + U("/other.mkv")), QByteArray("other"));
+  EXPECT_EQ(read(volume + U("/filler")), filler);
+
+  // With room again the same file goes, with a whole entry.
+  ASSERT_TRUE(QFile::remove(volume + U("/filler")));
+  error.clear();
+  ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_EQ(read(volumeTrash + U("/files/Movie.mkv")), QByteArray("precious"));
+  EXPECT_EQ(infoPath(volumeTrash + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
 }
 
 TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {

@@ -1,0 +1,20 @@
+#pragma once
+// A small tmpfs of a test's own, mounted in a mount namespace of the test
+// program's own, so that the volume goes with the program also when an alarm
+// ends it. The test needs the right to mount one; where that is refused the
+// test is skipped with the reason.
+
+#include <QString>
+
+namespace ostrevin::test {
+
+// Mounts a tmpfs of that size ("1m", "4m", ...) at volume (made here). ""
+// when it is mounted, else why not.
+QString Mount_Test_Volume(const QString& volume, const char* size = "1m");
+void Unmount_Test_Volume(const QString& volume);
+
+// Fills the volume's free space with the file at path; true when the volume
+// is full (a further write fails with "No space left on device").
+bool Fill_Test_Volume(const QString& path);
+
+}  // namespace ostrevin::test
