@@ -13,6 +13,8 @@
 #include <QVector>
 #include <string>
 
+struct stat;
+
 namespace ostrevin {
 
 class Companion_Test;  // foundation/companion_names.h
@@ -169,6 +171,12 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 // for Save_File_Atomically.
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          Disk_Wait wait = Disk_Wait::Blocking);
+
+// Gives the open file the mode of the file described (stat), and its owner
+// and group as far as the system lets this program set them (root may set
+// any owner; another user only a group of their own, and nothing is changed
+// when even that is refused): what a file that takes another's place keeps.
+void Give_File_Rights(int fd, const struct ::stat& from);
 
 // ---- Trash --------------------------------------------------------------
 //
