@@ -9,7 +9,9 @@
 #include "engine/walk_outputs.h"
 #include "tests/engine/batch_fixture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,40 @@ class FinalNames : public BatchFixture {
   double secondsOf(const QString& path) const {
     return identify(path)[S("container")][S("properties")][S("duration")].toDouble() / 1e9;
   }
+  // After a split of Long.mp4 (two parts) whose second part could not take
+  // its name: the target holds what it held (earlier: name -> checksum), byte
+  // for byte; the run's parts are in the trash under their final names; the
+  // log names the part that failed (reason: the system's text), each earlier
+  // part moved and put back (the first when there is one, the second when
+  // secondMoved), and each of the run's parts.
+  void checkNoneTookItsName(const QString& entry, const QMap<QString, QByteArray>& earlier, const QString& reason,
+                            bool secondMoved) {
+    const QStringList parts = {S("Long-001.mkv"), S("Long-002.mkv")};
+    EXPECT_EQ(filesBelow(target), earlier.keys());  // no working file, no earlier one moved aside
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+      EXPECT_EQ(checksumOf(target + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(trashed(), parts);
+    for (const QString& part : parts) {
+      // The run's own parts, whole.
+      EXPECT_FALSE(Media::tracksOf(identify(data + S("/Trash/files/") + part), "video").isEmpty()) << part.toStdString();
+      EXPECT_EQ(entry.count(line(14, S("-- Unfinished output file moved to the trash, not every part could take its "
+                                       "final name - \"") +
+                                         target + part + S("\""))),
+                1)
+          << entry.toStdString();
+    }
+    EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, its output \"") + target + parts[1] +
+                                            S("\" could not be written (") + reason + S(") - \"") + videos +
+                                            S("Long.mp4\""))))
+        << entry.toStdString();
+    const QString putBack = S("-- Earlier output file left as it was - \"") + target;
+    EXPECT_EQ(entry.count(putBack + parts[0] + S("\"")), earlier.isEmpty() ? 0 : 1) << entry.toStdString();
+    EXPECT_EQ(entry.count(putBack + parts[1] + S("\"")), secondMoved ? 1 : 0) << entry.toStdString();
+    EXPECT_FALSE(entry.contains(S(".ostrevin-"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(S("        -- Video files processed: 0\r\n        -- Video files NOT processed: 1\r\n")))
+        << entry.toStdString();
+  }
+
   static mode_t modeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -112,36 +148,64 @@ TEST_F(FinalNames, ASplitsPartsTakeTheirNamesTogetherOrNoneDoes) {
           << entry.toStdString();
       continue;
     }
-    // None took its name: the target holds what it held, byte for byte.
-    EXPECT_EQ(filesBelow(target), c.earlierParts ? parts : QStringList());
-    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
-      EXPECT_EQ(checksumOf(target + it.key()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(trashed(), parts);
-    for (const QString& part : parts) {
-      // The run's own parts, whole.
-      EXPECT_FALSE(Media::tracksOf(identify(data + S("/Trash/files/") + part), "video").isEmpty()) << part.toStdString();
-      EXPECT_EQ(entry.count(line(14, S("-- Unfinished output file moved to the trash, not every part could take its "
-                                       "final name - \"") +
-                                         target + part + S("\""))),
-                1)
-          << entry.toStdString();
-    }
-    const QString reason = c.refusal == Refusal::Immutable ? S("Operation not permitted") : S("Input/output error");
-    EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, its output \"") + target + parts[1] +
-                                            S("\" could not be written (") + reason + S(") - \"") + videos +
-                                            S("Long.mp4\""))))
-        << entry.toStdString();
-    // The earlier first part was moved aside and put back; the refused one was never moved.
-    EXPECT_EQ(entry.count(S("-- Earlier output file left as it was - \"") + target + parts[0] + S("\"")),
-              c.earlierParts ? 1 : 0)
-        << entry.toStdString();
-    EXPECT_EQ(entry.count(S("-- Earlier output file left as it was - \"") + target + parts[1] + S("\"")),
-              c.earlierParts && c.refusal == Refusal::Injected ? 1 : 0)
-        << entry.toStdString();
-    EXPECT_TRUE(entry.contains(S("        -- Video files processed: 0\r\n        -- Video files NOT processed: 1\r\n")))
-        << entry.toStdString();
+    checkNoneTookItsName(entry, earlier,
+                         c.refusal == Refusal::Immutable ? S("Operation not permitted") : S("Input/output error"),
+                         c.earlierParts && c.refusal == Refusal::Injected);
     engine().finalNameFault = nullptr;
   }
+}
+
+// In a shared sticky folder (mode 1777, another user's) where the earlier
+// second part belongs to that other user, the system refuses to move it: the
+// walk runs in a child of its own in a user namespace, where it is root only
+// for its own files, as a user of a shared folder is. Every earlier part stays
+// byte for byte, the run's parts go to the trash, and the log names each.
+TEST_F(FinalNames, APartOfAnotherUserInAStickyFolderLeavesEveryEarlierPart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root here";
+  const QString unshare = QStandardPaths::findExecutable(S("unshare"));
+  if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
+  ASSERT_TRUE(QFile::copy(longClip(), videos + S("Long.mp4")));
+  QMap<QString, QByteArray> earlier;
+  for (const char* part : {"Long-001.mkv", "Long-002.mkv"}) {
+    ASSERT_TRUE(writeBytes(target + S(part), QByteArray("an earlier batch's ") + part));
+    earlier[S(part)] = checksumOf(target + S(part));
+  }
+  constexpr uid_t kOther = 65534;
+  ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kOther, kOther), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 01777), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(target + S("Long-002.mkv")).constData(), kOther, kOther), 0);
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(S("OSTREVIN_TEST_ROOT"), root);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(unshare, {S("--user"), S("--map-root-user"), QCoreApplication::applicationFilePath(),
+                        S("--gtest_also_run_disabled_tests"), S("--gtest_filter=FinalNames.DISABLED_SplitInAStickyFolder")});
+  ASSERT_TRUE(child.waitForFinished(300000));
+  const QByteArray said = child.readAll();
+  if (!said.contains("[ RUN      ]")) GTEST_SKIP() << "a user namespace is refused here: " << said.trimmed().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.toStdString();
+
+  checkNoneTookItsName(QString::fromUtf8(readBytes(Process_Log_Path())), earlier, S("Operation not permitted"), false);
+}
+
+// The walk of the test above, in its child.
+TEST_F(FinalNames, DISABLED_SplitInAStickyFolder) {
+  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
+  ASSERT_FALSE(root.isEmpty()) << "run by APartOfAnotherUserInAStickyFolderLeavesEveryEarlierPart only";
+  app = root + S("/app/");
+  videos = root + S("/videos/");
+  target = root + S("/target/");
+  data = root + S("/data");
+  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
+  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
+  configure();
+  foundation().g_SplitMinutes = S("10");
+  QStringList names = {S("Long.mp4")};
+  EXPECT_TRUE(Run_Batch_Split(names));
+  EXPECT_TRUE(Write_Process_Log());
 }
 
 // An output that takes an earlier batch's file's place keeps that file's
