@@ -90,7 +90,7 @@ QStringList Present_Outputs(const QString& output, bool split) {
   const QString extension = extensionOf(name);
   const QString stem = name.left(name.size() - extension.size()) + QLatin1Char('-');
   for (const QString& entry : folderEntries(folder)) {
-    if (partNumber(entry, stem, extension) < 0) continue;
+    if (!Is_Split_Part_Name(name, entry)) continue;
     const QString part = folder + stem + entry.mid(stem.size(), entry.size() - stem.size() - extension.size()) + extension;
     if (!found.contains(part) && entryExists(part)) found << part;
   }
@@ -167,7 +167,6 @@ QString Working_Output::toFinalNames(const QString& text) const {
 bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
   const QByteArray from = QFile::encodeName(workingFile);
   const QByteArray to = QFile::encodeName(finalName);
-  if (entryExists(finalName)) return std::rename(from.constData(), to.constData()) == 0;
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
   // A file system without that rename: a second name, then the working one removed.

@@ -12,9 +12,9 @@
 // So mkvmerge never writes under a final name: each run writes into the
 // target folder under a working name of its own (Working_Output: free of "%",
 // unique to the run, handed to mkvmerge relative to the target folder, which
-// is the child's working folder). Only when the run has finished well does
-// each of its files take its final name, each through Output_Refusal at that
-// moment, in one rename. The final names are the output the argument list
+// is the child's working folder). Only when the run has finished well do
+// its files take their final names, each through Output_Refusal at that
+// moment, all of them or none (Take_Final_Names). The final names are the output the argument list
 // names ("Name.mkv") and, for a split run, its numbered parts beside it:
 // "Name-001.mkv", "Name-002.mkv", ..., the name taken as it stands ("%" and
 // all).
@@ -75,10 +75,9 @@ class Working_Output {
   bool m_split = false;
 };
 
-// Renames a finished working file to its final name in one step: a plain
-// file already there is replaced atomically (rename(2)); when there is none,
-// no entry that appears meanwhile is written over. False (errno set) when the
-// file keeps its working name.
+// Renames a file to a free name in one step, writing over no entry that
+// stands there or appears meanwhile (EEXIST then). False (errno set) when the
+// file keeps its name.
 bool Take_Final_Name(const QString& workingFile, const QString& finalName);
 
 // What became of the files of a finished run when they took their final
