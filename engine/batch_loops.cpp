@@ -393,9 +393,11 @@ QStringList withOutput(QStringList args, const QString& output) {
 }
 
 // The files of a run that finished well take their final names, each checked
-// at that moment (Output_Refusal). When one is refused, none is renamed: all
-// go to the trash and the log names the refused name. True when every file
-// took its final name; finals then holds them.
+// at that moment (Output_Refusal), all together or none (Take_Final_Names).
+// When one is refused or cannot be given, none is: the run's files go to the
+// trash and the log names the name that failed and every earlier file the
+// run moved and put back. True when every file took its final name; finals
+// then holds them.
 bool takeFinalNames(const Working_Output& work, const QString& videoFile, const Walk_Sources& sources,
                     Walk_Outputs& written, QStringList& finals) {
   const QStringList files = work.files();
@@ -408,19 +410,18 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
       return false;
     }
   }
-  for (const QString& file : files) {
-    const QString finalName = work.finalNameOf(file);
-    if (!Take_Final_Name(file, finalName)) {
-      const int error = errno;
-      skipVideo(QStringLiteral("its output ") + quoted(finalName) + QStringLiteral(" could not be written (") +
-                    QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'),
-                videoFile);
-      trashWorkingFiles(work, QStringLiteral("its final name could not be given"));
-      written.add(finals);  // the parts that have their final names by now
-      return false;
-    }
-    finals << finalName;
+  const Final_Names_Taken taken = Take_Final_Names(work);
+  if (!taken.all) {
+    skipVideo(QStringLiteral("its output ") + quoted(taken.failedName) + QStringLiteral(" could not be written (") +
+                  QString::fromLocal8Bit(std::strerror(taken.error)) + QLatin1Char(')'),
+              videoFile);
+    engine().g_DeletionNotes << taken.notes;
+    trashWorkingFiles(work, files.size() > 1 ? QStringLiteral("not every part could take its final name")
+                                             : QStringLiteral("its final name could not be given"));
+    return false;
   }
+  engine().g_DeletionNotes << taken.notes;
+  for (const QString& file : files) finals << work.finalNameOf(file);
   written.add(finals);
   return true;
 }

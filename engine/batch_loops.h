@@ -42,11 +42,13 @@
 // file an earlier run of the walk wrote, a source or input of the walk (also
 // once it went to the trash), a link (symbolic, or a second name of a file)
 // or no plain file, the video is left as it stands and the log says why, at
-// every verbosity. When mkvmerge finished well (exit code 0 or 1), each file
-// takes its final name ("Name.mkv"; "Name-001.mkv", "Name-002.mkv", ...),
-// checked again at that moment; an output of an earlier batch that is a plain
-// file is replaced in one rename. A refused final name leaves the video not
-// processed, with the run's files in the trash.
+// every verbosity. When mkvmerge finished well (exit code 0 or 1), the files
+// take their final names ("Name.mkv"; "Name-001.mkv", "Name-002.mkv", ...),
+// each checked again at that moment, all of them or none
+// (Take_Final_Names); an output of an earlier batch that is a plain file is
+// replaced, its rights kept. A final name refused or not given leaves the
+// video not processed, every earlier file where it was and the run's files
+// in the trash.
 //
 // A halt ends the walk after the probe, track identification or run in
 // progress (no mkvmerge run starts after it). A run that was halted, or that

@@ -101,6 +101,12 @@ struct EngineState {
   // kill of a child stuck in the kernel does not.
   std::function<void(QProcess&)> killChild;
 
+  // Batch loops: a refusal made to happen when a finished run's file is about
+  // to take its final name (a full path): the errno it fails with, or 0 for
+  // none. Empty: none. Tests set it, as the system refuses a rename at will
+  // only in a few set-ups (an immutable file, a sticky folder of others).
+  std::function<int(const QString& finalName)> finalNameFault;
+
   MainWindowHooks hooks;
 };
 

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/shared_state.h"
 
 namespace ostrevin {
 namespace {
@@ -82,8 +85,15 @@ QStringList Present_Outputs(const QString& output, bool split) {
     if (entryExists(output)) found << output;
     return found;
   }
-  for (const QString& entry : folderEntries(folder))
-    if (Is_Split_Part_Name(name, entry)) found << folder + entry;
+  // An entry may be a part in any letter case; the name the run writes is
+  // the output's own spelling with the entry's part number.
+  const QString extension = extensionOf(name);
+  const QString stem = name.left(name.size() - extension.size()) + QLatin1Char('-');
+  for (const QString& entry : folderEntries(folder)) {
+    if (!Is_Split_Part_Name(name, entry)) continue;
+    const QString part = folder + stem + entry.mid(stem.size(), entry.size() - stem.size() - extension.size()) + extension;
+    if (!found.contains(part) && entryExists(part)) found << part;
+  }
   return found;
 }
 
@@ -157,7 +167,6 @@ QString Working_Output::toFinalNames(const QString& text) const {
 bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
   const QByteArray from = QFile::encodeName(workingFile);
   const QByteArray to = QFile::encodeName(finalName);
-  if (entryExists(finalName)) return std::rename(from.constData(), to.constData()) == 0;
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
   // A file system without that rename: a second name, then the working one removed.
@@ -172,6 +181,90 @@ bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
     return false;
   }
   return std::rename(from.constData(), to.constData()) == 0;
+}
+
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The working file takes the mode (owner, group) of the earlier file that
+// stands under its final name, as a file written in its place would keep them.
+void takeRightsOf(const QString& earlier, const QString& workingFile) {
+  struct stat rights {};
+  if (::lstat(QFile::encodeName(earlier).constData(), &rights) != 0 || !S_ISREG(rights.st_mode)) return;
+  const int fd = ::open(QFile::encodeName(workingFile).constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  Give_File_Rights(fd, rights);
+  ::close(fd);
+}
+
+// One file of a run that took its final name, and where the earlier file of
+// that name waits ("" when the name was free).
+struct Final_Name_Step {
+  QString workingFile;
+  QString finalName;
+  QString earlierAside;
+};
+
+// The earlier file goes back under its name; a line says where it is.
+void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
+  if (Take_Final_Name(step.earlierAside, step.finalName)) {
+    notes << QStringLiteral("-- Earlier output file left as it was - ") + quoted(step.finalName);
+    return;
+  }
+  notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
+               QStringLiteral(", it could not take back its name (") + systemReason(errno) + QStringLiteral(") - ") +
+               quoted(step.finalName);
+}
+
+}  // namespace
+
+Final_Names_Taken Take_Final_Names(const Working_Output& work) {
+  Final_Names_Taken taken;
+  QList<Final_Name_Step> steps;
+  const auto& fault = engine().finalNameFault;
+  for (const QString& file : work.files()) {
+    Final_Name_Step step{file, work.finalNameOf(file), {}};
+    int error = 0;
+    if (entryExists(step.finalName)) {
+      takeRightsOf(step.finalName, file);
+      // Not a name of the working files' pattern: the run's files are found without it.
+      const QString aside = file + QStringLiteral(".earlier");
+      if (Take_Final_Name(step.finalName, aside))
+        step.earlierAside = aside;
+      else
+        error = errno;
+    }
+    if (error == 0 && fault) error = fault(step.finalName);
+    if (error == 0 && !Take_Final_Name(file, step.finalName)) error = errno;
+    if (error != 0) {
+      taken.failedName = step.finalName;
+      taken.error = error;
+      if (!step.earlierAside.isEmpty()) putEarlierBack(step, taken.notes);
+      // The files that took their names go back to their working names, the earlier files under theirs.
+      for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        if (!Take_Final_Name(it->finalName, it->workingFile)) {
+          taken.notes << QStringLiteral("-- Output file LEFT under its final name, it could not be taken back (") +
+                             systemReason(errno) + QStringLiteral(") - ") + quoted(it->finalName);
+          if (!it->earlierAside.isEmpty())
+            taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(it->earlierAside) + QStringLiteral(" - ") +
+                               quoted(it->finalName);
+          continue;
+        }
+        if (!it->earlierAside.isEmpty()) putEarlierBack(*it, taken.notes);
+      }
+      return taken;
+    }
+    steps << step;
+  }
+  // Every file stands: the earlier files they replaced are dropped.
+  for (const Final_Name_Step& step : steps)
+    if (!step.earlierAside.isEmpty() && ::unlink(QFile::encodeName(step.earlierAside).constData()) != 0)
+      taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
+                         QStringLiteral(", it could not be removed (") + systemReason(errno) + QStringLiteral(") - ") +
+                         quoted(step.finalName);
+  taken.all = true;
+  return taken;
 }
 
 void Walk_Sources::add(const QString& path) {
@@ -220,12 +313,12 @@ void Walk_Outputs::add(const QStringList& finalFiles) {
   for (const QString& file : finalFiles) {
     m_names.insert(file);
     const File_Identity identity = Identity_Of(file);
-    if (identity.known) m_files.insert(keyOf(identity));
+    if (identity.known) m_files.insert(keyOf(identity), file);
   }
 }
 
-bool Walk_Outputs::hasFile(const File_Identity& identity) const {
-  return identity.known && m_files.contains(keyOf(identity));
+QString Walk_Outputs::nameOf(const File_Identity& identity) const {
+  return identity.known ? m_files.value(keyOf(identity)) : QString();
 }
 
 QString Output_Refusal(const QString& finalName, const QString& videoFile, const Walk_Sources& sources,
@@ -236,7 +329,10 @@ QString Output_Refusal(const QString& finalName, const QString& videoFile, const
   const File_Identity identity = Identity_Of(finalName);
   const QString its = QStringLiteral("its output ") + quoted(finalName);
   if (identity.known && identity == Identity_Of(videoFile)) return its + QStringLiteral(" is the video file itself");
-  if (written.hasFile(identity)) return earlier + quoted(finalName);
+  if (const QString writtenAs = written.nameOf(identity); !writtenAs.isEmpty())
+    return writtenAs == finalName ? earlier + quoted(finalName)
+                                  : its + QStringLiteral(" is the file ") + quoted(writtenAs) +
+                                        QStringLiteral(" that an earlier video of this batch wrote");
   if (const QString source = sources.sourceAt(identity); !source.isEmpty())
     return its + QStringLiteral(" is the source file ") + quoted(source);
   if (Is_Link(finalName)) return its + QStringLiteral(" is a link");

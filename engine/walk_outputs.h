@@ -12,9 +12,9 @@
 // So mkvmerge never writes under a final name: each run writes into the
 // target folder under a working name of its own (Working_Output: free of "%",
 // unique to the run, handed to mkvmerge relative to the target folder, which
-// is the child's working folder). Only when the run has finished well does
-// each of its files take its final name, each through Output_Refusal at that
-// moment, in one rename. The final names are the output the argument list
+// is the child's working folder). Only when the run has finished well do
+// its files take their final names, each through Output_Refusal at that
+// moment, all of them or none (Take_Final_Names). The final names are the output the argument list
 // names ("Name.mkv") and, for a split run, its numbered parts beside it:
 // "Name-001.mkv", "Name-002.mkv", ..., the name taken as it stands ("%" and
 // all).
@@ -34,10 +34,14 @@ namespace ostrevin {
 // extension). Letter case is ignored, as a volume that ignores it would.
 bool Is_Split_Part_Name(const QString& outputName, const QString& name);
 
-// The entries (links and folders too) now in the output's folder that the
-// final names of its run may be: for a merge run the output when it is
-// there, for a split run every part name of it that is there. Full paths in
-// name order.
+// The final names of the output's run (full paths, in name order) under
+// which an entry (a link or a folder too) now stands: for a merge run the
+// output, for a split run each part name. A part name is judged as the file
+// system judges it: the folder's entries that may be parts (letter case
+// ignored) give the part names the run writes, spelled as the output is, and
+// such a name counts when the file system finds an entry under it (on a
+// volume that ignores letter case, "b-001.mkv" finds "B-001.mkv"; on one
+// that heeds it, it does not).
 QStringList Present_Outputs(const QString& output, bool split);
 
 // The working name of one run: ".ostrevin-<random>" with the output's
@@ -71,11 +75,33 @@ class Working_Output {
   bool m_split = false;
 };
 
-// Renames a finished working file to its final name in one step: a plain
-// file already there is replaced atomically (rename(2)); when there is none,
-// no entry that appears meanwhile is written over. False (errno set) when the
-// file keeps its working name.
+// Renames a file to a free name in one step, writing over no entry that
+// stands there or appears meanwhile (EEXIST then). False (errno set) when the
+// file keeps its name.
 bool Take_Final_Name(const QString& workingFile, const QString& finalName);
+
+// What became of the files of a finished run when they took their final
+// names together (Take_Final_Names).
+struct Final_Names_Taken {
+  bool all = false;    // every file took its final name
+  QString failedName;  // otherwise: the final name that could not be given
+  int error = 0;       // and the system's reason (errno)
+  // Log lines naming every earlier file the run moved: put back under its
+  // name, or, when that or dropping a replaced one failed, where it is.
+  QStringList notes;
+};
+
+// Gives every file of a finished run (work.files()) its final name, all or
+// none. An earlier batch's file under a final name (a plain file that
+// Output_Refusal let pass) gives its mode, and its owner and group as far as
+// the system allows, to the file that takes its place, and waits beside it
+// under a working name of its own until every file stands; then it is
+// dropped, as a rename over it would drop it. When any file cannot take its
+// name (the system refuses to move an earlier file or to give the name), the
+// files that took theirs go back to their working names and every earlier
+// file back under its own name, untouched: the target holds what it held.
+// Works alike on every volume (no exchange of names is needed).
+Final_Names_Taken Take_Final_Names(const Working_Output& work);
 
 // The files a walk reads: every file of the video folder as the walk found
 // it, and the input files of every run (companions, chapters, attachments).
@@ -122,18 +148,20 @@ class Walk_Outputs {
  public:
   void add(const QStringList& finalFiles);
   bool hasName(const QString& finalName) const { return m_names.contains(finalName); }
-  bool hasFile(const File_Identity& identity) const;
+  // The final name under which a run of the walk wrote this file; "" when none did.
+  QString nameOf(const File_Identity& identity) const;
 
  private:
   QSet<QString> m_names;
-  QSet<QPair<quint64, quint64>> m_files;
+  QHash<QPair<quint64, quint64>, QString> m_files;
 };
 
 // Why videoFile's run must not write the final name entry (a full path), as
 // the middle of its log line (for example: its output "<path>" is a link), or
 // "" when it may. In this order: an earlier run of the walk wrote that name;
-// the entry there is the video itself, an earlier run's output, a source of
-// the walk, a link, or no plain file. An entry that is none of these (an
+// the entry there is the video itself, an earlier run's output (written under
+// that name or, named so, under another: the line then gives both), a source
+// of the walk, a link, or no plain file. An entry that is none of these (an
 // output of an earlier batch) is replaced.
 QString Output_Refusal(const QString& finalName, const QString& videoFile, const Walk_Sources& sources,
                        const Walk_Outputs& written);

@@ -25,14 +25,14 @@ QString cannotWrite(const QString& path, const QString& reason) {
   return QStringLiteral("Cannot write %1: %2").arg(path, reason);
 }
 
-// Gives the open file the mode of the file described, and its owner and group
-// as far as the system lets this program set them (root may set any owner;
-// another user only a group of their own, and nothing is changed when even
-// that is refused).
-void takeRights(int fd, const struct stat& from) {
+}  // namespace
+
+void Give_File_Rights(int fd, const struct stat& from) {
   if (::fchown(fd, from.st_uid, from.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), from.st_gid);
   (void)::fchmod(fd, from.st_mode & 07777);
 }
+
+namespace {
 
 int systemFlush(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
@@ -98,7 +98,7 @@ bool Save_File_Atomically(const QString& path, const Save_Parts& parts, QString*
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString(), errno);
-  if (haveRights && file.handle() >= 0) takeRights(file.handle(), rights);
+  if (haveRights && file.handle() >= 0) Give_File_Rights(file.handle(), rights);
   QString readError;
   const auto put = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
   if (!putParts(parts, wait, put, &readError)) {

@@ -16,6 +16,7 @@
 #include <string>
 
 class QFile;
+struct stat;
 
 namespace ostrevin {
 
@@ -206,6 +207,12 @@ Data_Flush Replace_Data_Flush(Data_Flush flush);
 // (0 or an errno). The events that run may enter the caller again: for
 // callers that guard themselves against that.
 int Wait_With_Events(const std::function<int()>& call);
+
+// Gives the open file the mode of the file described (stat), and its owner
+// and group as far as the system lets this program set them (root may set
+// any owner; another user only a group of their own, and nothing is changed
+// when even that is refused): what a file that takes another's place keeps.
+void Give_File_Rights(int fd, const struct ::stat& from);
 
 // ---- Trash --------------------------------------------------------------
 //

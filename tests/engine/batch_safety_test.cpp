@@ -598,7 +598,8 @@ TEST_F(BatchSafety, AnOutputNameThatIsTheVideoItselfLeavesTheVideoAsItStands) {
 // Two output names may name one file: on a volume that ignores letter case
 // (as most external drives' file systems do) "Alpha.mkv" and "alpha.mkv" are
 // one file. A link in the target folder stands in for such a volume here. The
-// later video is left as it stands instead of overwriting the earlier output.
+// later video is left as it stands instead of overwriting the earlier output,
+// and its line names both names.
 TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
   makeVideo(videos + S("Alpha.avi"), 1);
   makeVideo(videos + S("alpha.mp4"), 2);
@@ -617,8 +618,9 @@ TEST_F(BatchSafety, AnOutputNameThatNamesAnEarlierOutputIsSkippedAndKept) {
   EXPECT_TRUE(QFileInfo::exists(videos + S("alpha.mp4")));
   EXPECT_EQ(trashed(), QStringList{S("Alpha.avi")});
   const QString entry = logEntry();  // verbosity 0: the note still stands there
-  EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, an earlier video of this batch wrote its output \"") +
-                                          target + S("alpha.mkv\" - \"") + videos + S("alpha.mp4\""))))
+  EXPECT_TRUE(entry.contains(line(14, S("-- Video file SKIPPED, its output \"") + target + S("alpha.mkv\" is the file \"") +
+                                          target + S("Alpha.mkv\" that an earlier video of this batch wrote - \"") +
+                                          videos + S("alpha.mp4\""))))
       << entry.toStdString();
 }
 
