@@ -1,6 +1,7 @@
 #include "engine/batch_loops.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -21,6 +22,7 @@
 #include "engine/shared_state.h"
 #include "engine/video_files.h"
 #include "engine/walk_outputs.h"
+#include "forms/forms.h"
 #include "foundation/event_slices.h"
 #include "foundation/folder_listing.h"
 #include "foundation/paths.h"
@@ -78,6 +80,12 @@ bool extensionInMask(const QString& name) {
   return In_Video_Mask(Get_Extension(name).toLower(), Qt::CaseSensitive);
 }
 
+// The video test of the walk: a name it takes up as a video.
+bool walkVideo(const QString& name) {
+  QString lowerBase;
+  return extensionInMask(name) && Is_Video_File(name.toLower(), lowerBase);
+}
+
 // The output file named in a mkvmerge argument list.
 QString outputOf(const QStringList& args) {
   for (int i = 0; i + 1 < args.size(); ++i)
@@ -118,6 +126,7 @@ QString probeFailure() {
 }
 
 const QString kNotBuilt = QStringLiteral("its mkvmerge argument list could not be built");
+const QString kGone = QStringLiteral("it is gone");
 
 // Why a started mkvmerge run left its video not processed.
 QString runFailure(const QString& output) {
@@ -138,20 +147,45 @@ QString keepReason(const QString& output, bool made) {
   return {};
 }
 
-// A titled attachments folder may go to the trash with its video unless it is,
-// or holds, the video folder or the target folder (an attachments folder set
-// above them with a video named after one of them): their files are no
-// attachments of this video.
-bool attachmentFolderMayGo(const QString& folder) {
-  const FoundationState& f = foundation();
-  const QString canonical = QFileInfo(folder).canonicalFilePath();
-  if (canonical.isEmpty()) return false;
-  for (const QString& kept : {f.g_VideosPath, f.g_TargetPath}) {
-    if (kept.isEmpty()) continue;
-    if (Same_Folder(folder, kept)) return false;
-    const QString keptCanonical = QFileInfo(kept).canonicalFilePath();
-    if (keptCanonical.startsWith(canonical + QLatin1Char('/'))) return false;
+// The folder (known on disk as identity) is inner or one of the folders on
+// the way to it, by device and inode: along inner's path as it is written
+// (a link on the way counts: moving it would take inner's path away) and
+// along the path the system resolves it to.
+bool isOrHolds(const File_Identity& identity, const QString& inner) {
+  for (QString path : {QDir::cleanPath(inner), QFileInfo(inner).canonicalFilePath()}) {
+    while (!path.isEmpty()) {
+      if (Identity_Of(path) == identity) return true;
+      const QString parent = QFileInfo(path).path();
+      if (parent == path) break;
+      path = parent;
+    }
   }
+  return false;
+}
+
+// The folders the walk reads or writes while it lasts: the video and target
+// folders, and the alternate audio, subtitle and chapters folders in use.
+QStringList walkFolders() {
+  const FoundationState& f = foundation();
+  const auto& w = forms::windows().Startform;
+  QStringList folders = {f.g_VideosPath, f.g_TargetPath};
+  if (w.chk_AudioPath->value() == 1) folders << f.g_AudioPath;
+  if (w.chk_SubsPath->value() == 1) folders << f.g_SubsPath;
+  if (w.chk_ChaptersPath->value() == 1) folders << f.g_ChaptersPath;
+  folders.removeAll(QString());
+  return folders;
+}
+
+// A titled attachments folder may go to the trash with its video unless it is,
+// or holds, a folder the walk still reads or writes (an attachments folder
+// set above the video folder with a video named after it, or one that is
+// also the walk's audio folder): the files there are no attachments of this
+// video alone.
+bool attachmentFolderMayGo(const QString& folder) {
+  const File_Identity identity = Identity_Of(folder);
+  if (!identity.known) return false;
+  for (const QString& kept : walkFolders())
+    if (isOrHolds(identity, kept)) return false;
   return true;
 }
 
@@ -182,11 +216,12 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     noteTrashFailures(error);
   if (!f.g_DeleteSundryFiles) return;
   error.clear();
-  if (Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
-                                    nullptr, &error))
-    e.g_SundryDeleted = true;
-  else
+  // A video is never a sundry file: "Race_Trackside Cam.mp4" is another
+  // video of the walk, not a track of "Race.mp4".
+  if (!Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
+                                     &e.g_SundryFilesDeleted, &error, walkVideo))
     noteTrashFailures(error);
+  e.g_SundryDeleted = !e.g_SundryFilesDeleted.isEmpty();
   if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders || gatheredFolder.isEmpty()) return;
   if (!attachmentFolderMayGo(gatheredFolder)) return;
   error.clear();
@@ -355,6 +390,20 @@ QStringList startWalk(const char* videosLead, const QStringList& videoFileNames)
   return folderListing(foundation().g_VideosPath);
 }
 
+// The probe of a video at its turn, for both walks; true when it gave the
+// video's streams. A video that is gone by then (anyone may have moved it
+// meanwhile) is named as gone, and ffprobe is not asked about it; a failed
+// probe (its box shown) names the video with the reason.
+bool probeAtItsTurn(const QString& videoFile) {
+  if (!File_Exists(videoFile)) {
+    Video_Not_Processed(videoFile, kGone);
+    return false;
+  }
+  if (Probe_Video_File(videoFile) == 1) return true;
+  Video_Not_Processed(videoFile, File_Exists(videoFile) ? probeFailure() : kGone);
+  return false;
+}
+
 // ---- The tally of a walk -------------------------------------------------
 
 // A video whose mkvmerge run made its output.
@@ -459,6 +508,14 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
                              [&work](const QString& line) { return work.toFinalNames(line); });
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
+  if (!started && !f.g_Halt && !Folder_Exists(work.folder())) {
+    // mkvmerge cannot start in a target folder that is gone (its drive
+    // unplugged): this video is not processed, and the walk goes on, so each
+    // later video is named as well (the folder may also come back).
+    Video_Not_Processed(videoFile, QStringLiteral("the target folder ") + quoted(work.folder()) +
+                                       QStringLiteral(" is gone"));
+    return Guarded_Run::Skipped;
+  }
   bool named = false;
   finals.clear();
   if (started && mkvmergeSucceeded()) {
@@ -483,6 +540,7 @@ void clearDeletionFlags() {
   EngineState& e = engine();
   e.g_SourceDeleted = false;
   e.g_SundryDeleted = false;
+  e.g_SundryFilesDeleted.clear();
   e.g_AttachFilesDeleted = false;
   e.g_AttachFolderDeleted = false;
 }
@@ -552,8 +610,7 @@ void Log_Unreadable_File_Names(const QString& folder) {
     const QString readable = readableName(name);
     const QString line =
         QStringLiteral("-- File NOT PROCESSED, its name is not valid UTF-8 - ") + quoted(folder + readable);
-    QString lowerBase;
-    if (extensionInMask(readable) && Is_Video_File(readable.toLower(), lowerBase))
+    if (walkVideo(readable))
       countNotProcessed(folder + readable, line);  // a video a later run takes up, once renamed
     else
       engine().g_DeletionNotes << line;
@@ -607,9 +664,9 @@ bool Run_Batch(const QStringList& videoFileNames) {
         const QString baseName = Get_Base_Name(name);
         e.g_FileIndex = done;
         e.g_CurrentVideoFile = videoFile;
-        const int probed = Probe_Video_File(videoFile);
+        const bool probed = probeAtItsTurn(videoFile);
         if (f.g_Halt) break;
-        if (probed == 1) {
+        if (probed) {
           const QString gatheredFolder = f.g_AddAttachments ? gatherAttachments(baseName) : QString();
           f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
@@ -635,8 +692,6 @@ bool Run_Batch(const QStringList& videoFileNames) {
           } else {
             Video_Not_Processed(videoFile, kNotBuilt);
           }
-        } else if (File_Exists(videoFile)) {  // not one that went as an earlier video's sundry file
-          Video_Not_Processed(videoFile, probeFailure());
         }
         ++done;
       }
@@ -682,9 +737,9 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
         setTitle(name);
         const QString videoFile = f.g_VideosPath + name;
         e.g_FileIndex = done;
-        const int probed = Probe_Video_File(videoFile);
+        const bool probed = probeAtItsTurn(videoFile);
         if (f.g_Halt) break;
-        if (probed == 1 && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
+        if (probed && Build_Split_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
           if (f.g_Halt) break;  // as in the merge loop: no run starts after a halt
           const QString output = outputOf(e.g_MkvmergeArgs);
           QStringList finals;
@@ -695,8 +750,8 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
             return false;
           }
           if (run == Guarded_Run::Ran) pumpEvents();
-        } else {
-          Video_Not_Processed(videoFile, probed == 1 ? kNotBuilt : probeFailure());
+        } else if (probed) {
+          Video_Not_Processed(videoFile, kNotBuilt);
         }
         ++done;
       }

@@ -11,7 +11,9 @@
 //  - an extension that the video mask's text does not hold: skipped silently;
 //  - a name without extension: message 70;
 //  - a video: probed (a failed probe is reported by the probe and the file is
-//    counted as done), built, and run with the progress bar fed.
+//    counted as done), built, and run with the progress bar fed. A video that
+//    is gone when its turn comes (anyone may have moved it meanwhile) is not
+//    probed: the log names it as gone, without a box.
 // The target frame's caption counts the videos done after every file, and the
 // file's results go into the run log (Log_File_Results). A file whose name is
 // no valid UTF-8 cannot be taken up at all: before the walk, the log names
@@ -19,15 +21,18 @@
 // as "\xNN") and says it was not processed.
 //
 // Safety of the user's files (merge loop, with "delete processed files" on):
-// the source video, its sundry files (base + "_Track*" in the video folder)
+// the source video, its sundry files (base + "_Track*" in the video folder,
+// never a file the walk takes as a video: "Race_Trackside Cam.mp4" is no
+// sundry file of "Race.mp4"; the log names each that went, from verbosity 1)
 // and its attachments go to the trash only after its mkvmerge run ended with
 // exit code 0 or 1 and the output file exists, and never when the target
 // folder is the video folder (by device and inode: also through a link or a
 // bind mount); otherwise every source stays and the log says so. With titled
 // subfolders the attachments folder that goes is the one the run gathered
 // from (<attachments>/<base>_Attachments or <attachments>/<base>), and none
-// when nothing was gathered; a folder that is or holds the video or target
-// folder stays. Shared attachments (the attachments folder without titled
+// when nothing was gathered; a folder that is or holds a folder the walk
+// still reads or writes (the video, target, audio, subtitle or chapters
+// folder; by device and inode) stays. Shared attachments (the attachments folder without titled
 // subfolders) go to the trash once, after the walk, and only when every video
 // that used them was merged, the walk left no video unprocessed (whatever the
 // road, a name that is no valid UTF-8 included: a later run needs them), and
@@ -58,13 +63,18 @@
 //
 // Both answer true when the walk ended without a halt; false after a halt or
 // when mkvmerge could not be started (messages 8 and 9, which end the batch).
+// A mkvmerge run that cannot start because the target folder is gone (its
+// drive unplugged) is no missing mkvmerge: the video is not processed, the
+// log says the target folder is gone, and the walk goes on (each later video
+// is named so as well).
 //
 // Each walk keeps a tally of its videos (engine().g_WalkTally): a video is
 // processed when its mkvmerge run ended with exit code 0 or 1 and its files
 // took their final names (and, merging, its output exists); it is not
-// processed when its probe or its argument list failed, when mkvmerge failed
-// or could not start, when a safety rule left it as it stands, or when its
-// name is no valid UTF-8; the log names each such video once with the reason
+// processed when it was gone at its turn, when its probe or its argument list
+// failed, when mkvmerge failed or could not start (also for want of its
+// target folder), when a safety rule left it as it stands, or when its name
+// is no valid UTF-8; the log names each such video once with the reason
 // (Video_Not_Processed). Only a run that finished well counts as having
 // written its output. A video halted on its way counts as neither. However
 // the walk ends, the last lines it adds to the log (at every verbosity) count

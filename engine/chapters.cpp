@@ -228,8 +228,14 @@ int Convert_Chapters_To_XML(const QString& baseName, bool convert, QString& outP
   if (ogmForm) result |= kChaptersOgm;
   if (entries.isEmpty()) return result | kChaptersFailed;
 
-  // The older file goes to the trash first; one that cannot is not overwritten.
-  if (QFile::exists(output) && !Delete_To_RecycleBin(output)) return result | kChaptersFailed;
+  // The older file goes to the trash first, and the log names it; one that
+  // cannot is not overwritten.
+  if (QFile::exists(output)) {
+    if (!Delete_To_RecycleBin(output)) return result | kChaptersFailed;
+    foundation().g_FileMessages.AppendLine(
+        QStringLiteral("-- Chapters file moved to the trash, a converted one takes its name - \"") + output +
+        QLatin1Char('"'));
+  }
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
   QSaveFile file(output);

@@ -539,8 +539,14 @@ bool Log_File_Results(const QString& extraText) {
     const QString quotedVideo = QLatin1Char('"') + e.g_CurrentVideoFile + QLatin1Char('"');
     if (e.g_SourceDeleted)
       log.AppendLine(indent + QStringLiteral("-- Source video file DELETED after Processing - ") + quotedVideo);
-    if (e.g_SundryDeleted)
+    if (e.g_SundryDeleted) {
       log.AppendLine(indent + QStringLiteral("-- Source video Ancillary files DELETED after Processing - ") + quotedVideo);
+      // Which files went, each under the line.
+      if (verbosity >= 1)
+        for (const QString& file : e.g_SundryFilesDeleted)
+          log.AppendLine(blanks(14) + QStringLiteral("-- Ancillary file moved to the trash - ") + QLatin1Char('"') +
+                         file + QLatin1Char('"'));
+    }
     if (e.g_AttachFilesDeleted)
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT files DELETED after Processing - ") +
                      quotedVideo);

@@ -235,12 +235,14 @@ bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QStr
 // Moves to the trash every file (never a folder) directly in folder whose name
 // is prefix, taken literally and compared exactly, followed by a text that
 // mask matches (see the matcher above). So a prefix holding "*", "?" or "["
-// catches only names that really begin with it. Answers true when every
+// catches only names that really begin with it. A name that spared (when
+// given) answers true for stays, whatever it matches. Answers true when every
 // matching file went to the trash, also when none matched; trashed
 // (optional) receives the original paths of the files moved. An empty folder
 // or prefix does nothing and answers false.
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
-                                   QStringList* trashed = nullptr, QString* errorText = nullptr);
+                                   QStringList* trashed = nullptr, QString* errorText = nullptr,
+                                   const std::function<bool(const QString& name)>& spared = {});
 // Moves the file to the trash when it exists. Answers true when no file is left
 // at the path (it was missing or went to the trash), false when it stayed.
 bool Delete_File_If_Exists(const QString& path, QString* errorText = nullptr);

@@ -315,7 +315,8 @@ bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QStr
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
-                                   QStringList* trashed, QString* errorText) {
+                                   QStringList* trashed, QString* errorText,
+                                   const std::function<bool(const QString& name)>& spared) {
   if (folder.isEmpty() || prefix.isEmpty()) {
     addError(errorText, folder + prefix + mask, QStringLiteral("no folder or name to match"));
     return false;
@@ -328,6 +329,7 @@ bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix,
     const QString name = entry.fileName();
     if (!name.startsWith(prefix, Qt::CaseSensitive)) continue;
     if (!spec.matches(name.mid(prefix.size()))) continue;
+    if (spared && spared(name)) continue;
     if (Delete_To_RecycleBin(entry.absoluteFilePath(), errorText)) {
       if (trashed) trashed->append(entry.absoluteFilePath());
     } else {

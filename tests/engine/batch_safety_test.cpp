@@ -204,20 +204,55 @@ TEST_F(BatchSafety, SharedAttachmentsStayWhenAVideoOfTheBatchCouldNotBeProbed) {
   }
 }
 
-// A file with a video's extension that went to the trash as an earlier
-// video's sundry file is no video left for a later run.
-TEST_F(BatchSafety, ASundryFileWithAVideoExtensionDoesNotHoldTheSharedAttachments) {
-  makeVideo(videos + S("Alpha.mp4"));
-  ASSERT_TRUE(writeBytes(videos + S("Alpha_Track1.h264"), "an extracted stream"));
-  sharedAttachments();
-  deletionOn();
+// The sundry clean-up of a video takes no file that the walk takes as a
+// video: "Race_Trackside Cam.mp4" begins with "Race_Track" but is a video of
+// its own, processed at its turn; only Race's own sundry file goes with it.
+// The "Ancillary" line stands only for a video whose sundry files went, and
+// from verbosity 1 it names each of them.
+TEST_F(BatchSafety, TheSundryCleanUpTakesNoVideo) {
+  for (const int verbosity : {0, 1}) {
+    SCOPED_TRACE(verbosity);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Race.mp4"));
+    makeVideo(videos + S("Race_Trackside Cam.mp4"));
+    ASSERT_TRUE(writeBytes(videos + S("Race_Track1.ac3"), "sundry"));
+    deletionOn();
+    foundation().g_LogVerbosity = verbosity;
+    QStringList trashWhenTracksideStarts;
+    bool tracksideThereAtItsTurn = false;
+    onTitle = [&](const QString& name) {
+      if (name != S("Race_Trackside Cam.mp4")) return;
+      trashWhenTracksideStarts = trashed();
+      tracksideThereAtItsTurn = QFile::exists(videos + name);
+    };
 
-  QStringList names = {S("Alpha.mp4"), S("Alpha_Track1.h264")};
-  EXPECT_TRUE(Run_Batch(names));
+    EXPECT_TRUE(Run_Batch({S("Race.mp4"), S("Race_Trackside Cam.mp4")}));
 
-  EXPECT_EQ(filesBelow(videos), QStringList());
-  EXPECT_EQ(filesBelow(attach), QStringList());
-  EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Alpha_Track1.h264"), S("cover.png"), S("font.ttf")}));
+    EXPECT_TRUE(tracksideThereAtItsTurn);
+    EXPECT_EQ(trashWhenTracksideStarts, (QStringList{S("Race.mp4"), S("Race_Track1.ac3")}));
+    // Each video went after its own good run.
+    EXPECT_EQ(trashed(), (QStringList{S("Race.mp4"), S("Race_Track1.ac3"), S("Race_Trackside Cam.mp4")}));
+    for (const char* output : {"Race.mkv", "Race_Trackside Cam.mkv"})
+      EXPECT_EQ(Media::tracksOf(identify(target + S(output)), "video").size(), 1) << output;
+    EXPECT_EQ(engine().g_WalkTally.processed.size(), 2);
+    EXPECT_EQ(engine().g_WalkTally.notProcessed.size(), 0);
+    EXPECT_TRUE(boxTitles().isEmpty()) << boxTitles().join(S(" | ")).toStdString();
+
+    const QString entry = logEntry();
+    const int indent = verbosity >= 1 ? 12 : 14;
+    EXPECT_TRUE(entry.contains(line(indent, S("-- Source video Ancillary files DELETED after Processing - \"") + videos +
+                                                S("Race.mp4\""))))
+        << entry.toStdString();
+    EXPECT_EQ(entry.count(S("Ancillary files DELETED")), 1) << entry.toStdString();
+    EXPECT_EQ(entry.contains(line(14, S("-- Ancillary file moved to the trash - \"") + videos + S("Race_Track1.ac3\""))),
+              verbosity >= 1)
+        << entry.toStdString();
+    EXPECT_EQ(entry.count(S("-- Ancillary file moved to the trash")), verbosity >= 1 ? 1 : 0) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(S("        -- Video files processed: 2\r\n"
+                                 "        -- Video files NOT processed: 0\r\n")))
+        << entry.toStdString();
+  }
 }
 
 // With titled subfolders the folder that goes to the trash after a good run
@@ -297,6 +332,84 @@ TEST_F(BatchSafety, TitledSubfoldersTrashTheFolderTheRunGatheredFrom) {
     EXPECT_EQ(logEntry().contains(S("-- Source video ATTACHMENT folder DELETED after Processing - \"") + videos +
                                   S(c.video) + S("\"")),
               folderWent);
+  }
+}
+
+// A gathered titled folder that is, or holds, a companion folder of the walk
+// (its audio, subtitle or chapters folder) stays after its video's good run:
+// a later video still reads its companions there.
+TEST_F(BatchSafety, AGatheredFolderThatTheWalkStillReadsStays) {
+  enum class Kind { Audio, Subtitles, Chapters };
+  const struct {
+    const char* name;
+    Kind kind;
+    const char* companionFolder;  // below the attachments folder
+  } cases[] = {
+      {"the gathered folder is the audio folder", Kind::Audio, "Alpha/"},
+      {"the gathered folder holds the audio folder", Kind::Audio, "Alpha/audio/"},
+      {"the gathered folder is the subtitle folder", Kind::Subtitles, "Alpha/"},
+      {"the gathered folder is the chapters folder", Kind::Chapters, "Alpha/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    if (HasFatalFailure()) return;
+    makeVideo(videos + S("Alpha.mp4"));
+    makeVideo(videos + S("Beta.mp4"));
+    deletionOn(true);
+    ASSERT_TRUE(QDir().mkpath(attach + S("Alpha")));
+    ASSERT_TRUE(writeBytes(attach + S("Alpha/font.ttf"), QByteArray(64, 'f')));
+    const QString companions = attach + S(c.companionFolder);
+    ASSERT_TRUE(QDir().mkpath(companions));
+    forms::StartformModel& w = forms::windows().Startform;
+    FoundationState& f = foundation();
+    QString error;
+    switch (c.kind) {
+      case Kind::Audio:
+        ASSERT_TRUE(Media::audio(companions + S("Beta.ac3"), 1, {}, {}, &error)) << error.toStdString();
+        w.chk_AddAudio->setValue(1);
+        w.chk_AudioPath->setValue(1);
+        f.g_AudioPath = companions;
+        break;
+      case Kind::Subtitles:
+        ASSERT_TRUE(Media::srt(companions + S("Beta.srt"), {S("Hello")}));
+        w.chk_AddSubs->setValue(1);
+        w.chk_SubsPath->setValue(1);
+        f.g_SubsPath = companions;
+        break;
+      case Kind::Chapters:
+        ASSERT_TRUE(Media::chaptersText(companions + S("Beta_Chapters.txt"), {{S("00:00:00.000"), S("Start")}}));
+        w.chk_ReplaceChapters->setValue(1);
+        w.chk_ConvertTXT->setValue(1);
+        w.chk_ChaptersPath->setValue(1);
+        f.g_ChaptersPath = companions;
+        break;
+    }
+
+    EXPECT_TRUE(Run_Batch({S("Alpha.mp4"), S("Beta.mp4")}));
+
+    // Alpha took its attachment; Beta kept its companion.
+    QStringList attached;
+    for (const QJsonValue& a : identify(target + S("Alpha.mkv"))[S("attachments")].toArray())
+      attached << a[S("file_name")].toString();
+    EXPECT_EQ(attached, QStringList{S("font.ttf")});
+    const QJsonObject beta = identify(target + S("Beta.mkv"));
+    switch (c.kind) {
+      case Kind::Audio:
+        EXPECT_EQ(Media::tracksOf(beta, "audio").size(), 2);
+        break;
+      case Kind::Subtitles:
+        EXPECT_EQ(Media::tracksOf(beta, "subtitles").size(), 1);
+        break;
+      case Kind::Chapters:
+        EXPECT_EQ(beta[S("chapters")].toArray().size(), 1);
+        break;
+    }
+    // Nothing the walk still read went: only the two merged sources.
+    EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Beta.mp4")}));
+    EXPECT_TRUE(QFile::exists(attach + S("Alpha/font.ttf")));
+    EXPECT_EQ(engine().g_WalkTally.processed.size(), 2);
+    EXPECT_FALSE(logEntry().contains(S("ATTACHMENT folder DELETED")));
   }
 }
 

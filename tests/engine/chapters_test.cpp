@@ -293,10 +293,24 @@ TEST_F(ChapterConversion, WhatIsFoundAndWhatComesBack) {
 TEST_F(ChapterConversion, AnOlderXmlFileGoesToTheTrashBeforeTheNewOneIsWritten) {
   ASSERT_TRUE(writeFile(videos + u("Movie_Chapters.txt"), "00:00:00.000 New\n"));
   ASSERT_TRUE(writeFile(videos + u("Movie_Chapters.xml"), "<Chapters>old</Chapters>"));
+  foundation().g_FileMessages.Clear();
   QString out;
   EXPECT_EQ(convert(out), 128);
   EXPECT_TRUE(QString::fromUtf8(readAll(out)).contains(u("<ChapterString> New</ChapterString>")));
   EXPECT_EQ(readAll(Home_Trash_Folder() + u("/files/Movie_Chapters.xml")), QByteArray("<Chapters>old</Chapters>"));
+  // The file's own messages name the file that went.
+  EXPECT_EQ(foundation().g_FileMessages.ToString(),
+            u("-- Chapters file moved to the trash, a converted one takes its name - \"") + videos +
+                u("Movie_Chapters.xml\"\r\n"));
+}
+
+TEST_F(ChapterConversion, AConversionWithNoOlderXmlFileNamesNothingAsTrashed) {
+  ASSERT_TRUE(writeFile(videos + u("Movie_Chapters.txt"), "00:00:00.000 New\n"));
+  foundation().g_FileMessages.Clear();
+  QString out;
+  EXPECT_EQ(convert(out), 128);
+  EXPECT_TRUE(QFile::exists(videos + u("Movie_Chapters.xml")));
+  EXPECT_FALSE(foundation().g_FileMessages.ToString().contains(u("trash")));
 }
 
 TEST_F(ChapterConversion, AFileWithoutChaptersLeavesAnOlderXmlFileAlone) {

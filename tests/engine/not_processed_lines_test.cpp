@@ -1,6 +1,7 @@
 // The log names every video a walk leaves unprocessed once, with the reason,
 // at verbosity 0, 1 and 6: a mkvmerge that fails, one that is killed, an
-// output refused by the safety rules, a probe that fails, and two videos of
+// output refused by the safety rules, a probe that fails, a video gone
+// before its turn (no box: ffprobe is not asked about it), and two videos of
 // one output name whose first fails (the second is processed: a failed run
 // wrote no output, so no false reason stands against it). Both walks, the
 // real ffprobe and mkvmerge on generated media; a fake mkvmerge wrapper only
@@ -77,6 +78,8 @@ class NotProcessedLines : public BatchFixture, public ::testing::WithParamInterf
       if (HasFatalFailure()) return;
     }
     if (name == S("MkvmergeKilled")) foundation().g_SystemMkvmergePath = mkvmergeKilledIn(S("Beta"));
+    // Beta goes while Alpha is merged: at its turn it is gone.
+    if (name == S("VideoGoneBeforeItsTurn")) onProgress = [this](int) { QFile::remove(videos + S("Beta.mp4")); };
     if (name == S("RefusedOutput")) {
       // The entry Beta's run would write is a link to Beta itself.
       const QString entry = target + (split ? S("Beta-001.mkv") : S("Beta.mkv"));
@@ -121,6 +124,8 @@ TEST_P(NotProcessedLines, NameEachVideoOnceWithItsReason) {
         EXPECT_TRUE(engine().g_WalkTally.processed.contains(videos + video)) << video.toStdString();
       }
       EXPECT_FALSE(entry.contains(kEarlierOutput)) << entry.toStdString();
+      // Only a probe that failed shows a box (ffprobe's); a video that is gone shows none.
+      EXPECT_EQ(boxTitles().isEmpty(), S(c.name) != S("ProbeFails")) << boxTitles().join(S(" | ")).toStdString();
       EXPECT_TRUE(entry.contains(S("        -- Video files processed: %1\r\n"
                                    "        -- Video files NOT processed: %2\r\n")
                                      .arg(c.processed.size())
@@ -154,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"ProbeFails",
                   {S("Alpha.mp4"), S("Beta.mp4")},
                   {{"Beta.mp4", "-- Video file NOT PROCESSED, ffprobe returned no information about it - "}},
+                  {S("Alpha.mp4")}},
+        LinesCase{"VideoGoneBeforeItsTurn",
+                  {S("Alpha.mp4"), S("Beta.mp4")},
+                  {{"Beta.mp4", "-- Video file NOT PROCESSED, it is gone - "}},
                   {S("Alpha.mp4")}},
         LinesCase{"SameOutputNameFirstFails",
                   {S("A.avi"), S("A.mp4")},

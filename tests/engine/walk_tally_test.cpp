@@ -59,6 +59,10 @@ class WalkTally : public BatchFixture, public ::testing::WithParamInterface<Tall
     if (name == S("OutputIsTheVideo")) {
       ASSERT_TRUE(QFile::link(videos + S("Beta.mp4"), target + S("Beta.mkv")));
     }
+    if (name == S("VideoGoneBeforeItsTurn")) {
+      // Beta goes while Alpha is merged: at its turn it is gone.
+      onProgress = [this](int) { QFile::remove(videos + S("Beta.mp4")); };
+    }
     if (name == S("HaltedInTheFirstRun")) {
       onProgress = [](int percentage) {
         if (percentage >= 0) foundation().g_Halt = true;
@@ -126,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{"SameOutputName", Walks::Both, {S("Alpha.mkv"), S("Alpha.mp4")}, 1, 1, true},
         TallyCase{"OutputIsTheVideo", Walks::MergeOnly, {S("Alpha.mp4"), S("Beta.mp4")}, 1, 1, true},
         TallyCase{"NameIsNoValidUtf8", Walks::Both, {S("Alpha.mp4")}, 1, 1, true},
+        TallyCase{"VideoGoneBeforeItsTurn", Walks::Both, {S("Alpha.mp4"), S("Beta.mp4")}, 1, 1, true},
         // The halted video did not fail; the one after it was never reached.
         TallyCase{"HaltedInTheFirstRun", Walks::Both, {S("Alpha.mp4"), S("Beta.mp4")}, 0, 0, false}),
     [](const ::testing::TestParamInfo<TallyCase>& p) { return std::string(p.param.name); });
@@ -165,6 +170,52 @@ TEST_F(MkvmergeStart, AMkvmergeThatCannotStartIsNamed) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].text.endsWith(S("Cannot process file ") + named + S("."))) << boxes[0].text.toStdString();
     EXPECT_TRUE(foundation().g_RunLog.ToString().contains(S("-- Failed to create process for ") + named + S(".")));
+  }
+}
+
+// The target folder gone between two videos (its drive unplugged): mkvmerge
+// cannot start in it, so each later video is one not-processed line that
+// says so, without a box, and the walk goes on to its end: it ended, it was
+// not cut short as by a missing mkvmerge. The counts are true.
+TEST_F(MkvmergeStart, ATargetGoneMidWalkNamesEveryLaterVideo) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split walk" : "merge walk");
+    prepare();
+    if (HasFatalFailure()) return;
+    for (const char* name : {"Alpha.mp4", "Beta.mp4", "Gamma.mp4"}) makeVideo(videos + S(name));
+    if (HasFatalFailure()) return;
+    foundation().g_SplitMinutes = S("10");
+    foundation().g_DeleteProcessedFile = true;
+    const QString unplugged = root + S("/unplugged");
+    QDir(unplugged).removeRecursively();
+    // At Beta's turn the target is moved away, Alpha's output with it.
+    onTitle = [&](const QString& name) {
+      if (name == S("Beta.mp4")) {
+        ASSERT_TRUE(QDir().rename(target, unplugged));
+      }
+    };
+
+    EXPECT_TRUE(split ? Run_Batch_Split({S("Alpha.mp4"), S("Beta.mp4"), S("Gamma.mp4")})
+                      : Run_Batch({S("Alpha.mp4"), S("Beta.mp4"), S("Gamma.mp4")}));
+
+    EXPECT_TRUE(boxTitles().isEmpty()) << boxTitles().join(S(" | ")).toStdString();
+    EXPECT_EQ(engine().g_WalkTally.processed, QSet<QString>{videos + S("Alpha.mp4")});
+    EXPECT_EQ(engine().g_WalkTally.notProcessed, (QSet<QString>{videos + S("Beta.mp4"), videos + S("Gamma.mp4")}));
+    EXPECT_FALSE(QDir(unplugged).entryList(QDir::Files).isEmpty()) << "Alpha's output went with the folder";
+    // The later videos stay where they are (a merge walk trashes only Alpha).
+    EXPECT_TRUE(QFile::exists(videos + S("Beta.mp4")));
+    EXPECT_TRUE(QFile::exists(videos + S("Gamma.mp4")));
+    const QString log = foundation().g_RunLog.ToString();
+    for (const char* name : {"Beta.mp4", "Gamma.mp4"}) {
+      const QString line = S("-- Video file NOT PROCESSED, the target folder \"") + target + S("\" is gone - \"") +
+                           videos + S(name) + S("\"");
+      EXPECT_EQ(log.count(line), 1) << name << "\n" << log.toStdString();
+    }
+    EXPECT_FALSE(log.contains(S("Failed to create process"))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(S("        -- Video files processed: 1\r\n"
+                               "        -- Video files NOT processed: 2\r\n")))
+        << log.toStdString();
+    QDir(unplugged).removeRecursively();
   }
 }
 

@@ -703,6 +703,36 @@ TEST_F(RunButton, ABatchEndedByAMkvmergeThatCannotStartIsNotFinished) {
   }
 }
 
+// The target folder gone between two videos (its drive unplugged): the
+// later video is named in the log as not processed because the folder is
+// gone, no box is shown, and the walk runs to its end: the bar says
+// FINISHED and the failure picture is in view, as after any run that left a
+// video unprocessed (not INTERRUPTED, as after a mkvmerge that cannot start).
+TEST_F(RunButton, ATargetGoneBetweenTwoVideosNamesTheLaterOneAndTheRunFinishes) {
+  wholeFormTop = f().fram_WholeForm->top();
+  const QString unplugged = program.file(QStringLiteral("unplugged"));
+  const auto windowTitle = engine().hooks.Set_Title;
+  const auto restore = qScopeGuard([windowTitle] { engine().hooks.Set_Title = windowTitle; });
+  engine().hooks.Set_Title = [&](const QString& text) {
+    if (text == QStringLiteral("b.mp4") && QFileInfo::exists(target)) QDir().rename(target, unplugged);
+    if (windowTitle) windowTitle(text);
+  };
+  const int boxesBefore = program.seams().count(QStringLiteral("messageBox"));
+  clickRun();
+  EXPECT_EQ(program.seams().count(QStringLiteral("messageBox")), boxesBefore);
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  EXPECT_TRUE(f().pic_ProcessFailed->visible());
+  EXPECT_TRUE(QFile::exists(unplugged + QStringLiteral("/a.mkv"))) << "a.mkv was made before the folder went";
+  const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("-- Video file NOT PROCESSED, the target folder \"") + target +
+                           QStringLiteral("\" is gone - \"") + videos + QStringLiteral("b.mp4\"")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("        -- Video files processed: 1\r\n"
+                                          "        -- Video files NOT processed: 1\r\n")))
+      << log.toStdString();
+  expectIdle();
+}
+
 // The failure picture shows the run just made: after a run that left a video
 // unprocessed it is in view; a run that then walks no video (halted in the
 // last event pump before its walk, or stopped early for want of its target
