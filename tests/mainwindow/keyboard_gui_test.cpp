@@ -212,9 +212,10 @@ TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
 
 // The focus through a run started from the keyboard, with mkvmerge held at
 // the start of its run until the test lets it go (a wrapper round the real
-// one): during the run the Halt button has the focus, so Space or Enter
-// halts; after the run, halted or finished, the Run button has it again, so
-// the next Space or Enter runs again.
+// one): the focus goes once, straight from Run to Halt (by a key or a
+// click), so Space or Enter halts; after the run, halted or finished, the Run
+// button has it again (straight from Halt when the run finished), so the
+// next Space or Enter runs again.
 TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
   const QString mkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
   ASSERT_FALSE(mkvmerge.isEmpty());
@@ -250,6 +251,7 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
       {"Enter on Run, Enter on Halt", Qt::Key_Return, Qt::Key_Return, "INTERRUPTED"},
       {"Space on Run, the run finishes", Qt::Key_Space, Qt::Key_unknown, "FINISHED"},
       {"Enter on Run, the run finishes", Qt::Key_Return, Qt::Key_unknown, "FINISHED"},
+      {"A click on Run, Space on Halt", Qt::Key_unknown, Qt::Key_Space, "INTERRUPTED"},
   };
   EXPECT_GT(tabTo(f().btn_RunOstrevin), 0);
   for (const auto& c : cases) {
@@ -261,6 +263,14 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
     bool seen = false;
     QWidget* focusDuringTheRun = nullptr;
     forms::Control* activeDuringTheRun = nullptr;
+    // Every move of the focus from the start of the run to mkvmerge's run
+    // (what a screen reader announces), and from its end back to Run.
+    QStringList moves, movesAtTheEnd;
+    const auto name = [](QWidget* w) { return w ? w->objectName() : u("none"); };
+    const QMetaObject::Connection followFocus =
+        QObject::connect(qApp, &QApplication::focusChanged, &program.window(), [&](QWidget* from, QWidget* to) {
+          (seen ? movesAtTheEnd : moves) << name(from) + u(" > ") + name(to);
+        });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
       if (seen || !QFile::exists(began)) return;
@@ -273,10 +283,20 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
         QFile(release).open(QIODevice::WriteOnly);
     });
     watch.start(5);
-    key(c.start);
+    if (c.start == Qt::Key_unknown)
+      QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+    else
+      key(c.start);
     QCoreApplication::processEvents();
     watch.stop();
+    QObject::disconnect(followFocus);
     ASSERT_TRUE(seen) << "mkvmerge's run began";
+    // The focus went once, straight from Run to Halt, and (when nothing
+    // disabled the Halt button) once back.
+    EXPECT_EQ(moves, QStringList{u("btn_RunOstrevin > btn_Halt")});
+    if (c.halt == Qt::Key_unknown) {
+      EXPECT_EQ(movesAtTheEnd, QStringList{u("btn_Halt > btn_RunOstrevin")});
+    }
     EXPECT_EQ(focusDuringTheRun, program.widget(f().btn_Halt));
     EXPECT_EQ(activeDuringTheRun, f().btn_Halt);
     EXPECT_EQ(f().lbl_ProgressFinished->caption(), u(c.end));
