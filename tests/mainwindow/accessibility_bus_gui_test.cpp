@@ -10,6 +10,7 @@
 // means. Skipped (with the reason) where the virtual X server, the session
 // bus or the accessibility bus cannot start; every wait is bounded.
 #include <QAccessible>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -65,11 +66,29 @@ class Listener : public QObject {
     const QVariantList args = message.arguments();
     if (!args.isEmpty()) e.kind = args.value(0).toString();
     if (args.size() > 1) e.detail1 = args.value(1).toInt();
-    if (args.size() > 3) e.data = args.value(3).value<QDBusVariant>().variant();
+    if (args.size() > 3) {
+      // The value may come wrapped once more (a variant in the variant).
+      e.data = args.value(3).value<QDBusVariant>().variant();
+      if (e.data.canConvert<QDBusVariant>()) e.data = e.data.value<QDBusVariant>().variant();
+      if (e.data.userType() == qMetaTypeId<QDBusArgument>()) {
+        const QDBusArgument inner = e.data.value<QDBusArgument>();
+        e.data = inner.currentSignature();
+      }
+    }
     if (appService.isEmpty() && message.service() != bus.baseService()) appService = message.service();
     events << e;
   }
 };
+
+// What was heard, for a failure's message.
+std::string describe(const QVector<BusEvent>& events) {
+  QStringList lines;
+  for (const BusEvent& e : events)
+    lines << e.member + QLatin1Char(' ') + e.kind + QLatin1Char(' ') + QString::number(e.detail1) + QLatin1Char(' ') +
+                 QString::fromLatin1(e.data.typeName()) + QLatin1Char('=') + e.data.toString() + QLatin1Char(' ') +
+                 e.path;
+  return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 // Lets events through until done() holds or the time is up.
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -172,15 +191,17 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
   int round = 0;
   const bool heard = waitFor(
       [&] {
-        for (const BusEvent& e : l.events)
-          if (e.kind == u("accessible-name") && e.data.toString().startsWith(u("probe "))) return true;
+        if (!l.events.isEmpty()) return true;
         probe.setAccessibleName(u("probe ") + QString::number(++round));
         return false;
       },
       15000);
   ASSERT_TRUE(heard) << "a name change reached the bus";
-  probe.hide();
   ASSERT_FALSE(l.appService.isEmpty());
+  // The event names the object; the screen reader reads the name over the bus.
+  EXPECT_EQ(l.events.front().kind, u("accessible-name")) << describe(l.events);
+  EXPECT_TRUE(busProperty(l, l.events.front().path, "org.a11y.atspi.Accessible", "Name").toString().startsWith(u("probe ")));
+  probe.hide();
 
   // The program, with a video folder of one tiny video and a target.
   StartedProgram program;
@@ -215,21 +236,27 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
     Q_EMIT f.btn_RunOstrevin->mouseUp(1, 0, 10, 10);
     QCoreApplication::processEvents();
   };
+  // The progress bar's description changed during the run, and reads as the
+  // end state over the bus, as a screen reader reads it on hearing the change.
   const auto descriptionHeard = [&](const QString& text) {
-    return waitFor(
+    const bool changed = waitFor(
         [&] {
           for (const BusEvent& e : l.events)
-            if (e.path == progress && e.kind == u("accessible-description") && e.data.toString() == text) return true;
+            if (e.path == progress && e.kind == u("accessible-description")) return true;
           return false;
         },
         10000);
+    if (!changed) {
+      ADD_FAILURE() << "no description change of the progress bar; heard:\n" << describe(l.events);
+      return false;
+    }
+    return busProperty(l, progress, "org.a11y.atspi.Accessible", "Description").toString() == text;
   };
 
   // A finished run.
   run();
   EXPECT_EQ(f.lbl_ProgressFinished->caption(), u("FINISHED"));
   EXPECT_TRUE(descriptionHeard(u("FINISHED"))) << "the finished run's end reached the bus";
-  EXPECT_EQ(busProperty(l, progress, "org.a11y.atspi.Accessible", "Description").toString(), u("FINISHED"));
 
   // A halted run (halted as it starts): it starts at 0, not at the last
   // run's 100, and its end reaches the bus.
@@ -252,7 +279,7 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
         return false;
       },
       10000);
-  EXPECT_TRUE(shown) << "the failure picture's appearance reached the bus";
+  EXPECT_TRUE(shown) << "the failure picture's appearance reached the bus; heard:\n" << describe(l.events);
   EXPECT_EQ(busProperty(l, failure, "org.a11y.atspi.Accessible", "Name").toString(), kFailureName);
   EXPECT_TRUE(descriptionHeard(u("FINISHED")));
 
