@@ -7,7 +7,8 @@
 // ("FINISHED", "INTERRUPTED") as the progress bar's description with its
 // change event, every run starts at a value of 0, and a run that left a video
 // unprocessed shows the failure picture, which the bus names for what it
-// means. Skipped (with the reason) where the virtual X server, the session
+// means. The recent-folder list opens on the box's folder, told as its
+// focused entry, and each Down tells the entry it highlights. Skipped (with the reason) where the virtual X server, the session
 // bus or the accessibility bus cannot start; every wait is bounded.
 #include <QAccessible>
 #include <QDBusArgument>
@@ -23,7 +24,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QListWidget>
 
+#include "dialogs/view/recent_folders_view.h"
+#include "forms/forms.h"
 #include "mainwindow/run_button.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/media.h"
@@ -173,9 +178,11 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
   for (const char* member : {"PropertyChange", "StateChanged"})
     ASSERT_TRUE(l.bus.connect(QString(), QString(), u("org.a11y.atspi.Event.Object"), u(member), &l,
                               SLOT(onEvent(QDBusMessage))));
+  ASSERT_TRUE(l.bus.connect(QString(), QString(), u("org.a11y.atspi.Event.Focus"), u("Focus"), &l,
+                            SLOT(onEvent(QDBusMessage))));
   // Registered as a screen reader registers: the registry tells the program,
   // which from then on sends these events.
-  for (const char* event : {"object:property-change", "object:state-changed"}) {
+  for (const char* event : {"object:property-change", "object:state-changed", "focus:"}) {
     QDBusMessage reg = QDBusMessage::createMethodCall(u("org.a11y.atspi.Registry"), u("/org/a11y/atspi/registry"),
                                                       u("org.a11y.atspi.Registry"), u("RegisterEvent"));
     reg << u(event) << QStringList() << QString();
@@ -287,6 +294,57 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
   ASSERT_EQ(startValues.size(), 3);
   for (const QVariant& value : startValues) EXPECT_EQ(value.toInt(), 0) << "every run starts at 0 on the bus";
   EXPECT_TRUE(startValues[0].isValid() && startValues[1].isValid() && startValues[2].isValid());
+
+  // The recent-folder list, A;B;C with A in the box, opened by its arrow: A
+  // is the entry told as focused, each Down tells the entry it highlights,
+  // and Esc closes it unchanged.
+  auto* dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Source, &program.window());
+  const QString a = program.file(u("a")) + QLatin1Char('/');
+  const QString b = program.file(u("b")) + QLatin1Char('/');
+  const QString c = program.file(u("c")) + QLatin1Char('/');
+  foundation().g_VideosPath = a;
+  f.ulbl_VideosPath->setCaption(a);
+  forms::ListControl& list = *forms::windows().frm_SourceMRU.cmbo_MRU;
+  list.clear();
+  for (const QString& folder : {a, b, c}) list.addItem(folder);
+  // The entries told as focused, in order, as read over the bus.
+  const auto focusedEntries = [&] {
+    QStringList names;
+    for (const BusEvent& e : l.events)
+      if (e.member == u("StateChanged") && e.kind == u("focused") && e.detail1 == 1)
+        names << busProperty(l, e.path, "org.a11y.atspi.Accessible", "Name").toString();
+    return names;
+  };
+  QStringList onOpening, onDowns;
+  program.seams().modalHandlers[u("frm_SourceMRU")] = [&] {
+    QTimer::singleShot(0, [&] {
+      // The window system makes the shown drop-down the active window (there
+      // is no window manager on the virtual X server to do it).
+      QApplication::setActiveWindow(dropDown);
+      waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 5000);
+      waitFor([&] { return focusedEntries().contains(a); }, 5000);
+      onOpening = focusedEntries();
+      l.events.clear();
+      QTest::keyClick(dropDown->list(), Qt::Key_Down);
+      QTest::keyClick(dropDown->list(), Qt::Key_Down);
+      waitFor([&] { return focusedEntries().size() >= 2; }, 5000);
+      onDowns = focusedEntries();
+      QTest::keyClick(dropDown->list(), Qt::Key_Escape);
+      // A list that stayed open is closed, so that the test fails instead of hanging.
+      if (forms::windows().frm_SourceMRU.visible()) forms::windows().frm_SourceMRU.setVisible(false);
+    });
+    dropDown->runModal();
+  };
+  l.events.clear();
+  f.img_SourceMRU->doClick();
+  // Of the entries, A alone is told as focused as the list opens (the list
+  // itself, named after its folder box, is told as well).
+  const QString listName = dropDown->list()->accessibleName();
+  onOpening.removeAll(listName);
+  EXPECT_EQ(onOpening, QStringList{a}) << "the list tells the box's folder as its focused entry on opening";
+  EXPECT_EQ(onDowns, (QStringList{b, c})) << describe(l.events);
+  // (That Enter then takes C is shown offscreen: folder_boxes_gui_test.)
+  EXPECT_EQ(foundation().g_VideosPath, a) << "Esc changed nothing";
 }
 
 }  // namespace
