@@ -126,6 +126,10 @@ void Create_Path_Labels() {
   videoFault.setWidth(fullVideoFaultWidth(video));
   videoFault.setTop(roundTwips((video.height() - videoFault.height()) / 4.0));
   videoFault.setHeight(roundTwips(video.height() - pxY(4)));
+  // A fault shown beside the path (a new font size lays the box out anew)
+  // stays beside it.
+  mainwin().videoFaultBesidePath = false;
+  Place_Video_Fault();
 
   // 6. The audio, subtitle, chapter and target boxes take the video box's
   // size; their labels look like the video box's.
@@ -249,7 +253,7 @@ void Place_Video_Fault() {
   Label& path = *f.ulbl_VideosPath;
   // Only a change between the two placements moves anything (this follows
   // every change of the two labels, its own included).
-  static bool beside = false;
+  bool& beside = mainwin().videoFaultBesidePath;
   const bool wanted = !fault.caption().isEmpty() && !path.caption().isEmpty();
   if (wanted) {
     beside = true;
