@@ -157,6 +157,11 @@ int Error_Message(int code, const QString& p1, const QString& p2) {
   return 0;
 }
 
+QString Error_Message_Title(int code) {
+  Message m;
+  return lookup(code, QString(), m) ? m.title : QString();
+}
+
 bool Mkvmerge_Answered(const QString& answer) {
   const EngineState& e = engine();
   if (e.g_PipeCreated == 0) {

@@ -14,6 +14,10 @@ namespace ostrevin {
 // Always returns 0.
 int Error_Message(int code, const QString& p1 = {}, const QString& p2 = {});
 
+// The title of message code (what its box says in one line); "" for a code
+// the catalogue does not hold.
+QString Error_Message_Title(int code);
+
 // The checks after a run of mkvmerge that must answer (a version probe, an
 // identification): message 1 when no output channel was made, 2 when the tool
 // did not start, 3 when it printed nothing. True when it started and answered.

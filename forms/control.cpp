@@ -69,6 +69,7 @@ bool Control::Takes_Focus_By_Itself(ControlKind kind) {
 void Control::setTabStop(bool on) { assign(m_tabStop, on); }
 void Control::setNameLabel(const Control* label) { assign(m_nameLabel, label); }
 void Control::setAccessibleName(const QString& name) { assign(m_accessibleName, name); }
+void Control::setAccessibleDescription(const QString& description) { assign(m_accessibleDescription, description); }
 void Control::setAccessibleRole(Accessible_Role role) { assign(m_accessibleRole, role); }
 
 void Control::bringToFront() {

@@ -163,6 +163,10 @@ class Control : public QObject {
   void setNameLabel(const Control* label);
   const QString& accessibleName() const { return m_accessibleName; }
   void setAccessibleName(const QString& name);
+  // What assistive technology reads beside the name (why a disabled button
+  // cannot be used); empty for none.
+  const QString& accessibleDescription() const { return m_accessibleDescription; }
+  void setAccessibleDescription(const QString& description);
   // What a control is, for one whose kind does not tell it: a picture, label
   // or image that is a Tab stop acts as a button (Space and Enter click it);
   // one that opens a pop-up menu (a folder box, an option's picture) or a list
@@ -234,6 +238,7 @@ class Control : public QObject {
   bool m_tabStop = false;
   const Control* m_nameLabel = nullptr;
   QString m_accessibleName;
+  QString m_accessibleDescription;
   Accessible_Role m_accessibleRole = Accessible_Role::ByKind;
 };
 

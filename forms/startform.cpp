@@ -218,11 +218,21 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
     picture->setNameLabel(box);
     picture->setAccessibleRole(Control::Accessible_Role::MenuButton);
   }
+  // The picture under the View Video File Info button is the stop while the
+  // button is disabled: Space or Enter on it says why, as its click does. It
+  // is named by the button.
+  pic_ViewVidInfo->setTabStop(true);
+  pic_ViewVidInfo->setNameLabel(btn_ViewVidInfo);
+  // The chapter-format caption toggles the format: a button from the keyboard.
+  lbl_ChapsFormat->setTabStop(true);
   txt_AudioDelayValue->setNameLabel(chk_AudioDelayAdjust);
   txt_SplitVideosValue->setNameLabel(chk_SplitVideos);
   // The progress caption in the target box is the run's progress bar.
   lbl_ProgressFinished->setAccessibleRole(Control::Accessible_Role::ProgressBar);
   lbl_ProgressFinished->setAccessibleName(S("Progress"));
+  // The failure picture says what it means; it is announced as it shows.
+  pic_ProcessFailed->setAccessibleName(S("Process failed: videos were left unprocessed"));
+  img_ProcessFailed->setAccessibleName(S("Process failed: videos were left unprocessed"));
 
   // Menu bar.
   mnu_File = addMenu(S("mnu_File"), nullptr, S("&File"));

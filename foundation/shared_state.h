@@ -33,8 +33,11 @@ struct FoundationState {
   QString g_AttachmentsPath;
   QString g_TargetPath;
   // The last check of the target folder refused it because it is the video
-  // folder (Validate_Paths): the run's log line says so.
+  // folder (Validate_Paths): the run's log line says so. The refused folder
+  // is kept apart (g_TargetPath is cleared), so that every later check finds
+  // it refused for the same reason as long as it is the video folder.
   bool g_TargetIsVideoFolder = false;
+  QString g_RefusedTarget;
   // Set once at start.
   QString g_AppFolder;     // the program folder, ending with "/"
   QString g_IniPath;       // the settings file

@@ -108,8 +108,15 @@ bool Validate_Paths(const QString& which) {
     outcome =
         validateCompanionFolder(s.g_ChaptersPath, f.ulbl_ChaptersPath, f.lbl_ChapsPathFault, f.lbl_ChapsPathEmpty);
   if (all || which == QLatin1String("TargetPath")) {
-    const Target_Fault fault = Target_Fault_Of(s.g_TargetPath, s.g_VideosPath);
+    // A target refused as the video folder was cleared; while no other target
+    // was set, it is what the box stands for, and stays refused as long as it
+    // is the video folder (a missing target reads as not set only once it is
+    // no longer that folder).
+    const QString& target = s.g_TargetPath.isEmpty() ? s.g_RefusedTarget : s.g_TargetPath;
+    Target_Fault fault = Target_Fault_Of(target, s.g_VideosPath);
+    if (s.g_TargetPath.isEmpty() && fault != Target_Fault::Video_Folder) fault = Target_Fault::Not_Found;
     s.g_TargetIsVideoFolder = fault == Target_Fault::Video_Folder;
+    s.g_RefusedTarget = s.g_TargetIsVideoFolder ? QString(target) : QString();
     if (fault != Target_Fault::None) {
       s.g_TargetPath.clear();
       f.ulbl_TargetPath->setCaption(QString());

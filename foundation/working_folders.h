@@ -15,9 +15,11 @@ namespace ostrevin {
 // order video, audio, subtitles, chapters, target. A folder that exists is
 // kept, ends with "/" and is shown in its path label; a missing one is cleared
 // and shown as unset. The target is also refused when it is the video folder
-// (Same_Folder): its box then says so (Target_Fault_Caption) and
-// g_TargetIsVideoFolder is set. Answers the outcome of the last folder checked
-// (false when none was).
+// (Same_Folder): its box then says so (Target_Fault_Caption),
+// g_TargetIsVideoFolder is set and the refused folder is kept in
+// g_RefusedTarget, so that later checks, while no other target is set, say the
+// same as long as it is the video folder. Answers the outcome of the last
+// folder checked (false when none was).
 bool Validate_Paths(const QString& which);
 
 // Why a folder cannot be the target while videos is the video folder: it is

@@ -323,6 +323,9 @@ void Install_Folder_Box_Handlers() {
     d.label->setOLEDropMode(true);
     QObject::connect(d.label, &Control::oleDragDrop, context, d.handler);
   }
+  // The video box's fault text stands where it can be read beside a path.
+  for (Control* label : {static_cast<Control*>(f.lbl_VideoPathFault), static_cast<Control*>(f.ulbl_VideosPath)})
+    QObject::connect(label, &Control::changed, context, [] { Place_Video_Fault(); });
 
   // The arrows: the mouse reaches the image, the keyboard the arrow's box
   // around it (the box is the Tab stop: Space and Enter press and click it).

@@ -67,6 +67,7 @@ void Install_Main_Window_Handlers() {
   QObject::connect(f.pic_ViewVidInfo, &Control::click, f.pic_ViewVidInfo, [&f] {
     if (Takes_Input(f.pic_ViewVidInfo)) pic_ViewVidInfo_Click();
   });
+  QObject::connect(f.btn_ViewVidInfo, &Control::changed, f.btn_ViewVidInfo, &Explain_Viewer_Button);
   QObject::connect(f.img_ProcessFailed, &Control::click, f.img_ProcessFailed, [&f] {
     if (Takes_Input(f.img_ProcessFailed)) img_ProcessFailed_Click();
   });

@@ -1,5 +1,6 @@
 #include "mainwindow/layout_path_boxes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "forms/forms.h"
@@ -15,6 +16,12 @@ using namespace ostrevin::forms;
 namespace {
 
 constexpr int kParked = -20000;
+
+// The room between a note and the path beside it, in layout pixels.
+constexpr int kNoteGapPx = 4;
+
+// The video box's fault text across the box.
+int fullVideoFaultWidth(const PictureBox& video) { return roundTwips(video.width() - pxX(10)); }
 
 // A control created at run time; a second start-up run finds the one of the first.
 template <typename T, typename Create>
@@ -111,14 +118,18 @@ void Create_Path_Labels() {
   video.setWidth(roundTwips(f.fram_OtherOptions->left() - video.left() - pxX(10)));
   videoPath.setLeft(roundTwips(pxX(4)));
   videoPath.setHeight(line);
-  videoPath.setWidth(roundTwips(video.width() - pxX(4)));
+  videoPath.setWidth(Full_Path_Width(video));
   video.setHeight(roundTwips(line + pxY(6)));
   videoPath.setTop(roundTwips((video.height() - line) / 2.0));
   videoFault.setFontSize(fontSize);
   videoFault.setLeft(0);
-  videoFault.setWidth(roundTwips(video.width() - pxX(10)));
+  videoFault.setWidth(fullVideoFaultWidth(video));
   videoFault.setTop(roundTwips((video.height() - videoFault.height()) / 4.0));
   videoFault.setHeight(roundTwips(video.height() - pxY(4)));
+  // A fault shown beside the path (a new font size lays the box out anew)
+  // stays beside it.
+  mainwin().videoFaultBesidePath = false;
+  Place_Video_Fault();
 
   // 6. The audio, subtitle, chapter and target boxes take the video box's
   // size; their labels look like the video box's.
@@ -226,6 +237,34 @@ void Arrange_Path_Boxes() {
   replica.setTop(roundTwips(target.top() + target.height() + pxY(10)));
   replica.setLeft(target.left());
   replica.setWidth(target.left() + target.width());
+}
+
+int Full_Path_Width(const PictureBox& box) { return roundTwips(box.width() - pxX(4)); }
+
+void Place_Note_Beside_Path(const PictureBox& box, const PictureBox& arrow, Label& note, Label& path) {
+  const double end = box.width() - arrow.width() - pxX(1 + kNoteGapPx);
+  note.setLeft(roundTwips(end - note.width()));
+  path.setWidth(std::max(0, roundTwips(note.left() - pxX(kNoteGapPx) - path.left())));
+}
+
+void Place_Video_Fault() {
+  StartformModel& f = windows().Startform;
+  Label& fault = *f.lbl_VideoPathFault;
+  Label& path = *f.ulbl_VideosPath;
+  // Only a change between the two placements moves anything (this follows
+  // every change of the two labels, its own included).
+  bool& beside = mainwin().videoFaultBesidePath;
+  const bool wanted = !fault.caption().isEmpty() && !path.caption().isEmpty();
+  if (wanted) {
+    beside = true;
+    fault.setWidth(neededCaptionWidth(fault));
+    Place_Note_Beside_Path(*f.pic_VideosPath, *f.pic_SourceMRU, fault, path);
+  } else if (beside) {
+    beside = false;
+    fault.setLeft(0);
+    fault.setWidth(fullVideoFaultWidth(*f.pic_VideosPath));
+    path.setWidth(Full_Path_Width(*f.pic_VideosPath));
+  }
 }
 
 }  // namespace ostrevin::mainwindow

@@ -6,6 +6,7 @@
 
 #include "engine/shared_state.h"
 #include "forms/forms.h"
+#include "mainwindow/layout_path_boxes.h"
 #include "mainwindow/shared_state.h"
 #include "foundation/layout_measure.h"
 
@@ -15,24 +16,18 @@ using forms::colors::Highlight;
 
 namespace {
 
-// The room between the caption and what lies beside it, in layout pixels.
-constexpr int kCaptionGapPx = 4;
-
-// A shown caption stands at the box's right end, before the recent-targets
-// arrow, and the path ends short of it, so that the caption never covers the
-// path; a hidden one gives the path its whole width back (that of the video
-// box's path, as every folder box has).
+// A shown caption stands beside the target path as a note does, so that it
+// never covers the path; a hidden one gives the path its whole width back
+// (as wide as a folder box's path is laid out).
 void placeCaption() {
   forms::StartformModel& f = forms::windows().Startform;
   forms::Label& caption = *f.lbl_ProgressFinished;
   forms::Label& path = *f.ulbl_TargetPath;
   if (!caption.visible()) {
-    path.setWidth(f.ulbl_VideosPath->width());
+    path.setWidth(Full_Path_Width(*f.pic_TargetPath));
     return;
   }
-  const double end = f.pic_TargetPath->width() - f.pic_TargetMRU->width() - pxX(1 + kCaptionGapPx);
-  caption.setLeft(roundTwips(end - caption.width()));
-  path.setWidth(std::max(0, roundTwips(caption.left() - pxX(kCaptionGapPx) - path.left())));
+  Place_Note_Beside_Path(*f.pic_TargetPath, *f.pic_TargetMRU, caption, path);
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
+#include "mainwindow/captioned_frames.h"
 #include "mainwindow/close_path.h"
 #include "mainwindow/progress_bar.h"
 #include "mainwindow/run_lock.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/walk_captions.h"
 #include "foundation/twips.h"
 
 namespace ostrevin::mainwindow {
@@ -41,6 +43,17 @@ bool isDigits(const QString& text) {
   for (const QChar c : text)
     if (c < u'0' || c > u'9') return false;
   return true;
+}
+
+// What an earlier run left in the window: the found and done counts in the
+// video and target frames' captions, the title line's last file and the
+// progress caption's end state.
+void Clear_Earlier_Run() {
+  for (const PathFrame& frame : Path_Frames())
+    if (frame.box == forms::windows().Startform.pic_VideosPath || frame.box == forms::windows().Startform.pic_TargetPath)
+      Show_Box_Caption(frame.box->name(), frame.caption);
+  Show_Title(QString());
+  Progress_Reset();
 }
 
 }  // namespace
@@ -113,7 +126,10 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
+    // The fault stands beside the path (Place_Video_Fault), and nothing of an
+    // earlier run stays beside it: its counts, end state and last title go.
     f.lbl_VideoPathFault->setCaption(kNoVideoFilesCaption);
+    Clear_Earlier_Run();
     f.pic_ProcessFailed->setVisible(false);
     showOutcome();  // a video there whose name no walk can take up
     Log_Notes(toolNotes);
@@ -129,22 +145,24 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
 
   // The running state: only the Halt button and Esc act until the run ends.
-  f.pic_QuitButton->setVisible(false);
-  f.btn_RunOstrevin->setVisible(false);
-  f.pic_ProcessFailed->setVisible(false);
-  Progress_Reset();
-  RunUiLock lock;
-  f.btn_ViewVidInfo->setEnabled(false);
-  // The lock moved the window's contents down by the menu bar's height.
+  // The Halt button, at the place the lock's shift of the window's contents
+  // gives the Run button, shows and takes the focus first: the focus moves
+  // once, from the Run button to it, and never passes through the controls
+  // that the hiding of the Run button and the lock would hand it to. Space or
+  // Enter then halts as a click does.
   f.btn_Halt->setTop(f.btn_RunOstrevin->top() + foundation().g_MenuBarShift);
   f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
   f.btn_Halt->setCaption(QStringLiteral("HALT"));
   s.g_Halt = false;
   f.btn_Halt->setVisible(true);
   f.btn_Halt->setEnabled(true);
-  // The locked window's one usable control takes the focus, so Space or
-  // Enter halts as a click does.
   f.btn_Halt->setFocus();
+  f.pic_QuitButton->setVisible(false);
+  f.btn_RunOstrevin->setVisible(false);
+  f.pic_ProcessFailed->setVisible(false);
+  Progress_Reset();
+  RunUiLock lock;
+  f.btn_ViewVidInfo->setEnabled(false);
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
   if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::BeforeBusy);
@@ -179,8 +197,13 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   showOutcome();
   Write_Process_Log();
   // The Run button takes the focus back from the Halt button (also from one
-  // a halt disabled), unless something else took it during the run.
-  const bool focusOnHalt = f.activeControl() == f.btn_Halt;
+  // a halt disabled), unless something else took it during the run: it shows
+  // and takes it before the unlock hides the Halt button, so the focus moves
+  // once.
+  if (f.activeControl() == f.btn_Halt) {
+    f.btn_RunOstrevin->setVisible(true);
+    f.btn_RunOstrevin->setFocus();
+  }
   lock.unlock();
 
   // The idle state; after any run the viewer can be opened.
@@ -191,7 +214,6 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   s.g_Halt = false;
   f.btn_Halt->setEnabled(true);
   f.btn_ViewVidInfo->setEnabled(true);
-  if (focusOnHalt) f.btn_RunOstrevin->setFocus();
 }
 
 void btn_Halt_MouseUp() {
@@ -209,6 +231,14 @@ void btn_ViewVidInfo_Click() {
 void pic_ViewVidInfo_Click() {
   if (const int code = Local_Mkvmerge_Refusal()) Error_Message(code, QString(), QString());
   Default_Run();
+}
+
+void Explain_Viewer_Button() {
+  forms::StartformModel& f = forms::windows().Startform;
+  const int code = f.btn_ViewVidInfo->enabled() ? 0 : Local_Mkvmerge_Refusal();
+  const QString why = code ? Error_Message_Title(code) : QString();
+  f.btn_ViewVidInfo->setAccessibleDescription(why);
+  f.pic_ViewVidInfo->setAccessibleDescription(why);
 }
 
 void img_ProcessFailed_Click() { Flash_Failed_Indicator(); }

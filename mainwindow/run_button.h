@@ -27,6 +27,11 @@ void btn_ViewVidInfo_Click();
 // The picture around the video-information button: says why the viewer
 // cannot be used (no local mkvmerge copy, or one whose version probe failed).
 void pic_ViewVidInfo_Click();
+// While the View Video File Info button is disabled, it and the picture
+// around it (the Tab stop then) tell assistive technology why, as their
+// accessible description: the title of the message the picture's click
+// shows. Follows the button's enabled state.
+void Explain_Viewer_Button();
 // The failed-process image: flashes it again.
 void img_ProcessFailed_Click();
 

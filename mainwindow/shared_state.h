@@ -92,6 +92,9 @@ struct MainWindowState {
   std::optional<QString> waitingTitle;
   bool walkCaptionsPosted = false;
 
+  // The video box's fault text stands beside its path (Place_Video_Fault).
+  bool videoFaultBesidePath = false;
+
   // The audio-delay field's filter: its busy mark (the filter's own text
   // changes come back to it) and the last text it accepted (empty at start).
   bool delayFilterBusy = false;

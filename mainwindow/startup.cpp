@@ -15,6 +15,7 @@
 #include "foundation/window_helpers.h"
 #include "foundation/working_folders.h"
 #include "mainwindow/handlers.h"
+#include "mainwindow/run_button.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup_layout.h"
 #include "mainwindow/startup_sizing.h"
@@ -151,6 +152,7 @@ void Form_Load(const QString& programFolder) {
   f.btn_ViewVidInfo->setEnabled(false);
   s.g_LocalMkvmergeFound = Check_Local_Mkvmerge(s.g_AppFolder, s.g_LocalMkvmergePath);
   if (s.g_LocalMkvmergeFound) f.btn_ViewVidInfo->setEnabled(true);
+  Explain_Viewer_Button();
   if (Locate_Mkvmerge(s.g_IniSystemMkvmergePath, s.g_SystemMkvmergePath)) {
     QString version;
     Get_System_MKVMerge_Version(version);

@@ -2,13 +2,17 @@
 # Installs what Ostrevin needs to build, run and test on Debian 12, when it is
 # missing. Safe to run again; works as root or through sudo.
 #
-#   scripts/setup.sh          what the build and the tests need
+#   scripts/setup.sh          what the build and the tests need (among them a
+#                             virtual X server with a D-Bus session and the
+#                             accessibility bus, for the test that listens to
+#                             the window as a screen reader does)
 #   scripts/setup.sh --bench  and what the benchmarks need besides: a virtual
 #                             X server (xvfb-run) for the window benchmarks
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg"
+  libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
+  xvfb xauth dbus dbus-x11 at-spi2-core"
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES="$PACKAGES xvfb xauth"
 fi

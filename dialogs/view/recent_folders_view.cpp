@@ -122,7 +122,11 @@ void RecentFoldersView::runModal() {
   m_list->setAccessibleName(windowTitle());
   m_model.setVisible(true);
   m_activated = false;
-  m_browsed = -1;
+  // The list opens on the box's folder, shown and announced as the browsed
+  // entry, so that what is seen and heard is what Enter takes; a folder that
+  // is not in the list leaves none browsed (the first Down takes the first).
+  const QString boxFolder = m_model.cmbo_MRU->text();
+  m_browsed = boxFolder.isEmpty() ? -1 : static_cast<int>(m_model.cmbo_MRU->list().indexOf(boxFolder));
   // Placed before it shows; placed again at every activation.
   Recent_Folders_Activate(m_which);
   syncFromModel();
@@ -205,7 +209,7 @@ void RecentFoldersView::pick(int row) {
 bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == m_list) {
     // The list makes its first entry current as it takes the focus; the
-    // browsed entry stands (none when the drop-down opens).
+    // browsed entry stands (the box's folder when the drop-down opens).
     static_cast<QObject*>(m_list)->event(event);
     showBrowsed();
     return true;

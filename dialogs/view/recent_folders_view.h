@@ -6,9 +6,10 @@
 // the seams and returns when its model hides.
 //
 // The list is browsed, then chosen, as a combo box's list is: Up and Down,
-// Home and End, Page Up and Page Down move the browsed entry (none when the
-// drop-down opens: Down, Up or Home go to the first entry) and change no
-// folder; Enter or Space picks the browsed entry (with none browsed they
+// Home and End, Page Up and Page Down move the browsed entry and change no
+// folder (the drop-down opens on the box's folder, highlighted and announced;
+// when the list does not hold it none is browsed, and Down, Up or Home go to
+// the first entry); Enter or Space picks the browsed entry (with none browsed they
 // close the drop-down unchanged); Esc closes it unchanged; a click on an
 // entry picks it at once.
 

@@ -131,17 +131,26 @@ void watchAccessibleAnnouncements(std::function<void(QWidget*, const QString&)> 
   announcementWatcher() = std::move(watcher);
 }
 
-void setAccessibleProgress(QWidget* widget, int value, const QString& text) {
+void setAccessibleProgress(QWidget* widget, int value, const QString& text, const QString& endState) {
   if (value < 0) value = widget->property(kValueProperty).toInt();
   const bool changed = widget->property(kValueProperty).toInt() != value ||
                        widget->property(kValueTextProperty).toString() != text;
   widget->setProperty(kValueProperty, value);
   widget->setProperty(kValueTextProperty, text);
-  // Told while it shows (not as the window is built or the caption hidden).
-  if (!changed || !widget->isVisible()) return;
-  if (announcementWatcher()) announcementWatcher()(widget, text);
-  QAccessibleValueChangeEvent event(widget, text);
-  QAccessible::updateAccessibility(&event);
+  // Told while its window shows (not as the window is built); a caption
+  // hidden for the next run is told too, as the value going back to 0.
+  const bool told = widget->window()->isVisible();
+  if (changed && told) {
+    if (announcementWatcher()) announcementWatcher()(widget, text);
+    QAccessibleValueChangeEvent event(widget, value);
+    QAccessible::updateAccessibility(&event);
+  }
+  // The end state reaches the bus as the description with its change event
+  // (the widget sends it as the description changes).
+  if (widget->accessibleDescription() != endState) {
+    if (told && !endState.isEmpty() && announcementWatcher()) announcementWatcher()(widget, endState);
+    widget->setAccessibleDescription(endState);
+  }
 }
 
 }  // namespace ostrevin::platform

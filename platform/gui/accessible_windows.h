@@ -28,12 +28,15 @@ void setAccessibleControlRole(QWidget* widget, QAccessible::Role role);
 // A widget that shows nothing in its window (parked outside it, or of no
 // size) is told as invisible and off the screen, so that nothing reads it.
 void setAccessibleParked(QWidget* widget, bool parked);
-// A progress bar's value (the percentage; below 0 keeps the last one) and
-// what it shows (its value text): a change is announced to assistive
-// technology as a value change while the widget shows.
-void setAccessibleProgress(QWidget* widget, int value, const QString& text);
-// Sees every announcement of a progress bar (the widget and its value text)
-// as it is handed to assistive technology, which Qt delivers only while
+// A progress bar's value (the percentage; below 0 keeps the last one), what
+// it shows (its value text) and the state it ended in ("FINISHED",
+// "INTERRUPTED"; empty while none). A change of value or text is announced
+// to assistive technology as a value change while its window shows; the end
+// state is the widget's accessible description, announced by its own change
+// event, since a value change carries only the number to the bus.
+void setAccessibleProgress(QWidget* widget, int value, const QString& text, const QString& endState);
+// Sees every announcement of a progress bar (the widget and its value text,
+// or its end state) as it is handed to assistive technology, which Qt delivers only while
 // assistive technology listens; tests watch with it (empty: none).
 void watchAccessibleAnnouncements(std::function<void(QWidget*, const QString&)> watcher);
 

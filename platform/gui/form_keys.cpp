@@ -174,10 +174,16 @@ void FormBinder::refreshAccessibility(Control* control, QWidget* w) {
   }
   const QAccessible::Role role = roleOf(control);
   setAccessibleControlRole(w, role);
+  if (role != QAccessible::ProgressBar && w->accessibleDescription() != control->accessibleDescription())
+    w->setAccessibleDescription(control->accessibleDescription());
   if (role == QAccessible::ProgressBar) {
-    // Its value is the percentage it shows; an end state ("FINISHED") keeps
-    // the last one and is told as its value text.
-    setAccessibleProgress(w, shownPercentage(control->caption()), control->visible() ? control->caption() : QString());
+    // Its value is the percentage it shows; an end state ("FINISHED",
+    // "INTERRUPTED") keeps the last one and is told as its value text and as
+    // its description; hidden (reset for the next run) it starts at 0.
+    const bool shows = control->visible();
+    const int percentage = shownPercentage(control->caption());
+    setAccessibleProgress(w, shows ? percentage : 0, shows ? control->caption() : QString(),
+                          shows && percentage < 0 ? control->caption() : QString());
   }
 }
 

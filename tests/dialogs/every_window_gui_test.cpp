@@ -562,7 +562,7 @@ TEST_F(EveryWindow, TellsEveryFocusableControlWithARoleAndANameAndNoHiddenOne) {
 
 // The progress caption in the target box is told as a progress bar: its
 // value is the run's percentage, each change is announced, and so is the
-// end state, which its value text then reads.
+// end state, which its value text and its description then read.
 TEST_F(EveryWindow, TheProgressIsAProgressBarWhoseEndIsAnnounced) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(makeEpisode());
@@ -582,6 +582,9 @@ TEST_F(EveryWindow, TheProgressIsAProgressBarWhoseEndIsAnnounced) {
   EXPECT_EQ(a->role(), QAccessible::ProgressBar);
   EXPECT_EQ(a->text(QAccessible::Name), u("Progress"));
   EXPECT_EQ(a->text(QAccessible::Value), u("FINISHED"));
+  // The end state is its description too (a value change carries only the
+  // number to the accessibility bus).
+  EXPECT_EQ(a->text(QAccessible::Description), u("FINISHED"));
   EXPECT_FALSE(a->state().invisible);
   QAccessibleValueInterface* value = a->valueInterface();
   ASSERT_NE(value, nullptr);

@@ -514,6 +514,51 @@ TEST_F(RecentFoldersDropDown, KeysBrowseThenChoose) {
   }
 }
 
+// With the box's folder in the list (A;B;C, A in the box), the list opens on
+// it: A is the browsed, highlighted entry, and Down, Down, Enter takes C; Esc
+// changes nothing. (What assistive technology hears of it is shown on the
+// accessibility bus, mainwindow/accessibility_bus_gui_test.)
+TEST_F(RecentFoldersDropDown, OpensOnTheBoxsFolder) {
+  forms::ListControl& list = *windows().frm_SourceMRU.cmbo_MRU;
+  for (const Qt::Key last : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(last == Qt::Key_Return ? "Down, Down, Enter" : "Esc");
+    foundation().g_VideosPath = u("/videos/a/");
+    model.ulbl_VideosPath->setCaption(u("/videos/a/"));
+    list.clear();
+    for (const char* e : {"/videos/a/", "/videos/b/", "/videos/c/"}) list.addItem(u(e));
+    opened = 0;
+    act = [&] {
+      QApplication::setActiveWindow(dropDown);
+      ASSERT_EQ(QApplication::focusWidget(), dropDown->list());
+      EXPECT_EQ(dropDown->browsedRow(), 0);
+      EXPECT_EQ(dropDown->list()->currentRow(), 0) << "the box's folder is highlighted";
+      if (last == Qt::Key_Return) {
+        QTest::keyClick(dropDown->list(), Qt::Key_Down);
+        EXPECT_EQ(dropDown->list()->currentRow(), 1);
+        QTest::keyClick(dropDown->list(), Qt::Key_Down);
+        EXPECT_EQ(dropDown->list()->currentRow(), 2);
+      }
+      QTest::keyClick(dropDown->list(), last);
+      if (windows().frm_SourceMRU.visible()) {
+        ADD_FAILURE() << "the last key left the list open";
+        windows().frm_SourceMRU.setVisible(false);
+      }
+    };
+    QApplication::setActiveWindow(view);
+    QWidget* box = widget(model.pic_VideosPath);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    act = nullptr;
+    EXPECT_EQ(opened, 1);
+    if (last == Qt::Key_Return) {
+      EXPECT_EQ(foundation().g_VideosPath, u("/videos/c/"));
+    } else {
+      EXPECT_EQ(foundation().g_VideosPath, u("/videos/a/"));
+      EXPECT_EQ(list.list(), (QStringList{u("/videos/a/"), u("/videos/b/"), u("/videos/c/")}));
+    }
+  }
+}
+
 // A stray Down and then a click elsewhere (the drop-down loses the focus):
 // nothing changes.
 TEST_F(RecentFoldersDropDown, AStrayDownThenFocusLossClosesUnchanged) {

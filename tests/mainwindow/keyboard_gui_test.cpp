@@ -9,6 +9,7 @@
 // has a right-click action, as a table with the action each runs (also with
 // the window system's own context-menu event for the menu key, which runs
 // nothing more); Alt+Down, F4, Space and Enter on the folder boxes' arrows.
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <functional>
@@ -212,9 +213,10 @@ TEST_F(KeyboardWindow, EnterRunsAndSpaceOrEnterOnHaltHalts) {
 
 // The focus through a run started from the keyboard, with mkvmerge held at
 // the start of its run until the test lets it go (a wrapper round the real
-// one): during the run the Halt button has the focus, so Space or Enter
-// halts; after the run, halted or finished, the Run button has it again, so
-// the next Space or Enter runs again.
+// one): the focus goes once, straight from Run to Halt (by a key or a
+// click), so Space or Enter halts; after the run, halted or finished, the Run
+// button has it again (straight from Halt when the run finished), so the
+// next Space or Enter runs again.
 TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
   const QString mkvmerge = QStandardPaths::findExecutable(u("mkvmerge"));
   ASSERT_FALSE(mkvmerge.isEmpty());
@@ -250,6 +252,7 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
       {"Enter on Run, Enter on Halt", Qt::Key_Return, Qt::Key_Return, "INTERRUPTED"},
       {"Space on Run, the run finishes", Qt::Key_Space, Qt::Key_unknown, "FINISHED"},
       {"Enter on Run, the run finishes", Qt::Key_Return, Qt::Key_unknown, "FINISHED"},
+      {"A click on Run, Space on Halt", Qt::Key_unknown, Qt::Key_Space, "INTERRUPTED"},
   };
   EXPECT_GT(tabTo(f().btn_RunOstrevin), 0);
   for (const auto& c : cases) {
@@ -261,6 +264,14 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
     bool seen = false;
     QWidget* focusDuringTheRun = nullptr;
     forms::Control* activeDuringTheRun = nullptr;
+    // Every move of the focus from the start of the run to mkvmerge's run
+    // (what a screen reader announces), and from its end back to Run.
+    QStringList moves, movesAtTheEnd;
+    const auto name = [](QWidget* w) { return w ? w->objectName() : u("none"); };
+    const QMetaObject::Connection followFocus =
+        QObject::connect(qApp, &QApplication::focusChanged, &program.window(), [&](QWidget* from, QWidget* to) {
+          (seen ? movesAtTheEnd : moves) << name(from) + u(" > ") + name(to);
+        });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
       if (seen || !QFile::exists(began)) return;
@@ -273,10 +284,20 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
         QFile(release).open(QIODevice::WriteOnly);
     });
     watch.start(5);
-    key(c.start);
+    if (c.start == Qt::Key_unknown)
+      QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+    else
+      key(c.start);
     QCoreApplication::processEvents();
     watch.stop();
+    QObject::disconnect(followFocus);
     ASSERT_TRUE(seen) << "mkvmerge's run began";
+    // The focus went once, straight from Run to Halt, and (when nothing
+    // disabled the Halt button) once back.
+    EXPECT_EQ(moves, QStringList{u("btn_RunOstrevin > btn_Halt")});
+    if (c.halt == Qt::Key_unknown) {
+      EXPECT_EQ(movesAtTheEnd, QStringList{u("btn_Halt > btn_RunOstrevin")});
+    }
     EXPECT_EQ(focusDuringTheRun, program.widget(f().btn_Halt));
     EXPECT_EQ(activeDuringTheRun, f().btn_Halt);
     EXPECT_EQ(f().lbl_ProgressFinished->caption(), u(c.end));
@@ -346,12 +367,13 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
   ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Other Options]"), u("Remove Video Title=on")}));
   program.start();
   ASSERT_FALSE(HasFailure());
-  // Without the viewer's mkvmerge copy its button is greyed: the window
-  // opens on the Run button, its first stop.
+  // Without the viewer's mkvmerge copy its button is greyed: the picture
+  // under it, which tells why, is the window's first stop, and the window
+  // opens on it.
   ASSERT_FALSE(f().btn_ViewVidInfo->enabled());
-  EXPECT_EQ(focus(), program.widget(f().btn_RunOstrevin));
+  EXPECT_EQ(focus(), program.widget(f().pic_ViewVidInfo));
   const QStringList fresh = {
-      u("btn_RunOstrevin"),
+      u("pic_ViewVidInfo"), u("btn_RunOstrevin"),
       u("chk_StripOrigAudio"), u("chk_StripOrigAudioTitle"), u("pic_CustomAudioFilter"), u("chk_EngAudioOnly"),
       u("chk_AudioDelayAdjust"), u("chk_AddAudio"), u("pic_AudioOptionFiles"), u("chk_AudioPath"),
       u("chk_StripOrigSubs"), u("chk_StripOrigSubsTitle"), u("pic_CustomSubsFilter"), u("chk_EngSubsOnly"),
@@ -363,7 +385,7 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
       u("chk_RemoveVideoTitle"), u("pic_CustomVideoTitle"),
       u("chk_RemoveAllTags"), u("chk_RemoveAllAttachments"), u("pic_AddAttachments"), u("chk_SplitVideos"),
   };
-  EXPECT_EQ(tabOrderFrom(u("btn_RunOstrevin")), fresh);
+  EXPECT_EQ(tabOrderFrom(u("pic_ViewVidInfo")), fresh);
 
   // The user ticks boxes from the keyboard: the optional folder boxes appear
   // in the column, the ".opt" box and the split minutes become stops, and
@@ -375,7 +397,7 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
   }
   f().chk_VideoFrameRate->setEnabled(true);
   const QStringList ticked = {
-      u("btn_RunOstrevin"),
+      u("pic_ViewVidInfo"), u("btn_RunOstrevin"),
       u("chk_StripOrigAudio"), u("chk_StripOrigAudioTitle"), u("pic_CustomAudioFilter"), u("chk_EngAudioOnly"),
       u("chk_AudioDelayAdjust"), u("chk_AddAudio"), u("chk_UseAudioOpts"), u("chk_AudioPath"),
       u("chk_StripOrigSubs"), u("chk_StripOrigSubsTitle"), u("pic_CustomSubsFilter"), u("chk_EngSubsOnly"),
@@ -389,14 +411,62 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
       u("chk_RemoveAllTags"), u("chk_RemoveAllAttachments"), u("pic_AddAttachments"), u("chk_SplitVideos"),
       u("txt_SplitVideosValue"),
   };
-  EXPECT_EQ(tabOrderFrom(u("btn_RunOstrevin")), ticked);
+  EXPECT_EQ(tabOrderFrom(u("pic_ViewVidInfo")), ticked);
 
   // The View Video File Info button, usable, stands at the top left, on the
-  // Run button's row: it is the first stop, the Run button the second.
+  // Run button's row: it is the first stop (its picture no longer is), the
+  // Run button the second.
   f().btn_ViewVidInfo->setEnabled(true);
   QStringList withViewer = ticked;
-  withViewer.prepend(u("btn_ViewVidInfo"));
+  withViewer.front() = u("btn_ViewVidInfo");
   EXPECT_EQ(tabOrderFrom(u("btn_ViewVidInfo")), withViewer);
+}
+
+// The chapter-format caption is a Tab stop, a button to assistive
+// technology, that Space and Enter toggle (while the replace and convert
+// boxes are ticked); the greyed View Video File Info button tells why it is
+// greyed: its picture, the stop in its place, and the button carry the
+// reason as their accessible description, and Space or Enter on the picture
+// shows the box that a click on it shows.
+TEST_F(KeyboardWindow, TheChapterFormatAndTheGreyedViewerAnswerTheKeys) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(f().btn_ViewVidInfo->enabled());
+  const QString why = u("The 'local' mkvmerge copy was not found!");
+  for (const forms::Control* c : {static_cast<const forms::Control*>(f().pic_ViewVidInfo),
+                                  static_cast<const forms::Control*>(f().btn_ViewVidInfo)}) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(program.widget(c));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Description), why) << c->name().toStdString();
+    EXPECT_EQ(iface->text(QAccessible::Name), u("View Video File Info")) << c->name().toStdString();
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(program.widget(f().pic_ViewVidInfo))->role(), QAccessible::Button);
+  for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+    program.seams().calls.clear();
+    ASSERT_EQ(focus(), program.widget(f().pic_ViewVidInfo)) << "the window opens on it, and keeps it";
+    key(k);
+    EXPECT_EQ(program.boxTitles(), QStringList{why});
+  }
+
+  // The chapter-format caption, once usable.
+  for (const forms::Control* box : {static_cast<const forms::Control*>(f().chk_ReplaceChapters),
+                                    static_cast<const forms::Control*>(f().chk_ConvertTXT)}) {
+    if (static_cast<const forms::CheckBox*>(box)->value() == 1) continue;
+    tabTo(box);
+    key(Qt::Key_Space);
+  }
+  ASSERT_TRUE(f().lbl_ChapsFormat->enabled());
+  EXPECT_GT(tabTo(f().lbl_ChapsFormat), 0);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(program.widget(f().lbl_ChapsFormat))->role(), QAccessible::Button);
+  const QString first = f().lbl_ChapsFormat->caption();
+  const QString other = first == u("HH:MM:SS.ff") ? u("HH:MM:SS.hh(h)") : u("HH:MM:SS.ff");
+  key(Qt::Key_Space);
+  EXPECT_EQ(f().lbl_ChapsFormat->caption(), other);
+  EXPECT_EQ(foundation().g_ChaptersFormat, other == u("HH:MM:SS.ff") ? 0 : 1);
+  EXPECT_EQ(focus(), program.widget(f().lbl_ChapsFormat));
+  key(Qt::Key_Return);
+  EXPECT_EQ(f().lbl_ChapsFormat->caption(), first);
+  EXPECT_EQ(focus(), program.widget(f().lbl_ChapsFormat));
 }
 
 // With the viewer's mkvmerge copy in the program folder, the View Video File

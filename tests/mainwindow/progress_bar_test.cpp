@@ -199,9 +199,11 @@ TEST_F(ProgressBar, EndStates) {
     EXPECT_EQ(f.bar_ProgressFrontB->left(), -f.bar_ProgressFrontB->width());
   }
   // The next run's reset brings the highlight colours back, and the path its
-  // whole width (that of every folder box's path).
+  // whole width (the box's less 4 px, as every folder box's path is laid
+  // out), whatever the video box's path shows beside it.
+  f.ulbl_VideosPath->setWidth(1000);
   Progress_Reset();
-  EXPECT_EQ(f.ulbl_TargetPath->width(), f.ulbl_VideosPath->width());
+  EXPECT_EQ(f.ulbl_TargetPath->width(), kBoxWidth - 4 * kStrip);
   EXPECT_EQ(f.lbl_ProgressFinished->foreColor(), forms::colors::Highlight);
   EXPECT_EQ(f.bar_ProgressFrontB->fillColor(), forms::colors::Highlight);
   EXPECT_FALSE(f.lbl_ProgressFinished->visible());

@@ -6,6 +6,7 @@
 // The videos are tiny real ones; the end-to-end runs are in main_road_gui_test.
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QScopeGuard>
@@ -781,6 +782,60 @@ TEST_F(RunButton, ARunThatWalksNoVideoLeavesNoFailurePictureOfAnEarlierRun) {
     EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty()) << "no video was walked";
     expectIdle();
   }
+}
+
+// A run in a folder that holds no video after a run of 8: the box says
+// "NO VIDEO FILES FOUND!" where it can be read, beside the path (which ends
+// short of it), and nothing of the earlier run stays: not its counts in the
+// frames' captions, its end state or its last title. Once the folder holds a
+// video again, the fault goes and the path has its whole width back.
+TEST_F(RunButton, ARunThatFindsNoVideoSaysSoReadablyAndShowsNothingOfTheRunBefore) {
+  for (int i = 1; i <= 6; ++i)
+    ASSERT_TRUE(QFile::copy(sampleVideo(QStringLiteral("a.mkv")), videos + QStringLiteral("v%1.mkv").arg(i)));
+  clickRun();
+  ASSERT_EQ(QDir(target).entryList(QDir::Files).size(), 8);
+  QCoreApplication::processEvents();
+  const MainWindowState& m = mainwin();
+  ASSERT_TRUE(m.g_VideosPathLabel->caption().contains(QStringLiteral("8 Files Found")));
+  ASSERT_TRUE(m.g_TargetPathLabel->caption().contains(QStringLiteral("8 Files Done")));
+  ASSERT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  ASSERT_FALSE(f().ulbl_Title1->caption().isEmpty());
+  const int fullPath = f().ulbl_VideosPath->width();
+
+  for (const QString& name : QDir(videos).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::rename(videos + name, videos + name + QStringLiteral(".txt")));
+  clickRun();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f().lbl_VideoPathFault->caption(), QStringLiteral("NO VIDEO FILES FOUND!"));
+  EXPECT_EQ(f().ulbl_VideosPath->caption(), videos);
+  // Readable: the fault and the path do not overlap, on the model and on the
+  // screen, and each shows whole.
+  auto* fault = qobject_cast<QLabel*>(program.widget(f().lbl_VideoPathFault));
+  auto* pathWidget = program.widget(f().ulbl_VideosPath);
+  ASSERT_NE(fault, nullptr);
+  EXPECT_TRUE(fault->isVisible());
+  EXPECT_EQ(fault->text(), QStringLiteral("NO VIDEO FILES FOUND!"));
+  EXPECT_FALSE(fault->geometry().intersects(pathWidget->geometry()))
+      << "fault " << fault->geometry().x() << "+" << fault->geometry().width() << ", path " << pathWidget->geometry().x()
+      << "+" << pathWidget->geometry().width();
+  EXPECT_GE(fault->width(), fault->fontMetrics().horizontalAdvance(fault->text()));
+  EXPECT_LE(fault->geometry().right(), program.widget(f().pic_SourceMRU)->geometry().left());
+  EXPECT_GE(pathWidget->width(), pathWidget->fontMetrics().horizontalAdvance(videos) / 2) << "the path keeps room to be read";
+  QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
+  program.window().grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/no_video_files_found.png"));
+  // Nothing of the run before.
+  EXPECT_EQ(m.g_VideosPathLabel->caption(), QStringLiteral(" Video Files Path (drag 'n drop)"));
+  EXPECT_EQ(m.g_TargetPathLabel->caption(), QStringLiteral(" Target Path (drag 'n drop)"));
+  EXPECT_FALSE(f().lbl_ProgressFinished->visible());
+  EXPECT_FALSE(program.widget(f().lbl_ProgressFinished)->isVisible());
+  EXPECT_EQ(f().ulbl_Title1->caption(), QString());
+  EXPECT_FALSE(f().pic_ProcessFailed->visible());
+
+  // A video again: the next run clears the fault, and the path is whole.
+  ASSERT_TRUE(QFile::copy(sampleVideo(QStringLiteral("b.mp4")), videos + QStringLiteral("w.mp4")));
+  clickRun();
+  EXPECT_EQ(f().lbl_VideoPathFault->caption(), QString());
+  EXPECT_EQ(f().ulbl_VideosPath->width(), fullPath);
 }
 
 TEST_F(RunButton, TheHaltButtonAsksTheRunToStop) {

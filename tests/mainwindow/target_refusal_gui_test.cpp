@@ -1,8 +1,9 @@
 // A target folder that is the video folder reached another way (a symbolic
 // link to it, a bind mount of it) is refused on every road, and the window
 // says why in the same words as for the video folder's own path: the target
-// box when the settings name it, the run's log line when it became so before
-// Run, the numbered box of a drop. The bind mount is made in a mount
+// box when the settings name it, the box and the run's log line at every Run
+// in a row (whether it was so at start or became so before Run), the numbered
+// box of a drop. The bind mount is made in a mount
 // namespace of the test's own (skipped only where mounting is refused).
 #include <QLabel>
 #include <QProcess>
@@ -61,10 +62,26 @@ class TargetRefusal : public ::testing::Test {
     EXPECT_TRUE(label->isVisible());
   }
 
+  // Runs in a row, each refused with the same words in the box and the log
+  // (the refusal of one Run does not turn the next into a missing target).
+  void expectRunsRefused(const char* when) {
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(std::string(when) + ", Run " + std::to_string(run));
+      f().btn_RunOstrevin->setEnabled(true);
+      Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+      QCoreApplication::processEvents();
+      expectRefusalShown();
+      const QString log = newestEntry();
+      EXPECT_TRUE(log.contains(kRunLine + QStringLiteral("\r\n"))) << log.toStdString();
+      EXPECT_FALSE(log.contains(QStringLiteral("-- The Target path does not exist!"))) << log.toStdString();
+    }
+  }
+
   // Every road, with alias a folder that is the video folder under another path.
   void checkRoads(const QString& alias) {
-    // The settings name it: the load step refuses it.
+    // The settings name it: the load step refuses it, and so does every Run.
     expectRefusalShown();
+    expectRunsRefused("named by the settings");
 
     // A drop of it on the target box: the box says why, the target stays unset.
     program.seams().calls.clear();
@@ -87,6 +104,7 @@ class TargetRefusal : public ::testing::Test {
     EXPECT_TRUE(log.contains(kRunLine + QStringLiteral("\r\n"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("-- The Target path does not exist!"))) << log.toStdString();
     EXPECT_EQ(QDir(videos).entryList({QStringLiteral("*.mkv")}, QDir::Files), QStringList()) << "nothing ran";
+    expectRunsRefused("became the video folder");
 
     // A folder that is not there still reads as not set.
     foundation().g_TargetPath = program.file(QStringLiteral("gone")) + QLatin1Char('/');
@@ -117,6 +135,15 @@ TEST_F(TargetRefusal, ThroughASymbolicLink) {
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   checkRoads(link + QLatin1Char('/'));
+}
+
+TEST_F(TargetRefusal, ThroughTheSamePath) {
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  writeSettings(videos);
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  checkRoads(videos);
 }
 
 // The same in a child in a mount namespace of its own, where the target
