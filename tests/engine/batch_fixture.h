@@ -85,6 +85,19 @@ class BatchFixture : public ::testing::Test {
     configure();
   }
 
+  // In a child run by a test (its root in OSTREVIN_TEST_ROOT): the folders
+  // and the trash of the parent test, and the program set up on them.
+  void takeUpParentFolders() {
+    root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
+    app = root + S("/app/");
+    videos = root + S("/videos/");
+    target = root + S("/target/");
+    data = root + S("/data");
+    m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
+    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
+    configure();
+  }
+
   // The program-wide state and the hooks for the folders app, videos and
   // target, whatever they hold.
   void configure() {

@@ -193,15 +193,9 @@ TEST_F(FinalNames, APartOfAnotherUserInAStickyFolderLeavesEveryEarlierPart) {
 
 // The walk of the test above, in its child.
 TEST_F(FinalNames, DISABLED_SplitInAStickyFolder) {
-  root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
-  ASSERT_FALSE(root.isEmpty()) << "run by APartOfAnotherUserInAStickyFolderLeavesEveryEarlierPart only";
-  app = root + S("/app/");
-  videos = root + S("/videos/");
-  target = root + S("/target/");
-  data = root + S("/data");
-  m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
-  m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
-  configure();
+  ASSERT_FALSE(qEnvironmentVariable("OSTREVIN_TEST_ROOT").isEmpty())
+      << "run by APartOfAnotherUserInAStickyFolderLeavesEveryEarlierPart only";
+  takeUpParentFolders();
   foundation().g_SplitMinutes = S("10");
   QStringList names = {S("Long.mp4")};
   EXPECT_TRUE(Run_Batch_Split(names));

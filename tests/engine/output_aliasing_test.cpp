@@ -364,19 +364,6 @@ class OutputAliasing : public BatchFixture {
     EXPECT_TRUE(Write_Process_Log());
   }
 
-  // In a child run by a test below: the folders and the trash of the parent
-  // test (its root in OSTREVIN_TEST_ROOT), and the program set up on them.
-  void takeUpParentFolders() {
-    root = qEnvironmentVariable("OSTREVIN_TEST_ROOT");
-    app = root + S("/app/");
-    videos = root + S("/videos/");
-    target = root + S("/target/");
-    data = root + S("/data");
-    m_xdg.reset();  // the fixture's own first, so that it cannot undo this one
-    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", data.toUtf8());
-    configure();
-  }
-
   // The walk in a child of its own (the test childTest), in a mount namespace
   // of its own where from is bind-mounted on onto (the video folder on the
   // target folder when sameFolder). False (and the test skipped) when

@@ -95,16 +95,9 @@ class TargetRefusal : public ::testing::Test {
 
     // A target that became it after it was set: Run refuses it and the log says why.
     foundation().g_TargetPath = alias;
-    f().btn_RunOstrevin->setEnabled(true);
     program.seams().calls.clear();
-    Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
-    QCoreApplication::processEvents();
-    expectRefusalShown();
-    const QString log = newestEntry();
-    EXPECT_TRUE(log.contains(kRunLine + QStringLiteral("\r\n"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("-- The Target path does not exist!"))) << log.toStdString();
-    EXPECT_EQ(QDir(videos).entryList({QStringLiteral("*.mkv")}, QDir::Files), QStringList()) << "nothing ran";
     expectRunsRefused("became the video folder");
+    EXPECT_EQ(QDir(videos).entryList({QStringLiteral("*.mkv")}, QDir::Files), QStringList()) << "nothing ran";
 
     // A folder that is not there still reads as not set.
     foundation().g_TargetPath = program.file(QStringLiteral("gone")) + QLatin1Char('/');
