@@ -1,6 +1,5 @@
 #include "engine/chapters.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -12,6 +11,7 @@
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -230,7 +230,7 @@ int Convert_Chapters_To_XML(const QString& baseName, bool convert, QString& outP
 
   // The older file goes to the trash first; one that cannot is not overwritten.
   if (QFile::exists(output) && !Delete_To_RecycleBin(output)) return result | kChaptersFailed;
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 5; ++i) platform::Let_Events_Through();
 
   QSaveFile file(output);
   if (!file.open(QIODevice::WriteOnly)) return result | kChaptersFailed;

@@ -1,6 +1,5 @@
 #include "engine/process_log.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
 #include "platform/seams.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -25,7 +25,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-void pumpEvents() { QCoreApplication::processEvents(); }
+void pumpEvents() { platform::Let_Events_Through(); }
 
 QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "foundation/paths.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -67,7 +68,7 @@ class Flush_Ring {
     }
     QSocketNotifier ended(m_fd, QSocketNotifier::Read);
     int outcome = 0;
-    while (!answer(outcome)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!answer(outcome)) platform::Wait_For_Events();
     return outcome;
   }
 

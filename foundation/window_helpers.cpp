@@ -5,6 +5,7 @@
 #include "forms/forms.h"
 #include "foundation/twips.h"
 #include "platform/text_measurer.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -40,6 +41,7 @@ void Wait_Timer(int milliseconds) {
     loop.quit();
   });
   timer->setTimerEnabled(true);
+  platform::Deliver_Queued_Events();
   loop.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin::dialogs {
 
@@ -134,6 +135,7 @@ void RecentFoldersView::runModal() {
     connect(&m_model, &forms::Form::changed, &loop, [this, &loop] {
       if (!m_model.visible()) loop.quit();
     });
+    platform::Deliver_Queued_Events();
     loop.exec();
   }
   m_activated = false;
