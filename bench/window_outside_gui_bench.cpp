@@ -20,8 +20,8 @@
 //                       against the holds while the shell loop runs and the
 //                       window is idle
 // Every benchmark also gives, per batch (median), the processor time of the
-// program itself (program_cpu_s_median) and of the X server and the
-// accessibility bus with its registry (x_and_bus_cpu_s_median).
+// program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
+// and of the accessibility bus with its registry (bus_cpu_s_median).
 //
 // Counters end in _ms or _s; load1_start and load1_end are the machine's
 // one-minute load (/proc/loadavg) before and after. Rounds:
@@ -102,6 +102,21 @@ class Asker {
     QMutexLocker lock(&m_mutex);
     return m_samples;
   }
+  // The last answer, and whether an answer since the sample "from" said the Run button was hidden.
+  Sample last(qsizetype from, bool* hiddenSince) const {
+    QMutexLocker lock(&m_mutex);
+    for (qsizetype i = std::max<qsizetype>(from, m_checked); i < m_samples.size(); ++i)
+      if (!m_samples[i].runShown) m_hiddenSince = true;
+    m_checked = m_samples.size();
+    *hiddenSince = m_hiddenSince;
+    return m_samples.isEmpty() ? Sample{} : m_samples.last();
+  }
+  qsizetype count() const {
+    QMutexLocker lock(&m_mutex);
+    m_checked = m_samples.size();
+    m_hiddenSince = false;
+    return m_samples.size();
+  }
 
  private:
   void loop() {
@@ -136,6 +151,8 @@ class Asker {
   std::atomic<bool> m_stop{false};
   mutable QMutex m_mutex;
   QVector<Sample> m_samples;
+  mutable qsizetype m_checked = 0;
+  mutable bool m_hiddenSince = false;
 };
 
 QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path, const QString& iface,
@@ -327,7 +344,7 @@ int outsideChild(const QStringList& args) {
   QThread::msleep(1000);
 
   QVector<double> startHolds, batchHolds, idleHolds, windowSeconds, windowCpu, loopSeconds, loopCpu, programCpu,
-      serversCpu;
+      busCpu, xCpu;
   // The holds of the questions answered in [from, to) that were sent before "before".
   const auto holdsBetween = [&asker](double from, double to, double before, QVector<double>* all) {
     double longest = 0;
@@ -355,31 +372,39 @@ int outsideChild(const QStringList& args) {
       holdsBetween(from, now(), 1e300, &idleHolds);
     }
     const double cpu = childrenCpuOf(pid);
-    const QVector<qint64> helpers = treeOf(launcher.processId()) << xServer();
-    const double helpersCpu = cpuOf(helpers);
+    const QVector<qint64> bus = treeOf(launcher.processId());
+    const qint64 xPid = xServer();
+    const double busCpuBefore = cpuOf(bus);
+    const double xCpuBefore = selfCpuOf(xPid);
     const double ownCpu = selfCpuOf(pid);
+    const qsizetype before = asker.count();
     const double clicked = now();
     QProcess::execute(S("xdotool"), click);
     double firstVideo = -1;
-    bool hidden = false;
     double ended = -1;
     limit = QDeadlineTimer(600000);
     while (ended < 0 && !limit.hasExpired()) {
       if (firstVideo < 0 && hasChildWith(pid, videos)) firstVideo = now();
-      const QVector<Sample> samples = asker.samples();
-      for (qsizetype i = samples.size() - 1; i >= 0 && samples[i].sent >= clicked; --i) {
-        if (!samples[i].runShown) hidden = true;
-      }
-      if (hidden && !samples.isEmpty() && samples.last().runShown && samples.last().sent > clicked)
-        ended = samples.last().sent + samples.last().held;
-      QThread::usleep(firstVideo < 0 ? 1000 : 5000);
+      bool hidden = false;
+      const Sample last = asker.last(before, &hidden);
+      if (hidden && last.runShown && last.sent > clicked) ended = last.sent + last.held;
+      QThread::usleep(firstVideo < 0 ? 1000 : 10000);
     }
     if (ended < 0 || firstVideo < 0) qFatal("the batch did not end, or its walk started no ffprobe of a video");
     windowSeconds << (ended - clicked) / 1000;
     windowCpu << childrenCpuOf(pid) - cpu;
     programCpu << selfCpuOf(pid) - ownCpu;
-    serversCpu << cpuOf(helpers) - helpersCpu;
+    busCpu << cpuOf(bus) - busCpuBefore;
+    xCpu << selfCpuOf(xPid) - xCpuBefore;
     startHolds << holdsBetween(clicked, ended, firstVideo, batchMode ? &batchHolds : nullptr);
+    // Where the long holds of this batch began, after the click (OSTREVIN_BENCH_SHOW_HOLDS=ms).
+    if (const int show = qEnvironmentVariableIntValue("OSTREVIN_BENCH_SHOW_HOLDS"); show > 0) {
+      QString line = S("batch %1: first video at %2 ms; holds:").arg(round).arg(firstVideo - clicked, 0, 'f', 0);
+      for (const Sample& sample : asker.samples())
+        if (sample.sent + sample.held >= clicked && sample.sent < ended && sample.held > show)
+          line += S(" %1+%2").arg(sample.sent - clicked, 0, 'f', 0).arg(sample.held, 0, 'f', 0);
+      std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
     if (batchMode && round % 2 == 0) runLoop();
     QThread::msleep(300);
   }
@@ -397,7 +422,8 @@ int outsideChild(const QStringList& args) {
                                                     {S("loop_s"), numbers(loopSeconds)},
                                                     {S("loop_cpu"), numbers(loopCpu)},
                                                     {S("program_cpu"), numbers(programCpu)},
-                                                    {S("servers_cpu"), numbers(serversCpu)}})
+                                                    {S("bus_cpu"), numbers(busCpu)},
+                                                    {S("x_cpu"), numbers(xCpu)}})
                               .toJson(QJsonDocument::Compact);
   std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
   return 0;
@@ -478,7 +504,8 @@ void reportLoad(benchmark::State& state, const Outcome& o) {
 void reportStart(benchmark::State& state, const Outcome& o) {
   const auto& s = o.series;
   state.counters["program_cpu_s_median"] = bench::Percentile(s[S("program_cpu")], 50);
-  state.counters["x_and_bus_cpu_s_median"] = bench::Percentile(s[S("servers_cpu")], 50);
+  state.counters["x_cpu_s_median"] = bench::Percentile(s[S("x_cpu")], 50);
+  state.counters["bus_cpu_s_median"] = bench::Percentile(s[S("bus_cpu")], 50);
   state.counters["batches"] = static_cast<double>(s[S("start")].size());
   state.counters["start_max_ms"] = bench::Percentile(s[S("start")], 100);
   state.counters["start_median_of_max_ms"] = bench::Percentile(s[S("start")], 50);
