@@ -5,7 +5,6 @@
 #include "forms/forms.h"
 #include "foundation/twips.h"
 #include "platform/text_measurer.h"
-#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -41,7 +40,6 @@ void Wait_Timer(int milliseconds) {
     loop.quit();
   });
   timer->setTimerEnabled(true);
-  platform::Deliver_Queued_Events();
   loop.exec();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Every pass of the event loop that a task makes (a wait for a child, a
-// flush, a timed wait, a modal window, a slice of long work) goes through
-// these. Each first delivers the events already queued for the thread: a task
+// flush, a pump, a slice of long work) goes through these. Each first delivers the events already queued for the thread: a task
 // that runs inside the delivery of a queued event (the Run handler is one,
 // queued behind the mouse release) would otherwise leave the events queued
 // behind that one (an accessibility query, a queued call) waiting until some
@@ -11,7 +10,7 @@
 
 namespace ostrevin::platform {
 
-// Delivers the events queued for the thread now (before a QEventLoop runs).
+// Delivers the events queued for the thread now.
 void Deliver_Queued_Events();
 // One pass: the queued events, then what is ready; nothing is waited for.
 void Let_Events_Through();

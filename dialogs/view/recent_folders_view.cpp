@@ -14,7 +14,6 @@
 #include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
-#include "platform/event_waits.h"
 
 namespace ostrevin::dialogs {
 
@@ -135,7 +134,6 @@ void RecentFoldersView::runModal() {
     connect(&m_model, &forms::Form::changed, &loop, [this, &loop] {
       if (!m_model.visible()) loop.quit();
     });
-    platform::Deliver_Queued_Events();
     loop.exec();
   }
   m_activated = false;

@@ -9,7 +9,6 @@
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
-#include "platform/event_waits.h"
 
 namespace ostrevin::platform {
 
@@ -83,7 +82,6 @@ void DialogView::runModal() {
     connect(&m_model, &forms::Form::changed, &loop, [this, &loop] {
       if (!m_model.visible()) loop.quit();
     });
-    platform::Deliver_Queued_Events();
     loop.exec();
   }
   hide();

@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include "platform/gui/form_binder.h"
-#include "platform/event_waits.h"
 
 namespace ostrevin::platform {
 
@@ -50,7 +49,6 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
   QMessageBox::StandardButtons buttons;
   for (const Choice& c : choices) buttons |= c.button;
   box.setStandardButtons(buttons);
-  Deliver_Queued_Events();
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const Choice& c : choices)
     if (c.button == pressed) return c.answer;
@@ -60,7 +58,6 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
 QString QtSeams::browseForFolder(const QString& title, const QString& startFolder) {
   // A window title has one line: the title's lines are joined by a blank.
   const QString oneLine = QString(title).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  Deliver_Queued_Events();
   return QFileDialog::getExistingDirectory(QApplication::activeWindow(), oneLine, startFolder);
 }
 
@@ -77,7 +74,6 @@ QString QtSeams::openFile(const OpenFileRequest& request) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(request.filterIndex - 1, filters.back()));
-  Deliver_Queued_Events();
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -86,7 +82,6 @@ int QtSeams::popupMenu(const QString&, const QStringList& captions) {
   QMenu menu(QApplication::activeWindow());
   QVector<QAction*> actions;
   for (const QString& caption : captions) actions << menu.addAction(caption);
-  Deliver_Queued_Events();
   QAction* chosen = menu.exec(QCursor::pos());
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
@@ -104,7 +99,6 @@ int QtSeams::popupMenuAt(const QString& menuName, const QStringList& captions, c
   QMenu menu(client);
   QVector<QAction*> actions;
   for (const QString& caption : captions) actions << menu.addAction(caption);
-  Deliver_Queued_Events();
   QAction* chosen = menu.exec(client->mapToGlobal(QPoint(twipsToPixels(place.x), twipsToPixels(place.y))));
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
