@@ -1,6 +1,5 @@
 #include "engine/batch_loops.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +27,12 @@
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "foundation/working_folders.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
 
-void pumpEvents() { QCoreApplication::processEvents(); }
+void pumpEvents() { platform::Let_Events_Through(); }
 
 // The longest the walk holds the window's thread for work of its own that
 // comes in slices.

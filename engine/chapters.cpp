@@ -1,6 +1,5 @@
 #include "engine/chapters.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -12,6 +11,7 @@
 #include "forms/forms.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -236,7 +236,7 @@ int Convert_Chapters_To_XML(const QString& baseName, bool convert, QString& outP
         QStringLiteral("-- Chapters file moved to the trash, a converted one takes its name - \"") + output +
         QLatin1Char('"'));
   }
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 5; ++i) platform::Let_Events_Through();
 
   QSaveFile file(output);
   if (!file.open(QIODevice::WriteOnly)) return result | kChaptersFailed;

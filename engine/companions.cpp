@@ -1,6 +1,5 @@
 #include "engine/companions.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 
 #include "engine/options_files.h"
@@ -15,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -159,7 +159,7 @@ bool Get_Audio_Files(const QString& folder, const QString& baseName, QVector<Tra
     applyOptions(r, optionsFiles, form.chk_UseAudioOpts->value() == 1, form.chk_ApplyDefaultAudioOpts->value() == 1,
                  foundation().g_AudioOptEditSettings, &defaultAudio);
   }
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   return true;
 }
 
@@ -202,7 +202,7 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
       addRecord(missing, dir, name, false).Is_VobSub = true;
     }
   }
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   return true;
 }
 

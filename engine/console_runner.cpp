@@ -1,9 +1,7 @@
 #include "engine/console_runner.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -22,6 +20,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/system_facts.h"
 #include "foundation/text_helpers.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -48,7 +47,7 @@ struct ChildRun {
 // Handles the next events, sleeping until one arrives: the child's output or
 // its end, a click (Halt, Esc), a timer. There is no fixed-length wait, so
 // the window answers at once and a finished child is noticed at once.
-void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void waitForEvents() { platform::Wait_For_Events(); }
 
 // Wakes waitForEvents when a deadline passes. Armed again while the deadline
 // has not passed (a timer may fire a little early).
@@ -172,7 +171,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
       return false;
     }
     if (process.bytesAvailable() > 0) {
-      QCoreApplication::processEvents();  // a flood of output: the window still gets its turn
+      platform::Let_Events_Through();  // a flood of output: the window still gets its turn
     } else if (process.state() != QProcess::NotRunning) {
       alarm.arm(limit);
       waitForEvents();
@@ -183,7 +182,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     // asks this program to end (Ctrl+C in a terminal reaches the whole
     // process group), whose halt is already waiting among the events: it is
     // taken first, and the run counts as halted rather than failed.
-    QCoreApplication::processEvents();
+    platform::Let_Events_Through();
     if (foundation().g_Halt) return false;
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -1,6 +1,5 @@
 #include "engine/merge_args.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include "engine/chapters.h"
@@ -14,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -114,7 +114,7 @@ QStringList outputArgs(const QString& targetFolder, const QString& baseName) {
 // characters.
 void addTrackOrder(QStringList& args, const QStringList& items, qsizetype longerThan) {
   const QString orderText = items.join(QLatin1Char(','));
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   if (orderText.size() > longerThan) args << QStringLiteral("--track-order") << orderText;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/probes.h"
 
-#include <QCoreApplication>
 #include <QStringView>
 
 #include "engine/console_runner.h"
@@ -9,6 +8,7 @@
 #include "engine/text_files.h"
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -126,7 +126,7 @@ int Probe_Video_File(const QString& path) {
   e.g_VideoDuration = Format_Duration(e.g_ProbeOutput);
   Run_And_Capture(foundation().g_FFProbePath, FFProbe_Streams_Args(path), e.g_ProbeOutput);
   if (probeRunFailed(e.g_ProbeOutput, quoted)) return 0;
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   return 1;
 }
 
@@ -335,7 +335,7 @@ bool Identify_With_Mkvmerge(const QString& path) {
   if (!Mkvmerge_Answered(e.g_IdentifyRaw)) return false;
   e.g_IdentifyLines = Clean_Identify_Lines(e.g_IdentifyRaw, e.g_ShowCodecPrivateData);
   e.g_ProbeOutput = e.g_IdentifyLines.join(QStringLiteral("\r\n"));
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   return true;
 }
 

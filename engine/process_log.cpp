@@ -1,6 +1,5 @@
 #include "engine/process_log.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -20,6 +19,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
 #include "platform/seams.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -28,7 +28,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-void pumpEvents() { QCoreApplication::processEvents(); }
+void pumpEvents() { platform::Let_Events_Through(); }
 
 QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 

@@ -1,6 +1,5 @@
 #include "engine/video_files.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 
@@ -132,7 +132,7 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list) {
                                              QLatin1Char('"'));
     }
   }
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
 }
 
 bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath) {
@@ -162,7 +162,7 @@ bool Find_Chapters_File(const QString& folder, const QString& baseName, QString&
   }
   const QString chosen = !exact.isEmpty() ? exact : !otherCase.isEmpty() ? otherCase : other;
   if (!chosen.isEmpty()) filePath = dir + chosen;
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   return true;
 }
 

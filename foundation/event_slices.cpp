@@ -1,12 +1,12 @@
 #include "foundation/event_slices.h"
+#include "platform/event_waits.h"
 
-#include <QCoreApplication>
 
 namespace ostrevin {
 
 void Events_Every_Slice::letThrough() {
   if (m_since.elapsed() < kEventSliceMs) return;
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   m_since.restart();
 }
 

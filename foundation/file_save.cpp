@@ -17,6 +17,7 @@
 
 #include "foundation/event_slices.h"
 #include "foundation/paths.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 namespace {
@@ -212,7 +213,7 @@ int Wait_With_Events(const std::function<int()>& call) {
       outcome = call();
       done = true;
     }
-    while (!done.load(std::memory_order_acquire)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!done.load(std::memory_order_acquire)) platform::Wait_For_Events();
     if (caller.joinable()) caller.join();
   }
   ::close(woken);

@@ -12,6 +12,7 @@
 #include "foundation/event_slices.h"
 #include "foundation/folder_listing.h"
 #include "foundation/shared_state.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 
@@ -225,7 +226,7 @@ namespace {
 bool listFolderFiles(const QString& folder, const QString& masks, const Companion_Test* companionsOf,
                      QStringList& names) {
   names = QStringList{QString()};
-  QCoreApplication::processEvents();
+  platform::Let_Events_Through();
   if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return false;
   const File_Spec_List specs(masks);
   if (specs.isEmpty()) return false;

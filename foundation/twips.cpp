@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/shared_state.h"
+#include "platform/event_waits.h"
 
 namespace ostrevin {
 
@@ -17,7 +18,7 @@ int roundHalfEven(double value) {
 }
 
 void Pump_Messages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  if (QCoreApplication::instance()) platform::Let_Events_Through();
 }
 
 }  // namespace ostrevin

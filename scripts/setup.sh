@@ -7,14 +7,18 @@
 #                             accessibility bus, for the test that listens to
 #                             the window as a screen reader does)
 #   scripts/setup.sh --bench  and what the benchmarks need besides: a virtual
-#                             X server (xvfb-run) for the window benchmarks
+#                             X server (xvfb-run) for the window benchmarks;
+#                             for the one that measures the window from
+#                             outside, a click through the X server (xdotool)
+#                             and the accessibility bus in a session bus of
+#                             its own (at-spi2-core, dbus-run-session)
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
   xvfb xauth dbus dbus-x11 at-spi2-core"
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb xauth"
+  PACKAGES="$PACKAGES xvfb xauth xdotool at-spi2-core dbus-daemon"
 fi
 
 missing=""

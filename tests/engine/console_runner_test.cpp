@@ -517,6 +517,40 @@ TEST_F(ConsoleRunnerFake, TimersKeepFiringWhileAChildPrintsNothing) {
   EXPECT_GE(ticks, 10) << "the event loop starved while the child was silent";
 }
 
+// A run started from a queued call (as the Run handler is, behind the mouse
+// release) that waits for a silent child: a call queued behind it before it
+// began (an accessibility query that came with the click) is answered while
+// the child runs, not only once it has ended.
+TEST_F(ConsoleRunnerFake, ACallQueuedBehindTheRunIsAnsweredWhileItsChildRuns) {
+  FakeToolSpec spec;
+  spec.delayMs = 400;
+  spec.lines = {QStringLiteral("done")};
+  const QString tool = fake(QStringLiteral("ffprobe"), spec);
+  for (const int reader : {0, 1, 2}) {
+    SCOPED_TRACE(reader);
+    bool answered = false;
+    bool answeredWhileRunning = false;
+    bool ran = false;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+          QString output;
+          if (reader == 0) Run_And_Capture(tool, {}, output);
+          if (reader == 1) Run_Version_Probe(tool, {}, output);
+          if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+          answeredWhileRunning = answered;
+          ran = true;
+        },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&context, [&answered] { answered = true; }, Qt::QueuedConnection);
+    QDeadlineTimer limit(10000);
+    while (!ran && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(answeredWhileRunning) << "the queued call waited for the child's end";
+  }
+}
+
 TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
   const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("silent"));
   for (int reader = 0; reader < 3; ++reader) {

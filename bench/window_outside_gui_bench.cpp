@@ -1,0 +1,571 @@
+// The window as another program sees it: the real program (its executable,
+// started as a user starts it) on a virtual X server, Run clicked through the
+// X server (xdotool), and every 10 ms a question from outside that the
+// program's own thread must answer: the Run button's state over the
+// accessibility bus, as a screen reader asks it. Each answer's wait (the
+// hold) is kept with the moment the question was sent; the accessibility
+// events a screen reader follows are registered and taken in. The idle reference is
+// the same questions while the window is idle, measured in the same run.
+//
+//   BM_OutsideClick     small batches (2 videos): the longest hold from the
+//                       click until the walk's first video's ffprobe (the Run
+//                       handler's tool check, the listing, the walk's start)
+//   BM_OutsideWalkStart the same with 20 videos with companions among
+//                       20,000 other files (OSTREVIN_BENCH_OTHER_FILES)
+//   BM_OutsideBatch     50 videos with companions (OSTREVIN_BENCH_VIDEOS),
+//                       each batch paired with a plain shell loop of the same
+//                       tool calls (Write_Merge_Loop), in alternating order:
+//                       the wall-clock ratio, the children's processor time on
+//                       each side, and the holds during the batches (p99, max)
+//                       against the holds while the shell loop runs and the
+//                       window is idle
+// Every benchmark also gives, per batch (median), the processor time of the
+// program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
+// and of the accessibility bus with its registry (bus_cpu_s_median).
+//
+// Counters end in _ms or _s; load1_start and load1_end are the machine's
+// one-minute load (/proc/loadavg) before and after. Rounds:
+// OSTREVIN_BENCH_ROUNDS (default 20, 10 and 6). The program measured is
+// build/bin/ostrevin, or the executable OSTREVIN_BENCH_PROGRAM names (to
+// measure another build the same way). Needs xvfb-run, xdotool, dbus-run-session
+// and the accessibility bus (at-spi2-core): scripts/setup.sh --bench.
+//
+//   build/bench/window_outside_gui_bench --benchmark_filter=Click
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "bench/harness/bench_harness.h"
+#include "bench/harness/window_run.h"
+
+using namespace ostrevin;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kAskEveryMs = 10;
+const QString kA11yBus = S("org.a11y.Bus");
+const QString kAccessible = S("org.a11y.atspi.Accessible");
+
+double load1() {
+  QFile f(S("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+// ---- the measuring child (inside dbus-run-session and xvfb-run) -----------
+
+// One question and how long its answer took; times in ms on one clock.
+struct Sample {
+  double sent = 0;
+  double held = 0;
+  bool runShown = false;
+};
+
+class Asker {
+ public:
+  Asker(QDBusConnection bus, QString app, QString run) : m_bus(std::move(bus)), m_app(std::move(app)), m_run(std::move(run)) {}
+  void start(const QElapsedTimer* clock) {
+    m_clock = clock;
+    m_thread.reset(QThread::create([this] { loop(); }));
+    m_thread->start();
+  }
+  void stop() {
+    m_stop = true;
+    m_thread->wait();
+  }
+  QVector<Sample> samples() const {
+    QMutexLocker lock(&m_mutex);
+    return m_samples;
+  }
+  // The last answer, and whether an answer since the sample "from" said the Run button was hidden.
+  Sample last(qsizetype from, bool* hiddenSince) const {
+    QMutexLocker lock(&m_mutex);
+    for (qsizetype i = std::max<qsizetype>(from, m_checked); i < m_samples.size(); ++i)
+      if (!m_samples[i].runShown) m_hiddenSince = true;
+    m_checked = m_samples.size();
+    *hiddenSince = m_hiddenSince;
+    return m_samples.isEmpty() ? Sample{} : m_samples.last();
+  }
+  qsizetype count() const {
+    QMutexLocker lock(&m_mutex);
+    m_checked = m_samples.size();
+    m_hiddenSince = false;
+    return m_samples.size();
+  }
+
+ private:
+  void loop() {
+    double next = now();
+    while (!m_stop) {
+      Sample s;
+      s.sent = now();
+      const QDBusMessage reply =
+          m_bus.call(QDBusMessage::createMethodCall(m_app, m_run, kAccessible, S("GetState")), QDBus::Block, 60000);
+      s.held = now() - s.sent;
+      if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        const auto words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
+        s.runShown = !words.isEmpty() && (words[0] & (1u << 30)) != 0;  // ATSPI_STATE_VISIBLE
+      }
+      {
+        QMutexLocker lock(&m_mutex);
+        m_samples << s;
+      }
+      next += kAskEveryMs;
+      const double wait = next - now();
+      if (wait > 0) QThread::usleep(static_cast<unsigned long>(wait * 1000));
+      else next = now();
+    }
+  }
+  double now() const { return static_cast<double>(m_clock->nsecsElapsed()) / 1e6; }
+
+  QDBusConnection m_bus;
+  QString m_app;
+  QString m_run;
+  const QElapsedTimer* m_clock = nullptr;
+  std::unique_ptr<QThread> m_thread;
+  std::atomic<bool> m_stop{false};
+  mutable QMutex m_mutex;
+  QVector<Sample> m_samples;
+  mutable qsizetype m_checked = 0;
+  mutable bool m_hiddenSince = false;
+};
+
+QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path, const QString& iface,
+                  const QString& method, const QVariantList& args = {}) {
+  QDBusMessage m = QDBusMessage::createMethodCall(service, path, iface, method);
+  m.setArguments(args);
+  return bus.call(m, QDBus::Block, 10000);
+}
+
+QString nameOf(const QDBusConnection& bus, const QString& app, const QString& path) {
+  const QDBusMessage r = call(bus, app, path, S("org.freedesktop.DBus.Properties"), S("Get"), {kAccessible, S("Name")});
+  return r.arguments().isEmpty() ? QString() : r.arguments().at(0).value<QDBusVariant>().variant().toString();
+}
+
+QStringList childrenOf(const QDBusConnection& bus, const QString& app, const QString& path) {
+  const QDBusMessage r = call(bus, app, path, kAccessible, S("GetChildren"));
+  QStringList out;
+  if (r.arguments().isEmpty()) return out;
+  const QDBusArgument arg = r.arguments().at(0).value<QDBusArgument>();
+  arg.beginArray();
+  while (!arg.atEnd()) {
+    QString service;
+    QDBusObjectPath child;
+    arg.beginStructure();
+    arg >> service >> child;
+    arg.endStructure();
+    out << child.path();
+  }
+  arg.endArray();
+  return out;
+}
+
+// The accessible path of the control of that name, or "".
+QString findNamed(const QDBusConnection& bus, const QString& app, const QString& name) {
+  QStringList stack{S("/org/a11y/atspi/accessible/root")};
+  while (!stack.isEmpty()) {
+    const QString path = stack.takeLast();
+    if (nameOf(bus, app, path) == name) return path;
+    stack << childrenOf(bus, app, path);
+  }
+  return {};
+}
+
+// The processor time of the children the process has waited for, in seconds.
+double childrenCpuOf(qint64 pid) {
+  QFile f(S("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray stat = f.readAll();
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  // After the name: state is field 3; cutime and cstime are fields 16 and 17.
+  return (fields.value(13).toDouble() + fields.value(14).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+// The processor time the process itself has used, in seconds.
+double selfCpuOf(qint64 pid) {
+  QFile f(S("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray stat = f.readAll();
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+// The process and its descendants, as they stand.
+QVector<qint64> treeOf(qint64 pid) {
+  QVector<qint64> all{pid};
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    QFile list(S("/proc/%1/task/%1/children").arg(all[i]));
+    if (!list.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& child : list.readAll().split(' '))
+      if (!child.trimmed().isEmpty()) all << child.trimmed().toLongLong();
+  }
+  return all;
+}
+double cpuOf(const QVector<qint64>& pids) {
+  double sum = 0;
+  for (qint64 p : pids) sum += selfCpuOf(p);
+  return sum;
+}
+// The virtual X server of this display.
+qint64 xServer() {
+  const QByteArray display = qgetenv("DISPLAY");
+  for (const QFileInfo& entry : QDir(S("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    const qint64 pid = entry.fileName().toLongLong(&number);
+    if (!number) continue;
+    QFile cmd(entry.filePath() + S("/cmdline"));
+    if (!cmd.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> argv = cmd.readAll().split('\0');
+    if (!argv.isEmpty() && argv[0].endsWith("Xvfb") && argv.contains(display)) return pid;
+  }
+  return 0;
+}
+
+double ownChildrenCpu() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A child of pid whose command line holds the text.
+bool hasChildWith(qint64 pid, const QByteArray& text) {
+  QFile list(S("/proc/%1/task/%1/children").arg(pid));
+  if (!list.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& child : list.readAll().split(' ')) {
+    if (child.trimmed().isEmpty()) continue;
+    QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(child.trimmed())));
+    if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains(text)) return true;
+  }
+  return false;
+}
+
+QJsonArray numbers(const QVector<double>& v) { return bench::Json_Numbers(v); }
+
+// args: program, videos folder, mode (click|batch), rounds, loop script or "-"
+int outsideChild(const QStringList& args) {
+  if (args.size() != 5) return 2;
+  const QString program = args[0];
+  const QByteArray videos = args[1].toUtf8();
+  const bool batchMode = args[2] == S("batch");
+  const int rounds = args[3].toInt();
+  const QString loop = args[4];
+
+  QProcess launcher;
+  launcher.start(S("/usr/libexec/at-spi-bus-launcher"), {S("--launch-immediately")});
+  QDBusConnection session = QDBusConnection::sessionBus();
+  QDeadlineTimer limit(20000);
+  while (!session.interface()->isServiceRegistered(kA11yBus) && !limit.hasExpired()) QThread::msleep(20);
+  if (limit.hasExpired()) qFatal("no accessibility bus");
+  call(session, kA11yBus, S("/org/a11y/bus"), S("org.freedesktop.DBus.Properties"), S("Set"),
+       {S("org.a11y.Status"), S("ScreenReaderEnabled"), QVariant::fromValue(QDBusVariant(true))});
+  const QString address =
+      call(session, kA11yBus, S("/org/a11y/bus"), kA11yBus, S("GetAddress")).arguments().value(0).toString();
+  QDBusConnection a11y = QDBusConnection::connectToBus(address, S("outside"));
+  // As a screen reader does: the events it follows are registered, and it
+  // takes them in (so the program sends them, and the bus carries them).
+  for (const char* kind : {"object:", "window:", "focus:"}) {
+    const QString event = S(kind);
+    if (call(a11y, S("org.a11y.atspi.Registry"), S("/org/a11y/atspi/registry"), S("org.a11y.atspi.Registry"),
+             S("RegisterEvent"), {event, QStringList(), QString()})
+            .type() == QDBusMessage::ErrorMessage)
+      call(a11y, S("org.a11y.atspi.Registry"), S("/org/a11y/atspi/registry"), S("org.a11y.atspi.Registry"),
+           S("RegisterEvent"), {event});
+    const QString iface = S("org.a11y.atspi.Event.") + event.at(0).toUpper() + event.mid(1).chopped(1);
+    call(a11y, S("org.freedesktop.DBus"), S("/org/freedesktop/DBus"), S("org.freedesktop.DBus"), S("AddMatch"),
+         {S("type='signal',interface='%1'").arg(iface)});
+  }
+
+  QProcess window;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
+  window.setProcessEnvironment(env);
+  window.setStandardInputFile(QProcess::nullDevice());
+  window.setProcessChannelMode(QProcess::ForwardedChannels);
+  window.start(program, {});
+  if (!window.waitForStarted()) qFatal("the program did not start");
+  const qint64 pid = window.processId();
+
+  QString app;
+  QString run;
+  limit = QDeadlineTimer(60000);
+  while (run.isEmpty() && !limit.hasExpired()) {
+    QThread::msleep(100);
+    const QDBusMessage names = call(a11y, S("org.freedesktop.DBus"), S("/org/freedesktop/DBus"),
+                                    S("org.freedesktop.DBus"), S("ListNames"));
+    for (const QString& name : names.arguments().value(0).toStringList()) {
+      if (!name.startsWith(QLatin1Char(':'))) continue;
+      const QDBusMessage owner = call(a11y, S("org.freedesktop.DBus"), S("/org/freedesktop/DBus"),
+                                      S("org.freedesktop.DBus"), S("GetConnectionUnixProcessID"), {name});
+      if (owner.arguments().value(0).toLongLong() == pid) app = name;
+    }
+    if (!app.isEmpty()) run = findNamed(a11y, app, S("Run Ostrevin"));
+  }
+  if (run.isEmpty()) qFatal("the Run button is not on the accessibility bus");
+  const QDBusMessage extents =
+      call(a11y, app, run, S("org.a11y.atspi.Component"), S("GetExtents"), {QVariant::fromValue(uint(0))});
+  int x = 0, y = 0, w = 0, h = 0;
+  {
+    const QDBusArgument arg = extents.arguments().value(0).value<QDBusArgument>();
+    arg.beginStructure();
+    arg >> x >> y >> w >> h;
+    arg.endStructure();
+  }
+  const QStringList click{S("mousemove"), QString::number(x + w / 2), QString::number(y + h / 2), S("click"), S("1")};
+
+  QElapsedTimer clock;
+  clock.start();
+  const auto now = [&clock] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
+  Asker asker(a11y, app, run);
+  asker.start(&clock);
+  QThread::msleep(1000);
+
+  QVector<double> startHolds, batchHolds, idleHolds, windowSeconds, windowCpu, loopSeconds, loopCpu, programCpu,
+      busCpu, xCpu;
+  // The holds of the questions answered in [from, to) that were sent before "before".
+  const auto holdsBetween = [&asker](double from, double to, double before, QVector<double>* all) {
+    double longest = 0;
+    for (const Sample& s : asker.samples()) {
+      if (s.sent + s.held < from || s.sent >= to) continue;
+      if (all) *all << s.held;
+      if (s.sent < before) longest = std::max(longest, s.held);
+    }
+    return longest;
+  };
+  const auto runLoop = [&] {
+    const double from = now();
+    const double cpu = ownChildrenCpu();
+    bench::Loop_Seconds(loop);
+    loopCpu << ownChildrenCpu() - cpu;
+    loopSeconds << (now() - from) / 1000;
+    holdsBetween(from, now(), 1e300, &idleHolds);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    if (batchMode && round % 2 == 1) runLoop();
+    if (!batchMode) {
+      // The idle reference: as long as a small batch lasts.
+      const double from = now();
+      QThread::msleep(1500);
+      holdsBetween(from, now(), 1e300, &idleHolds);
+    }
+    const double cpu = childrenCpuOf(pid);
+    const QVector<qint64> bus = treeOf(launcher.processId());
+    const qint64 xPid = xServer();
+    const double busCpuBefore = cpuOf(bus);
+    const double xCpuBefore = selfCpuOf(xPid);
+    const double ownCpu = selfCpuOf(pid);
+    const qsizetype before = asker.count();
+    const double clicked = now();
+    QProcess::execute(S("xdotool"), click);
+    double firstVideo = -1;
+    double ended = -1;
+    limit = QDeadlineTimer(600000);
+    while (ended < 0 && !limit.hasExpired()) {
+      if (firstVideo < 0 && hasChildWith(pid, videos)) firstVideo = now();
+      bool hidden = false;
+      const Sample last = asker.last(before, &hidden);
+      if (hidden && last.runShown && last.sent > clicked) ended = last.sent + last.held;
+      QThread::usleep(firstVideo < 0 ? 1000 : 10000);
+    }
+    if (ended < 0 || firstVideo < 0) qFatal("the batch did not end, or its walk started no ffprobe of a video");
+    windowSeconds << (ended - clicked) / 1000;
+    windowCpu << childrenCpuOf(pid) - cpu;
+    programCpu << selfCpuOf(pid) - ownCpu;
+    busCpu << cpuOf(bus) - busCpuBefore;
+    xCpu << selfCpuOf(xPid) - xCpuBefore;
+    startHolds << holdsBetween(clicked, ended, firstVideo, batchMode ? &batchHolds : nullptr);
+    // Where the long holds of this batch began, after the click (OSTREVIN_BENCH_SHOW_HOLDS=ms).
+    if (const int show = qEnvironmentVariableIntValue("OSTREVIN_BENCH_SHOW_HOLDS"); show > 0) {
+      QString line = S("batch %1: first video at %2 ms; holds:").arg(round).arg(firstVideo - clicked, 0, 'f', 0);
+      for (const Sample& sample : asker.samples())
+        if (sample.sent + sample.held >= clicked && sample.sent < ended && sample.held > show)
+          line += S(" %1+%2").arg(sample.sent - clicked, 0, 'f', 0).arg(sample.held, 0, 'f', 0);
+      std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    if (batchMode && round % 2 == 0) runLoop();
+    QThread::msleep(300);
+  }
+  asker.stop();
+  window.terminate();
+  window.waitForFinished(10000);
+  launcher.terminate();
+  launcher.waitForFinished(5000);
+
+  const QByteArray json = QJsonDocument(QJsonObject{{S("start"), numbers(startHolds)},
+                                                    {S("batch"), numbers(batchHolds)},
+                                                    {S("idle"), numbers(idleHolds)},
+                                                    {S("window_s"), numbers(windowSeconds)},
+                                                    {S("window_cpu"), numbers(windowCpu)},
+                                                    {S("loop_s"), numbers(loopSeconds)},
+                                                    {S("loop_cpu"), numbers(loopCpu)},
+                                                    {S("program_cpu"), numbers(programCpu)},
+                                                    {S("bus_cpu"), numbers(busCpu)},
+                                                    {S("x_cpu"), numbers(xCpu)}})
+                              .toJson(QJsonDocument::Compact);
+  std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+  return 0;
+}
+
+const bool kChild = bench::Register_Child_Main(outsideChild);
+
+// ---- the benchmarks -------------------------------------------------------
+
+QString programToMeasure() {
+  const QString named = qEnvironmentVariable("OSTREVIN_BENCH_PROGRAM");
+  return !named.isEmpty() ? named : QCoreApplication::applicationDirPath() + S("/../bin/ostrevin");
+}
+
+bool toolsThere() {
+  for (const char* tool : {"xvfb-run", "xdotool", "dbus-run-session"})
+    if (QStandardPaths::findExecutable(S(tool)).isEmpty()) return false;
+  return QFileInfo::exists(S("/usr/libexec/at-spi-bus-launcher"));
+}
+
+struct Outcome {
+  QMap<QString, QVector<double>> series;
+  double loadStart = 0;
+  double loadEnd = 0;
+};
+
+Outcome measure(int videos, int others, bool batchMode, int rounds) {
+  QTemporaryDir dir;
+  const QString programFolder = dir.path() + S("/program/");
+  const QString videoFolder = dir.path() + S("/videos/");
+  const QString target = dir.path() + S("/target/");
+  QDir().mkpath(target);
+  const QStringList names = bench::Make_Videos(videoFolder, videos);
+  bench::Make_Subtitle_Companions(videoFolder, names);
+  bench::Make_Empty_Files(videoFolder, bench::Other_File_Names(others));
+  bench::Write_Program_Settings(programFolder, videoFolder, target, S("[Subtitles]\r\nAdd Subtitles=On\r\n"));
+  QString loop = S("-");
+  if (batchMode) {
+    bench::Run_Window(programFolder, [&](mainwindow::StartformView&) {
+      QStringList paths;
+      for (const QString& name : names) paths << videoFolder + name;
+      loop = bench::Write_Merge_Loop(dir.path(), paths);
+    });
+  }
+  const QString copy = programFolder + S("ostrevin");
+  QFile::remove(copy);
+  if (!QFile::copy(programToMeasure(), copy)) qFatal("cannot copy %s", qPrintable(programToMeasure()));
+  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  Outcome out;
+  out.loadStart = load1();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(S("DBUS_SESSION_BUS_ADDRESS"));
+  env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+  child.setProcessEnvironment(env);
+  child.setStandardInputFile(QProcess::nullDevice());
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(S("dbus-run-session"),
+              {S("--"), bench::Xvfb_Run(), S("-a"), S("-s"), S("-screen 0 1920x1080x24"),
+               QCoreApplication::applicationFilePath(), S("--child"), copy, videoFolder,
+               batchMode ? S("batch") : S("click"), QString::number(rounds), loop});
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    qFatal("the measuring child failed");
+  out.loadEnd = load1();
+  const QJsonObject root = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+  for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+    out.series[it.key()] = bench::Numbers_From_Json(it.value());
+  return out;
+}
+
+void reportLoad(benchmark::State& state, const Outcome& o) {
+  state.counters["load1_start"] = o.loadStart;
+  state.counters["load1_end"] = o.loadEnd;
+  state.SetLabel(QFileInfo(programToMeasure()).absoluteFilePath().toStdString());
+}
+
+void reportStart(benchmark::State& state, const Outcome& o) {
+  const auto& s = o.series;
+  state.counters["program_cpu_s_median"] = bench::Percentile(s[S("program_cpu")], 50);
+  state.counters["x_cpu_s_median"] = bench::Percentile(s[S("x_cpu")], 50);
+  state.counters["bus_cpu_s_median"] = bench::Percentile(s[S("bus_cpu")], 50);
+  state.counters["batches"] = static_cast<double>(s[S("start")].size());
+  state.counters["start_max_ms"] = bench::Percentile(s[S("start")], 100);
+  state.counters["start_median_of_max_ms"] = bench::Percentile(s[S("start")], 50);
+  state.counters["over_30ms"] = static_cast<double>(std::count_if(s[S("start")].cbegin(), s[S("start")].cend(), [](double v) { return v > 30; }));
+  state.counters["idle_max_ms"] = bench::Percentile(s[S("idle")], 100);
+  state.counters["idle_p99_ms"] = bench::Percentile(s[S("idle")], 99);
+}
+
+void BM_OutsideClick(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 20);
+  Outcome o;
+  for (auto _ : state) o = measure(2, 0, false, rounds);
+  reportLoad(state, o);
+  reportStart(state, o);
+}
+
+void BM_OutsideWalkStart(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
+  const int others = bench::Count_From_Env("OSTREVIN_BENCH_OTHER_FILES", 20000);
+  Outcome o;
+  for (auto _ : state) o = measure(20, others, false, rounds);
+  reportLoad(state, o);
+  state.counters["other_files"] = others;
+  reportStart(state, o);
+}
+
+void BM_OutsideBatch(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 6);
+  const int videos = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 50);
+  Outcome o;
+  for (auto _ : state) o = measure(videos, 0, true, rounds);
+  reportLoad(state, o);
+  const auto& s = o.series;
+  state.counters["videos"] = videos;
+  reportStart(state, o);
+  bench::Report_Ratio(state, "batch_p99_ms", bench::Percentile(s[S("batch")], 99), "idle_p99_ms",
+                      bench::Percentile(s[S("idle")], 99));
+  state.counters["batch_max_ms"] = bench::Percentile(s[S("batch")], 100);
+  double window = 0, loop = 0;
+  QVector<double> pairs;
+  for (qsizetype i = 0; i < s[S("window_s")].size(); ++i) {
+    window += s[S("window_s")][i];
+    loop += s[S("loop_s")][i];
+    pairs << s[S("window_s")][i] / s[S("loop_s")][i];
+  }
+  bench::Report_Ratio(state, "window_s", window, "loop_s", loop);
+  state.counters["pair_ratio_median"] = bench::Percentile(pairs, 50);
+  state.counters["pair_ratio_min"] = bench::Percentile(pairs, 0);
+  state.counters["pair_ratio_max"] = bench::Percentile(pairs, 100);
+  bench::Report_Ratio(state, "window_children_cpu_s", bench::Percentile(s[S("window_cpu")], 50), "loop_children_cpu_s",
+                      bench::Percentile(s[S("loop_cpu")], 50));
+}
+
+const bool kRegistered = [] {
+  if (!toolsThere()) return false;
+  using Fn = void (*)(benchmark::State&);
+  const std::pair<const char*, Fn> all[] = {
+      {"BM_OutsideClick", BM_OutsideClick}, {"BM_OutsideWalkStart", BM_OutsideWalkStart}, {"BM_OutsideBatch", BM_OutsideBatch}};
+  for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kSecond);
+  return true;
+}();
+
+}  // namespace
