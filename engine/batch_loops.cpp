@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include "foundation/folder_listing.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
 #include "foundation/working_folders.h"
 #include "platform/event_waits.h"
 
@@ -462,7 +462,7 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
   const Final_Names_Taken taken = Take_Final_Names(work);
   if (!taken.all) {
     skipVideo(QStringLiteral("its output ") + quoted(taken.failedName) + QStringLiteral(" could not be written (") +
-                  QString::fromLocal8Bit(std::strerror(taken.error)) + QLatin1Char(')'),
+                  System_Error_Text(taken.error) + QLatin1Char(')'),
               videoFile);
     engine().g_DeletionNotes << taken.notes;
     trashWorkingFiles(work, files.size() > 1 ? QStringLiteral("not every part could take its final name")

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <optional>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include "foundation/paths.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "foundation/system_facts.h"
 #include "foundation/text_helpers.h"
 #include "platform/seams.h"
 #include "platform/event_waits.h"
@@ -29,8 +29,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 void pumpEvents() { platform::Let_Events_Through(); }
-
-QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 // ---- The entry ------------------------------------------------------------
 
@@ -422,7 +420,7 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
     problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
   } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {
     problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
-                    .arg(fresh, current, systemError(errno));
+                    .arg(fresh, current, System_Error_Text(errno));
   }
   report(problems);
   return problems.isEmpty();

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/shared_state.h"
+#include "foundation/system_facts.h"
 
 namespace ostrevin {
 namespace {
@@ -185,8 +185,6 @@ bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // The working file takes the mode (owner, group) of the earlier file that
 // stands under its final name, as a file written in its place would keep them.
 void takeRightsOf(const QString& earlier, const QString& workingFile) {
@@ -213,7 +211,7 @@ void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
     return;
   }
   notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
-               QStringLiteral(", it could not take back its name (") + systemReason(errno) + QStringLiteral(") - ") +
+               QStringLiteral(", it could not take back its name (") + System_Error_Text(errno) + QStringLiteral(") - ") +
                quoted(step.finalName);
 }
 
@@ -245,7 +243,7 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
       for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
         if (!Take_Final_Name(it->finalName, it->workingFile)) {
           taken.notes << QStringLiteral("-- Output file LEFT under its final name, it could not be taken back (") +
-                             systemReason(errno) + QStringLiteral(") - ") + quoted(it->finalName);
+                             System_Error_Text(errno) + QStringLiteral(") - ") + quoted(it->finalName);
           if (!it->earlierAside.isEmpty())
             taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(it->earlierAside) + QStringLiteral(" - ") +
                                quoted(it->finalName);
@@ -261,7 +259,7 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
   for (const Final_Name_Step& step : steps)
     if (!step.earlierAside.isEmpty() && ::unlink(QFile::encodeName(step.earlierAside).constData()) != 0)
       taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
-                         QStringLiteral(", it could not be removed (") + systemReason(errno) + QStringLiteral(") - ") +
+                         QStringLiteral(", it could not be removed (") + System_Error_Text(errno) + QStringLiteral(") - ") +
                          quoted(step.finalName);
   taken.all = true;
   return taken;

@@ -41,10 +41,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 #include "foundation/paths.h"
+#include "foundation/system_facts.h"
 
 namespace ostrevin {
 namespace {
@@ -197,7 +197,7 @@ bool writeTrashInfo(const QString& infoFile, const QString& source, const QStrin
   }
   fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) != 0) {
-    *why = QString::fromLocal8Bit(std::strerror(errno));
+    *why = System_Error_Text(errno);
     return false;
   }
   fresh.setAutoRemove(false);

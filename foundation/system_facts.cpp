@@ -160,6 +160,8 @@ bool Reg_FindStringValue(const QString& subkey, const QString& valueName, QStrin
 
 // ---- System error texts -------------------------------------------------
 
+QString System_Error_Text(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
 QString GetSystemErrorMessageText(int errorNumber) {
   const QString text = englishErrorText(errorNumber);
   if (!text.isEmpty()) return text;

@@ -77,6 +77,9 @@ bool Reg_FindStringValue(const QString& subkey, const QString& valueName, QStrin
 // directory". For a number the system has no text for, shows a box saying so
 // and answers a fixed text naming the number.
 QString GetSystemErrorMessageText(int errorNumber);
+// The system's own text for an error number, as strerror gives it, for a log
+// line or a report (no box, whatever the number).
+QString System_Error_Text(int errorNumber);
 // The error number of a process that failed to start, read from what QProcess
 // reports; 0 when it names none.
 int Process_Start_Error_Number(const QProcess& process);
