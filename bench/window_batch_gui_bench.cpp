@@ -113,7 +113,7 @@ Rounds walkRounds(int others, int count) {
   Rounds rounds;
   bench::Run_Window(program, [&](mainwindow::StartformView& window) {
     rounds.platform = bench::Window_Platform();
-    const QString loop = bench::Write_Merge_Loop(dir.path(), fullPaths(walk, videos));
+    const QString loop = bench::Write_Merge_Loop(dir.path(), fullPaths(walk, videos), true);
     for (int round = 0; round < count; ++round) {
       // Each of the three goes first in turn.
       for (int step = 0; step < 3; ++step) {
@@ -145,7 +145,7 @@ Rounds batchRounds(int videoCount, int count) {
   Rounds rounds;
   bench::Run_Window(program, [&](mainwindow::StartformView& window) {
     rounds.platform = bench::Window_Platform();
-    const QString loop = bench::Write_Merge_Loop(dir.path(), fullPaths(videos, names));
+    const QString loop = bench::Write_Merge_Loop(dir.path(), fullPaths(videos, names), true);
     for (int round = 0; round < count; ++round) {
       bench::Batch_Times batch;
       double loopSeconds = 0;

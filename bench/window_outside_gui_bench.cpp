@@ -14,18 +14,20 @@
 //                       20,000 other files (OSTREVIN_BENCH_OTHER_FILES)
 //   BM_OutsideBatch     50 videos with companions (OSTREVIN_BENCH_VIDEOS),
 //                       each batch paired with a plain shell loop of the same
-//                       tool calls (Write_Merge_Loop), in alternating order:
+//                       tool calls, the Run button's tool check among them
+//                       (Write_Merge_Loop), in alternating order:
 //                       the wall-clock ratio, the children's processor time on
 //                       each side, and the holds during the batches (p99, max)
 //                       against the holds while the shell loop runs and the
-//                       window is idle
+//                       window is idle; the pairs' ratios with their mean and
+//                       its 95 % interval (pair_ratio_mean_95_low/_high)
 // Every benchmark also gives, per batch (median), the processor time of the
 // program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
 // and of the accessibility bus with its registry (bus_cpu_s_median).
 //
 // Counters end in _ms or _s; load1_start and load1_end are the machine's
 // one-minute load (/proc/loadavg) before and after. Rounds:
-// OSTREVIN_BENCH_ROUNDS (default 20, 10 and 6). The program measured is
+// OSTREVIN_BENCH_ROUNDS (default 20, 10 and 10). The program measured is
 // build/bin/ostrevin, or the executable OSTREVIN_BENCH_PROGRAM names (to
 // measure another build the same way). Needs xvfb-run, xdotool, dbus-run-session
 // and the accessibility bus (at-spi2-core): scripts/setup.sh --bench.
@@ -465,7 +467,7 @@ Outcome measure(int videos, int others, bool batchMode, int rounds) {
     bench::Run_Window(programFolder, [&](mainwindow::StartformView&) {
       QStringList paths;
       for (const QString& name : names) paths << videoFolder + name;
-      loop = bench::Write_Merge_Loop(dir.path(), paths);
+      loop = bench::Write_Merge_Loop(dir.path(), paths, true);
     });
   }
   const QString copy = programFolder + S("ostrevin");
@@ -533,7 +535,7 @@ void BM_OutsideWalkStart(benchmark::State& state) {
 }
 
 void BM_OutsideBatch(benchmark::State& state) {
-  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 6);
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
   const int videos = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 50);
   Outcome o;
   for (auto _ : state) o = measure(videos, 0, true, rounds);
@@ -555,6 +557,16 @@ void BM_OutsideBatch(benchmark::State& state) {
   state.counters["pair_ratio_median"] = bench::Percentile(pairs, 50);
   state.counters["pair_ratio_min"] = bench::Percentile(pairs, 0);
   state.counters["pair_ratio_max"] = bench::Percentile(pairs, 100);
+  // The pairs' ratios vary with what else the machine runs: their mean with a
+  // 95 % interval tells whether a difference is the window's or chance.
+  const bench::Mean_Interval mean = bench::Mean_With_Interval(pairs);
+  state.counters["pair_ratio_mean"] = mean.mean;
+  state.counters["pair_ratio_mean_95_low"] = mean.mean - mean.half;
+  state.counters["pair_ratio_mean_95_high"] = mean.mean + mean.half;
+  QVector<double> cpuPairs;
+  for (qsizetype i = 0; i < s[S("window_cpu")].size() && i < s[S("loop_cpu")].size(); ++i)
+    if (s[S("loop_cpu")][i] > 0) cpuPairs << s[S("window_cpu")][i] / s[S("loop_cpu")][i];
+  state.counters["pair_children_cpu_ratio_mean"] = bench::Mean_With_Interval(cpuPairs).mean;
   bench::Report_Ratio(state, "window_children_cpu_s", bench::Percentile(s[S("window_cpu")], 50), "loop_children_cpu_s",
                       bench::Percentile(s[S("loop_cpu")], 50));
 }

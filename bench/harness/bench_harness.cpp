@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <numeric>
 
 #include "engine/merge_args.h"
 #include "engine/probes.h"
@@ -103,10 +104,11 @@ QString shellLine(const QString& tool, const QStringList& args) {
 
 }  // namespace
 
-QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths) {
+QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths, bool runCheck) {
   const FoundationState& f = foundation();
   const EngineState& e = engine();
   QString text = QStringLiteral("#!/bin/sh\nexport LC_ALL=C.UTF-8\n");
+  if (runCheck) text += shellLine(f.g_FFProbePath, {QStringLiteral("-version")});
   int n = 0;
   for (const QString& path : videoPaths) {
     if (Probe_Video_File(path) != 1) qFatal("cannot probe %s", qPrintable(path));
@@ -157,6 +159,25 @@ double Percentile(QVector<double> values, double p) {
   const auto below = static_cast<qsizetype>(std::floor(rank));
   const auto above = std::min(below + 1, values.size() - 1);
   return values[below] + (values[above] - values[below]) * (rank - static_cast<double>(below));
+}
+
+Mean_Interval Mean_With_Interval(const QVector<double>& values) {
+  Mean_Interval out;
+  const auto n = values.size();
+  if (n == 0) return out;
+  out.mean = std::accumulate(values.cbegin(), values.cend(), 0.0) / static_cast<double>(n);
+  if (n < 2) return out;
+  double squares = 0;
+  for (double v : values) squares += (v - out.mean) * (v - out.mean);
+  const double sd = std::sqrt(squares / static_cast<double>(n - 1));
+  // Two-sided 95 % quantiles of Student's t for 1..30 degrees of freedom; the normal one beyond.
+  static constexpr double kT[] = {12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
+                                  2.201,  2.179, 2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086,
+                                  2.080,  2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
+  const auto df = n - 1;
+  const double t = df <= 30 ? kT[df - 1] : 1.96;
+  out.half = t * sd / std::sqrt(static_cast<double>(n));
+  return out;
 }
 
 void Report_Ratio(benchmark::State& state, const std::string& measure, double value, const std::string& reference,

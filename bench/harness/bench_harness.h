@@ -53,9 +53,11 @@ void Write_Program_Settings(const QString& programFolder, const QString& videos,
 // with the argument list the builder gives the video, in an option file as
 // the engine passes it. The videos are probed and built with the engine as it
 // stands (folders, tools, the window's options), so call it in the state the
-// run will have. Returns the script's path; ends the program when a video
-// cannot be probed or built.
-QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths);
+// run will have. With runCheck the script first makes the call the Run
+// button's tool check makes before every run (ffprobe -version), so that it
+// matches a batch started by a click on Run call for call. Returns the
+// script's path; ends the program when a video cannot be probed or built.
+QString Write_Merge_Loop(const QString& folder, const QStringList& videoPaths, bool runCheck = false);
 // Runs such a script and answers its seconds; ends the program when it fails.
 double Loop_Seconds(const QString& script);
 
@@ -64,6 +66,14 @@ double Thread_Cpu_Seconds();
 
 // The value at the p-th percentile (0..100) of the values; 0 for none.
 double Percentile(QVector<double> values, double p);
+
+// The mean of the values and the half-width of its 95 % confidence interval
+// (Student's t; the half-width is 0 for fewer than two values).
+struct Mean_Interval {
+  double mean = 0;
+  double half = 0;
+};
+Mean_Interval Mean_With_Interval(const QVector<double>& values);
 
 // The counters of a measure and of its reference, and the measure's ratio to it.
 void Report_Ratio(benchmark::State& state, const std::string& measure, double value, const std::string& reference,
