@@ -20,10 +20,19 @@
 //                       each side, and the holds during the batches (p99, max)
 //                       against the holds while the shell loop runs and the
 //                       window is idle; the pairs' ratios with their mean and
-//                       its 95 % interval (pair_ratio_mean_95_low/_high)
+//                       its 95 % interval (pair_ratio_mean_95_low/_high).
+//                       With OSTREVIN_BENCH_TOGETHER=1 each pair's loop runs at
+//                       the same time as its batch instead of before or after
+//                       it: the machine's speed, which drifts by several per
+//                       cent from one minute to the next, is then the same for
+//                       both sides, and the pairs' ratios spread far less (the
+//                       idle holds and the loop_*_cpu counters are not measured
+//                       then)
 // Every benchmark also gives, per batch (median), the processor time of the
 // program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
-// and of the accessibility bus with its registry (bus_cpu_s_median).
+// and of the accessibility bus with its registry (bus_cpu_s_median); the batch
+// benchmark gives the same three while the shell loop runs (loop_program_cpu_s_median,
+// loop_bus_cpu_s_median, loop_x_cpu_s_median): what answering the questions costs.
 //
 // Counters end in _ms or _s; load1_start and load1_end are the machine's
 // one-minute load (/proc/loadavg) before and after. Rounds:
@@ -57,7 +66,10 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "bench/harness/bench_harness.h"
@@ -346,7 +358,9 @@ int outsideChild(const QStringList& args) {
   QThread::msleep(1000);
 
   QVector<double> startHolds, batchHolds, idleHolds, windowSeconds, windowCpu, loopSeconds, loopCpu, programCpu,
-      busCpu, xCpu;
+      busCpu, xCpu, loopProgramCpu, loopBusCpu, loopXCpu;
+  const QVector<qint64> bus = treeOf(launcher.processId());
+  const qint64 xPid = xServer();
   // The holds of the questions answered in [from, to) that were sent before "before".
   const auto holdsBetween = [&asker](double from, double to, double before, QVector<double>* all) {
     double longest = 0;
@@ -357,16 +371,45 @@ int outsideChild(const QStringList& args) {
     }
     return longest;
   };
+  // While the shell loop runs, the window only answers the questions: what
+  // the program, the bus and the X server use then is what the questions cost.
   const auto runLoop = [&] {
     const double from = now();
     const double cpu = ownChildrenCpu();
+    const double ownCpu = selfCpuOf(pid);
+    const double busCpuBefore = cpuOf(bus);
+    const double xCpuBefore = selfCpuOf(xPid);
     bench::Loop_Seconds(loop);
     loopCpu << ownChildrenCpu() - cpu;
+    loopProgramCpu << selfCpuOf(pid) - ownCpu;
+    loopBusCpu << cpuOf(bus) - busCpuBefore;
+    loopXCpu << selfCpuOf(xPid) - xCpuBefore;
     loopSeconds << (now() - from) / 1000;
     holdsBetween(from, now(), 1e300, &idleHolds);
   };
+  // With OSTREVIN_BENCH_TOGETHER=1 the shell loop runs at the same time as the
+  // batch (started just before the click), so that both see the machine at
+  // the same moment: what the machine's own drift adds to a pair cancels out.
+  const bool together = batchMode && qEnvironmentVariableIntValue("OSTREVIN_BENCH_TOGETHER") == 1;
+  std::thread alongside;
+  const auto startLoopAlongside = [&] {
+    alongside = std::thread([&] {
+      const double from = now();
+      pid_t shell = 0;
+      const QByteArray path = loop.toLocal8Bit();
+      char* const argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>(path.constData()), nullptr};
+      if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv, environ) != 0) qFatal("cannot start the loop");
+      int status = 0;
+      rusage used{};
+      if (wait4(shell, &status, 0, &used) != shell || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("the shell loop failed");
+      loopSeconds << (now() - from) / 1000;
+      loopCpu << static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                     static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    });
+  };
   for (int round = 0; round < rounds; ++round) {
-    if (batchMode && round % 2 == 1) runLoop();
+    if (batchMode && !together && round % 2 == 1) runLoop();
     if (!batchMode) {
       // The idle reference: as long as a small batch lasts.
       const double from = now();
@@ -374,12 +417,11 @@ int outsideChild(const QStringList& args) {
       holdsBetween(from, now(), 1e300, &idleHolds);
     }
     const double cpu = childrenCpuOf(pid);
-    const QVector<qint64> bus = treeOf(launcher.processId());
-    const qint64 xPid = xServer();
     const double busCpuBefore = cpuOf(bus);
     const double xCpuBefore = selfCpuOf(xPid);
     const double ownCpu = selfCpuOf(pid);
     const qsizetype before = asker.count();
+    if (together) startLoopAlongside();
     const double clicked = now();
     QProcess::execute(S("xdotool"), click);
     double firstVideo = -1;
@@ -407,7 +449,8 @@ int outsideChild(const QStringList& args) {
           line += S(" %1+%2").arg(sample.sent - clicked, 0, 'f', 0).arg(sample.held, 0, 'f', 0);
       std::fprintf(stderr, "%s\n", qPrintable(line));
     }
-    if (batchMode && round % 2 == 0) runLoop();
+    if (together) alongside.join();
+    if (batchMode && !together && round % 2 == 0) runLoop();
     QThread::msleep(300);
   }
   asker.stop();
@@ -425,7 +468,10 @@ int outsideChild(const QStringList& args) {
                                                     {S("loop_cpu"), numbers(loopCpu)},
                                                     {S("program_cpu"), numbers(programCpu)},
                                                     {S("bus_cpu"), numbers(busCpu)},
-                                                    {S("x_cpu"), numbers(xCpu)}})
+                                                    {S("x_cpu"), numbers(xCpu)},
+                                                    {S("loop_program_cpu"), numbers(loopProgramCpu)},
+                                                    {S("loop_bus_cpu"), numbers(loopBusCpu)},
+                                                    {S("loop_x_cpu"), numbers(loopXCpu)}})
                               .toJson(QJsonDocument::Compact);
   std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
   return 0;
@@ -569,6 +615,10 @@ void BM_OutsideBatch(benchmark::State& state) {
   state.counters["pair_children_cpu_ratio_mean"] = bench::Mean_With_Interval(cpuPairs).mean;
   bench::Report_Ratio(state, "window_children_cpu_s", bench::Percentile(s[S("window_cpu")], 50), "loop_children_cpu_s",
                       bench::Percentile(s[S("loop_cpu")], 50));
+  // The same three while the shell loop runs and the window only answers.
+  state.counters["loop_program_cpu_s_median"] = bench::Percentile(s[S("loop_program_cpu")], 50);
+  state.counters["loop_bus_cpu_s_median"] = bench::Percentile(s[S("loop_bus_cpu")], 50);
+  state.counters["loop_x_cpu_s_median"] = bench::Percentile(s[S("loop_x_cpu")], 50);
 }
 
 const bool kRegistered = [] {
