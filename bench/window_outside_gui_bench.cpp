@@ -361,6 +361,19 @@ int outsideChild(const QStringList& args) {
       busCpu, xCpu, loopProgramCpu, loopBusCpu, loopXCpu;
   const QVector<qint64> bus = treeOf(launcher.processId());
   const qint64 xPid = xServer();
+  // The processor time of the program, the bus and the X server: taken
+  // before, and added to the three series as what was used since.
+  struct OthersCpu {
+    double program, bus, x;
+  };
+  const auto othersCpu = [&] { return OthersCpu{selfCpuOf(pid), cpuOf(bus), selfCpuOf(xPid)}; };
+  const auto addOthersSince = [&](const OthersCpu& before, QVector<double>* toProgram, QVector<double>* toBus,
+                                  QVector<double>* toX) {
+    const OthersCpu after = othersCpu();
+    *toProgram << after.program - before.program;
+    *toBus << after.bus - before.bus;
+    *toX << after.x - before.x;
+  };
   // The holds of the questions answered in [from, to) that were sent before "before".
   const auto holdsBetween = [&asker](double from, double to, double before, QVector<double>* all) {
     double longest = 0;
@@ -376,14 +389,10 @@ int outsideChild(const QStringList& args) {
   const auto runLoop = [&] {
     const double from = now();
     const double cpu = ownChildrenCpu();
-    const double ownCpu = selfCpuOf(pid);
-    const double busCpuBefore = cpuOf(bus);
-    const double xCpuBefore = selfCpuOf(xPid);
+    const OthersCpu others = othersCpu();
     bench::Loop_Seconds(loop);
     loopCpu << ownChildrenCpu() - cpu;
-    loopProgramCpu << selfCpuOf(pid) - ownCpu;
-    loopBusCpu << cpuOf(bus) - busCpuBefore;
-    loopXCpu << selfCpuOf(xPid) - xCpuBefore;
+    addOthersSince(others, &loopProgramCpu, &loopBusCpu, &loopXCpu);
     loopSeconds << (now() - from) / 1000;
     holdsBetween(from, now(), 1e300, &idleHolds);
   };
@@ -417,9 +426,7 @@ int outsideChild(const QStringList& args) {
       holdsBetween(from, now(), 1e300, &idleHolds);
     }
     const double cpu = childrenCpuOf(pid);
-    const double busCpuBefore = cpuOf(bus);
-    const double xCpuBefore = selfCpuOf(xPid);
-    const double ownCpu = selfCpuOf(pid);
+    const OthersCpu others = othersCpu();
     const qsizetype before = asker.count();
     if (together) startLoopAlongside();
     const double clicked = now();
@@ -437,9 +444,7 @@ int outsideChild(const QStringList& args) {
     if (ended < 0 || firstVideo < 0) qFatal("the batch did not end, or its walk started no ffprobe of a video");
     windowSeconds << (ended - clicked) / 1000;
     windowCpu << childrenCpuOf(pid) - cpu;
-    programCpu << selfCpuOf(pid) - ownCpu;
-    busCpu << cpuOf(bus) - busCpuBefore;
-    xCpu << selfCpuOf(xPid) - xCpuBefore;
+    addOthersSince(others, &programCpu, &busCpu, &xCpu);
     startHolds << holdsBetween(clicked, ended, firstVideo, batchMode ? &batchHolds : nullptr);
     // Where the long holds of this batch began, after the click (OSTREVIN_BENCH_SHOW_HOLDS=ms).
     if (const int show = qEnvironmentVariableIntValue("OSTREVIN_BENCH_SHOW_HOLDS"); show > 0) {

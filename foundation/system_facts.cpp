@@ -190,7 +190,7 @@ int Process_Start_Error_Number(const QProcess& process) {
   if (reason.isEmpty()) return 0;
   for (int e = 1; e <= kHighestErrorNumber; ++e) {
     // Qt words the error in the user's language; compare with both forms.
-    if (reason == englishErrorText(e) || reason == QString::fromLocal8Bit(std::strerror(e))) return e;
+    if (reason == englishErrorText(e) || reason == System_Error_Text(e)) return e;
   }
   return 0;
 }
