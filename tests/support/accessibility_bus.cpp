@@ -1,0 +1,167 @@
+#include "tests/support/accessibility_bus.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace ostrevin::test::bus {
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+void runChildOnTheBus(const char* childTest, int timeoutMs) {
+  const QString xvfbRun = QStandardPaths::findExecutable(u("xvfb-run"));
+  const QString dbusSession = QStandardPaths::findExecutable(u("dbus-run-session"));
+  if (xvfbRun.isEmpty() || dbusSession.isEmpty())
+    GTEST_SKIP() << "xvfb-run or dbus-run-session is not installed (scripts/setup.sh installs them)";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u("QT_QPA_PLATFORM"), u("xcb"));
+  env.insert(u("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), u("1"));
+  env.remove(u("DBUS_SESSION_BUS_ADDRESS"));
+  env.remove(u("AT_SPI_BUS_ADDRESS"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(xvfbRun, {u("-a"), u("-s"), u("-screen 0 1280x1024x24"), dbusSession, u("--"),
+                        QCoreApplication::applicationFilePath(), u("--gtest_also_run_disabled_tests"),
+                        u("--gtest_filter=") + u(childTest)});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  if (!child.waitForFinished(timeoutMs)) {
+    child.terminate();
+    if (!child.waitForFinished(5000)) child.kill();
+    child.waitForFinished(5000);
+    FAIL() << "the run on the virtual X server did not end in time: " << child.readAll().toStdString();
+  }
+  const QByteArray said = child.readAll();
+  const qsizetype unavailable = said.indexOf(kUnavailable);
+  if (unavailable >= 0 || (child.exitCode() != 0 && said.contains("xvfb-run: error")))
+    GTEST_SKIP() << "the accessibility bus cannot start here: "
+                 << said.mid(unavailable < 0 ? 0 : unavailable).left(300).trimmed().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.toStdString();
+}
+
+std::string describe(const QVector<BusEvent>& events) {
+  QStringList lines;
+  for (const BusEvent& e : events)
+    lines << e.member + QLatin1Char(' ') + e.kind + QLatin1Char(' ') + QString::number(e.detail1) + QLatin1Char(' ') +
+                 QString::fromLatin1(e.data.typeName()) + QLatin1Char('=') + e.data.toString() + QLatin1Char(' ') +
+                 e.path;
+  return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+void Listener::onEvent(const QDBusMessage& message) {
+  BusEvent e;
+  e.member = message.member();
+  e.path = message.path();
+  const QVariantList args = message.arguments();
+  if (!args.isEmpty()) e.kind = args.value(0).toString();
+  if (args.size() > 1) e.detail1 = args.value(1).toInt();
+  if (args.size() > 3) {
+    // The value may come wrapped once more (a variant in the variant).
+    e.data = args.value(3).value<QDBusVariant>().variant();
+    if (e.data.canConvert<QDBusVariant>()) e.data = e.data.value<QDBusVariant>().variant();
+    if (e.data.userType() == qMetaTypeId<QDBusArgument>()) {
+      const QDBusArgument inner = e.data.value<QDBusArgument>();
+      e.data = inner.currentSignature();
+    }
+  }
+  if (appService.isEmpty() && message.service() != bus.baseService()) appService = message.service();
+  events << e;
+}
+
+QString Listener::listen() {
+  if (QGuiApplication::platformName() != u("xcb")) {
+    ADD_FAILURE() << "run by the parent test on the virtual X server only";
+    return u("not on the virtual X server");
+  }
+  // The accessibility bus of this session, as a screen reader finds it.
+  QDBusInterface launcher(u("org.a11y.Bus"), u("/org/a11y/bus"), u("org.a11y.Bus"), QDBusConnection::sessionBus());
+  launcher.setTimeout(10000);
+  const QDBusReply<QString> address = launcher.call(u("GetAddress"));
+  if (!address.isValid() || address.value().isEmpty()) return u("no accessibility bus: ") + address.error().message();
+  bus = QDBusConnection::connectToBus(address.value(), u("screen-reader"));
+  if (!bus.isConnected()) return u("cannot connect to ") + address.value();
+  bool connected = true;
+  for (const char* member : {"PropertyChange", "StateChanged"})
+    connected &= bus.connect(QString(), QString(), u("org.a11y.atspi.Event.Object"), u(member), this,
+                             SLOT(onEvent(QDBusMessage)));
+  connected &=
+      bus.connect(QString(), QString(), u("org.a11y.atspi.Event.Focus"), u("Focus"), this, SLOT(onEvent(QDBusMessage)));
+  if (!connected) return u("cannot listen for the bus's events");
+  // Registered as a screen reader registers: the registry tells the program,
+  // which from then on sends these events.
+  for (const char* event : {"object:property-change", "object:state-changed", "focus:"}) {
+    QDBusMessage reg = QDBusMessage::createMethodCall(u("org.a11y.atspi.Registry"), u("/org/a11y/atspi/registry"),
+                                                      u("org.a11y.atspi.Registry"), u("RegisterEvent"));
+    reg << u(event) << QStringList() << QString();
+    const QDBusMessage reply = callOnBus(bus, reg, 10000);
+    if (reply.type() != QDBusMessage::ReplyMessage) return u("the registry did not answer: ") + reply.errorMessage();
+  }
+  if (!waitFor([] { return QAccessible::isActive(); }, 10000)) {
+    ADD_FAILURE() << "the program's bridge to the bus did not become active";
+    return u("no bridge");
+  }
+  // The round trip: a name change of a shown widget reaches the listener; the
+  // event names the object, and the name is read over the bus.
+  QLabel probe(u("probe"));
+  probe.show();
+  int round = 0;
+  const bool heard = waitFor(
+      [&] {
+        if (!events.isEmpty()) return true;
+        probe.setAccessibleName(u("probe ") + QString::number(++round));
+        return false;
+      },
+      15000);
+  if (!heard || appService.isEmpty()) {
+    ADD_FAILURE() << "a name change did not reach the bus";
+    return u("no round trip");
+  }
+  EXPECT_EQ(events.front().kind, u("accessible-name")) << describe(events);
+  EXPECT_TRUE(property(events.front().path, "org.a11y.atspi.Accessible", "Name").toString().startsWith(u("probe ")));
+  probe.hide();
+  events.clear();
+  return {};
+}
+
+QVariant Listener::property(const QString& path, const char* interface, const char* name) {
+  QDBusMessage get = QDBusMessage::createMethodCall(appService, path, u("org.freedesktop.DBus.Properties"), u("Get"));
+  get << u(interface) << u(name);
+  const QDBusMessage reply = callOnBus(bus, get);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+  return reply.arguments().front().value<QDBusVariant>().variant();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {
+  QDBusPendingCall pending = bus.asyncCall(call, ms);
+  waitFor([&] { return pending.isFinished(); }, ms + 500);
+  return pending.isFinished() ? pending.reply() : QDBusMessage();
+}
+
+QString pathOf(QWidget* widget) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  return iface ? u("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface)) : QString();
+}
+
+}  // namespace ostrevin::test::bus

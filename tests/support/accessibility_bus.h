@@ -1,0 +1,78 @@
+#pragma once
+// The screen reader's side of the accessibility bus, for the tests that hear
+// the program as a screen reader does. Such a test runs itself again (its
+// disabled child test) on a virtual X server (xvfb-run) in a D-Bus session of
+// its own (dbus-run-session), where the session's accessibility bus and its
+// registry start as they do on a desktop; the child starts the program in its
+// own process, connects a listener of its own to that bus, registers for
+// object events as a screen reader does and reads the values back over the
+// bus. Skipped (with the reason) where the virtual X server, the session bus
+// or the accessibility bus cannot start; every wait is bounded.
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace ostrevin::test::bus {
+
+// The child's word that the bus could not be had here (the parent skips).
+inline constexpr const char* kUnavailable = "ACCESSIBILITY-BUS-UNAVAILABLE: ";
+
+// The parent: runs the disabled test `childTest` of this executable on a
+// virtual X server in a D-Bus session of its own and reports its outcome as
+// the calling test's (skipped where the bus cannot start there).
+void runChildOnTheBus(const char* childTest, int timeoutMs = 240000);
+
+// One event as it came over the bus.
+struct BusEvent {
+  QString member;  // PropertyChange, StateChanged, Focus
+  QString kind;    // accessible-description, accessible-value, showing, ...
+  int detail1 = 0;
+  QVariant data;   // the event's value (a description's text)
+  QString path;    // the object it is about
+};
+
+// What was heard, for a failure's message.
+std::string describe(const QVector<BusEvent>& events);
+
+// A connection of its own to the accessibility bus that has registered for
+// the object and focus events and keeps what arrives.
+class Listener : public QObject {
+  Q_OBJECT
+ public:
+  QVector<BusEvent> events;
+  QDBusConnection bus{QString()};
+  QString appService;  // the program's name on the bus, learnt from its events
+
+  // Connects to this session's accessibility bus, registers as a screen
+  // reader and waits until a name change of a widget of this process comes
+  // back over the bus. Empty when it did; otherwise why the bus cannot be had
+  // here (the child then skips with kUnavailable and the reason). A failure
+  // of the program's own side is a test failure.
+  QString listen();
+
+  // A property of an object of the program, read over the bus.
+  QVariant property(const QString& path, const char* interface, const char* name);
+
+ public Q_SLOTS:
+  void onEvent(const QDBusMessage& message);
+};
+
+// Lets events through until done() holds or the time is up.
+bool waitFor(const std::function<bool()>& done, int ms);
+
+// A call on the accessibility bus whose answer is awaited with the events let
+// through (the program answers from this very thread), for at most ms.
+QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms = 5000);
+
+// The bus path of a widget's accessible object, as the program names it.
+QString pathOf(QWidget* widget);
+
+}  // namespace ostrevin::test::bus
