@@ -392,12 +392,19 @@ QStringList startWalk(const char* videosLead, const QStringList& videoFileNames)
   return folderListing(foundation().g_VideosPath);
 }
 
+// The heading of a video's own lines in the log.
+void writeHeading(const QString& videoFile) {
+  foundation().g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
+}
+
 // The probe of a video at its turn, for both walks; true when it gave the
 // video's streams. A video that is gone by then (anyone may have moved it
-// meanwhile) is named as gone, and ffprobe is not asked about it; a failed
-// probe (its box shown) names the video with the reason.
+// meanwhile) is named as gone under its own heading (not among the lines of
+// the video before it), and ffprobe is not asked about it; a failed probe
+// (its box shown, which names the video) names the video with the reason.
 bool probeAtItsTurn(const QString& videoFile) {
   if (!File_Exists(videoFile)) {
+    writeHeading(videoFile);
     Video_Not_Processed(videoFile, kGone);
     return false;
   }
@@ -518,8 +525,9 @@ Guarded_Run leaveMovedRun(Working_Output& work, const QString& now, const QStrin
 // output lines reach the log with the final names in its place. A run that
 // finished well (exit code 0 or 1) gives each file its final name, checked
 // again at that moment; a halted or failed run's files go to the trash, and
-// what stood under the final names stays as it was. A target folder moved or
-// gone meanwhile is followed by its identity
+// what stood under the final names stays as it was; a split into fewer parts
+// than an earlier batch's leaves that batch's higher parts, each named. A
+// target folder moved or gone meanwhile is followed by its identity
 // (leaveMovedRun). The video is counted as processed when every file its run
 // wrote took its final name and stands there (for a merge, the output among
 // them); a halt counts it as neither. finals receives the files that took
@@ -530,7 +538,8 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   const EngineState& e = engine();
   if (!takeAllSources(sources)) return Guarded_Run::Halted;
   sources.addInputsOf(e.g_MkvmergeArgs);
-  for (const QString& present : Present_Outputs(output, split)) {
+  const QStringList earlier = Present_Outputs(output, split);
+  for (const QString& present : earlier) {
     const QString refusal = Output_Refusal(present, videoFile, sources, written);
     if (!refusal.isEmpty()) {
       skipVideo(refusal, videoFile);
@@ -566,6 +575,9 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   if (started && mkvmergeSucceeded()) {
     named = takeFinalNames(work, videoFile, sources, written, finals);
     if (!named && !f.g_Halt) return Guarded_Run::Skipped;
+    if (named && split)
+      for (const QString& part : earlier)
+        if (!finals.contains(part) && File_Exists(part)) engine().g_DeletionNotes << Earlier_File_Left_Line(part);
   } else if (started) {
     trashWorkingFiles(work, unfinishedWhy());
   }
@@ -714,7 +726,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
         if (f.g_Halt) break;
         if (probed) {
           const QString gatheredFolder = f.g_AddAttachments ? gatherAttachments(baseName) : QString();
-          f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
+          writeHeading(videoFile);
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             // A halt that came in while the tracks were identified starts no run.
             if (f.g_Halt) break;

@@ -247,7 +247,7 @@ struct Final_Name_Step {
 // The earlier file goes back under its name; a line says where it is.
 void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
   if (Take_Final_Name(step.earlierAside, step.finalName)) {
-    notes << QStringLiteral("-- Earlier output file left as it was - ") + quoted(step.finalName);
+    notes << Earlier_File_Left_Line(step.finalName);
     return;
   }
   notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
@@ -256,6 +256,10 @@ void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
 }
 
 }  // namespace
+
+QString Earlier_File_Left_Line(const QString& finalName) {
+  return QStringLiteral("-- Earlier output file left as it was - ") + quoted(finalName);
+}
 
 Final_Names_Taken Take_Final_Names(const Working_Output& work) {
   Final_Names_Taken taken;

@@ -119,6 +119,10 @@ struct Final_Names_Taken {
   QStringList notes;
 };
 
+// The log line for an earlier batch's file under a final name that a run
+// left as it was.
+QString Earlier_File_Left_Line(const QString& finalName);
+
 // Gives every file of a finished run (work.files()) its final name, all or
 // none. An earlier batch's file under a final name (a plain file that
 // Output_Refusal let pass) gives its mode, and its owner and group as far as
