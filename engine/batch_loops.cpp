@@ -129,8 +129,10 @@ const QString kNotBuilt = QStringLiteral("its mkvmerge argument list could not b
 const QString kGone = QStringLiteral("it is gone");
 
 // Why a started mkvmerge run left its video not processed.
-QString runFailure(const QString& output) {
-  return mkvmergeSucceeded() ? QStringLiteral("mkvmerge made no output file \"%1\"").arg(output) : mkvmergeFailure();
+QString runFailure(const QString& output, bool split) {
+  if (!mkvmergeSucceeded()) return mkvmergeFailure();
+  return (split ? QStringLiteral("mkvmerge made no part of the output file ") : QStringLiteral("mkvmerge made no output file ")) +
+         quoted(output);
 }
 
 // Why the sources of a finished run must stay, or "" when they may go.
@@ -390,12 +392,19 @@ QStringList startWalk(const char* videosLead, const QStringList& videoFileNames)
   return folderListing(foundation().g_VideosPath);
 }
 
+// The heading of a video's own lines in the log.
+void writeHeading(const QString& videoFile) {
+  foundation().g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
+}
+
 // The probe of a video at its turn, for both walks; true when it gave the
 // video's streams. A video that is gone by then (anyone may have moved it
-// meanwhile) is named as gone, and ffprobe is not asked about it; a failed
-// probe (its box shown) names the video with the reason.
+// meanwhile) is named as gone under its own heading (not among the lines of
+// the video before it), and ffprobe is not asked about it; a failed probe
+// (its box shown, which names the video) names the video with the reason.
 bool probeAtItsTurn(const QString& videoFile) {
   if (!File_Exists(videoFile)) {
+    writeHeading(videoFile);
     Video_Not_Processed(videoFile, kGone);
     return false;
   }
@@ -475,6 +484,40 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
   return true;
 }
 
+// A started run whose target folder was moved, or went, while mkvmerge wrote
+// in it (now: where the folder stands, "" when it is gone). mkvmerge works in
+// the folder, not in its path, so the run's files went with it. A finished
+// run's files keep their working names where they are: no final name is
+// taken in a folder that is no longer the target the user set (it may have
+// been moved out of the batch's way, over files of its own), and the video is
+// not processed, so its sources stay. A halted or failed run's files go to
+// the trash from there. The log says where the folder went and names each
+// file where it is.
+Guarded_Run leaveMovedRun(Working_Output& work, const QString& now, const QString& videoFile) {
+  const QString was = work.folder();
+  const QString how =
+      now.isEmpty()
+          ? QStringLiteral("target folder %1 is gone, and with it what mkvmerge wrote there as %2").arg(quoted(was), quoted(work.name()))
+          : QStringLiteral("target folder %1 moved to %2 while mkvmerge wrote in it").arg(quoted(was), quoted(now));
+  const bool finished = mkvmergeSucceeded();
+  if (!finished) Video_Not_Processed(videoFile, mkvmergeFailure());
+  if (finished && !foundation().g_Halt)
+    Video_Not_Processed(videoFile, QStringLiteral("the ") + how);
+  else
+    engine().g_DeletionNotes << QStringLiteral("-- The ") + how;
+  if (!now.isEmpty()) {
+    work.moveTo(now);
+    if (!finished) {
+      trashWorkingFiles(work, unfinishedWhy());
+    } else {
+      for (const QString& file : work.files())
+        engine().g_DeletionNotes << QStringLiteral("-- Output file LEFT under its working name, the target folder moved - ") +
+                                        quoted(work.finalNameOf(file)) + QStringLiteral(", left as ") + quoted(file);
+    }
+  }
+  return foundation().g_Halt ? Guarded_Run::Halted : Guarded_Run::Skipped;
+}
+
 // The mkvmerge run of one video, for both walks. Before the run, a final name
 // that stands there and would be a source, a link or an earlier output of the
 // walk leaves the video as it stands. mkvmerge writes under a working name of
@@ -482,28 +525,35 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
 // output lines reach the log with the final names in its place. A run that
 // finished well (exit code 0 or 1) gives each file its final name, checked
 // again at that moment; a halted or failed run's files go to the trash, and
-// what stood under the final names stays as it was. The video is counted as
-// processed when its files took their final names (and, for a merge, its
-// output exists); a halt counts it as neither. finals receives the files that
-// took their final names.
+// what stood under the final names stays as it was; a split into fewer parts
+// than an earlier batch's leaves that batch's higher parts, each named. A
+// target folder moved or gone meanwhile is followed by its identity
+// (leaveMovedRun). The video is counted as processed when every file its run
+// wrote took its final name and stands there (for a merge, the output among
+// them); a halt counts it as neither. finals receives the files that took
+// their final names.
 Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool split, Walk_Sources& sources,
                        Walk_Outputs& written, QStringList& finals) {
   FoundationState& f = foundation();
   const EngineState& e = engine();
   if (!takeAllSources(sources)) return Guarded_Run::Halted;
   sources.addInputsOf(e.g_MkvmergeArgs);
-  for (const QString& present : Present_Outputs(output, split)) {
+  const QStringList earlier = Present_Outputs(output, split);
+  for (const QString& present : earlier) {
     const QString refusal = Output_Refusal(present, videoFile, sources, written);
     if (!refusal.isEmpty()) {
       skipVideo(refusal, videoFile);
       return Guarded_Run::Skipped;
     }
   }
-  const Working_Output work(output, split);
+  Working_Output work(output, split);
   if (!work.ok()) {
     skipVideo(QStringLiteral("no working name could be made in the target folder ") + quoted(work.folder()), videoFile);
     return Guarded_Run::Skipped;
   }
+  // The child's working folder is the target folder itself, whatever becomes
+  // of its path: held by its identity, it is found again after the run.
+  const Held_Folder targetFolder(work.folder());
   f.g_MkvmergeOutput.Clear();
   Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
                              [&work](const QString& line) { return work.toFinalNames(line); });
@@ -516,11 +566,18 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
                                        QStringLiteral(" is gone"));
     return Guarded_Run::Skipped;
   }
+  if (started) {
+    const QString now = targetFolder.whereNow();
+    if (now != work.folder()) return leaveMovedRun(work, now, videoFile);
+  }
   bool named = false;
   finals.clear();
   if (started && mkvmergeSucceeded()) {
     named = takeFinalNames(work, videoFile, sources, written, finals);
     if (!named && !f.g_Halt) return Guarded_Run::Skipped;
+    if (named && split)
+      for (const QString& part : earlier)
+        if (!finals.contains(part) && File_Exists(part)) engine().g_DeletionNotes << Earlier_File_Left_Line(part);
   } else if (started) {
     trashWorkingFiles(work, unfinishedWhy());
   }
@@ -529,10 +586,11 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
     Video_Not_Processed(videoFile, QStringLiteral("mkvmerge could not be started"));
     return Guarded_Run::Not_Started;
   }
-  if (named && (split || (finals.contains(output) && File_Exists(output))))
+  const bool allStand = !finals.isEmpty() && std::all_of(finals.cbegin(), finals.cend(), File_Exists);
+  if (named && allStand && (split || finals.contains(output)))
     videoProcessed(videoFile);
   else
-    Video_Not_Processed(videoFile, runFailure(output));
+    Video_Not_Processed(videoFile, runFailure(output, split));
   return Guarded_Run::Ran;
 }
 
@@ -668,7 +726,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
         if (f.g_Halt) break;
         if (probed) {
           const QString gatheredFolder = f.g_AddAttachments ? gatherAttachments(baseName) : QString();
-          f.g_FileMessages.AppendLine(QStringLiteral("-- Processing video file - ") + quoted(videoFile));
+          writeHeading(videoFile);
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             // A halt that came in while the tracks were identified starts no run.
             if (f.g_Halt) break;

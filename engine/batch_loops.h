@@ -51,9 +51,18 @@
 // take their final names ("Name.mkv"; "Name-001.mkv", "Name-002.mkv", ...),
 // each checked again at that moment, all of them or none
 // (Take_Final_Names); an output of an earlier batch that is a plain file is
-// replaced, its rights kept. A final name refused or not given leaves the
-// video not processed, every earlier file where it was and the run's files
-// in the trash.
+// replaced, its rights kept; an earlier batch's higher parts that a shorter
+// split leaves are named in the log, as they were. A final name refused or
+// not given leaves the video not processed, every earlier file where it was
+// and the run's files in the trash.
+//
+// mkvmerge works in the target folder, not in its path. When the folder was
+// renamed, moved or removed while it wrote (found by its identity, taken
+// before the run), the run's files went with it: a finished run's files
+// keep their working names where they now are (no final name is taken in a
+// folder that is no longer the target), a halted or failed run's go to the
+// trash from there, and the log says where the folder went and names each
+// file where it is. The video is not processed; its sources stay.
 //
 // A halt ends the walk after the probe, track identification or run in
 // progress (no mkvmerge run starts after it). A run that was halted, or that
@@ -69,9 +78,10 @@
 // is named so as well).
 //
 // Each walk keeps a tally of its videos (engine().g_WalkTally): a video is
-// processed when its mkvmerge run ended with exit code 0 or 1 and its files
-// took their final names (and, merging, its output exists); it is not
-// processed when it was gone at its turn, when its probe or its argument list
+// processed when its mkvmerge run ended with exit code 0 or 1 and every
+// file it wrote took its final name and stands there (merging, its output
+// among them); it is not processed when it was gone at its turn (named under
+// its own heading), when its target folder moved during its run, when its probe or its argument list
 // failed, when mkvmerge failed or could not start (also for want of its
 // target folder), when a safety rule left it as it stands, or when its name
 // is no valid UTF-8; the log names each such video once with the reason

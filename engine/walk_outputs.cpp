@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,6 +165,45 @@ QString Working_Output::toFinalNames(const QString& text) const {
   return out;
 }
 
+void Working_Output::moveTo(const QString& folder) {
+  const QString name = m_finalOutput.mid(m_folder.size());
+  m_finalOutput = folder + name;
+  m_finalStem = folder + m_finalStem.mid(m_folder.size());
+  m_folder = folder;
+}
+
+Held_Folder::Held_Folder(const QString& folder) : m_folder(folder) {
+  m_fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat info {};
+  if (m_fd >= 0 && ::fstat(m_fd, &info) == 0) {
+    m_identity.device = static_cast<quint64>(info.st_dev);
+    m_identity.inode = static_cast<quint64>(info.st_ino);
+    m_identity.known = true;
+  }
+}
+
+Held_Folder::~Held_Folder() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+QString Held_Folder::whereNow() const {
+  if (!m_identity.known || Identity_Of(m_folder) == m_identity) return m_folder;
+  // A folder that was removed has no link left.
+  struct stat info {};
+  if (::fstat(m_fd, &info) != 0 || info.st_nlink == 0) return {};
+  // The system names the path of what the process holds open.
+  const QByteArray held = "/proc/self/fd/" + QByteArray::number(m_fd);
+  QByteArray target(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(held.constData(), target.data(), static_cast<size_t>(target.size()));
+  if (length <= 0 || length >= target.size()) return {};
+  target.truncate(length);
+  QString path = QFile::decodeName(target);
+  if (!path.startsWith(QLatin1Char('/'))) return {};  // no path of this system leads to it
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  // Only a path that leads to the held folder itself.
+  return Identity_Of(path) == m_identity ? path : QString();
+}
+
 bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
   const QByteArray from = QFile::encodeName(workingFile);
   const QByteArray to = QFile::encodeName(finalName);
@@ -207,7 +247,7 @@ struct Final_Name_Step {
 // The earlier file goes back under its name; a line says where it is.
 void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
   if (Take_Final_Name(step.earlierAside, step.finalName)) {
-    notes << QStringLiteral("-- Earlier output file left as it was - ") + quoted(step.finalName);
+    notes << Earlier_File_Left_Line(step.finalName);
     return;
   }
   notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
@@ -216,6 +256,10 @@ void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
 }
 
 }  // namespace
+
+QString Earlier_File_Left_Line(const QString& finalName) {
+  return QStringLiteral("-- Earlier output file left as it was - ") + quoted(finalName);
+}
 
 Final_Names_Taken Take_Final_Names(const Working_Output& work) {
   Final_Names_Taken taken;

@@ -65,6 +65,10 @@ class Working_Output {
   // The text with every working name (of a part too, with or without its
   // folder) replaced by the full final name.
   QString toFinalNames(const QString& text) const;
+  // The output's folder is now folder (ending with "/"): it was moved while
+  // the run wrote in it. The working files and the final names are then
+  // those of that folder.
+  void moveTo(const QString& folder);
 
  private:
   QString m_finalOutput;
@@ -73,6 +77,30 @@ class Working_Output {
   QString m_stem;       // the working name without its extension
   QString m_extension;  // the output's extension, with its ".", or ".mkv"
   bool m_split = false;
+};
+
+// A run's folder, held by its identity (device and inode) from the moment
+// it is held: a child that works in it writes into that folder, wherever it
+// is moved meanwhile, and this says where it then stands. The folder is held
+// open (not readable through this hold, no child inherits it), and the
+// system gives the path that now leads to it.
+class Held_Folder {
+ public:
+  explicit Held_Folder(const QString& folder);  // a path ending with "/"
+  ~Held_Folder();
+  Held_Folder(const Held_Folder&) = delete;
+  Held_Folder& operator=(const Held_Folder&) = delete;
+
+  // Where the folder stands now, ending with "/": the path it was held under
+  // while that path still leads to it; the path that leads to it now when it
+  // was moved; "" when it is gone (removed, or no path leads to it any more).
+  // A folder that could not be held is taken to stand where it was.
+  QString whereNow() const;
+
+ private:
+  QString m_folder;
+  int m_fd = -1;
+  File_Identity m_identity;
 };
 
 // Renames a file to a free name in one step, writing over no entry that
@@ -90,6 +118,10 @@ struct Final_Names_Taken {
   // name, or, when that or dropping a replaced one failed, where it is.
   QStringList notes;
 };
+
+// The log line for an earlier batch's file under a final name that a run
+// left as it was.
+QString Earlier_File_Left_Line(const QString& finalName);
 
 // Gives every file of a finished run (work.files()) its final name, all or
 // none. An earlier batch's file under a final name (a plain file that

@@ -191,9 +191,21 @@ bool writeTrashInfo(const QString& infoFile, const QString& source, const QStrin
   // A short name of its own (not "<item>.trashinfo" and more), which fits
   // however long the item's name is; it takes the place of Qt's file in one step.
   QTemporaryFile fresh(QFileInfo(infoFile).absolutePath() + QStringLiteral("/.ostrevin-info-XXXXXX"));
-  if (!fresh.open() || fresh.write(info) != info.size() || !fresh.flush()) {
+  if (!fresh.open()) {
     *why = fresh.errorString();
     return false;
+  }
+  // Written straight to the file, not through QFile's buffer: a write that
+  // stops part way (the file-size limit) leaves QFile without the system's
+  // reason ("Unknown error").
+  for (qsizetype at = 0; at < info.size();) {
+    const ssize_t written = ::write(fresh.handle(), info.constData() + at, static_cast<size_t>(info.size() - at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      *why = System_Error_Text(written < 0 ? errno : EIO);
+      return false;
+    }
+    at += written;
   }
   fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) != 0) {

@@ -22,16 +22,7 @@ using namespace ostrevin::test;
 namespace {
 
 // The long clip (two parts of ten minutes), made once and copied for every case.
-QString longClip() {
-  static QTemporaryDir made;
-  static bool done = false;
-  const QString path = made.filePath(S("Long.mp4"));
-  if (!done) {
-    done = true;
-    Media::video(path, longClipSpec());
-  }
-  return path;
-}
+QString longClip() { return Media::madeOnce(S("Long.mp4"), longClipSpec()); }
 
 // chattr: +i or -i on a file; false when the system refuses it.
 bool setImmutable(const QString& path, bool on) {

@@ -19,6 +19,7 @@
 
 #include "foundation/paths.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_volume.h"
 
 using namespace ostrevin;
@@ -443,6 +444,36 @@ TEST_F(Trash, AFileStaysWhereItWasWhenItsTrashEntryCannotBeWritten) {
   ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
   EXPECT_EQ(read(volumeTrash + U("/files/Movie.mkv")), QByteArray("precious"));
   EXPECT_EQ(infoPath(volumeTrash + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
+}
+
+// A trash entry whose .trashinfo cannot be written because of the process's
+// file-size limit: the file is back where it was, no entry is left, and the
+// failure gives the system's own reason.
+TEST_F(Trash, AnEntryOverTheFileSizeLimitGivesTheSystemsReason) {
+  HangGuard guard;
+  const QString file = work + U("/Movie.mkv");
+  write(file, "precious, and longer than the limit allows");
+  QString error;
+  bool moved = true;
+  {
+    // Room for Qt's probe files (empty), none for the entry's text.
+    const ScopedFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.lowered());
+    moved = Delete_To_RecycleBin(file, &error);
+  }
+  EXPECT_FALSE(moved);
+  EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash: its trash entry could not be written (%2); it was "
+                               "left in place")
+                                 .arg(file, U(std::strerror(EFBIG)))))
+      << error.toStdString();
+  EXPECT_EQ(read(file), QByteArray("precious, and longer than the limit allows"));
+  EXPECT_EQ(filesBelow(data + U("/Trash")), QStringList());
+
+  // Under no limit the same file goes, with a whole entry.
+  error.clear();
+  ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+  EXPECT_EQ(read(trashFiles() + U("Movie.mkv")), QByteArray("precious, and longer than the limit allows"));
+  EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie.mkv.trashinfo"))), file);
 }
 
 TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace ostrevin::test {
 namespace {
@@ -78,6 +79,13 @@ VideoSpec longClipSpec(double seconds) {
   spec.audio.clear();
   spec.extraArgs = {QStringLiteral("-g"), QStringLiteral("10")};
   return spec;
+}
+
+QString Media::madeOnce(const QString& name, const VideoSpec& spec) {
+  static QTemporaryDir made;
+  const QString path = made.filePath(name);
+  if (QFileInfo::exists(path) || video(path, spec)) return path;
+  return {};
 }
 
 bool Media::video(const QString& path, const VideoSpec& spec, QString* error) {

@@ -50,6 +50,11 @@ class Media {
   // Writes a video; the container follows the extension (.mp4, .mkv, .avi, ...).
   // Returns false and fills error when ffmpeg fails.
   static bool video(const QString& path, const VideoSpec& spec, QString* error = nullptr);
+  // A video made once for the whole test program under its name (a name
+  // stands for one kind of video), in a folder that lasts as long as the
+  // program: its path, for tests that copy it into every case; "" when
+  // ffmpeg failed.
+  static QString madeOnce(const QString& name, const VideoSpec& spec);
   // Writes an audio-only file (.ac3, .aac, .mka, .mp3, ...) of the given length.
   static bool audio(const QString& path, double seconds = 2, const QString& language = QString(),
                     const QString& title = QString(), QString* error = nullptr);
