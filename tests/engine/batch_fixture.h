@@ -142,9 +142,10 @@ class BatchFixture : public ::testing::Test {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
   }
 
-  // The names of the files and folders now in the test's trash.
+  // The names of the files and folders now in the test's trash (hidden ones too).
   QStringList trashed() const {
-    return QDir(data + S("/Trash/files")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(data + S("/Trash/files"))
+        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   // Every file below a folder, relative to it, sorted.
