@@ -294,8 +294,8 @@ TEST_F(BatchSafety, TheSundryCleanUpTakesNoFileAnotherVideoNeeds) {
        },
        {cam + S(".eng.srt"), cam + S(".eng.srt.opt")},
        [&](const QJsonObject& id) {
-         ASSERT_EQ(subtitles(id).size(), 1);
-         EXPECT_EQ(Media::properties(subtitles(id)[0])[S("track_name")].toString(), S("Pit lane"));
+         EXPECT_EQ(subtitles(id).size(), 1);
+         EXPECT_EQ(Media::properties(subtitles(id).at(0))[S("track_name")].toString(), S("Pit lane"));
        }},
       {"a VobSub index file and its data file",
        [&] {
@@ -544,17 +544,19 @@ TEST_F(BatchSafety, AGatheredFolderThatTheWalkStillReadsStays) {
 TEST_F(BatchSafety, OnlyAProperTitledFolderIsGatheredAndTrashed) {
   const struct {
     const char* video;
+    bool underscoreFolder;    // a folder "_Attachments" stands in the attachments folder
     const char* linkToAbove;  // a link of that name in the attachments folder to the folder so many levels up
     int levels;
   } cases[] = {
-      {".mp4", nullptr, 0},
-      {"..mp4", nullptr, 0},
-      {"...mp4", nullptr, 0},
-      {"Link.mp4", "Link", 0},
-      {"Up.mp4", "Up_Attachments", 1},
+      {".mp4", false, nullptr, 0},
+      {".mp4", true, nullptr, 0},
+      {"..mp4", true, nullptr, 0},
+      {"...mp4", true, nullptr, 0},
+      {"Link.mp4", true, "Link", 0},
+      {"Up.mp4", true, "Up_Attachments", 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.video);
+    SCOPED_TRACE(std::string(c.video) + (c.underscoreFolder ? " beside _Attachments" : ""));
     prepare();
     if (HasFatalFailure()) return;
     const QString odd = S(c.video);
@@ -564,8 +566,10 @@ TEST_F(BatchSafety, OnlyAProperTitledFolderIsGatheredAndTrashed) {
     ASSERT_TRUE(Media::picture(attach + S("Movie/cover.png"), 16, 16));
     ASSERT_TRUE(QDir().mkpath(attach + S("Other_Attachments")));
     ASSERT_TRUE(writeBytes(attach + S("Other_Attachments/font.ttf"), QByteArray(64, 'o')));
-    ASSERT_TRUE(QDir().mkpath(attach + S("_Attachments")));  // named by no base name
-    ASSERT_TRUE(writeBytes(attach + S("_Attachments/stray.ttf"), QByteArray(64, 's')));
+    if (c.underscoreFolder) {  // named by no base name
+      ASSERT_TRUE(QDir().mkpath(attach + S("_Attachments")));
+      ASSERT_TRUE(writeBytes(attach + S("_Attachments/stray.ttf"), QByteArray(64, 's')));
+    }
     ASSERT_TRUE(writeBytes(attach + S("loose.ttf"), QByteArray(64, 'l')));
     ASSERT_TRUE(Media::picture(attach + S("loose.png"), 16, 16));
     ASSERT_TRUE(Media::picture(root + S("/above.png"), 16, 16));  // in the folder above the attachments folder
