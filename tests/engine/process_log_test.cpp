@@ -75,8 +75,8 @@ TEST(LogFileResults, OwnMessagesThenExtraTextThenMkvmergeThenDeletions) {
                 ind(12, QStringLiteral("-- second")) + ind(12, QStringLiteral("extra one")) +
                 ind(12, QStringLiteral("extra two")) + ind(8, QStringLiteral("[mkvmerge Results]")) + ind(15, kTook) +
                 ind(12, QStringLiteral("-- Source video file DELETED after Processing - \"/v/My Film.mp4\"")) +
-                ind(12, QStringLiteral(
-                            "-- Source video ATTACHMENT folder DELETED after Processing - \"/a/My Film_Attachments\"")));
+                ind(12, QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
+                            QStringLiteral("\"/a/My Film_Attachments\"")));
   EXPECT_EQ(foundation().g_FileMessages.ToString(), QString());
 }
 

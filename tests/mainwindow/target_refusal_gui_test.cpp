@@ -131,7 +131,8 @@ class TargetRefusal : public ::testing::Test {
     const QString ini = QString::fromUtf8(program.read(QStringLiteral("Ostrevin.ini")));
     EXPECT_TRUE(ini.contains(QStringLiteral("\r\nMRU Targets=;") + t2 + QLatin1Char(';') + t3 + QStringLiteral("\r\n")))
         << ini.toStdString();
-    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nMRU Sources=") + videos + QStringLiteral("\r\n"))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nMRU Sources=") + videos + QStringLiteral("\r\n")))
+        << ini.toStdString();
 
     // Read back: no target, the two recent ones listed.
     recent.clear();
