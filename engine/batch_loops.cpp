@@ -269,9 +269,9 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (!f.g_DeleteSundryFiles) return;
   error.clear();
   const QString videoName = videoFile.mid(f.g_VideosPath.size());
+  const auto spared = [&spares, &videoName](const QString& name) { return spares.spares(name, videoName); };
   if (!Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
-                                     &e.g_SundryFilesDeleted, &error,
-                                     [&spares, &videoName](const QString& name) { return spares.spares(name, videoName); }))
+                                     &e.g_SundryFilesDeleted, &error, spared))
     noteTrashFailures(error);
   e.g_SundryDeleted = !e.g_SundryFilesDeleted.isEmpty();
   if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders || gatheredFolder.isEmpty()) return;
@@ -752,7 +752,8 @@ bool Run_Batch(const QStringList& videoFileNames) {
               deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), shared, spares);
               pumpEvents();
             } else {
-              deleteSources(videoFile, baseName, gatheredFolder, false, shared, spares);  // its shared attachments stay too
+              // Its shared attachments stay too.
+              deleteSources(videoFile, baseName, gatheredFolder, false, shared, spares);
             }
           } else {
             Video_Not_Processed(videoFile, kNotBuilt);

@@ -146,7 +146,9 @@ bool Is_Companion_Name_Of(const QString& name, const QString& baseName, const Vi
   // The companion the name stands for: the name itself, the media file of an
   // options file, the index file of a data file.
   QStringList companions{name};
-  const auto endsWith = [&name](const char* suffix) { return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); };
+  const auto endsWith = [&name](const char* suffix) {
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+  };
   if (endsWith(kOptionsFileSuffix)) companions << name.chopped(qsizetype(qstrlen(kOptionsFileSuffix)));
   if (endsWith(kVobSubDataSuffix))
     companions << name.chopped(qsizetype(qstrlen(kVobSubDataSuffix))) + QStringLiteral(".idx");
