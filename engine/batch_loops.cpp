@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "engine/merge_args.h"
+#include "engine/companions.h"
 #include "engine/console_runner.h"
 #include "engine/messages.h"
 #include "engine/probes.h"
@@ -85,6 +86,41 @@ bool walkVideo(const QString& name) {
   QString lowerBase;
   return extensionInMask(name) && Is_Video_File(name.toLower(), lowerBase);
 }
+
+// What the sundry clean-up of a video leaves: every name the walk takes as a
+// video, and every file that the companion rule gives to another video of the
+// walk (Is_Companion_Name_Of: its audio and subtitle files, their options
+// files, its chapter files), whether that video's turn is still to come or
+// has passed: "Race_Trackside Cam.eng.srt" is no sundry file of "Race.mp4"
+// while "Race_Trackside Cam.mp4" is a video of the walk.
+// The walk's videos are picked from its listing when a clean-up first finds
+// a file to judge, not at the walk's start.
+class SundrySpares {
+ public:
+  explicit SundrySpares(const QStringList& names) : m_names(names) {}
+  // Whether the clean-up of the video of that name leaves the file of that name.
+  bool spares(const QString& file, const QString& video) {
+    if (walkVideo(file)) return true;
+    if (!m_picked) {
+      for (const QString& name : m_names)
+        if (walkVideo(name)) m_videos.append({name, Get_Base_Name(name)});
+      m_picked = true;
+    }
+    const Video_Base_Names videos = Companion_Videos();
+    for (const Video& other : std::as_const(m_videos))
+      if (other.name != video && Is_Companion_Name_Of(file, other.baseName, videos)) return true;
+    return false;
+  }
+
+ private:
+  struct Video {
+    QString name;
+    QString baseName;
+  };
+  const QStringList& m_names;  // the walk's listing, which outlives this
+  bool m_picked = false;
+  QVector<Video> m_videos;
+};
 
 // The output file named in a mkvmerge argument list.
 QString outputOf(const QStringList& args) {
@@ -178,24 +214,40 @@ QStringList walkFolders() {
   return folders;
 }
 
-// A titled attachments folder may go to the trash with its video unless it is,
-// or holds, a folder the walk still reads or writes (an attachments folder
-// set above the video folder with a video named after it, or one that is
-// also the walk's audio folder): the files there are no attachments of this
-// video alone.
-bool attachmentFolderMayGo(const QString& folder) {
-  const File_Identity identity = Identity_Of(folder);
-  if (!identity.known) return false;
+// A titled attachments folder (known on disk as identity) may go to the trash
+// with its video unless it is, or holds, a folder the walk still reads or
+// writes (an attachments folder set above the video folder with a video
+// named after it, or one that is also the walk's audio folder): the files
+// there are no attachments of this video alone. Answers that folder, or ""
+// when there is none.
+QString walkFolderHeldBy(const File_Identity& identity) {
   for (const QString& kept : walkFolders())
-    if (isOrHolds(identity, kept)) return false;
-  return true;
+    if (isOrHolds(identity, kept)) return kept;
+  return {};
 }
 
-// The moves to the trash after a run, each nested in the one before. With
-// titled subfolders the attachments folder that goes is the one the run
-// gathered from (gatheredFolder; "" when none was gathered).
+// The titled attachments folders of a video are named by its base name: one
+// without a name of its own ("" of ".mp4", "." or "..") has none, as the
+// attachments folder, or the folder above it, would stand for it.
+bool namesTitledFolders(const QString& baseName) {
+  return !baseName.isEmpty() && baseName != QLatin1String(".") && baseName != QLatin1String("..");
+}
+
+// A titled attachments folder is a proper subfolder of the attachments
+// folder: never that folder itself or a folder above it, also not through a
+// link (by device and inode).
+bool properAttachmentsSubfolder(const QString& folder) {
+  const File_Identity identity = Identity_Of(folder);
+  return identity.known && !isOrHolds(identity, foundation().g_AttachmentsPath);
+}
+
+// The moves to the trash after a run, each nested in the one before. The
+// sundry clean-up leaves what spares names. With titled subfolders the
+// attachments folder that goes is the one the run gathered from
+// (gatheredFolder; "" when none was gathered); one the walk still reads
+// stays, and the log says why.
 void deleteSources(const QString& videoFile, const QString& baseName, const QString& gatheredFolder, bool merged,
-                   SharedAttachments& shared) {
+                   SharedAttachments& shared, SundrySpares& spares) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   if (!f.g_DeleteProcessedFile) return;
@@ -218,19 +270,28 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     noteTrashFailures(error);
   if (!f.g_DeleteSundryFiles) return;
   error.clear();
-  // A video is never a sundry file: "Race_Trackside Cam.mp4" is another
-  // video of the walk, not a track of "Race.mp4".
+  const QString videoName = videoFile.mid(f.g_VideosPath.size());
+  const auto spared = [&spares, &videoName](const QString& name) { return spares.spares(name, videoName); };
   if (!Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
-                                     &e.g_SundryFilesDeleted, &error, walkVideo))
+                                     &e.g_SundryFilesDeleted, &error, spared))
     noteTrashFailures(error);
   e.g_SundryDeleted = !e.g_SundryFilesDeleted.isEmpty();
   if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders || gatheredFolder.isEmpty()) return;
-  if (!attachmentFolderMayGo(gatheredFolder)) return;
+  const File_Identity identity = Identity_Of(gatheredFolder);
+  if (!identity.known) return;  // gone meanwhile: nothing to move
+  const QString stillRead = walkFolderHeldBy(identity);
+  if (!stillRead.isEmpty()) {
+    e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, it is or holds ") + quoted(stillRead) +
+                             QStringLiteral(", a folder the walk still reads - ") + quoted(gatheredFolder);
+    return;
+  }
   error.clear();
-  if (Delete_To_RecycleBin(gatheredFolder, &error))
+  if (Delete_To_RecycleBin(gatheredFolder, &error)) {
     e.g_AttachFolderDeleted = true;
-  else
+    e.g_AttachFolderDeletedPath = gatheredFolder;
+  } else {
     noteTrashFailures(error);
+  }
 }
 
 // After a walk that was not halted: the shared attachments go to the trash
@@ -265,19 +326,21 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
 
 // Gathers the video's attachments. With titled subfolders, answers the
 // folder they were gathered from (without a final "/"), or "" when no
-// attachment was gathered; "" without titled subfolders.
+// attachment was gathered; "" without titled subfolders. A video without a
+// titled folder gathers nothing, as one whose base name names none.
 QString gatherAttachments(const QString& baseName) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   e.g_Attachments = QVector<Text_Triple_Record>(1);
   if (f.g_AttachTitledSubfolders) {
-    const QString titled = f.g_AttachmentsPath + baseName + QStringLiteral("_Attachments");
-    const QString named = f.g_AttachmentsPath + baseName;
+    if (!namesTitledFolders(baseName)) return {};
     QString folder;
-    if (Folder_Exists(titled))
-      folder = titled;
-    else if (Folder_Exists(named))
-      folder = named;
+    for (const QString& titled :
+         {f.g_AttachmentsPath + baseName + QStringLiteral("_Attachments"), f.g_AttachmentsPath + baseName})
+      if (Folder_Exists(titled) && properAttachmentsSubfolder(titled)) {
+        folder = titled;
+        break;
+      }
     if (folder.isEmpty()) return {};
     Get_Attachments(folder, e.g_Attachments);
     return e.g_Attachments.value(0).File_Name().isEmpty() ? QString() : folder;
@@ -601,6 +664,7 @@ void clearDeletionFlags() {
   e.g_SundryFilesDeleted.clear();
   e.g_AttachFilesDeleted = false;
   e.g_AttachFolderDeleted = false;
+  e.g_AttachFolderDeletedPath.clear();
 }
 
 // ---- Names Qt cannot read ----------------------------------------------
@@ -702,6 +766,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
+  SundrySpares spares(names);
   WalkSourcesInIdleTime walkSources(names);
   Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
@@ -742,10 +807,11 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (run == Guarded_Run::Ran) {
               const QString reason = keepReason(output, finals.contains(output));
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
-              deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), shared);
+              deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), shared, spares);
               pumpEvents();
             } else {
-              deleteSources(videoFile, baseName, gatheredFolder, false, shared);  // its shared attachments stay too
+              // Its shared attachments stay too.
+              deleteSources(videoFile, baseName, gatheredFolder, false, shared, spares);
             }
           } else {
             Video_Not_Processed(videoFile, kNotBuilt);

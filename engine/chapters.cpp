@@ -194,21 +194,21 @@ int Convert_Chapters_To_XML(const QString& baseName, bool convert, QString& outP
   const QString stem = folder + baseName;
   int result = 0;
 
-  QString source = Find_File_Any_Case(stem + QStringLiteral("_Chapters.ogg"));
-  if (source.isEmpty()) source = Find_File_Any_Case(stem + QStringLiteral("_Chapters.ogm"));
+  QString source = Find_File_Any_Case(stem + QLatin1String(kChaptersOggSuffix));
+  if (source.isEmpty()) source = Find_File_Any_Case(stem + QLatin1String(kChaptersOgmSuffix));
   bool textFile = false;
   if (!source.isEmpty()) {
     result |= kChaptersOgm;
     outPath = source;
     if (!convert) return result | kChaptersNotConverted;
   } else {
-    source = Find_File_Any_Case(stem + QStringLiteral("_Chapters.txt"));
+    source = Find_File_Any_Case(stem + QLatin1String(kChaptersTxtSuffix));
     if (!source.isEmpty()) {
       textFile = true;
       if (!convert) return result | kChaptersNotConverted;
     } else {
       result |= kChaptersNoSource;
-      const QString xml = Find_File_Any_Case(stem + QStringLiteral("_Chapters.xml"));
+      const QString xml = Find_File_Any_Case(stem + QLatin1String(kChaptersXmlSuffix));
       if (!xml.isEmpty()) {
         outPath = xml;
         return result | kChaptersXmlOnly;
@@ -219,7 +219,7 @@ int Convert_Chapters_To_XML(const QString& baseName, bool convert, QString& outP
   }
 
   // Conversion.
-  const QString output = stem + QStringLiteral("_Chapters.xml");
+  const QString output = stem + QLatin1String(kChaptersXmlSuffix);
   outPath.clear();
   QStringList lines;
   if (!readSource(source, lines)) return result | kChaptersFailed;

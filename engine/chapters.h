@@ -28,6 +28,15 @@
 
 namespace ostrevin {
 
+// The names a video's chapter candidates take after its base name, in the
+// order they are looked for.
+inline constexpr const char* kChaptersOggSuffix = "_Chapters.ogg";
+inline constexpr const char* kChaptersOgmSuffix = "_Chapters.ogm";
+inline constexpr const char* kChaptersTxtSuffix = "_Chapters.txt";
+inline constexpr const char* kChaptersXmlSuffix = "_Chapters.xml";
+inline constexpr const char* kChapterCandidateSuffixes[] = {kChaptersOggSuffix, kChaptersOgmSuffix, kChaptersTxtSuffix,
+                                                            kChaptersXmlSuffix};
+
 // Bits of Convert_Chapters_To_XML's result.
 enum Chapter_Result_Bits {
   kChaptersFailed = 1,       // the source could not be read, held no chapter, or the XML file could not be written

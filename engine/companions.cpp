@@ -2,6 +2,9 @@
 
 #include <QDirIterator>
 
+#include <algorithm>
+
+#include "engine/chapters.h"
 #include "engine/options_files.h"
 #include "engine/probes.h"
 #include "engine/shared_state.h"
@@ -22,6 +25,20 @@ namespace {
 QString withSlash(const QString& folder) {
   if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
   return folder + QLatin1Char('/');
+}
+
+// The mask of the subtitle discovery's one listing: the subtitle files, then
+// the index files.
+QString subtitleScanMask() {
+  return QString::fromLatin1(kSubtitleMask) + QLatin1Char(';') + QString::fromLatin1(kVobSubIndexMask);
+}
+
+// The options file's name of a media file.
+QString optionsFileName(const QString& mediaName) { return mediaName + QLatin1String(kOptionsFileSuffix); }
+
+// The data file's name of a VobSub index file.
+QString vobSubDataName(const QString& indexName) {
+  return indexName.left(indexName.lastIndexOf(QLatin1Char('.'))) + QLatin1String(kVobSubDataSuffix);
 }
 
 // The names of folder that match masks and belong to the video of that base
@@ -72,7 +89,7 @@ class OptionsFileFinder {
  public:
   explicit OptionsFileFinder(const QString& folder) : m_folder(folder) {}
   QString find(const QString& name) {
-    const QString wanted = name + QStringLiteral(".opt");
+    const QString wanted = optionsFileName(name);
     if (File_Exists(m_folder + wanted)) return m_folder + wanted;
     if (!m_listed) {
       Get_Folder_Files(m_folder, QStringLiteral("*.opt"), m_names);
@@ -120,6 +137,35 @@ void applyOptions(Track_Options_Record& r, OptionsFileFinder& finder, bool useOp
 }
 
 }  // namespace
+
+bool Is_Companion_Name_Of(const QString& name, const QString& baseName, const Video_Base_Names& videos) {
+  if (baseName.isEmpty()) return false;
+  // A chapter candidate, by its own name.
+  for (const char* suffix : kChapterCandidateSuffixes)
+    if (name.compare(baseName + QLatin1String(suffix), Qt::CaseInsensitive) == 0) return true;
+  // The companion the name stands for: the name itself, the media file of an
+  // options file, the index file of a data file.
+  QStringList companions{name};
+  const auto endsWith = [&name](const char* suffix) {
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+  };
+  if (endsWith(kOptionsFileSuffix)) companions << name.chopped(qsizetype(qstrlen(kOptionsFileSuffix)));
+  if (endsWith(kVobSubDataSuffix))
+    companions << name.chopped(qsizetype(qstrlen(kVobSubDataSuffix))) + QStringLiteral(".idx");
+  // No name that lacks the base name can hold it: most names end here,
+  // before the longer base names of the videos are gathered.
+  const QString lowerBase = baseName.toLower();
+  if (std::none_of(companions.cbegin(), companions.cend(),
+                   [&lowerBase](const QString& c) { return c.toLower().contains(lowerBase); }))
+    return false;
+  const Companion_Test companionOf(baseName, videos);
+  const QString subtitles = subtitleScanMask();
+  for (const QString& companion : std::as_const(companions))
+    if ((Matches_File_Specs(companion, QLatin1String(kAudioMask)) || Matches_File_Specs(companion, subtitles)) &&
+        companionOf.holds(companion))
+      return true;
+  return Matches_File_Specs(name, QLatin1String(kChapterFileMask)) && Chapter_File_Test(baseName, videos).holds(name);
+}
 
 QString Find_File_Any_Case(const QString& path) {
   if (File_Exists(path)) return path;
@@ -171,8 +217,7 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
   const QString subtitleMask = QString::fromLatin1(kSubtitleMask);
 
   // One listing serves both scans: the subtitle files first, then the index files.
-  const QStringList all =
-      scanCompanions(dir, subtitleMask + QLatin1Char(';') + QString::fromLatin1(kVobSubIndexMask), baseName);
+  const QStringList all = scanCompanions(dir, subtitleScanMask(), baseName);
   QStringList names;
   QStringList indexNames;
   for (const QString& name : all) (Matches_File_Specs(name, subtitleMask) ? names : indexNames) << name;
@@ -191,7 +236,7 @@ bool Get_Subtitle_Files(const QString& folder, const QString& baseName, QVector<
 
   for (const QString& name : std::as_const(names)) {
     if (Get_Extension(name) != QLatin1String("idx")) continue;
-    const QString dataFile = dir + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".sub");
+    const QString dataFile = dir + vobSubDataName(name);
     if (!Find_File_Any_Case(dataFile).isEmpty()) {
       Track_Options_Record& r = addRecord(subs, dir, name);
       r.Is_VobSub = true;
@@ -238,7 +283,7 @@ void Parse_VobSub_Idx_Text(const QString& text, const QString& optionsLanguage, 
 
 bool Read_Options_File(const QString& mediaPath, QStringList& fields) {
   while (fields.size() < 6) fields.append(QString());
-  return readOptionsAt(Find_File_Any_Case(mediaPath + QStringLiteral(".opt")), fields);
+  return readOptionsAt(Find_File_Any_Case(optionsFileName(mediaPath)), fields);
 }
 
 bool Parse_Options_Text(const QString& text, QStringList& fields) {

@@ -39,9 +39,27 @@
 
 namespace ostrevin {
 
+class Video_Base_Names;  // foundation/companion_names.h
+
 inline constexpr const char* kAudioMask = "*.mp3;*.aac;*.ac3;*.m4a;*.mka;*.wav;*.flac;*.ogg;*.dts;*.opus";
 inline constexpr const char* kSubtitleMask = "*.srt;*.ssa;*.ass;*.sup;*.mks";
 inline constexpr const char* kVobSubIndexMask = "*.idx";
+// What a media file's options file adds to its name, and what a VobSub data
+// file has in place of its index file's extension.
+inline constexpr const char* kOptionsFileSuffix = ".opt";
+inline constexpr const char* kVobSubDataSuffix = ".sub";
+
+// Whether the companion rule gives a file of that name to the video of that
+// base name among those videos: a companion audio, subtitle or VobSub index
+// file (the masks above and the rule of foundation/companion_names.h), the
+// options file of one (its name followed by ".opt", letter case aside), the
+// data file of such an index file (".sub"), or one of the video's chapter
+// files: a Matroska chapter file by the rule of Find_Chapters_File, or a
+// candidate of Convert_Chapters_To_XML (the base name followed by
+// "_Chapters.ogg", ".ogm", ".txt" or ".xml", letter case aside). Only the
+// name is judged, whatever the options and folders of a run: the sundry
+// clean-up asks it so as to leave every file another video may take.
+bool Is_Companion_Name_Of(const QString& name, const QString& baseName, const Video_Base_Names& videos);
 
 // The path itself when that file exists; otherwise the path of a file in the
 // same folder whose name equals the path's name without regard to letter case

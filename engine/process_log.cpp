@@ -548,9 +548,10 @@ bool Log_File_Results(const QString& extraText) {
     if (e.g_AttachFilesDeleted)
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT files DELETED after Processing - ") +
                      quotedVideo);
+    // The folder that went, which need not be named after the video.
     if (e.g_AttachFolderDeleted)
       log.AppendLine(indent + QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
-                     quotedVideo);
+                     QLatin1Char('"') + e.g_AttachFolderDeletedPath + QLatin1Char('"'));
   }
   Log_Notes(e.g_DeletionNotes);
 

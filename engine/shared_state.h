@@ -55,6 +55,7 @@ struct EngineState {
   bool g_AttachFilesDeleted = false;
   bool g_AttachFolderDeleted = false;
   QStringList g_SundryFilesDeleted;  // the sundry files that went (g_SundryDeleted), full paths
+  QString g_AttachFolderDeletedPath;  // the attachments folder that went (g_AttachFolderDeleted)
 
   // Console runner, tool location and the message catalogue.
   QString g_SysErrorText;      // the system's text for g_ProcessResult, set by messages 1 and 2

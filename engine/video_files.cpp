@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/chapters.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "platform/event_waits.h"
@@ -138,15 +139,15 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list) {
 bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath) {
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  const QString wanted = baseName + QStringLiteral("_Chapters.xml");
+  const QString wanted = baseName + QLatin1String(kChaptersXmlSuffix);
   const QString wantedLower = wanted.toLower();
   // The candidates: names ending with "_chapters.xml" that hold the base name
   // followed by it, by the rule of every companion (no letter or digit
   // directly before the base name, where no longer base name of another
   // video of the walk followed by it covers it).
   QStringList names;
-  const Companion_Test chapterFileOf(baseName, Companion_Videos(), QStringLiteral("_Chapters.xml"));
-  Get_Folder_Companion_Files(dir, QStringLiteral("*_chapters.xml"), chapterFileOf, names);
+  Get_Folder_Companion_Files(dir, QLatin1String(kChapterFileMask), Chapter_File_Test(baseName, Companion_Videos()),
+                             names);
   QString exact;
   QString otherCase;
   QString other;
@@ -164,6 +165,10 @@ bool Find_Chapters_File(const QString& folder, const QString& baseName, QString&
   if (!chosen.isEmpty()) filePath = dir + chosen;
   platform::Let_Events_Through();
   return true;
+}
+
+Companion_Test Chapter_File_Test(const QString& baseName, const Video_Base_Names& videos) {
+  return Companion_Test(baseName, videos, QLatin1String(kChaptersXmlSuffix));
 }
 
 }  // namespace ostrevin

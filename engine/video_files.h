@@ -80,4 +80,10 @@ void Get_Attachments(const QString& folder, QVector<Text_Triple_Record>& list);
 // it as it was. Always true.
 bool Find_Chapters_File(const QString& folder, const QString& baseName, QString& filePath);
 
+// The mask of the candidates of Find_Chapters_File, and its rule for one
+// video among those videos: a name holding the base name followed by
+// "_Chapters.xml" as a companion name holds a base name.
+inline constexpr const char* kChapterFileMask = "*_chapters.xml";
+Companion_Test Chapter_File_Test(const QString& baseName, const Video_Base_Names& videos);
+
 }  // namespace ostrevin

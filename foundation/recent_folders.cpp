@@ -33,9 +33,9 @@ Recent_Folders_Read Read_Recent_Folders(const QString& stored) {
 }
 
 QString Recent_Folders_Value(const QString& current, const QStringList& entries) {
-  if (current.isEmpty()) return QStringLiteral("NONE");
   const QLatin1Char separator(';');
-  // A current folder that cannot be stored as such is written as an empty item.
+  // No current folder, or one that cannot be stored as such, is written as an
+  // empty item, so that the list stays.
   QStringList written{unstorable(current) ? QString() : current};
   int count = 0;
   for (const QString& entry : entries) {
@@ -45,6 +45,7 @@ QString Recent_Folders_Value(const QString& current, const QStringList& entries)
     written.append(entry);
     ++count;
   }
+  if (current.isEmpty() && written.size() == 1) return QStringLiteral("NONE");
   return written.join(separator);
 }
 

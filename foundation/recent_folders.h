@@ -1,7 +1,10 @@
 #pragma once
 // The stored form of the two recent-folder lists (video folders and target
 // folders) in the settings file: the current folder, then the list's entries,
-// newest first, joined by ";"; "NONE" when there is no current folder.
+// newest first, joined by ";"; "NONE" when there is neither a current folder
+// nor an entry. Without a current folder (one refused at start as the video
+// folder, or one that was not there) the list is kept: the value then begins
+// with an empty first item, which reads back as no current folder.
 //
 // The list never holds an empty entry, a folder that no longer exists, the
 // current folder, or the same folder twice (paths compared exactly, with
@@ -43,11 +46,12 @@ bool Name_Holds_Line_Break(const QString& name);
 // folders not taken already; items after that are not read.
 Recent_Folders_Read Read_Recent_Folders(const QString& stored);
 
-// The value to store for the current folder and the list: "NONE" when the
-// current folder is empty; otherwise the current folder followed by the
-// entries in list order, leaving out empty entries, entries equal to the
+// The value to store for the current folder and the list: the current folder
+// (an empty first item when there is none or it cannot be stored) followed by
+// the entries in list order, leaving out empty entries, entries equal to the
 // current folder or to an entry already written, and entries holding ";" or
-// a line break, at most kRecentFoldersMax of them.
+// a line break, at most kRecentFoldersMax of them; "NONE" when there is no
+// current folder and no entry to write.
 QString Recent_Folders_Value(const QString& current, const QStringList& entries);
 
 }  // namespace ostrevin

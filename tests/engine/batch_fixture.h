@@ -142,9 +142,10 @@ class BatchFixture : public ::testing::Test {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
   }
 
-  // The names of the files and folders now in the test's trash.
+  // The names of the files and folders now in the test's trash (hidden ones too).
   QStringList trashed() const {
-    return QDir(data + S("/Trash/files")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(data + S("/Trash/files"))
+        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   // Every file below a folder, relative to it, sorted.
@@ -155,6 +156,25 @@ class BatchFixture : public ::testing::Test {
     out.sort();
     return out;
   }
+
+  // Sources, sundry files and attachments go to the trash after good runs;
+  // the attachments come from the test's attachments folder.
+  void deletionOn(bool titledSubfolders = false) {
+    FoundationState& f = foundation();
+    f.g_DeleteProcessedFile = true;
+    f.g_DeleteSundryFiles = true;
+    f.g_AddAttachments = true;
+    f.g_AttachTitledSubfolders = titledSubfolders;
+    f.g_AttachmentsPath = attach;
+  }
+
+  // The run's log entry as written.
+  QString logEntry() {
+    EXPECT_TRUE(Write_Process_Log());
+    return QString::fromUtf8(readBytes(Process_Log_Path()));
+  }
+  // A line of the log at that indent, with its line end.
+  static QString line(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text + S("\r\n"); }
 
   // The titles of the message boxes shown.
   QStringList boxTitles() {

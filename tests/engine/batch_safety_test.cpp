@@ -35,25 +35,11 @@ class BatchSafety : public BatchFixture {
     EXPECT_TRUE(FakeTools::write(path, spec));
     return path;
   }
-  void deletionOn(bool titledSubfolders = false) {
-    FoundationState& f = foundation();
-    f.g_DeleteProcessedFile = true;
-    f.g_DeleteSundryFiles = true;
-    f.g_AddAttachments = true;
-    f.g_AttachTitledSubfolders = titledSubfolders;
-    f.g_AttachmentsPath = attach;
-  }
   void sharedAttachments() {
     QString error;
     ASSERT_TRUE(Media::picture(attach + S("cover.png"), 32, 32, &error)) << error.toStdString();
     ASSERT_TRUE(writeBytes(attach + S("font.ttf"), QByteArray(64, 'f')));
   }
-  // The run's log entry as written.
-  QString logEntry() {
-    EXPECT_TRUE(Write_Process_Log());
-    return QString::fromUtf8(readBytes(Process_Log_Path()));
-  }
-  static QString line(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text + S("\r\n"); }
 };
 
 TEST_F(BatchSafety, AFailedRunLeavesEverySourceInPlaceAndSaysSo) {
@@ -259,7 +245,8 @@ TEST_F(BatchSafety, TheSundryCleanUpTakesNoVideo) {
 // is the one the run gathered its attachments from; a folder of that name in
 // the video folder that was never attached stays, and so does everything
 // after a failed run, or when nothing was gathered. A gathered folder that is
-// the video folder itself is no video's attachments folder: it stays.
+// the video folder itself is no video's attachments folder: it stays, and the
+// log says why. The log's line names the folder that went.
 TEST_F(BatchSafety, TitledSubfoldersTrashTheFolderTheRunGatheredFrom) {
   struct Case {
     const char* name;
@@ -328,10 +315,21 @@ TEST_F(BatchSafety, TitledSubfoldersTrashTheFolderTheRunGatheredFrom) {
       const bool wentWithItsFolder = c.trashed.contains(top) && top != S(c.video);
       EXPECT_EQ(QFile::exists(root + S("/") + S(c.attachmentsPath) + file), !wentWithItsFolder) << file.toStdString();
     }
-    const bool folderWent = c.trashed.size() > 1 || (c.trashed.size() == 1 && c.trashed[0] != S(c.video));
-    EXPECT_EQ(logEntry().contains(S("-- Source video ATTACHMENT folder DELETED after Processing - \"") + videos +
-                                  S(c.video) + S("\"")),
-              folderWent);
+    QString folderGone;
+    for (const QString& item : c.trashed)
+      if (item != S(c.video)) folderGone = foundation().g_AttachmentsPath + item;
+    const QString entry = logEntry();
+    EXPECT_EQ(entry.count(S("ATTACHMENT folder DELETED")), folderGone.isEmpty() ? 0 : 1) << entry.toStdString();
+    if (!folderGone.isEmpty()) {
+      EXPECT_TRUE(entry.contains(S("-- Source video ATTACHMENT folder DELETED after Processing - \"") + folderGone +
+                                 S("\"\r\n")))
+          << entry.toStdString();
+    }
+    const bool keptAsVideoFolder = !c.fails && c.attachmentsPath[0] == '\0';
+    EXPECT_EQ(entry.contains(S("-- Source video ATTACHMENT folder KEPT, it is or holds \"") + videos +
+                             S("\", a folder the walk still reads - \"") + root + S("/videos\"\r\n")),
+              keptAsVideoFolder)
+        << entry.toStdString();
   }
 }
 
@@ -409,7 +407,12 @@ TEST_F(BatchSafety, AGatheredFolderThatTheWalkStillReadsStays) {
     EXPECT_EQ(trashed(), (QStringList{S("Alpha.mp4"), S("Beta.mp4")}));
     EXPECT_TRUE(QFile::exists(attach + S("Alpha/font.ttf")));
     EXPECT_EQ(engine().g_WalkTally.processed.size(), 2);
-    EXPECT_FALSE(logEntry().contains(S("ATTACHMENT folder DELETED")));
+    const QString entry = logEntry();
+    EXPECT_FALSE(entry.contains(S("ATTACHMENT folder DELETED"))) << entry.toStdString();
+    // The log says why it stayed.
+    EXPECT_TRUE(entry.contains(line(14, S("-- Source video ATTACHMENT folder KEPT, it is or holds \"") + companions +
+                                            S("\", a folder the walk still reads - \"") + attach + S("Alpha\""))))
+        << entry.toStdString();
   }
 }
 

@@ -578,6 +578,52 @@ TEST_F(Discovery, IndexOptionsFileGivesTheLanguage) {
   EXPECT_EQ(s[0].Forced, QStringLiteral("yes"));
 }
 
+// Which names the companion rule gives to a video among the videos of its
+// folder: its audio, subtitle and VobSub files, their options files, the
+// data file of an index file and its chapter files, letter case aside; not
+// what a longer video's base name covers, nor a name of no companion kind.
+TEST(CompanionNames, Table) {
+  const Video_Base_Names videos(
+      {QStringLiteral("Race"), QStringLiteral("Race_Trackside Cam"), QStringLiteral("Toy Story"),
+       QStringLiteral("Toy Story 2"), QString()});
+  struct Case {
+    const char* base;
+    QStringList companions;
+    QStringList others;
+  };
+  const auto L = [](std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << QString::fromUtf8(n);
+    return out;
+  };
+  const Case cases[] = {
+      {"Race_Trackside Cam",
+       L({"Race_Trackside Cam.eng.srt", "Race_Trackside Cam.ac3", "race_trackside cam.AC3",
+          "Commentary - Race_Trackside Cam.mp3", "Race_Trackside Cam.eng.srt.opt", "Race_Trackside Cam.ac3.OPT",
+          "Race_Trackside Cam.idx", "Race_Trackside Cam.idx.opt", "Race_Trackside Cam.sub", "Race_Trackside Cam.SUB",
+          "Race_Trackside Cam_Chapters.xml", "race_trackside cam_CHAPTERS.XML", "Race_Trackside Cam_Chapters.txt",
+          "Race_Trackside Cam_Chapters.TXT", "Race_Trackside Cam_Chapters.ogm", "Race_Trackside Cam_Chapters.ogg"}),
+       L({"Race_Trackside Cam.mp4", "Race_Trackside Cam.txt", "Race_Trackside Cam.opt", "Race_Trackside Cam.nfo",
+          "Race_Trackside Cam_Chapters.doc", "Race_Trackside Cam.ac3.bak", "Race_Trackside Camera.ac3",
+          "Race_Track1.ac3", "Race_Track1.ac3.opt", "Race.eng.srt", "Race_Chapters.xml"})},
+      {"Race", L({"Race_Track1.ac3", "Race_Track1.ac3.opt", "Race.eng.srt", "Race.sub", "Race_Chapters.xml",
+                  "Race_Chapters.txt"}),
+       L({"Race_Trackside Cam.eng.srt", "Race_Trackside Cam.ac3", "Race_Trackside Cam.eng.srt.opt",
+          "Race_Trackside Cam.idx", "Race_Trackside Cam.sub", "Race_Trackside Cam_Chapters.xml",
+          "Race_Trackside Cam_Chapters.txt", "Race_Track1.nfo", "Races.ac3"})},
+      {"Toy Story", L({"Toy Story.eng.srt", "Toy Story_Chapters.xml"}),
+       L({"Toy Story 2.eng.srt", "Toy Story 2.eng.srt.opt", "Toy Story 2_Chapters.xml"})},
+      {"", L({}), L({".ac3", ".eng.srt", "_Chapters.txt", "_Chapters.xml", "Race.ac3"})},
+  };
+  for (const Case& c : cases) {
+    const QString base = QString::fromUtf8(c.base);
+    for (const QString& name : c.companions)
+      EXPECT_TRUE(Is_Companion_Name_Of(name, base, videos)) << c.base << ": " << name.toStdString();
+    for (const QString& name : c.others)
+      EXPECT_FALSE(Is_Companion_Name_Of(name, base, videos)) << c.base << ": " << name.toStdString();
+  }
+}
+
 TEST(VobSubIdxText, Table) {
   struct Case {
     const char* text;

@@ -68,13 +68,15 @@ TEST(LogFileResults, OwnMessagesThenExtraTextThenMkvmergeThenDeletions) {
   engine().g_CurrentVideoFile = QStringLiteral("/v/My Film.mp4");
   engine().g_SourceDeleted = true;
   engine().g_AttachFolderDeleted = true;
+  engine().g_AttachFolderDeletedPath = QStringLiteral("/a/My Film_Attachments");
   Log_File_Results(QStringLiteral("extra one\r\n\r\nextra two"));
   EXPECT_EQ(foundation().g_RunLog.ToString(),
             QStringLiteral("~~~~\r\n") + ind(8, QStringLiteral("[Ostrevin Results]")) + ind(12, QStringLiteral("-- first")) +
                 ind(12, QStringLiteral("-- second")) + ind(12, QStringLiteral("extra one")) +
                 ind(12, QStringLiteral("extra two")) + ind(8, QStringLiteral("[mkvmerge Results]")) + ind(15, kTook) +
                 ind(12, QStringLiteral("-- Source video file DELETED after Processing - \"/v/My Film.mp4\"")) +
-                ind(12, QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - \"/v/My Film.mp4\"")));
+                ind(12, QStringLiteral("-- Source video ATTACHMENT folder DELETED after Processing - ") +
+                            QStringLiteral("\"/a/My Film_Attachments\"")));
   EXPECT_EQ(foundation().g_FileMessages.ToString(), QString());
 }
 

@@ -220,7 +220,11 @@ TEST_F(SettingsTest, RecentListValues) {
     QString stored;
   };
   const Case cases[] = {
-      {"no current folder: NONE, even with entries", {}, {a, parent}, QStringLiteral("NONE")},
+      {"no current folder: an empty first item keeps the entries", {}, {a, parent},
+       QStringLiteral(";") + a + u';' + parent},
+      {"no current folder and no entries: NONE", {}, {}, QStringLiteral("NONE")},
+      {"no current folder and no entry that can be stored: NONE", {}, {QString(), QStringLiteral("/a;b/")},
+       QStringLiteral("NONE")},
       {"a parent after its child is kept", QStringLiteral("/x/"), {a, parent}, QStringLiteral("/x/;") + a + u';' + parent},
       {"empty entries are left out", QStringLiteral("/x/"), {QString(), a, QString()}, QStringLiteral("/x/;") + a},
       {"the current folder and repeats are left out", QStringLiteral("/x/"), {QStringLiteral("/x/"), a, a},

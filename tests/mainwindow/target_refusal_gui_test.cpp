@@ -5,11 +5,14 @@
 // in a row (whether it was so at start or became so before Run), the numbered
 // box of a drop. The bind mount is made in a mount
 // namespace of the test's own (skipped only where mounting is refused).
+// A refused target costs no recent target: a quit keeps the others.
 #include <QLabel>
+#include <QWindow>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "engine/shared_state.h"
+#include "foundation/settings_loader.h"
 #include "foundation/shared_state.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/dialog_session_gui.h"
@@ -108,6 +111,37 @@ class TargetRefusal : public ::testing::Test {
         << newestEntry().toStdString();
   }
 
+  // The settings name refused and two more recent targets; the program
+  // starts, refuses it and quits through the window manager's close.
+  void expectQuitKeepsOtherRecentTargets(const QString& refused) {
+    const QString t2 = program.file(QStringLiteral("T2")) + QLatin1Char('/');
+    const QString t3 = program.file(QStringLiteral("T3")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(t2));
+    ASSERT_TRUE(QDir().mkpath(t3));
+    writeSettings(refused + QLatin1Char(';') + t2 + QLatin1Char(';') + t3);
+    ASSERT_FALSE(HasFatalFailure());
+    program.start();
+    ASSERT_FALSE(HasFatalFailure());
+    expectRefusalShown();
+    forms::ListControl& recent = *forms::windows().frm_TargetMRU.cmbo_MRU;
+    EXPECT_EQ(recent.list(), (QStringList{t2, t3}));
+
+    ASSERT_TRUE(program.window().windowHandle()->close());
+    EXPECT_TRUE(foundation().g_Unloading);
+    const QString ini = QString::fromUtf8(program.read(QStringLiteral("Ostrevin.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nMRU Targets=;") + t2 + QLatin1Char(';') + t3 + QStringLiteral("\r\n")))
+        << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nMRU Sources=") + videos + QStringLiteral("\r\n")))
+        << ini.toStdString();
+
+    // Read back: no target, the two recent ones listed.
+    recent.clear();
+    foundation().g_TargetPath = t2;
+    Load_Settings();
+    EXPECT_EQ(foundation().g_TargetPath, QString());
+    EXPECT_EQ(recent.list(), (QStringList{t2, t3}));
+  }
+
   // The process log's newest entry (the log may carry older ones after it).
   QString newestEntry() const {
     const QString log = QString::fromUtf8(program.read(QStringLiteral("Ostrevin_Process.log")));
@@ -137,6 +171,24 @@ TEST_F(TargetRefusal, ThroughTheSamePath) {
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   checkRoads(videos);
+}
+
+// The settings name a target that is the video folder (by its own path, or
+// through a link that has come to point at it) and two more recent targets;
+// the program starts, refuses it, and quits untouched: the saved settings
+// keep the other recent targets, and a load of them lists them again.
+TEST_F(TargetRefusal, AQuitKeepsTheOtherRecentTargets) {
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  expectQuitKeepsOtherRecentTargets(videos);
+}
+
+TEST_F(TargetRefusal, AQuitKeepsTheOtherRecentTargetsBesideALinkToTheVideoFolder) {
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  const QString link = program.file(QStringLiteral("videolink"));
+  ASSERT_TRUE(QFile::link(videos.chopped(1), link));
+  expectQuitKeepsOtherRecentTargets(link + QLatin1Char('/'));
 }
 
 // The same in a child in a mount namespace of its own, where the target
