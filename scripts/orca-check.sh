@@ -83,6 +83,10 @@ if [ "${1:-}" != "--inside" ]; then
     fi
   }
   while IFS="$(printf '\t')" read -r step text; do spoken "$step" "$text"; done <"$WORK/expected"
+  if ! grep -q "^end$(printf '\t')" "$WORK/steps"; then
+    echo "The check did not run to its end (exit $rc); see $WORK/session.out"
+    failed=2
+  fi
   echo "Events Orca dropped as a flood: $(grep -c 'Not processing this event due to flood' "$LOG" || true)"
   echo "Work folder (Orca's debug log orca.log, the session's output): $WORK"
   exit "$failed"
@@ -212,6 +216,10 @@ until grep -q "ORCA: ATSPI registry initialized" "$LOG" 2>/dev/null; do
 done
 
 mark "start"
+# Accessibility on for the session's programs (as Orca asks at its start;
+# said once more before the program starts, so that it starts with it on).
+dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true || true
 (cd "$APP_DIR" && exec ./ostrevin) &
 APP=$!
 WINDOW=$(timeout 120 xdotool search --sync --onlyvisible --pid "$APP" | head -1)

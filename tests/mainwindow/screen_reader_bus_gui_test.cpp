@@ -41,7 +41,6 @@ using ostrevin::test::StartedProgram;
 namespace {
 
 const char* kChildTest = "ScreenReaderBus.DISABLED_OnTheBus";
-const QString kFailureName = QStringLiteral("Process failed: videos were left unprocessed");
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -261,7 +260,8 @@ TEST(ScreenReaderBus, DISABLED_OnTheBus) {
   ASSERT_TRUE(program.write(u("videos/b.mkv"), {u("not a video")}));
   spaceOnRun();
   EXPECT_TRUE(f.pic_ProcessFailed->visible());
-  endHeardAtRun(u("FINISHED, ") + kFailureName);
+  // (What the picture's name says is heard in accessibility_bus_gui_test.)
+  endHeardAtRun(u("FINISHED, ") + f.pic_ProcessFailed->accessibleName());
 
   // ---- No video in the video folder: no run begins, the focus stays on
   // Run, and its description changes to the fault, carried as its text.
