@@ -70,6 +70,7 @@ void Control::setTabStop(bool on) { assign(m_tabStop, on); }
 void Control::setNameLabel(const Control* label) { assign(m_nameLabel, label); }
 void Control::setAccessibleName(const QString& name) { assign(m_accessibleName, name); }
 void Control::setAccessibleDescription(const QString& description) { assign(m_accessibleDescription, description); }
+void Control::setDescriptionLabels(const QVector<const Control*>& labels) { assign(m_descriptionLabels, labels); }
 void Control::setAccessibleRole(Accessible_Role role) { assign(m_accessibleRole, role); }
 
 void Control::bringToFront() {

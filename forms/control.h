@@ -164,9 +164,15 @@ class Control : public QObject {
   const QString& accessibleName() const { return m_accessibleName; }
   void setAccessibleName(const QString& name);
   // What assistive technology reads beside the name (why a disabled button
-  // cannot be used); empty for none.
+  // cannot be used, how the last run ended); empty for none.
   const QString& accessibleDescription() const { return m_accessibleDescription; }
   void setAccessibleDescription(const QString& description);
+  // The labels whose captions tell what the control holds and what is wrong
+  // with it (a folder box's path label and its fault and empty notes): those
+  // that show a caption follow the description. The view follows them as
+  // they change.
+  const QVector<const Control*>& descriptionLabels() const { return m_descriptionLabels; }
+  void setDescriptionLabels(const QVector<const Control*>& labels);
   // What a control is, for one whose kind does not tell it: a picture, label
   // or image that is a Tab stop acts as a button (Space and Enter click it);
   // one that opens a pop-up menu (a folder box, an option's picture) or a list
@@ -239,6 +245,7 @@ class Control : public QObject {
   const Control* m_nameLabel = nullptr;
   QString m_accessibleName;
   QString m_accessibleDescription;
+  QVector<const Control*> m_descriptionLabels;
   Accessible_Role m_accessibleRole = Accessible_Role::ByKind;
 };
 

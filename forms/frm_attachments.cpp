@@ -26,6 +26,7 @@ frm_AttachmentsModel::frm_AttachmentsModel()
   lbl_AttachmentsPathFault->setForeColor(0x000000C0);  // dark red
   lbl_AttachmentsPathFault->setFontBold(true);
   lbl_AttachmentsPathFault->setAlignment(Label::AlignCenter);
+  pic_AttachmentsPath->setDescriptionLabels({lbl_AttachmentsPath, lbl_AttachmentsPathFault});
 
   fram_UseSubfolders = addFrame(S("fram_UseSubfolders"), nullptr, QString());
   chk_UseSubfolders = addCheckBox(S("chk_UseSubfolders"), fram_UseSubfolders, QString());

@@ -53,6 +53,7 @@ frm_LocationsModel::frm_LocationsModel()
   lbl_MKVMerge_Path->setForeColor(kPathText);
   lbl_MKVMerge_PathFault = addLabel(S("lbl_MKVMerge_PathFault"), pic_MKVMerge_Path, S("mkvmerge Path Not Found"));
   fault(lbl_MKVMerge_PathFault);
+  pic_MKVMerge_Path->setDescriptionLabels({lbl_MKVMerge_Path, lbl_MKVMerge_PathFault});
   lbl_MKVMerge_Choose = addLabel(S("lbl_MKVMerge_Choose"), nullptr, QString());
   heading(lbl_MKVMerge_Choose);
   lbl_MKVMerge_Version = addLabel(S("lbl_MKVMerge_Version"), nullptr, QString());

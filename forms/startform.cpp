@@ -208,6 +208,18 @@ StartformModel::StartformModel() : Form(QStringLiteral("Startform"), QStringLite
     c->setAccessibleRole(Control::Accessible_Role::MenuButton);
   pic_SourceMRU->setAccessibleRole(Control::Accessible_Role::DropDownButton);
   pic_TargetMRU->setAccessibleRole(Control::Accessible_Role::DropDownButton);
+  // A folder box tells the folder it holds and what is wrong with it (the
+  // captions of its path, fault and empty labels); an arrow says that it opens
+  // the recent folders, and tells its box's folder (the one a pick takes).
+  pic_VideosPath->setDescriptionLabels({ulbl_VideosPath, lbl_VideoPathFault});
+  pic_AudioPath->setDescriptionLabels({ulbl_AudioPath, lbl_AudioPathFault, lbl_AudipPathEmpty});
+  pic_SubsPath->setDescriptionLabels({ulbl_SubsPath, lbl_SubsPathFault, lbl_SubsPathEmpty});
+  pic_ChaptersPath->setDescriptionLabels({ulbl_ChaptersPath, lbl_ChapsPathFault, lbl_ChapsPathEmpty});
+  pic_TargetPath->setDescriptionLabels({ulbl_TargetPath, lbl_TargetPathFault});
+  pic_SourceMRU->setAccessibleName(S("Recent Video Folders"));
+  pic_SourceMRU->setDescriptionLabels(pic_VideosPath->descriptionLabels());
+  pic_TargetMRU->setAccessibleName(S("Recent Target Folders"));
+  pic_TargetMRU->setDescriptionLabels(pic_TargetPath->descriptionLabels());
   const std::pair<Control*, Control*> namedBy[] = {
       {pic_CustomAudioFilter, chk_CustomAudioFilter}, {pic_AudioOptionFiles, chk_UseAudioOpts},
       {pic_CustomSubsFilter, chk_CustomSubsFilter},   {pic_UseSubOpts, chk_UseSubOpts},

@@ -79,11 +79,8 @@ void Create_Path_Labels() {
   for (qsizetype i = 0; i < frames.size(); ++i)
     *labels[i] = captionLabel(f, QStringLiteral("framlbl_") + stem(frames[i].box) + QLatin1Char('2'), f.fram_WholeForm,
                               frames[i].caption);
-  // Each folder box, and the arrow of its recent-folder list, is named by
-  // its caption.
+  // Each folder box is named by its caption.
   for (qsizetype i = 0; i < frames.size(); ++i) frames[i].box->setNameLabel(*labels[i]);
-  f.pic_SourceMRU->setNameLabel(m.g_VideosPathLabel);
-  f.pic_TargetMRU->setNameLabel(m.g_TargetPathLabel);
   m.g_VideosTstPathLabel = captionLabel(f, QStringLiteral("framlbl_VideosPathTst2"), f.pic_VideosPathStuff,
                                         QStringLiteral("Video Files Path TEST (drag 'n drop)"));
   for (qsizetype i = 0; i < frames.size(); ++i)

@@ -56,6 +56,20 @@ void Clear_Earlier_Run() {
   Progress_Reset();
 }
 
+// The Run button tells assistive technology how the click ended, beside its
+// name, since the focus is on it then or comes back to it from the Halt
+// button: the run's end state and the failure picture, or what stopped it
+// before a run began. The parts shown are joined; none while a click is at
+// work, so that every end is told, also one like the last.
+void Tell_Run_Outcome(const QStringList& parts) {
+  forms::StartformModel& f = forms::windows().Startform;
+  QStringList told;
+  for (const QString& part : parts)
+    if (!part.isEmpty()) told << part;
+  if (f.pic_ProcessFailed->visible()) told << f.pic_ProcessFailed->accessibleName();
+  f.btn_RunOstrevin->setAccessibleDescription(told.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 void Settle_Split_Minutes() {
@@ -85,6 +99,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   m.runHandlerActive = true;
   const auto handlerDone = qScopeGuard([] { Finish_Run_Handler(); });
   if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::Begun);
+  f.btn_RunOstrevin->setAccessibleDescription(QString());
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
 
   // The outside tools, checked again: they may have gone since start-up.
@@ -116,6 +131,8 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
                           : s.g_TargetIsVideoFolder ? kTargetIsVideoFolder
                                                     : kTargetMissing);
     f.pic_ProcessFailed->setVisible(false);
+    Tell_Run_Outcome({noVideos ? f.lbl_VideoPathFault->caption() : QString(),
+                      noTarget ? f.lbl_TargetPathFault->caption() : QString()});
     Log_Notes(toolNotes);
     Write_Process_Log();
     return;
@@ -132,6 +149,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
     Clear_Earlier_Run();
     f.pic_ProcessFailed->setVisible(false);
     showOutcome();  // a video there whose name no walk can take up
+    Tell_Run_Outcome({kNoVideoFilesCaption});
     Log_Notes(toolNotes);
     Write_Process_Log();
     return;
@@ -195,6 +213,7 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   // A batch that left a video unprocessed keeps the failure picture in view
   // until the next run begins; a run halted before its walk left none.
   showOutcome();
+  Tell_Run_Outcome({f.lbl_ProgressFinished->caption()});
   Write_Process_Log();
   // The Run button takes the focus back from the Halt button (also from one
   // a halt disabled), unless something else took it during the run: it shows

@@ -11,13 +11,15 @@ namespace ostrevin::mainwindow {
 
 void Lock_UI_For_Run() {
   forms::StartformModel& f = forms::windows().Startform;
+  // The subtitle frame is not hidden and shown again around the move, as a
+  // window that paints its disabled frames late needs: here it would only
+  // flicker, and tell assistive technology of every control in it that it
+  // went and came back.
   f.fram_WholeForm->setEnabled(false);
-  f.fram_Subs->setVisible(false);
   Pump_Messages();
   for (forms::MenuItem* menu : {f.mnu_File, f.mnu_Process_Log, f.mnu_Settings, f.mnu_HiThere1}) menu->setVisible(false);
   f.fram_HideMenu->setTop(0);
   f.fram_WholeForm->setTop(f.fram_WholeForm->top() + foundation().g_MenuBarShift);
-  f.fram_Subs->setVisible(true);
   Pump_Messages();
 }
 

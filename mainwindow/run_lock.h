@@ -9,7 +9,8 @@ namespace ostrevin::mainwindow {
 
 // Disables fram_WholeForm, hides the four top menus (the menu bar goes), puts
 // fram_HideMenu at the top of the client area and moves fram_WholeForm down by
-// g_MenuBarShift.
+// g_MenuBarShift. Only what really changes changes: no frame is hidden and
+// shown again on the way.
 void Lock_UI_For_Run();
 // Hides the Halt button, shows the menus again, moves fram_WholeForm back up
 // and enables it. fram_HideMenu stays where the lock put it.

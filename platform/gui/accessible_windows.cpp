@@ -2,6 +2,12 @@
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QWidget>
 
@@ -14,6 +20,7 @@ constexpr const char* kControlRoleProperty = "ostrevinControlRole";
 constexpr const char* kParkedProperty = "ostrevinParked";
 constexpr const char* kValueProperty = "ostrevinAccessibleValue";
 constexpr const char* kValueTextProperty = "ostrevinAccessibleValueText";
+constexpr const char* kStateWithheldProperty = "ostrevinStateWithheld";
 
 std::function<void(QWidget*, const QString&)>& announcementWatcher() {
   static std::function<void(QWidget*, const QString&)> watcher;
@@ -89,9 +96,135 @@ QAccessibleInterface* markedWidget(const QString& className, QObject* object) {
   return nullptr;
 }
 
+// ---- What goes out to the accessibility bus ----
+//
+// Every accessibility event of the program passes tell() on its way to Qt's
+// bridge to the AT-SPI bus, which sends it as Qt 6.4 has it, except for:
+//
+// - A name or description change. The bridge sends it with the object itself
+//   as the event's value, where a screen reader takes the new text (Orca:
+//   "bad content sent to speak()", and says nothing) and the reader's cache
+//   of the name takes it too. It goes out here as the bridge's own event, on
+//   the bridge's own connection (so that it comes from the program), with the
+//   new text as its value.
+// - A change of the enabled state of a widget that does not show (hidden, or
+//   parked outside its window). A reader cannot meet it, and the lock of a
+//   run would otherwise tell it of every hidden and measuring control of the
+//   window at once, a flood in which Orca drops what follows. The widget's
+//   state is told when it shows again (withheld in between), so that nothing
+//   the reader keeps of it stays behind.
+// - A table's model change: Qt has applied it to the table's interface before
+//   the event comes here, and the bridge does nothing with it; handed on it
+//   would be applied a second time.
+
+constexpr const char* kBusConnection = "a11y";  // the name of the bridge's connection
+constexpr const char* kObjectPathRoot = "/org/a11y/atspi/accessible/root";
+constexpr const char* kObjectPathPrefix = "/org/a11y/atspi/accessible/";
+
+// An AT-SPI object reference (bus name, object path), as the bridge marshals it.
+struct SpiReference {
+  QString service;
+  QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const SpiReference& reference) {
+  argument.beginStructure();
+  argument << reference.service << reference.path;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, SpiReference& reference) {
+  argument.beginStructure();
+  argument >> reference.service >> reference.path;
+  argument.endStructure();
+  return argument;
+}
+
+void tell(QAccessibleEvent* event);
+
+// Hands the event to the platform's bridge as it is.
+void handOn(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&tell);
+}
+
+// The object's path on the bus, as the bridge names it.
+QString busPath(QAccessibleInterface* iface) {
+  if (iface->role() == QAccessible::Application) return QString::fromLatin1(kObjectPathRoot);
+  return QString::fromLatin1(kObjectPathPrefix) + QString::number(QAccessible::uniqueId(iface));
+}
+
+// Sends a name or description change with its new text; false when the
+// bridge has no connection to the bus (nothing listens then).
+bool sendWithText(QAccessibleEvent* event) {
+  QDBusConnection bus(QString::fromLatin1(kBusConnection));
+  QAccessibleInterface* iface = event->accessibleInterface();
+  if (!bus.isConnected() || !iface || !iface->isValid()) return false;
+  const bool name = event->type() == QAccessible::NameChanged;
+  QDBusMessage signal = QDBusMessage::createSignal(busPath(iface), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("PropertyChange"));
+  signal << QString::fromLatin1(name ? "accessible-name" : "accessible-description") << 0 << 0
+         << QVariant::fromValue(QDBusVariant(iface->text(name ? QAccessible::Name : QAccessible::Description)))
+         << QVariant::fromValue(SpiReference{bus.baseService(), QDBusObjectPath(QString::fromLatin1(kObjectPathRoot))});
+  return bus.send(signal);
+}
+
+bool showsToReaders(const QWidget* widget) { return widget->isVisible() && !parked(widget); }
+
+// A change of the enabled state alone, of a widget that does not show.
+bool withholds(QAccessibleEvent* event) {
+  QAccessible::State enabledOnly;
+  enabledOnly.disabled = true;
+  if (!(static_cast<QAccessibleStateChangeEvent*>(event)->changedStates() == enabledOnly)) return false;
+  auto* widget = qobject_cast<QWidget*>(event->object());
+  if (!widget || showsToReaders(widget)) return false;
+  widget->setProperty(kStateWithheldProperty, true);
+  return true;
+}
+
+// A widget that shows again tells the enabled state withheld while it did not.
+void tellWithheldState(QWidget* widget) {
+  if (!widget || !widget->property(kStateWithheldProperty).toBool() || !showsToReaders(widget)) return;
+  widget->setProperty(kStateWithheldProperty, QVariant());
+  QAccessible::State enabled;
+  enabled.disabled = true;
+  QAccessibleStateChangeEvent event(widget, enabled);
+  handOn(&event);
+}
+
+void tell(QAccessibleEvent* event) {
+  // Nothing listens (no bridge to the bus): as it is.
+  if (!QAccessible::isActive()) {
+    handOn(event);
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+      if (sendWithText(event)) return;
+      break;
+    case QAccessible::StateChanged:
+      if (withholds(event)) return;
+      break;
+    case QAccessible::ObjectShow:
+      handOn(event);
+      tellWithheldState(qobject_cast<QWidget*>(event->object()));
+      return;
+    case QAccessible::TableModelChanged:
+      return;
+    default:
+      break;
+  }
+  handOn(event);
+}
+
 void installFactory() {
   static const bool installed = [] {
     QAccessible::installFactory(&markedWidget);
+    qDBusRegisterMetaType<SpiReference>();
+    QAccessible::installUpdateHandler(&tell);
     return true;
   }();
   (void)installed;
@@ -125,6 +258,7 @@ void setAccessibleParked(QWidget* widget, bool on) {
   // Qt's own interface cannot tell it: the widget's interface is made anew
   // (one of ours while parked, Qt's own again once it shows).
   if (widget->property(kControlRoleProperty).toInt() == QAccessible::NoRole) remake(widget);
+  if (!on) tellWithheldState(widget);
 }
 
 void watchAccessibleAnnouncements(std::function<void(QWidget*, const QString&)> watcher) {

@@ -7,6 +7,12 @@
 // then exposed with the given role and its window title as its name. The
 // form binder tells here what its controls' widgets are where Qt's own
 // interface cannot know it (form_keys.cpp holds its rules).
+//
+// Every accessibility event of the program then goes out through one handler
+// of this file on its way to Qt's bridge to the accessibility bus: a name or
+// description change with its new text (Qt 6.4's bridge sends the object in
+// its place, which a screen reader cannot speak), and a change of the enabled
+// state of a widget that does not show only once it shows (see the .cpp).
 
 #include <QAccessible>
 #include <functional>

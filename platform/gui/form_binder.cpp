@@ -360,7 +360,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
 }
 
 void FormBinder::removeWidget(Control* control) {
-  m_nameLabelOf.remove(control);
+  m_labelsOf.remove(control);
   m_followedLabels.remove(control);
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);

@@ -157,8 +157,9 @@ class FormBinder : public QObject {
   // The widget that took the last Space press (its release acts there only).
   QPointer<QWidget> m_spacePressed;
   QPointer<QFocusFrame> m_focusFrame;
-  // The label whose caption names each control, followed as it changes.
-  QHash<const forms::Control*, const forms::Control*> m_nameLabelOf;
+  // The labels whose captions name or describe each control, followed as
+  // they change.
+  QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;
   QSet<const forms::Control*> m_followedLabels;
 };
 

@@ -160,22 +160,31 @@ void FormBinder::refreshAccessibility(Control* control, QWidget* w) {
   if (w->accessibleName() != name) w->setAccessibleName(name);
   // An editable combo box's edit line, which holds the focus, is named alike.
   if (QLineEdit* edit = comboEdit(w); edit && edit->accessibleName() != name) edit->setAccessibleName(name);
-  // The label's caption may change (a folder box's count of files done):
-  // every control it names is named afresh.
-  m_nameLabelOf.insert(control, label);
-  if (label && !m_followedLabels.contains(label)) {
-    m_followedLabels.insert(label);
-    connect(label, &Control::changed, this, [this, label] {
-      for (auto it = m_nameLabelOf.cbegin(); it != m_nameLabelOf.cend(); ++it)
-        if (it.value() == label)
-          if (QWidget* named = m_widgets.value(it.key(), nullptr))
-            refreshAccessibility(const_cast<Control*>(it.key()), named);
+  // The labels' captions may change (a folder box's count of files done, its
+  // folder, its fault): every control they name or describe is told afresh.
+  QVector<const Control*> labels = control->descriptionLabels();
+  if (label) labels.prepend(label);
+  m_labelsOf.insert(control, labels);
+  for (const Control* followed : std::as_const(labels)) {
+    if (m_followedLabels.contains(followed)) continue;
+    m_followedLabels.insert(followed);
+    connect(followed, &Control::changed, this, [this, followed] {
+      for (auto it = m_labelsOf.cbegin(); it != m_labelsOf.cend(); ++it)
+        if (it.value().contains(followed))
+          if (QWidget* told = m_widgets.value(it.key(), nullptr))
+            refreshAccessibility(const_cast<Control*>(it.key()), told);
     });
   }
   const QAccessible::Role role = roleOf(control);
   setAccessibleControlRole(w, role);
-  if (role != QAccessible::ProgressBar && w->accessibleDescription() != control->accessibleDescription())
-    w->setAccessibleDescription(control->accessibleDescription());
+  // The description: its own, then what the labels that describe it show.
+  QStringList described;
+  if (!control->accessibleDescription().isEmpty()) described << control->accessibleDescription();
+  for (const Control* describing : control->descriptionLabels())
+    if (describing->visible() && !describing->caption().trimmed().isEmpty()) described << describing->caption().trimmed();
+  const QString description = described.join(QStringLiteral(", "));
+  if (role != QAccessible::ProgressBar && w->accessibleDescription() != description)
+    w->setAccessibleDescription(description);
   if (role == QAccessible::ProgressBar) {
     // Its value is the percentage it shows; an end state ("FINISHED",
     // "INTERRUPTED") keeps the last one and is told as its value text and as

@@ -79,6 +79,8 @@ TEST_F(AttachmentsView, ADroppedFolderOfFontsReachesEveryOutput) {
   EXPECT_EQ(f().chk_AddAttachments->caption(), u("Add Attachments (path not set)"));
   act = [&](platform::DialogView& view) {
     EXPECT_TRUE(showing(view, d().lbl_AttachmentsPathFault));
+    // The box tells assistive technology what it holds, or that it holds none.
+    EXPECT_EQ(description(view, d().pic_AttachmentsPath), u("Attachment path NOT set!"));
     EXPECT_FALSE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
     EXPECT_FALSE(in<QCheckBox>(view, d().chk_UseSubfolders)->isEnabled());
     // A font dropped: its folder is taken.
@@ -87,6 +89,7 @@ TEST_F(AttachmentsView, ADroppedFolderOfFontsReachesEveryOutput) {
     EXPECT_TRUE(showing(view, d().lbl_AttachmentsPath));
     EXPECT_EQ(in<QLabel>(view, d().lbl_AttachmentsPath)->text(), fonts);
     EXPECT_FALSE(showing(view, d().lbl_AttachmentsPathFault));
+    EXPECT_EQ(description(view, d().pic_AttachmentsPath), fonts);
     EXPECT_TRUE(in<QCheckBox>(view, d().chk_UseSubfolders)->isEnabled());
     EXPECT_TRUE(f().chk_AddAttachments->enabled());
     EXPECT_EQ(f().chk_AddAttachments->caption(), u("Add Attachments (path set)"));
@@ -233,6 +236,8 @@ TEST_F(AttachmentsView, AFolderGoneByDoneTakesTheOptionAway) {
   // The next opening shows the fault text; Esc leaves the main box alone.
   act = [&](platform::DialogView& view) {
     EXPECT_TRUE(showing(view, d().lbl_AttachmentsPathFault));
+    // The box tells assistive technology what it holds, or that it holds none.
+    EXPECT_EQ(description(view, d().pic_AttachmentsPath), u("Attachment path NOT set!"));
     EXPECT_FALSE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
     press(view, Qt::Key_Escape);
   };

@@ -526,9 +526,9 @@ TEST_F(EveryWindow, TellsEveryFocusableControlWithARoleAndANameAndNoHiddenOne) {
   // The controls that used to be nameless fillers or unnamed, as they are told now.
   const QVector<Told> expected = {
       {u("Startform"), u("pic_VideosPath"), "ButtonMenu", u("Video Files Path (drag 'n drop)")},
-      {u("Startform"), u("pic_SourceMRU"), "ButtonDropDown", u("Video Files Path (drag 'n drop)")},
+      {u("Startform"), u("pic_SourceMRU"), "ButtonDropDown", u("Recent Video Folders")},
       {u("Startform"), u("pic_TargetPath"), "ButtonMenu", u("Target Path (drag 'n drop)")},
-      {u("Startform"), u("pic_TargetMRU"), "ButtonDropDown", u("Target Path (drag 'n drop)")},
+      {u("Startform"), u("pic_TargetMRU"), "ButtonDropDown", u("Recent Target Folders")},
       {u("frm_ProcessLog"), u("lst_ProcessLog"), "List", u("Process Log")},
       {u("frm_ProcessLog"), u("img_FontDec"), "Button", u("Decrease Font Size")},
       {u("frm_ProcessLog"), u("img_FontReset"), "Button", u("Reset Font Size")},

@@ -4,6 +4,7 @@
 // in it (through its widgets) once it is active. Also what a user does to a
 // widget: clicks, keys, drops, a menu item chosen from the real menu bar.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,11 @@ class RealDialogs {
   template <typename T>
   static T* in(platform::DialogView& view, const forms::Control* c) {
     return qobject_cast<T*>(view.widgetFor(c));
+  }
+  // What assistive technology is told of a control beside its name.
+  static QString description(platform::DialogView& view, const forms::Control* c) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view.widgetFor(c));
+    return iface ? iface->text(QAccessible::Description) : QStringLiteral("<none>");
   }
   // Every shown control of the dialog lies inside its window and every
   // button shows its whole caption; a picture of the window goes to the test

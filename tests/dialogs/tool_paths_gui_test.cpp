@@ -103,6 +103,8 @@ TEST_F(ToolPathsView, ShowsTheRealToolsAndTheirVersions) {
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), u("- ") + mkvVersion);
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Read from Registry"));
     EXPECT_FALSE(showing(view, d().lbl_MKVMerge_PathFault));
+    // The box tells assistive technology the mkvmerge it holds.
+    EXPECT_EQ(description(view, d().pic_MKVMerge_Path), realMkvmerge);
     EXPECT_TRUE(in<QPushButton>(view, d().btn_Clear)->isEnabled());
     EXPECT_FALSE(in<QPushButton>(view, d().btn_PathFromRegistry)->isEnabled());
     // Every control lies inside the window, its texts whole; a picture for the artifacts.
@@ -133,6 +135,7 @@ TEST_F(ToolPathsView, ADroppedFolderSetsItsMkvmergeAndARunUsesItAfterARestart) {
     EXPECT_TRUE(showing(view, d().lbl_MKVMerge_PathFault));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_PathFault), u("mkvmerge can not be found at the given path!"));
     EXPECT_FALSE(showing(view, d().lbl_MKVMerge_Path));
+    EXPECT_EQ(description(view, d().pic_MKVMerge_Path), u("mkvmerge can not be found at the given path!"));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Read from Registry"));
 
     // The folder holding the wrapper, dropped on the path text.
@@ -141,6 +144,7 @@ TEST_F(ToolPathsView, ADroppedFolderSetsItsMkvmergeAndARunUsesItAfterARestart) {
     EXPECT_TRUE(showing(view, d().lbl_MKVMerge_Path));
     EXPECT_FALSE(showing(view, d().lbl_MKVMerge_PathFault));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Path), tools + u("mkvmerge"));
+    EXPECT_EQ(description(view, d().pic_MKVMerge_Path), tools + u("mkvmerge"));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Choose), u("Set by Operator"));
     EXPECT_EQ(shown(view, d().lbl_MKVMerge_Version), u("- ") + answer(realMkvmerge, {u("-V")}));
     EXPECT_TRUE(recorded().contains(u("-V"))) << "its version was asked of the dropped mkvmerge";

@@ -1,0 +1,299 @@
+#!/bin/sh
+# By hand: what a real screen reader (Orca) speaks of Ostrevin, driven by keys
+# as a user drives it. Orca is not installed by scripts/setup.sh and no test
+# needs it: install it first (apt-get install -y orca).
+#
+#   sh scripts/orca-check.sh [PROGRAM]      (default build/bin/ostrevin)
+#
+# The program runs from a folder of its own (a copy of PROGRAM with its own
+# settings file, a video folder of one tiny video, two target folders and an
+# mkvmerge that waits a few seconds before a run while a flag file stands, so
+# that a run can be halted) on a virtual X server, in a D-Bus session with the
+# accessibility bus, beside Orca (its own settings and data folders, speech
+# that goes nowhere: the "SPEECH OUTPUT:" lines of its debug log say what it
+# would speak). No window manager runs: the main window is given the input
+# focus back when a message box or the recent list closes, as a window
+# manager gives it. Everything runs in a process namespace of its own, so Orca
+# sees (and would replace) no other Orca of this machine, and every process
+# the check started ends with it. xdotool presses the keys:
+#
+#   four runs by Space on "Run Ostrevin" (Tab until Orca names a control):
+#   one that finishes, one halted with Esc, one that leaves a file that is no
+#   video unprocessed (Enter answers ffprobe's message about it), one in a
+#   video folder without videos; then the chapter format (Space on its
+#   caption), the video and target boxes, the target box's recent-list arrow
+#   and a pick from its list (Alt+Down, Down, Enter).
+#
+# Prints what Orca said at each step, then whether each expected text was
+# spoken and how many events Orca dropped as a flood. Exits 0 when every
+# expected text was spoken, 1 when one was not, 2 when the check could not
+# run. Every wait is bounded; the work folder stays for reading and is named
+# at the end.
+set -eu
+
+if [ "${1:-}" != "--inside" ]; then
+  ROOT=$(cd "$(dirname "$0")/.." && pwd)
+  PROGRAM=$(realpath "${1:-$ROOT/build/bin/ostrevin}")
+  [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM: build it first (sh scripts/build.sh ostrevin)"; exit 2; }
+  for tool in orca xvfb-run dbus-run-session xdotool ffmpeg mkvmerge ffprobe unshare; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool (Orca: apt-get install -y orca)"; exit 2; }
+  done
+  WORK=$(mktemp -d /tmp/ostrevin-orca-XXXXXX)
+  # A process namespace of its own: its first process ending ends every other.
+  set +e
+  unshare --pid --fork --mount-proc timeout 1800 dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" --inside "$WORK" "$PROGRAM" >"$WORK/session.out" 2>&1
+  rc=$?
+  set -e
+  LOG="$WORK/orca.log"
+  if [ ! -s "$LOG" ] || [ ! -s "$WORK/steps" ]; then
+    echo "the check did not run (exit $rc); see $WORK/session.out"
+    tail -20 "$WORK/session.out"
+    exit 2
+  fi
+  total=$(wc -l <"$LOG")
+  # What Orca said at each step: its SPEECH OUTPUT lines between the marks.
+  echo "What Orca said (its SPEECH OUTPUT lines), step by step:"
+  awk -F '\t' '{ print $1 "\t" $2 }' "$WORK/steps" | {
+    prev_name=""
+    prev_line=0
+    while IFS="$(printf '\t')" read -r name line; do
+      if [ -n "$prev_name" ]; then
+        echo "== $prev_name"
+        sed -n "$((prev_line + 1)),${line}p" "$LOG" | grep -o "SPEECH OUTPUT: '.*'" | sed 's/^/   /' || true
+      fi
+      prev_name=$name
+      prev_line=$line
+    done
+    echo "== $prev_name"
+    sed -n "$((prev_line + 1)),${total}p" "$LOG" | grep -o "SPEECH OUTPUT: '.*'" | sed 's/^/   /' || true
+  }
+  echo
+  # Whether each expected text was spoken in its step.
+  failed=0
+  spoken() {  # step, text
+    from=$(awk -F '\t' -v s="$1" '$1 == s { print $2 }' "$WORK/steps")
+    to=$(awk -F '\t' -v s="$1" 'found { print $2; exit } $1 == s { found = 1 }' "$WORK/steps")
+    [ -n "$from" ] || { echo "NOT RUN  $1"; failed=1; return; }
+    if sed -n "$((from + 1)),${to:-$total}p" "$LOG" | grep "SPEECH OUTPUT: " | grep -qF "$2"; then
+      echo "SPOKEN   $1: \"$2\""
+    else
+      echo "SILENT   $1: \"$2\""
+      failed=1
+    fi
+  }
+  while IFS="$(printf '\t')" read -r step text; do spoken "$step" "$text"; done <"$WORK/expected"
+  if ! grep -q "^end$(printf '\t')" "$WORK/steps"; then
+    echo "The check did not run to its end (exit $rc); see $WORK/session.out"
+    failed=2
+  fi
+  echo "Events Orca dropped as a flood: $(grep -c 'Not processing this event due to flood' "$LOG" || true)"
+  echo "Work folder (Orca's debug log orca.log, the session's output): $WORK"
+  exit "$failed"
+fi
+
+# ---- inside the namespace, the D-Bus session and the virtual X server ----
+WORK=$2
+PROGRAM=$3
+LOG="$WORK/orca.log"
+STEPS="$WORK/steps"
+APP_DIR="$WORK/program"
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_RUNTIME_DIR" "$APP_DIR" "$WORK/videos" "$WORK/target" \
+  "$WORK/target2" "$WORK/tools"
+chmod 700 "$XDG_RUNTIME_DIR"
+: >"$STEPS"
+: >"$WORK/expected"
+
+# Orca's own customizations: no speech server (what it would speak is still
+# logged), and its debug log written line by line, so that it can be read as
+# it goes.
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
+import orca.debug
+import orca.settings
+orca.settings.speechFactoryModules = []
+orca.settings.speechServerFactory = "none"
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+
+# The program's folder, its settings and its media.
+cp "$PROGRAM" "$APP_DIR/ostrevin"
+ffmpeg -v error -f lavfi -i "testsrc=size=64x48:rate=10:duration=1" -pix_fmt yuv420p "$WORK/a.mp4"
+cp "$WORK/a.mp4" "$WORK/videos/a.mp4"
+cat >"$WORK/tools/mkvmerge" <<EOF
+#!/bin/sh
+# mkvmerge, which waits before a run while the flag file stands.
+case "\${1:-}" in @*) [ -e "$WORK/slow" ] && sleep 20 ;; esac
+exec $(command -v mkvmerge) "\$@"
+EOF
+chmod +x "$WORK/tools/mkvmerge"
+printf '%s\r\n' "[Menu]" "Delete Processed File=False" "[Paths]" "System mkvmerge.exe Path=$WORK/tools/mkvmerge" \
+  "[Chapters]" "Replace With New Chapter File=on" "Convert TXT to XML Chapters=on" \
+  "Chapters Format=hh:mm:ss.ff" "[Most Recently Used Sources]" "MRU Sources=$WORK/videos/" \
+  "[Most Recently Used Destinations]" "MRU Targets=$WORK/target/;$WORK/target2/" >"$APP_DIR/Ostrevin.ini"
+
+APP=""
+ORCA=""
+finish() {
+  [ -n "$APP" ] && kill "$APP" 2>/dev/null || true
+  [ -n "$ORCA" ] && kill "$ORCA" 2>/dev/null || true
+  sleep 3
+}
+trap finish EXIT
+
+lines() { wc -l <"$LOG"; }
+mark() { printf '%s\t%s\n' "$1" "$(lines)" >>"$STEPS"; }
+expect() { printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"; }
+# Waits (at most $2 seconds) until Orca has said $1 since line $3 of its log.
+said_since() {
+  i=0
+  while [ "$i" -lt $(($2 * 5)) ]; do
+    if tail -n +"$(($3 + 1))" "$LOG" | grep "SPEECH OUTPUT: " | grep -qF "$1"; then return 0; fi
+    sleep 0.2
+    i=$((i + 1))
+  done
+  return 1
+}
+# Waits until Orca's log has been quiet for a second (at most 20 seconds).
+settle() {
+  i=0
+  last=$(lines)
+  while [ "$i" -lt 20 ]; do
+    sleep 1
+    now=$(lines)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    i=$((i + 1))
+  done
+}
+key() { xdotool key --clearmodifiers "$@"; }
+# No window manager runs here: when a message box or the recent list has
+# closed, the main window takes the input focus back as a window manager
+# gives it.
+refocus() {
+  sleep 1
+  xdotool windowfocus --sync "$WINDOW" || true
+}
+# Whether Orca has said $1 since line $2 of its log.
+has_said() { tail -n +"$(($2 + 1))" "$LOG" | grep "SPEECH OUTPUT: " | grep -qF "$1"; }
+# Tab (at most 60 times) until Orca names $1; after each Tab, what Orca says
+# of the control it reached (beside the key's own name) is waited for.
+tab_to() {
+  n=0
+  while [ "$n" -lt 60 ]; do
+    from=$(lines)
+    key Tab
+    i=0
+    while [ "$i" -lt 150 ] && ! tail -n +"$((from + 1))" "$LOG" | grep "SPEECH OUTPUT: " | grep -qv "SPEECH OUTPUT: 'tab '"; do
+      sleep 0.2
+      i=$((i + 1))
+    done
+    if has_said "$1" "$from"; then settle; return 0; fi
+    n=$((n + 1))
+  done
+  echo "Tab never reached \"$1\""
+  return 1
+}
+# The process log is saved anew (a new file) at the end of every run.
+log_id() { stat -c '%i %s %Y' "$APP_DIR/Ostrevin_Process.log" 2>/dev/null || echo none; }
+wait_run_end() {  # the log's identity before the run
+  i=0
+  while [ "$i" -lt 600 ] && [ "$(log_id)" = "$1" ]; do
+    sleep 0.2
+    i=$((i + 1))
+  done
+  settle
+}
+
+orca --debug-file="$LOG" &
+ORCA=$!
+i=0
+until grep -q "ORCA: ATSPI registry initialized" "$LOG" 2>/dev/null; do
+  [ "$i" -lt 600 ] || { echo "Orca did not start"; exit 2; }
+  sleep 0.2
+  i=$((i + 1))
+done
+
+mark "start"
+# Accessibility on for the session's programs (as Orca asks at its start;
+# said once more before the program starts, so that it starts with it on).
+dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true || true
+(cd "$APP_DIR" && exec ./ostrevin) &
+APP=$!
+WINDOW=$(timeout 120 xdotool search --sync --onlyvisible --pid "$APP" | head -1)
+[ -n "$WINDOW" ] || { echo "the program's window did not show"; exit 2; }
+xdotool windowfocus --sync "$WINDOW" || true
+said_since "View Video File Info" 60 0 || echo "Orca did not name the first control"
+settle
+
+mark "Tab to Run"
+tab_to "Run Ostrevin" || exit 2
+
+mark "Space on Run: a run that finishes"
+expect "Space on Run: a run that finishes" "FINISHED"
+before=$(log_id)
+key space
+wait_run_end "$before"
+
+mark "Space on Run, Esc: a halted run"
+expect "Space on Run, Esc: a halted run" "INTERRUPTED"
+touch "$WORK/slow"
+before=$(log_id)
+from=$(lines)
+key space
+# Esc once the run has begun (the Halt button has the focus).
+said_since "HALT push button" 120 "$from" || true
+key Escape
+wait_run_end "$before"
+rm -f "$WORK/slow"
+
+mark "Space on Run: a run that leaves a file unprocessed"
+expect "Space on Run: a run that leaves a file unprocessed" "Process failed"
+printf 'not a video\n' >"$WORK/videos/b.mkv"
+before=$(log_id)
+from=$(lines)
+key space
+# ffprobe's message about the file that is no video waits for its OK.
+said_since "OK push button" 120 "$from" && key Return
+refocus
+wait_run_end "$before"
+
+mark "Space on Run: a video folder without videos"
+expect "Space on Run: a video folder without videos" "NO VIDEO FILES FOUND!"
+mv "$WORK/videos/a.mp4" "$WORK/videos/b.mkv" "$WORK"
+before=$(log_id)
+key space
+wait_run_end "$before"
+mv "$WORK/a.mp4" "$WORK/videos/"
+
+mark "Tab to the chapter format"
+tab_to "HH:MM:SS" || exit 2
+mark "Space on the chapter format"
+expect "Space on the chapter format" "HH:MM:SS.hh(h)"
+key space
+settle
+
+mark "Tab to the video box"
+expect "Tab to the video box" "$WORK/videos/"
+expect "Tab to the video box" "NO VIDEO FILES FOUND!"
+tab_to "Video Files Path" || exit 2
+mark "Tab to the target box"
+expect "Tab to the target box" "$WORK/target/"
+tab_to "Target Path" || exit 2
+mark "Tab to its recent-list arrow"
+expect "Tab to its recent-list arrow" "ecent"
+key Tab
+settle
+mark "Alt+Down, Down: the recent list"
+key alt+Down
+settle
+key Down
+settle
+mark "Enter: the folder picked"
+expect "Enter: the folder picked" "$WORK/target2/"
+key Return
+refocus
+settle
+mark "end"
