@@ -216,8 +216,13 @@ TEST_F(DialogTabOrder, TheRefreshCaptionAnswersTabSpaceAndEnter) {
       rows << d.lvw_Files->listCount();
     }
   };
+  // The opening lists the folder while events run, and the window may be
+  // reported active meanwhile: the test acts once the list holds its rows (a
+  // listed folder shows at least one, blank when it has no files).
+  ready = [&] { return d.lvw_Files->listCount() > 0; };
   orderOf(d, QString(), [&] { choose(program.model().mnu_AudioOptionsFile); });
   onOpen = nullptr;
+  ready = nullptr;
   ASSERT_EQ(rows.size(), 3);
   EXPECT_GE(rows[0], 1);
   EXPECT_EQ(rows[1], rows[0] + 1);
