@@ -12,6 +12,7 @@
 
 #include "forms/forms.h"
 #include "platform/gui/accessible_windows.h"
+#include "platform/gui/focus_return.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 
@@ -120,6 +121,7 @@ void RecentFoldersView::runModal() {
   // Its edit line and list are named alike.
   m_edit->setAccessibleName(windowTitle());
   m_list->setAccessibleName(windowTitle());
+  const platform::FocusReturn focusBack;
   m_model.setVisible(true);
   m_activated = false;
   // The list opens on the box's folder, shown and announced as the browsed

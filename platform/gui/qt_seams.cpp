@@ -10,11 +10,13 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/gui/focus_return.h"
 #include "platform/gui/form_binder.h"
 
 namespace ostrevin::platform {
 
 int QtSeams::messageBox(const QString& prompt, int style, const QString& title) {
+  const FocusReturn focusBack;
   QMessageBox box(QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   // The program's texts end their lines with CR LF; show them as plain line breaks.
@@ -58,6 +60,7 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
 QString QtSeams::browseForFolder(const QString& title, const QString& startFolder) {
   // A window title has one line: the title's lines are joined by a blank.
   const QString oneLine = QString(title).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  const FocusReturn focusBack;
   return QFileDialog::getExistingDirectory(QApplication::activeWindow(), oneLine, startFolder);
 }
 
@@ -70,6 +73,7 @@ QString QtSeams::openFile(const OpenFileRequest& request) {
   filters << QStringLiteral("All files (*)");
   QString start = request.initialFolder;
   if (!request.fileName.isEmpty()) start = QFileInfo(request.initialFolder, request.fileName).filePath();
+  const FocusReturn focusBack;
   QFileDialog dialog(QApplication::activeWindow(), request.title, start);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(filters);
