@@ -173,7 +173,9 @@ void activeCheckboxes(QStringList& out) {
 
   // The folders.
   out << i12 + QStringLiteral("~~ Video Files Path= ") + f.g_VideosPath;
-  out << i12 + QStringLiteral("~~ Target Path= ") + f.g_TargetPath;
+  // A target refused as the video folder was cleared: the folder that was refused is named.
+  const QString& target = f.g_TargetPath.isEmpty() && f.g_TargetIsVideoFolder ? f.g_RefusedTarget : f.g_TargetPath;
+  out << i12 + QStringLiteral("~~ Target Path= ") + target;
   const auto orNotSet = [](const QString& path, const char* notSet) {
     return path.isEmpty() ? QString::fromLatin1(notSet) : path;
   };

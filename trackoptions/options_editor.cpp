@@ -141,6 +141,10 @@ void OptionsFiles_Activate() {
   f.setCaption(t.g_OptEditCaption);
   f.lbl_PickFile->setCaption(t.g_OptEditPickCaption);
   Size_Label_To_Caption(*f.lbl_PickFile);
+  // The list starts where its caption ends (a line of this platform's font
+  // may be higher than the designed gap), so that its frame and header
+  // cover no part of the caption; its height follows in the resize step.
+  f.lvw_Files->setTop(std::max(f.lvw_Files->top(), f.lbl_PickFile->top() + f.lbl_PickFile->height()));
 
   Set_Track_Limits();
 

@@ -12,6 +12,7 @@
 
 #include "forms/forms.h"
 #include "platform/gui/accessible_windows.h"
+#include "platform/gui/focus_return.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 
@@ -120,11 +121,13 @@ void RecentFoldersView::runModal() {
   // Its edit line and list are named alike.
   m_edit->setAccessibleName(windowTitle());
   m_list->setAccessibleName(windowTitle());
+  const platform::FocusReturn focusBack;
   m_model.setVisible(true);
   m_activated = false;
-  // The list opens on the box's folder, shown and announced as the browsed
-  // entry, so that what is seen and heard is what Enter takes; a folder that
-  // is not in the list leaves none browsed (the first Down takes the first).
+  // The box's folder is kept apart from its list, so the list opens with
+  // none browsed (the first Down takes the newest entry); were the folder
+  // among the entries, it would open on it, shown and announced as the
+  // browsed entry, so that what is seen and heard is what Enter takes.
   const QString boxFolder = m_model.cmbo_MRU->text();
   m_browsed = boxFolder.isEmpty() ? -1 : static_cast<int>(m_model.cmbo_MRU->list().indexOf(boxFolder));
   // Placed before it shows; placed again at every activation.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/accessible_windows.h"
+#include "platform/gui/focus_return.h"
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
@@ -70,6 +71,7 @@ void DialogView::syncFromModel() {
 }
 
 void DialogView::runModal() {
+  const FocusReturn focusBack;
   m_model.setVisible(true);
   syncFromModel();
   show();

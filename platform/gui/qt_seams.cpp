@@ -10,12 +10,16 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/gui/focus_return.h"
 #include "platform/gui/form_binder.h"
+#include "platform/gui/window_binder.h"
 
 namespace ostrevin::platform {
 
 int QtSeams::messageBox(const QString& prompt, int style, const QString& title) {
+  const FocusReturn focusBack;
   QMessageBox box(QApplication::activeWindow());
+  takeOwnersKeepOnTop(&box);
   box.setTextFormat(Qt::PlainText);
   // The program's texts end their lines with CR LF; show them as plain line breaks.
   box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -58,7 +62,13 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
 QString QtSeams::browseForFolder(const QString& title, const QString& startFolder) {
   // A window title has one line: the title's lines are joined by a blank.
   const QString oneLine = QString(title).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), oneLine, startFolder);
+  const FocusReturn focusBack;
+  QFileDialog dialog(QApplication::activeWindow(), oneLine, startFolder);
+  takeOwnersKeepOnTop(&dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 QString QtSeams::openFile(const OpenFileRequest& request) {
@@ -70,7 +80,9 @@ QString QtSeams::openFile(const OpenFileRequest& request) {
   filters << QStringLiteral("All files (*)");
   QString start = request.initialFolder;
   if (!request.fileName.isEmpty()) start = QFileInfo(request.initialFolder, request.fileName).filePath();
+  const FocusReturn focusBack;
   QFileDialog dialog(QApplication::activeWindow(), request.title, start);
+  takeOwnersKeepOnTop(&dialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(request.filterIndex - 1, filters.back()));

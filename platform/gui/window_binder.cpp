@@ -9,8 +9,19 @@
 
 namespace ostrevin::platform {
 
-bool applyKeepOnTop(QWidget* window, bool onTop) {
-  if (!window) return false;
+namespace {
+
+// What the window asked for itself, beside what its owner gives it.
+constexpr const char* kOwnKeepOnTop = "ostrevinOwnKeepOnTop";
+
+bool staysOnTop(const QWidget* window) { return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// The window that owns a top-level widget: its parent's window.
+const QWidget* ownerOf(const QWidget* window) {
+  return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+bool setOnTopHint(QWidget* window, bool onTop) {
   Qt::WindowFlags flags = window->windowFlags();
   if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop) return false;
   flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -23,6 +34,33 @@ bool applyKeepOnTop(QWidget* window, bool onTop) {
     window->setWindowFlags(flags);
   }
   return true;
+}
+
+// The windows the window owns follow it: on top while it is (or while they
+// ask to be themselves), a shown one raised above it again.
+void ownedWindowsFollow(const QWidget* owner) {
+  for (QObject* child : owner->children()) {
+    auto* window = qobject_cast<QWidget*>(child);
+    if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+      continue;
+    if (setOnTopHint(window, window->property(kOwnKeepOnTop).toBool() || staysOnTop(owner)) && window->isVisible())
+      window->raise();
+    ownedWindowsFollow(window);
+  }
+}
+
+}  // namespace
+
+bool applyKeepOnTop(QWidget* window, bool onTop) {
+  if (!window) return false;
+  window->setProperty(kOwnKeepOnTop, onTop);
+  if (!setOnTopHint(window, onTop || staysOnTop(ownerOf(window)))) return false;
+  ownedWindowsFollow(window);
+  return true;
+}
+
+void takeOwnersKeepOnTop(QWidget* window) {
+  if (window && window->isWindow()) setOnTopHint(window, window->property(kOwnKeepOnTop).toBool() || staysOnTop(ownerOf(window)));
 }
 
 WindowBinder::WindowBinder(forms::Form& form, QWidget* window) : QObject(window), m_form(form), m_window(window) {

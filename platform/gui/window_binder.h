@@ -23,8 +23,15 @@ namespace ostrevin::platform {
 
 // Sets or clears Qt::WindowStaysOnTopHint on a top-level widget when it differs
 // from the wanted state; a shown window stays shown, where it is, at its size.
-// Returns true when the hint was changed.
+// A window owned by another (its parent's window) stays on top while its
+// owner does, whatever it asks for itself, so that a topmost window never
+// covers its own dialogs, viewers and boxes: a change of the owner's state
+// reaches every window it owns, and a shown one is raised above it again.
+// Returns true when the window's own hint was changed.
 bool applyKeepOnTop(QWidget* window, bool onTop);
+// A window made after its owner's state was set (a message box, a picker)
+// takes it before it shows.
+void takeOwnersKeepOnTop(QWidget* window);
 
 class WindowBinder : public QObject {
   Q_OBJECT

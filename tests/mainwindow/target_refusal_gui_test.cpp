@@ -45,11 +45,13 @@ class TargetRefusal : public ::testing::Test {
     ASSERT_TRUE(test::Media::video(videos + QStringLiteral("a.mp4"), spec));
   }
   // Settings that name the video folder and the given target.
-  void writeSettings(const QString& settingsTarget) {
+  void writeSettings(const QString& settingsTarget, const QStringList& more = {}) {
     ASSERT_TRUE(program.write(QStringLiteral("Ostrevin.ini"),
-                              {QStringLiteral("[Most Recently Used Sources]"), QStringLiteral("MRU Sources=") + videos,
-                               QStringLiteral("[Most Recently Used Destinations]"),
-                               QStringLiteral("MRU Targets=") + settingsTarget}));
+                              QStringList{QStringLiteral("[Most Recently Used Sources]"),
+                                          QStringLiteral("MRU Sources=") + videos,
+                                          QStringLiteral("[Most Recently Used Destinations]"),
+                                          QStringLiteral("MRU Targets=") + settingsTarget} +
+                                  more));
   }
   forms::StartformModel& f() { return program.model(); }
 
@@ -171,6 +173,41 @@ TEST_F(TargetRefusal, ThroughTheSamePath) {
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   checkRoads(videos);
+}
+
+// At verbosity 7 (and from 3, where the folders are listed) the run's log
+// names the target folder that was refused, by the path it was given, ahead
+// of the line that says why it was refused.
+TEST_F(TargetRefusal, TheLogNamesTheRefusedFolder) {
+  makeFolders();
+  ASSERT_FALSE(HasFatalFailure());
+  const QString link = program.file(QStringLiteral("videolink"));
+  ASSERT_TRUE(QFile::link(videos.chopped(1), link));
+  writeSettings(videos, {QStringLiteral("[Menu]"), QStringLiteral("Log Verbosity =7")});
+  ASSERT_FALSE(HasFatalFailure());
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(foundation().g_LogVerbosity, 7);
+  const QString aliases[] = {videos, link + QLatin1Char('/')};
+  for (const QString& refused : aliases) {
+    for (const int verbosity : {7, 3}) {
+      SCOPED_TRACE(refused.toStdString() + ", verbosity " + std::to_string(verbosity));
+      f().verbosityItem(verbosity)->doClick();
+      ASSERT_EQ(foundation().g_LogVerbosity, verbosity);
+      // Named by the settings at start, or set since and refused at Run.
+      if (refused != videos) foundation().g_TargetPath = refused;
+      f().btn_RunOstrevin->setEnabled(true);
+      Q_EMIT f().btn_RunOstrevin->mouseUp(1, 0, 10, 10);
+      QCoreApplication::processEvents();
+      expectRefusalShown();
+      const QStringList lines = newestEntry().split(QStringLiteral("\r\n"));
+      const qsizetype named = lines.indexOf(QStringLiteral("            ~~ Target Path= ") + refused);
+      const qsizetype why = lines.indexOf(kRunLine);
+      EXPECT_GE(named, 0) << newestEntry().toStdString();
+      EXPECT_GT(why, named) << newestEntry().toStdString();
+      EXPECT_FALSE(lines.contains(QStringLiteral("            ~~ Target Path= "))) << newestEntry().toStdString();
+    }
+  }
 }
 
 // The settings name a target that is the video folder (by its own path, or

@@ -408,6 +408,29 @@ TEST_F(EditorWindow, TheLayoutFollowsTheWindowsSize) {
   });
 }
 
+// The caption above the list ("click here to Refresh the List") shows its
+// whole height: its label is as high as a line of its font and ends above
+// the list's header, whose top edge does not cut it.
+TEST_F(EditorWindow, TheCaptionAboveTheListShowsWhole) {
+  session->openFromMenu([&](platform::DialogView& view) {
+    auto* caption = in<QLabel>(m().lbl_PickFile);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->isVisible());
+    EXPECT_FALSE(caption->text().isEmpty());
+    const QRect shown(caption->mapTo(&view, QPoint(0, 0)), caption->size());
+    EXPECT_GE(shown.height(), caption->fontMetrics().height()) << caption->text().toStdString();
+    QHeaderView* header = tree()->header();
+    ASSERT_TRUE(header->isVisible());
+    const QRect headerRect(header->mapTo(&view, QPoint(0, 0)), header->size());
+    EXPECT_FALSE(shown.intersects(headerRect))
+        << "caption " << shown.top() << ".." << shown.bottom() << ", header from " << headerRect.top();
+    const QRect listRect(tree()->mapTo(&view, QPoint(0, 0)), tree()->size());
+    EXPECT_FALSE(shown.intersects(listRect)) << "caption " << shown.top() << ".." << shown.bottom() << ", list from " << listRect.top();
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(session->opened, 1);
+}
+
 TEST_F(EditorWindow, TheFontButtonsSizeTheList) {
   session->openFromMenu([&](platform::DialogView&) {
     const double before = tree()->font().pointSizeF();

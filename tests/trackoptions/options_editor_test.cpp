@@ -581,7 +581,11 @@ TEST_F(Editor, TheLayoutFollowsTheWindowsSize) {
     EXPECT_EQ(frame.top(), 8000 - frame.height());
     EXPECT_EQ(frame.left(), (12000 - 8225) / 2);
     EXPECT_EQ(list().width(), 12000 - 2 * 210);
-    EXPECT_EQ(list().height(), frame.top() - 301);
+    // The list starts at its designed top, or below its caption when a line
+    // of the caption's font reaches further.
+    const auto& caption = *w().lbl_PickFile;
+    EXPECT_EQ(list().top(), std::max(301, caption.top() + caption.height()));
+    EXPECT_EQ(list().height(), frame.top() - list().top());
     EXPECT_EQ(list().columnWidth(0), list().width() / 2 - 45);
     EXPECT_EQ(w().Shangle1->left() + w().Shangle1->width(), 12000);
     EXPECT_EQ(w().Shangle1->top() + w().Shangle1->height(), 8000);
