@@ -4,13 +4,19 @@
 // their start; the content reaches the disk waiting in the call or with the
 // event loop running, with the same outcome, and in the second case events
 // run while the disk takes it.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +250,74 @@ TEST(FileSaveFlush, EventsRunWhileTheDiskTakesTheContent) {
     ASSERT_TRUE(writer.save(&error)) << error.toStdString();
     EXPECT_TRUE(ran);
     EXPECT_EQ(readFile(path), writer.expected);
+  }
+}
+
+// The saves of the nesting test below: the first flush (the outer save's)
+// asks for the inner wait from its own thread and ends at once; every later
+// one (an inner save's) is slow, as on a busy disk.
+struct Nested_Flushes {
+  static inline std::atomic<int> count{0};
+  static inline std::function<void()> inner;
+  static int flush(int fd) {
+    if (count++ == 0)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), inner, Qt::QueuedConnection);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+  }
+};
+
+// A wait that runs inside a save's wait for the disk once that save's work
+// has ended (another save, a modal window's loop, as a menu command or a
+// click brings them) sleeps between its events: the ended work wakes the
+// event loop once, not on every pass until the inner wait returns.
+TEST(FileSaveFlush, AWaitInsideASaveWhoseWorkHasEndedSleeps) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString outerPath = tmp.path() + S("/outer.txt");
+  const QString innerPath = tmp.path() + S("/inner.txt");
+  const struct {
+    const char* name;
+    std::function<void()> wait;
+  } inners[] = {
+      {"another save waiting for the disk",
+       [&] {
+         QString error;
+         EXPECT_TRUE(Save_File_Atomically(innerPath, "inner", &error, {}, Disk_Wait::EventsRun)) << error.toStdString();
+       }},
+      // What a modal window runs until it is closed (here by a timer).
+      {"a modal window's loop",
+       [] {
+         QEventLoop loop;
+         QTimer::singleShot(100, &loop, &QEventLoop::quit);
+         loop.exec();
+       }},
+  };
+  for (const auto& inner : inners) {
+    SCOPED_TRACE(inner.name);
+    // Every pass of the event loop, of whichever loop, while the inner wait runs.
+    bool counting = false;
+    int passes = 0;
+    QObject counter;
+    const auto count = [&] { passes += counting ? 1 : 0; };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &counter, count);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter, count);
+    bool ran = false;
+    Nested_Flushes::count = 0;
+    Nested_Flushes::inner = [&] {
+      counting = true;
+      inner.wait();
+      counting = false;
+      ran = true;
+    };
+    const Data_Flush replaced = Replace_Data_Flush(&Nested_Flushes::flush);
+    QString error;
+    EXPECT_TRUE(Save_File_Atomically(outerPath, "outer", &error, {}, Disk_Wait::EventsRun)) << error.toStdString();
+    Replace_Data_Flush(replaced);
+    ASSERT_TRUE(ran);
+    EXPECT_LE(passes, 10);
+    EXPECT_EQ(readFile(outerPath), "outer");
   }
 }
 
