@@ -24,7 +24,8 @@
 //
 // Counters: held_max_ms (the longest hold over the iterations), held_p50_ms,
 // held_min_ms,
-// idle_max_ms,
+// idle_max_ms, thread_cpu_p50_ms (the processor time of the event loop's
+// thread during a write: the reading and writing it does itself),
 // write_p50_ms and write_max_ms (the whole write), log_mb. The aim:
 // held_max_ms a few milliseconds, whatever the log's size.
 
@@ -41,6 +42,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -152,6 +154,13 @@ void dropFromCache(const QString& path) {
   ::close(fd);
 }
 
+// The processor time the calling thread (the window's) has used, in milliseconds.
+double threadCpuMs() {
+  timespec now {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void measure(benchmark::State& state, bool append, int mb) {
   QTemporaryDir dir;
   if (!dir.isValid()) qFatal("no temporary folder");
@@ -170,6 +179,7 @@ void measure(benchmark::State& state, bool append, int mb) {
   QVector<double> held;
   QVector<double> took;
   QVector<double> idle;
+  QVector<double> cpu;
   for (auto _ : state) {
     foundation().g_RunLog.AppendLine(S("        -- a run"));
     std::unique_ptr<Buffered_Write> write;
@@ -182,8 +192,10 @@ void measure(benchmark::State& state, bool append, int mb) {
     gaps.reset();
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = threadCpuMs();
     if (!Write_Process_Log()) qFatal("the log write failed: %s", qPrintable(engine().g_ProcessLogProblems));
     took << static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    cpu << threadCpuMs() - cpuBefore;
     held << std::max(0.0, gaps.longestMs() - kTickMs);
     if (write) {
       state.PauseTiming();
@@ -206,6 +218,7 @@ void measure(benchmark::State& state, bool append, int mb) {
   state.counters["write_p50_ms"] = bench::Percentile(took, 50);
   state.counters["write_max_ms"] = *std::max_element(took.begin(), took.end());
   state.counters["log_mb"] = mb;
+  state.counters["thread_cpu_p50_ms"] = bench::Percentile(cpu, 50);
 }
 
 void BM_AppendToLargeLog(benchmark::State& state) {

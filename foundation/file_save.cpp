@@ -122,26 +122,50 @@ std::string followLinks(const std::string& path) {
   return path;  // a loop of links: the name itself is replaced
 }
 
-// Makes a new file beside the one named, with a name of its own; its
-// descriptor, or -1 with errno.
-int makeBeside(const std::string& final, std::string& made) {
-  static std::atomic<unsigned> made_count{0};
+// Runs make with names beside final that no file has had (final, a dot and
+// six letters) until one is free; 0, or the errno of the last try.
+int withNameBeside(const std::string& final, const std::function<bool(const std::string&)>& make) {
+  static std::atomic<unsigned> tries{0};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr unsigned kCount = sizeof kLetters - 1;
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned long long seed = (static_cast<unsigned long long>(random()) << 16) ^ ++made_count ^ ::getpid();
+    unsigned long long seed = (static_cast<unsigned long long>(random()) << 20) ^ (++tries << 8) ^ ::getpid();
     std::string name = final + '.';
-    for (int i = 0; i < 6; ++i, seed /= sizeof kLetters - 1) name += kLetters[seed % (sizeof kLetters - 1)];
-    // The usual rights of a new file (the process's umask applies).
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) {
-      made = name;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
+    for (int i = 0; i < 6; ++i, seed /= kCount) name += kLetters[seed % kCount];
+    if (make(name)) return 0;
+    if (errno != EEXIST) return errno;
   }
-  errno = EEXIST;
-  return -1;
+  return EEXIST;
+}
+
+// Makes the new file beside the one named, with the usual rights of a new
+// file (the process's umask applies): without a name while it is written
+// (O_TMPFILE), so that a program stopped part way leaves nothing behind; with
+// a name of its own (*made) where the volume has no such files. Its
+// descriptor, or -1 with errno.
+int makeBeside(const std::string& final, std::string& made) {
+  const std::string folder = folderOf(final);
+  const int unnamed = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return unnamed;
+  int fd = -1;
+  const int error = withNameBeside(final, [&](const std::string& name) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) made = name;
+    return fd >= 0;
+  });
+  errno = error;
+  return fd;
+}
+
+// Gives a file made without a name a name beside the one named (*made); 0 or the errno.
+int nameBeside(int fd, const std::string& final, std::string& made) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return withNameBeside(final, [&](const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    made = name;
+    return true;
+  });
 }
 
 // The atomic replace: the content is written into a new file beside the
@@ -151,7 +175,8 @@ Disk_Outcome replaceAtomically(const std::string& path, const std::string& right
   const std::string final = followLinks(path);
   // The rights the new file takes, read before anything is written.
   struct stat rights {};
-  const bool haveRights = ::stat((rightsFrom.empty() ? final : rightsFrom).c_str(), &rights) == 0 && S_ISREG(rights.st_mode);
+  const bool haveRights =
+      ::stat((rightsFrom.empty() ? final : rightsFrom).c_str(), &rights) == 0 && S_ISREG(rights.st_mode);
   // A file that may not be written is not replaced either.
   if (::access(final.c_str(), F_OK) == 0 && ::access(final.c_str(), W_OK) != 0) return {errno};
   std::string made;
@@ -164,9 +189,10 @@ Disk_Outcome replaceAtomically(const std::string& path, const std::string& right
     (void)::fchmod(fd, existing.st_mode & 07777);  // at least the mode of the file it replaces
   Disk_Outcome outcome = copyParts(parts, [fd](const char* data, size_t size) { return writeAll(fd, data, size); });
   if (outcome.error == 0) outcome.error = flush(fd);
+  if (outcome.error == 0 && made.empty()) outcome.error = nameBeside(fd, final, made);
   if (::close(fd) != 0 && outcome.error == 0) outcome.error = errno;
   if (outcome.error == 0 && ::rename(made.c_str(), final.c_str()) != 0) outcome.error = errno;
-  if (outcome.error != 0) ::unlink(made.c_str());
+  if (outcome.error != 0 && !made.empty()) ::unlink(made.c_str());
   return outcome;
 }
 
