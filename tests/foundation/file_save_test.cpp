@@ -215,6 +215,28 @@ TEST_P(FileSave, APartThatCannotBeReadLeavesTheOldFileWhole) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{S("file.txt")});
 }
 
+// A file part that closes its line ends with a line break whatever its last
+// line had; an empty file stays empty.
+TEST_P(FileSave, AFilePartThatClosesItsLineEndsWithALineBreak) {
+  const struct {
+    QByteArray content;
+    QByteArray written;
+  } cases[] = {
+      {"", ""},           {"a\r\n", "a\r\n"},  {"a\n", "a\n"},
+      {"a\r", "a\r"},     {"a", "a\r\n"},      {"a\r\nlast", "a\r\nlast\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.toStdString());
+    writeFile(dir + S("part.txt"), c.content, 0600);
+    QFile part(dir + S("part.txt"));
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    const Save_Parts parts{Save_Part{"head|", nullptr}, Save_Part{{}, &part, true}, Save_Part{"|tail", nullptr}};
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(dir + S("out.txt"), parts, &error, {}, GetParam())) << error.toStdString();
+    EXPECT_EQ(readFile(dir + S("out.txt")), "head|" + c.written + "|tail");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),
                          [](const ::testing::TestParamInfo<Disk_Wait>& wait) {
                            return wait.param == Disk_Wait::Blocking ? "WaitingInTheCall" : "WithEventsRunning";
