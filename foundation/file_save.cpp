@@ -2,20 +2,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <functional>
 #include <random>
 #include <string>
-#include <vector>
-#include <climits>
 #include <system_error>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "platform/event_waits.h"
@@ -89,7 +88,8 @@ Disk_Outcome copyParts(const std::vector<Disk_Part>& parts, const std::function<
   return {};
 }
 
-// Writes the whole buffer at the descriptor's offset; 0 or the errno.
+// Writes the whole buffer at the descriptor's offset (a new or just opened
+// file: from its start on); 0 or the errno.
 int writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -210,15 +210,8 @@ Disk_Outcome writeInPlace(const std::string& path, const std::vector<Disk_Part>&
   off_t done = 0;
   if (outcome.error == 0)
     outcome = copyParts(parts, [fd, &done](const char* data, size_t size) {
-      while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        data += n;
-        size -= static_cast<size_t>(n);
-        done += n;
-      }
-      return 0;
+      done += static_cast<off_t>(size);
+      return writeAll(fd, data, size);
     });
   if (outcome.error == 0 && ::ftruncate(fd, done) != 0) outcome.error = errno;
   if (outcome.error == 0) outcome.error = flush(fd);
