@@ -156,7 +156,7 @@ struct Save_Part {
 };
 using Save_Parts = QList<Save_Part>;
 
-// Replaces the file at path with the parts' content in one step (QSaveFile):
+// Replaces the file at path with the parts' content in one step:
 // the new content is written beside it and then takes its name, so the old
 // file stays whole when anything fails; an existing file that may not be
 // written (its write permission taken away) is not replaced. A path that is a
