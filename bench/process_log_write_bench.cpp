@@ -9,7 +9,12 @@
 //   BM_SmallLogFlush     rotate mode, a log of one entry: mostly the flush.
 //
 // Each with the disk idle (busy:0) and busy (busy:1: a dd writing to the same
-// disk beside it past the page cache, for the whole measure). A 1 ms timer
+// disk beside it past the page cache, for the whole measure); the large log
+// also with busy:2: a large buffered write, as `dd bs=1M count=2000
+// conv=fdatasync` makes, started on the same volume just before each log
+// write and flushing its 2 GB while the log is written, the old log read
+// from the disk rather than the page cache (OSTREVIN_BENCH_BUFFERED_MB
+// changes the 2000). A 1 ms timer
 // ticks while the write goes on; the longest gap between two ticks (less
 // 1 ms) is the longest hold; the same timer with the event loop idle for as
 // long after each write gives the machine's own delays (idle_max_ms). The
@@ -18,7 +23,9 @@
 // Run by hand: build/bench/process_log_write_bench
 //
 // Counters: held_max_ms (the longest hold over the iterations), held_p50_ms,
-// idle_max_ms,
+// held_min_ms,
+// idle_max_ms, thread_cpu_p50_ms (the processor time of the event loop's
+// thread during a write: the reading and writing it does itself),
 // write_p50_ms and write_max_ms (the whole write), log_mb. The aim:
 // held_max_ms a few milliseconds, whatever the log's size.
 
@@ -27,12 +34,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,10 +78,23 @@ void writeLog(const QString& path, int mb) {
     if (f.write(block) != block.size()) qFatal("cannot write %s", qPrintable(path));
 }
 
-// The busy writer, this program's child mode: writes blocks of 1 MB past the
-// page cache (O_DIRECT) into the file named, over its first GB again and
-// again, until it is killed.
+// The buffered writer: count blocks of 1 MB through the page cache into the
+// file named, then the flush of them all (fdatasync), as dd with
+// conv=fdatasync.
+int bufferedWriter(const QString& path, int count) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return 1;
+  const QByteArray block(1 << 20, '\0');
+  for (int i = 0; i < count; ++i)
+    if (::write(fd, block.constData(), static_cast<size_t>(block.size())) != block.size()) return 1;
+  return ::fdatasync(fd) == 0 && ::close(fd) == 0 ? 0 : 1;
+}
+
+// The busy writers, this program's child mode. "<file>": writes blocks of
+// 1 MB past the page cache (O_DIRECT) into the file, over its first GB again
+// and again, until it is killed. "<file> buffered <count>": bufferedWriter.
 const bool kChild = bench::Register_Child_Main([](const QStringList& args) {
+  if (args.value(1) == QLatin1String("buffered")) return bufferedWriter(args.value(0), args.value(2).toInt());
   const int fd = ::open(QFile::encodeName(args.value(0)).constData(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0600);
   if (fd < 0) return 1;
   constexpr size_t kBlock = 1 << 20;
@@ -99,6 +122,45 @@ class Busy_Disk {
   QProcess m_writer;
 };
 
+// A large buffered write on the volume of folder, started when made; its
+// end (the flush of all it wrote) is awaited when it is destroyed.
+class Buffered_Write {
+ public:
+  explicit Buffered_Write(const QString& folder) : m_path(folder + S("/dd.out")) {
+    const int mb = bench::Count_From_Env("OSTREVIN_BENCH_BUFFERED_MB", 2000);
+    m_writer.start(QCoreApplication::applicationFilePath(),
+                   {S("--child"), m_path, S("buffered"), QString::number(mb)});
+    if (!m_writer.waitForStarted()) qFatal("the buffered writer cannot be started");
+    // Under way: a good part of it waits in the page cache for the disk.
+    while (QFileInfo(m_path).size() < qint64{mb / 4} << 20 && m_writer.state() == QProcess::Running)
+      QThread::msleep(5);
+  }
+  ~Buffered_Write() {
+    m_writer.waitForFinished(-1);
+    QFile::remove(m_path);
+  }
+
+ private:
+  QString m_path;
+  QProcess m_writer;
+};
+
+// Sends the file's pages out of the page cache, so that it is read from the disk.
+void dropFromCache(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fdatasync(fd);
+  (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// The processor time the calling thread (the window's) has used, in milliseconds.
+double threadCpuMs() {
+  timespec now {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void measure(benchmark::State& state, bool append, int mb) {
   QTemporaryDir dir;
   if (!dir.isValid()) qFatal("no temporary folder");
@@ -111,19 +173,35 @@ void measure(benchmark::State& state, bool append, int mb) {
   if (mb > 0) writeLog(Process_Log_Path(), mb);
 
   std::unique_ptr<Busy_Disk> busy;
-  if (state.range(0) != 0) busy = std::make_unique<Busy_Disk>(dir.path());
+  const bool buffered = state.range(0) == 2;
+  if (state.range(0) == 1) busy = std::make_unique<Busy_Disk>(dir.path());
   bench::Longest_Gap gaps(kTickMs);
   QVector<double> held;
   QVector<double> took;
   QVector<double> idle;
+  QVector<double> cpu;
   for (auto _ : state) {
     foundation().g_RunLog.AppendLine(S("        -- a run"));
+    std::unique_ptr<Buffered_Write> write;
+    if (buffered) {
+      state.PauseTiming();
+      dropFromCache(Process_Log_Path());
+      write = std::make_unique<Buffered_Write>(dir.path());
+      state.ResumeTiming();
+    }
     gaps.reset();
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = threadCpuMs();
     if (!Write_Process_Log()) qFatal("the log write failed: %s", qPrintable(engine().g_ProcessLogProblems));
     took << static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    cpu << threadCpuMs() - cpuBefore;
     held << std::max(0.0, gaps.longestMs() - kTickMs);
+    if (write) {
+      state.PauseTiming();
+      write.reset();
+      state.ResumeTiming();
+    }
     // The reference: the event loop idle for as long, the machine's own delays.
     QEventLoop loop;
     QTimer::singleShot(std::max<qint64>(1, timer.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -134,17 +212,19 @@ void measure(benchmark::State& state, bool append, int mb) {
   if (busy && !busy->stillBusy()) state.SkipWithError("the busy writer ended before the measure did");
   busy.reset();
   state.counters["held_max_ms"] = *std::max_element(held.begin(), held.end());
+  state.counters["held_min_ms"] = *std::min_element(held.begin(), held.end());
   state.counters["held_p50_ms"] = bench::Percentile(held, 50);
   state.counters["idle_max_ms"] = *std::max_element(idle.begin(), idle.end());
   state.counters["write_p50_ms"] = bench::Percentile(took, 50);
   state.counters["write_max_ms"] = *std::max_element(took.begin(), took.end());
   state.counters["log_mb"] = mb;
+  state.counters["thread_cpu_p50_ms"] = bench::Percentile(cpu, 50);
 }
 
 void BM_AppendToLargeLog(benchmark::State& state) {
   measure(state, true, bench::Count_From_Env("OSTREVIN_BENCH_LOG_MB", 300));
 }
-BENCHMARK(BM_AppendToLargeLog)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendToLargeLog)->ArgName("busy")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SmallLogFlush(benchmark::State& state) { measure(state, false, 0); }
 BENCHMARK(BM_SmallLogFlush)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -201,10 +201,10 @@ bool openToRead(QFile& file, QStringList& problems) {
 
 // Replaces the file with the parts' content in one step: the old file stays
 // whole when the write fails. The new file takes the rights (mode, owner,
-// group) of rightsFrom when that is given. The log's files are written with
-// the window's events let through, between slices and while the disk takes
-// them: a large log holds the window no longer than a slice (the writer is
-// guarded against being entered again, see perform()).
+// group) of rightsFrom when that is given. The log's files are read and
+// written on a short-lived thread while the window's events run: however
+// large the log and however busy the disk, the window waits for none of it
+// (the writer is guarded against being entered again, see perform()).
 bool saveAtomically(const QString& path, const Save_Parts& parts, QStringList& problems,
                     const QString& rightsFrom = {}) {
   QString error;
@@ -215,12 +215,17 @@ bool saveAtomically(const QString& path, const Save_Parts& parts, QStringList& p
 
 // The old log's lines as the new file carries them, after one empty line:
 // every line ends with CR LF, the last one too.
-Save_Parts oldLines(QFile& old) {
-  Save_Parts parts{Save_Part{"\r\n", nullptr}, Save_Part{{}, &old}};
-  char last = '\n';
-  if (old.size() > 0 && !(old.seek(old.size() - 1) && old.getChar(&last))) last = 0;
-  if (last != '\n' && last != '\r') parts << Save_Part{"\r\n", nullptr};
-  return parts;
+Save_Parts oldLines(QFile& old) { return {Save_Part{"\r\n", nullptr}, Save_Part{{}, &old, true}}; }
+
+// A rename or a removal of the log's files, made where the window does not
+// wait for the disk (Wait_With_Events); 0 or the errno of its failure.
+int renameOnDisk(const QString& from, const QString& to) {
+  return Wait_With_Events([from = QFile::encodeName(from), to = QFile::encodeName(to)] {
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+  });
+}
+int removeOnDisk(const QString& path) {
+  return Wait_With_Events([path = QFile::encodeName(path)] { return ::unlink(path.constData()) == 0 ? 0 : errno; });
 }
 
 // The current log as the user may have set it up: its name a symbolic link to
@@ -297,9 +302,8 @@ bool rotate(QStringList& problems) {
         problems << QStringLiteral("%1 was not renamed: %2 is still there.").arg(from, to);
         return false;
       }
-      QFile file(from);
-      if (!file.rename(to)) {
-        problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString());
+      if (const int error = renameOnDisk(from, to); error != 0) {
+        problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, System_Error_Text(error));
         return false;
       }
     }
@@ -316,9 +320,8 @@ bool rotate(QStringList& problems) {
     QFile text(current);
     return openToRead(text, problems) && saveAtomically(a, {Save_Part{{}, &text}}, problems, current);
   }
-  QFile file(current);
-  if (!file.rename(a)) {
-    problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(current, a, file.errorString());
+  if (const int error = renameOnDisk(current, a); error != 0) {
+    problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(current, a, System_Error_Text(error));
     return false;
   }
   return true;
@@ -406,9 +409,12 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
   if (log.linked()) {
     // Written where the link leads, from the new file; that goes once this is done.
     QFile written(fresh);
-    if (!openToRead(written, problems) || !writeThrough(current, log, {Save_Part{{}, &written}}, problems)) {
+    const bool through =
+        openToRead(written, problems) && writeThrough(current, log, {Save_Part{{}, &written}}, problems);
+    letGo(written);
+    if (!through) {
       problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-    } else if (!QFile::remove(fresh)) {
+    } else if (removeOnDisk(fresh) != 0) {
       problems << QStringLiteral("%1 could not be removed; the next entry repeats its lines.").arg(fresh);
     }
     report(problems);
@@ -420,9 +426,9 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
   // log is rewritten in place this way: nothing goes to the trash).
   if (File_Exists(current) && !carryOld) {
     problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
-  } else if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(current).constData()) != 0) {
+  } else if (const int error = renameOnDisk(fresh, current); error != 0) {
     problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
-                    .arg(fresh, current, System_Error_Text(errno));
+                    .arg(fresh, current, System_Error_Text(error));
   }
   report(problems);
   return problems.isEmpty();

@@ -1,21 +1,21 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QSocketNotifier>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <functional>
-#include <optional>
+#include <random>
+#include <string>
 #include <system_error>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
-#include "foundation/event_slices.h"
 #include "foundation/paths.h"
 #include "platform/event_waits.h"
 
@@ -39,91 +39,244 @@ int systemFlush(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 std::atomic<Data_Flush> g_flush{systemFlush};
 
-// Flushes the file's data to the disk; 0 or the errno of the failure.
-int flushData(int fd, Disk_Wait wait) {
-  const Data_Flush flush = g_flush.load();
-  if (wait == Disk_Wait::EventsRun) return Wait_With_Events([fd, flush] { return flush(fd); });
-  return flush(fd);
-}
+// ---- The work on the disk -------------------------------------------------
+// What follows runs where the save waits for the disk: in the call, or on the
+// short-lived thread of Wait_With_Events. It uses plain system calls on the
+// descriptors and buffers the save owns, and touches nothing else.
 
-// The size of the slices a save writes between two passes of the event loop.
-constexpr qint64 kSliceBytes = 1 << 18;
+// A part as the disk work takes it: bytes, or a descriptor of its own on the
+// part's file, read from its start.
+struct Disk_Part {
+  QByteArray bytes;
+  int fd = -1;
+  bool endLine = false;
+};
 
-// Hands the parts' content to put, slice by slice, letting the event loop
-// run between slices with EventsRun. False when put failed, or when a part's
-// file could not be read (then with *readError).
-bool putParts(const Save_Parts& parts, Disk_Wait wait, const std::function<bool(const char*, qint64)>& put,
-              QString* readError) {
-  std::optional<Events_Every_Slice> events;
-  if (wait == Disk_Wait::EventsRun) events.emplace();
-  const auto putSlice = [&](const char* data, qint64 size) {
-    if (!put(data, size)) return false;
-    if (events) events->letThrough();
-    return true;
-  };
-  QByteArray buffer;
-  for (const Save_Part& part : parts) {
-    if (!part.file) {
-      for (qint64 at = 0; at < part.bytes.size(); at += kSliceBytes)
-        if (!putSlice(part.bytes.constData() + at, std::min(kSliceBytes, part.bytes.size() - at))) return false;
+// What the disk work answers: 0, or the errno of its failure; readPart names
+// the part whose file could not be read (-1 for a failure of the write).
+struct Disk_Outcome {
+  int error = 0;
+  int readPart = -1;
+};
+
+// The size of the reads of a part's file.
+constexpr size_t kReadBytes = size_t{1} << 18;
+
+// Hands every part's content to put (0 or an errno); the failure's outcome.
+Disk_Outcome copyParts(const std::vector<Disk_Part>& parts, const std::function<int(const char*, size_t)>& put) {
+  std::vector<char> buffer;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Disk_Part& part = parts[i];
+    if (part.fd < 0) {
+      if (const int e = put(part.bytes.constData(), static_cast<size_t>(part.bytes.size())); e != 0) return {e};
       continue;
     }
-    buffer.resize(kSliceBytes);
-    qint64 got = part.file->seek(0) ? 0 : -1;
-    while (got >= 0 && (got = part.file->read(buffer.data(), kSliceBytes)) > 0)
-      if (!putSlice(buffer.constData(), got)) return false;
-    if (got < 0) {
-      *readError = QStringLiteral("Cannot read %1: %2").arg(part.file->fileName(), part.file->errorString());
-      return false;
+    buffer.resize(kReadBytes);
+    char last = '\n';
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(part.fd, buffer.data(), buffer.size(), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return {errno, static_cast<int>(i)};
+      if (got == 0) break;
+      if (const int e = put(buffer.data(), static_cast<size_t>(got)); e != 0) return {e};
+      last = buffer[static_cast<size_t>(got) - 1];
+      at += got;
     }
+    if (part.endLine && last != '\n' && last != '\r')
+      if (const int e = put("\r\n", 2); e != 0) return {e};
+  }
+  return {};
+}
+
+// Writes the whole buffer at the descriptor's offset (a new or just opened
+// file: from its start on); 0 or the errno.
+int writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// The folder part of a path, with its closing "/" ("" for a bare name).
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a path leads to through symbolic links (that file need not exist).
+std::string followLinks(const std::string& path) {
+  std::string at = path;
+  for (int depth = 0; depth < 128; ++depth) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<size_t>(n));
+    at = target.front() == '/' ? target : folderOf(at) + target;
+  }
+  return path;  // a loop of links: the name itself is replaced
+}
+
+// Runs make with names beside final that no file has had (final, a dot and
+// six letters) until one is free; 0, or the errno of the last try.
+int withNameBeside(const std::string& final, const std::function<bool(const std::string&)>& make) {
+  static std::atomic<unsigned> tries{0};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr unsigned kCount = sizeof kLetters - 1;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned long long seed = (static_cast<unsigned long long>(random()) << 20) ^ (++tries << 8) ^ ::getpid();
+    std::string name = final + '.';
+    for (int i = 0; i < 6; ++i, seed /= kCount) name += kLetters[seed % kCount];
+    if (make(name)) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Makes the new file beside the one named, with the usual rights of a new
+// file (the process's umask applies): without a name while it is written
+// (O_TMPFILE), so that a program stopped part way leaves nothing behind; with
+// a name of its own (*made) where the volume has no such files. Its
+// descriptor, or -1 with errno.
+int makeBeside(const std::string& final, std::string& made) {
+  const std::string folder = folderOf(final);
+  const int unnamed = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return unnamed;
+  int fd = -1;
+  const int error = withNameBeside(final, [&](const std::string& name) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) made = name;
+    return fd >= 0;
+  });
+  errno = error;
+  return fd;
+}
+
+// Gives a file made without a name a name beside the one named (*made); 0 or the errno.
+int nameBeside(int fd, const std::string& final, std::string& made) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return withNameBeside(final, [&](const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    made = name;
+    return true;
+  });
+}
+
+// The atomic replace: the content is written into a new file beside the
+// file the path leads to, reaches the disk, and then takes its name.
+Disk_Outcome replaceAtomically(const std::string& path, const std::string& rightsFrom,
+                               const std::vector<Disk_Part>& parts, Data_Flush flush) {
+  const std::string final = followLinks(path);
+  // The rights the new file takes, read before anything is written.
+  struct stat rights {};
+  const bool haveRights =
+      ::stat((rightsFrom.empty() ? final : rightsFrom).c_str(), &rights) == 0 && S_ISREG(rights.st_mode);
+  // A file that may not be written is not replaced either.
+  if (::access(final.c_str(), F_OK) == 0 && ::access(final.c_str(), W_OK) != 0) return {errno};
+  std::string made;
+  const int fd = makeBeside(final, made);
+  if (fd < 0) return {errno};
+  struct stat existing {};
+  if (haveRights)
+    Give_File_Rights(fd, rights);
+  else if (::stat(final.c_str(), &existing) == 0)
+    (void)::fchmod(fd, existing.st_mode & 07777);  // at least the mode of the file it replaces
+  Disk_Outcome outcome = copyParts(parts, [fd](const char* data, size_t size) { return writeAll(fd, data, size); });
+  if (outcome.error == 0) outcome.error = flush(fd);
+  if (outcome.error == 0 && made.empty()) outcome.error = nameBeside(fd, final, made);
+  if (::close(fd) != 0 && outcome.error == 0) outcome.error = errno;
+  if (outcome.error == 0 && ::rename(made.c_str(), final.c_str()) != 0) outcome.error = errno;
+  if (outcome.error != 0 && !made.empty()) ::unlink(made.c_str());
+  return outcome;
+}
+
+// Writes over the content of the existing file, in place.
+Disk_Outcome writeInPlace(const std::string& path, const std::vector<Disk_Part>& parts, Data_Flush flush) {
+  // Never blocks on something that is not a file (a pipe without a reader).
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {errno};
+  Disk_Outcome outcome;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    outcome.error = errno;
+  else if (!S_ISREG(info.st_mode))
+    outcome.error = EINVAL;
+  off_t done = 0;
+  if (outcome.error == 0)
+    outcome = copyParts(parts, [fd, &done](const char* data, size_t size) {
+      done += static_cast<off_t>(size);
+      return writeAll(fd, data, size);
+    });
+  if (outcome.error == 0 && ::ftruncate(fd, done) != 0) outcome.error = errno;
+  if (outcome.error == 0) outcome.error = flush(fd);
+  if (::close(fd) != 0 && outcome.error == 0) outcome.error = errno;
+  return outcome;
+}
+
+// ---- The save as the caller sees it ---------------------------------------
+
+// The parts as the disk work takes them: each file part gets a descriptor of
+// its own. False (with *error) when a part's file is not open.
+bool diskParts(const Save_Parts& parts, std::vector<Disk_Part>& out, QString* error) {
+  for (const Save_Part& part : parts) {
+    Disk_Part disk{part.bytes, -1, part.endLine};
+    if (part.file) {
+      disk.fd = part.file->isOpen() && part.file->handle() >= 0 ? ::fcntl(part.file->handle(), F_DUPFD_CLOEXEC, 0) : -1;
+      if (disk.fd < 0) {
+        const QString reason = part.file->isOpen() ? qt_error_string(errno) : part.file->errorString();
+        if (error) *error = QStringLiteral("Cannot read %1: %2").arg(part.file->fileName(), reason);
+        for (const Disk_Part& made : out) ::close(made.fd);
+        return false;
+      }
+    }
+    out.push_back(std::move(disk));
   }
   return true;
+}
+
+// Runs the disk work as the wait asks, and answers as the writers do.
+bool onDisk(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait,
+            const std::function<Disk_Outcome(const std::vector<Disk_Part>&, Data_Flush)>& work) {
+  std::vector<Disk_Part> disk;
+  if (!diskParts(parts, disk, error)) return false;
+  const Data_Flush flush = wait == Disk_Wait::EventsRun ? g_flush.load() : systemFlush;
+  Disk_Outcome outcome;
+  const auto call = [&] {
+    outcome = work(disk, flush);
+    return outcome.error;
+  };
+  if (wait == Disk_Wait::EventsRun)
+    Wait_With_Events(call);
+  else
+    call();
+  for (const Disk_Part& part : disk)
+    if (part.fd >= 0) ::close(part.fd);
+  if (outcome.error == 0) return true;
+  if (error) {
+    if (outcome.readPart >= 0)
+      *error = QStringLiteral("Cannot read %1: %2")
+                   .arg(parts[outcome.readPart].file->fileName(), qt_error_string(outcome.error));
+    else
+      *error = cannotWrite(path, qt_error_string(outcome.error));
+  }
+  return false;
 }
 
 }  // namespace
 
 bool Save_File_Atomically(const QString& path, const Save_Parts& parts, QString* error, const QString& rightsFrom,
                           Disk_Wait wait) {
-  // QSaveFile does not always name the reason of a failure (a temporary file
-  // it cannot place or rename): then the system's reason is given.
-  auto fail = [&](const QString& reason, int systemError) {
-    if (error)
-      *error = cannotWrite(path, reason.isEmpty() || reason == QLatin1String("Unknown error") ? qt_error_string(systemError)
-                                                                                              : reason);
-    return false;
-  };
-  // The rights the new file takes, read before anything is written.
-  struct stat rights {};
-  const QString source = rightsFrom.isEmpty() ? path : rightsFrom;
-  const bool haveRights = ::stat(QFile::encodeName(source).constData(), &rights) == 0 && S_ISREG(rights.st_mode);
-  QSaveFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString(), errno);
-  if (haveRights && file.handle() >= 0) Give_File_Rights(file.handle(), rights);
-  QString readError;
-  const auto put = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
-  if (!putParts(parts, wait, put, &readError)) {
-    const int systemError = errno;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    if (!readError.isEmpty()) {
-      if (error) *error = readError;
-      return false;
-    }
-    return fail(reason, systemError);
-  }
-  // The data reaches the disk first, so that the flush commit() makes before
-  // the rename finds nothing left to write.
-  if (wait == Disk_Wait::EventsRun && file.flush() && file.handle() >= 0) {
-    const int flushError = flushData(file.handle(), wait);
-    if (flushError != 0) {
-      file.cancelWriting();
-      return fail(QString(), flushError);
-    }
-  }
-  errno = 0;
-  if (!file.commit()) return fail(file.errorString(), errno);
-  return true;
+  const std::string name = QFile::encodeName(path).toStdString();
+  const std::string from = rightsFrom.isEmpty() ? std::string() : QFile::encodeName(rightsFrom).toStdString();
+  return onDisk(path, parts, error, wait, [&name, &from](const std::vector<Disk_Part>& disk, Data_Flush flush) {
+    return replaceAtomically(name, from, disk, flush);
+  });
 }
 
 bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, const QString& rightsFrom,
@@ -132,58 +285,10 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 }
 
 bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait) {
-  auto fail = [&](int systemError) {
-    if (error) *error = cannotWrite(path, qt_error_string(systemError));
-    return false;
-  };
-  // Never blocks on something that is not a file (a pipe without a reader).
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return fail(errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int systemError = errno;
-    ::close(fd);
-    return fail(systemError);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return fail(EINVAL);
-  }
-  off_t done = 0;
-  int writeError = 0;
-  const auto put = [&](const char* data, qint64 size) {
-    for (qint64 at = 0; at < size;) {
-      const ssize_t n = ::pwrite(fd, data + at, static_cast<size_t>(size - at), done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        writeError = n < 0 ? errno : EIO;
-        return false;
-      }
-      at += n;
-      done += n;
-    }
-    return true;
-  };
-  QString readError;
-  if (!putParts(parts, wait, put, &readError)) {
-    ::close(fd);
-    if (!readError.isEmpty()) {
-      if (error) *error = readError;
-      return false;
-    }
-    return fail(writeError);
-  }
-  if (::ftruncate(fd, done) != 0) {
-    const int systemError = errno;
-    ::close(fd);
-    return fail(systemError);
-  }
-  if (const int flushError = flushData(fd, wait); flushError != 0) {
-    ::close(fd);
-    return fail(flushError);
-  }
-  if (::close(fd) != 0) return fail(errno);
-  return true;
+  const std::string name = QFile::encodeName(path).toStdString();
+  return onDisk(path, parts, error, wait, [&name](const std::vector<Disk_Part>& disk, Data_Flush flush) {
+    return writeInPlace(name, disk, flush);
+  });
 }
 
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {
@@ -200,6 +305,14 @@ int Wait_With_Events(const std::function<int()>& call) {
   std::atomic<bool> done{false};
   {
     QSocketNotifier ended(woken, QSocketNotifier::Read);
+    // The end is taken once: a wait that runs inside this one (a modal
+    // window, another write) would otherwise find the descriptor readable on
+    // every pass, and never sleep, until it returned here.
+    QObject::connect(&ended, &QSocketNotifier::activated, &ended, [woken, &ended] {
+      quint64 count = 0;
+      (void)::read(woken, &count, sizeof count);
+      ended.setEnabled(false);
+    });
     std::thread caller;
     try {
       caller = std::thread([woken, &call, &outcome, &done] {

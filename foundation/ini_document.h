@@ -28,7 +28,8 @@
 // read as UTF-8 and not changed keep their bytes; changed and new lines, and
 // every line that was read in another encoding (a UTF-16 file loses its mark),
 // are written in UTF-8, so a file never holds two encodings. A save is atomic
-// (QSaveFile): the file on disk is the old one or the new one, never a mixture.
+// (Save_File_Atomically): the file on disk is the old one or the new one,
+// never a mixture.
 
 #include <QByteArray>
 #include <QString>

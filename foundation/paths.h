@@ -144,15 +144,19 @@ QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names);
 // ---- Writing ------------------------------------------------------------
 
 // What a save writes, part after part: bytes, or the whole content of an
-// open file (read from its start as the save goes on, a slice at a time; the
-// caller leaves the file alone until the save has answered).
+// open file (read from its start as the save goes on, a slice at a time,
+// through a descriptor of the save's own; the caller leaves the file alone
+// until the save has answered).
 struct Save_Part {
   QByteArray bytes;
   QFile* file = nullptr;  // when given, its content instead of bytes
+  // With a file: a CR LF follows its content when that does not end with a
+  // line break (CR or LF); an empty file gets none.
+  bool endLine = false;
 };
 using Save_Parts = QList<Save_Part>;
 
-// Replaces the file at path with the parts' content in one step (QSaveFile):
+// Replaces the file at path with the parts' content in one step:
 // the new content is written beside it and then takes its name, so the old
 // file stays whole when anything fails; an existing file that may not be
 // written (its write permission taken away) is not replaced. A path that is a
@@ -167,12 +171,13 @@ using Save_Parts = QList<Save_Part>;
 // part's file could not be read.
 //
 // The new content reaches the disk before it takes the name. With
-// Disk_Wait::EventsRun the caller's thread runs its event loop while the
-// content is written, between slices of 256 KB (Events_Every_Slice),
-// and while the disk takes it: the flush (fdatasync) runs on a short-lived
-// thread of its own, which touches nothing else, and the event loop waits for
-// its end. For callers that guard themselves against being entered again
-// from those events. Disk_Wait::Blocking writes and waits in the call.
+// Disk_Wait::EventsRun the whole save (reading the parts' files, writing, the
+// flush, the rename) runs on a short-lived thread of its own, which touches
+// nothing but the save's own descriptors and buffers, and the caller's
+// thread runs its event loop until it has ended: nothing on the caller's
+// thread waits for the disk. For callers that guard themselves against being
+// entered again from those events. Disk_Wait::Blocking does the same in the
+// call.
 enum class Disk_Wait { Blocking, EventsRun };
 bool Save_File_Atomically(const QString& path, const Save_Parts& parts, QString* error = nullptr,
                           const QString& rightsFrom = {}, Disk_Wait wait = Disk_Wait::Blocking);
@@ -193,8 +198,8 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
                          Disk_Wait wait = Disk_Wait::Blocking);
 
 // The call that flushes a file's data to the disk for the two writers above
-// (fdatasync; 0 or the errno of its failure), run on the flush's own thread
-// with Disk_Wait::EventsRun. Tests put one of their own in its place (a flush
+// (fdatasync; 0 or the errno of its failure) with Disk_Wait::EventsRun, run
+// on the save's own thread. Tests put one of their own in its place (a flush
 // that ends only once the event loop has run); returns the one replaced.
 using Data_Flush = int (*)(int fd);
 Data_Flush Replace_Data_Flush(Data_Flush flush);

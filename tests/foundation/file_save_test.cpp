@@ -4,13 +4,19 @@
 // their start; the content reaches the disk waiting in the call or with the
 // event loop running, with the same outcome, and in the second case events
 // run while the disk takes it.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +215,28 @@ TEST_P(FileSave, APartThatCannotBeReadLeavesTheOldFileWhole) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{S("file.txt")});
 }
 
+// A file part that closes its line ends with a line break whatever its last
+// line had; an empty file stays empty.
+TEST_P(FileSave, AFilePartThatClosesItsLineEndsWithALineBreak) {
+  const struct {
+    QByteArray content;
+    QByteArray written;
+  } cases[] = {
+      {"", ""},           {"a\r\n", "a\r\n"},  {"a\n", "a\n"},
+      {"a\r", "a\r"},     {"a", "a\r\n"},      {"a\r\nlast", "a\r\nlast\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.toStdString());
+    writeFile(dir + S("part.txt"), c.content, 0600);
+    QFile part(dir + S("part.txt"));
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    const Save_Parts parts{Save_Part{"head|", nullptr}, Save_Part{{}, &part, true}, Save_Part{"|tail", nullptr}};
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(dir + S("out.txt"), parts, &error, {}, GetParam())) << error.toStdString();
+    EXPECT_EQ(readFile(dir + S("out.txt")), "head|" + c.written + "|tail");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),
                          [](const ::testing::TestParamInfo<Disk_Wait>& wait) {
                            return wait.param == Disk_Wait::Blocking ? "WaitingInTheCall" : "WithEventsRunning";
@@ -244,6 +272,74 @@ TEST(FileSaveFlush, EventsRunWhileTheDiskTakesTheContent) {
     ASSERT_TRUE(writer.save(&error)) << error.toStdString();
     EXPECT_TRUE(ran);
     EXPECT_EQ(readFile(path), writer.expected);
+  }
+}
+
+// The saves of the nesting test below: the first flush (the outer save's)
+// asks for the inner wait from its own thread and ends at once; every later
+// one (an inner save's) is slow, as on a busy disk.
+struct Nested_Flushes {
+  static inline std::atomic<int> count{0};
+  static inline std::function<void()> inner;
+  static int flush(int fd) {
+    if (count++ == 0)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), inner, Qt::QueuedConnection);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+  }
+};
+
+// A wait that runs inside a save's wait for the disk once that save's work
+// has ended (another save, a modal window's loop, as a menu command or a
+// click brings them) sleeps between its events: the ended work wakes the
+// event loop once, not on every pass until the inner wait returns.
+TEST(FileSaveFlush, AWaitInsideASaveWhoseWorkHasEndedSleeps) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString outerPath = tmp.path() + S("/outer.txt");
+  const QString innerPath = tmp.path() + S("/inner.txt");
+  const struct {
+    const char* name;
+    std::function<void()> wait;
+  } inners[] = {
+      {"another save waiting for the disk",
+       [&] {
+         QString error;
+         EXPECT_TRUE(Save_File_Atomically(innerPath, "inner", &error, {}, Disk_Wait::EventsRun)) << error.toStdString();
+       }},
+      // What a modal window runs until it is closed (here by a timer).
+      {"a modal window's loop",
+       [] {
+         QEventLoop loop;
+         QTimer::singleShot(100, &loop, &QEventLoop::quit);
+         loop.exec();
+       }},
+  };
+  for (const auto& inner : inners) {
+    SCOPED_TRACE(inner.name);
+    // Every pass of the event loop, of whichever loop, while the inner wait runs.
+    bool counting = false;
+    int passes = 0;
+    QObject counter;
+    const auto count = [&] { passes += counting ? 1 : 0; };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &counter, count);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter, count);
+    bool ran = false;
+    Nested_Flushes::count = 0;
+    Nested_Flushes::inner = [&] {
+      counting = true;
+      inner.wait();
+      counting = false;
+      ran = true;
+    };
+    const Data_Flush replaced = Replace_Data_Flush(&Nested_Flushes::flush);
+    QString error;
+    EXPECT_TRUE(Save_File_Atomically(outerPath, "outer", &error, {}, Disk_Wait::EventsRun)) << error.toStdString();
+    Replace_Data_Flush(replaced);
+    ASSERT_TRUE(ran);
+    EXPECT_LE(passes, 10);
+    EXPECT_EQ(readFile(outerPath), "outer");
   }
 }
 
