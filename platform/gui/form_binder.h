@@ -123,6 +123,19 @@ class FormBinder : public QObject {
   bool keyPressActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
   void keyReleaseActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
   bool answersContextKey(const forms::Control* control, QWidget* widget) const;
+  // What Space does to a control once the key is let go, also for an action
+  // that came through neither the mouse nor the keys (assistive technology's
+  // toggle or press, a shortcut): its left release at its centre and, for a
+  // picture, label or image, its press before it (unless told already) and
+  // its Click after it (a check box, option button or button has acted by
+  // itself: widgetActed). The context-menu key's road, a right press and
+  // release, stands for a request of the control's menu. A keyboard user
+  // stays where they were after either.
+  void actedAsSpace(QWidget* widget, forms::Control* control, bool widgetActed, bool pressTold = false);
+  void actedAsContextKey(QWidget* widget, forms::Control* control);
+  // Hands a mouse or key release to the widget itself, as the input it is:
+  // the click it makes is the mouse's or the key's, no other road's.
+  void deliverInput(QWidget* widget, QEvent* event);
   // After a key acted, a keyboard user stays where they were: when the
   // handler gave the focus to a control that is no Tab stop (the hidden
   // focus button), it comes back to the control the key acted on.
@@ -157,6 +170,11 @@ class FormBinder : public QObject {
   // The widget that took the last Space press (its release acts there only).
   QPointer<QWidget> m_spacePressed;
   QPointer<QFocusFrame> m_focusFrame;
+  // The widget a mouse or key release is being handed to (deliverInput).
+  QPointer<QWidget> m_inputAt;
+  // Set while a widget follows its model (refresh): what it reports then is
+  // no user's action.
+  bool m_refreshing = false;
   // The labels whose captions name or describe each control, followed as
   // they change.
   QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;

@@ -1,0 +1,192 @@
+// What assistive technology does to the main window's controls, through the
+// real accessibility bus (tests/support/accessibility_bus.h: the program on a
+// virtual X server in a D-Bus session of its own, a listener registered as a
+// screen reader): a check box's or option button's Toggle action, a text
+// field's text set whole, a folder box's ShowMenu and the Run button's Press
+// each take the road of a click or a key. The model holds what the widget
+// shows, the dependent boxes follow as after a click, Save Settings Now
+// stores it, and real runs (ffprobe and mkvmerge on a generated video, read
+// back with `mkvmerge -J`) do it: the source stays once Delete Source is
+// unticked, the companion audio goes in with Add Audio, and Split cuts.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+#include "foundation/shared_state.h"
+#include "forms/forms.h"
+#include "tests/mainwindow/started_program.h"
+#include "tests/support/accessibility_bus.h"
+#include "tests/support/media.h"
+#include "tests/support/scoped_env.h"
+
+using namespace ostrevin;
+using namespace ostrevin::test::bus;
+using ostrevin::test::Media;
+using ostrevin::test::StartedProgram;
+
+namespace {
+
+const char* kChildTest = "ControlActionsBus.DISABLED_OnTheBus";
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// A value of the settings file as it was saved ("" when the key is missing).
+QString savedValue(const QByteArray& ini, const QString& key) {
+  for (const QString& line : QString::fromUtf8(ini).split(u("\r\n")))
+    if (line.startsWith(key + u("="))) return line.mid(key.size() + 1);
+  return {};
+}
+
+// The parent: the child below on a virtual X server in a D-Bus session.
+TEST(ControlActionsBus, EveryKindOfControlTakesTheUsersRoad) {
+  ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
+  ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
+  runChildOnTheBus(kChildTest);
+}
+
+// Run by the test above only.
+TEST(ControlActionsBus, DISABLED_OnTheBus) {
+  Listener l;
+  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
+    if (HasFailure()) return;
+    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
+  }
+
+  // The program over a video folder of one video with an English audio track
+  // and a companion audio file; deleting the sources is on, every option that
+  // changes the output is off.
+  StartedProgram program;
+  const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
+  const QString videos = program.file(u("videos")) + QLatin1Char('/');
+  const QString target = program.file(u("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos));
+  ASSERT_TRUE(QDir().mkpath(target));
+  test::VideoSpec spec;
+  spec.seconds = 2;
+  spec.width = 64;
+  spec.height = 48;
+  spec.title = u("Source Title");
+  QString error;
+  ASSERT_TRUE(Media::video(videos + u("Movie.mkv"), spec, &error)) << error.toStdString();
+  ASSERT_TRUE(Media::audio(videos + u("Movie.commentary.mka"), 2, u("eng")));
+  ASSERT_TRUE(program.write(
+      u("Ostrevin.ini"),
+      {u("[Menu]"), u("Delete Processed File=True"), u("[Other Options]"), u("Remove All Original Tags=Off"),
+       u("Remove All Original Attachments=Off"), u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
+       u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  forms::StartformModel& f = program.model();
+  ASSERT_TRUE(foundation().g_FormReady);
+  ASSERT_EQ(f.chk_DeleteVideoAP->value(), 1);
+  ASSERT_TRUE(foundation().g_DeleteProcessedFile);
+  const auto path = [&](const forms::Control* c) { return pathOf(program.widget(c)); };
+
+  // Each kind of control, driven as assistive technology drives it, in turn:
+  // what the model then holds, what follows from it in the window as after a
+  // click, and what Save Settings Now stores.
+  struct Case {
+    const char* what;
+    forms::Control* control;
+    const char* action;  // an action's name, or "text" to set the text whole
+    const char* text;
+    std::function<bool()> modelHolds;
+    const char* key;  // in Ostrevin.ini (nullptr: not stored yet)
+    const char* saved;
+  };
+  const QVector<Case> cases = {
+      {"check box: Delete Source unticked", f.chk_DeleteVideoAP, "Toggle", "",
+       [&] { return f.chk_DeleteVideoAP->value() == 0 && !foundation().g_DeleteProcessedFile; },
+       "Delete Processed File", "False"},
+      {"check box: Add Audio ticked, its options box usable as after a click", f.chk_AddAudio, "Toggle", "",
+       [&] { return f.chk_AddAudio->value() == 1 && f.chk_UseAudioOpts->enabled(); }, "Add Audio Files", "On"},
+      {"check box: Set File Title ticked", f.chk_SetFileTitle, "Toggle", "",
+       [&] { return f.chk_SetFileTitle->value() == 1; }, "Set File Title", "On"},
+      {"option button: Always chosen", f.opt_SetFileTitle->item(2), "Toggle", "",
+       [&] { return f.opt_SetFileTitle->item(2)->value() && !f.opt_SetFileTitle->item(1)->value(); },
+       "Set File Title Option", "Force"},
+  };
+  const QVector<Case> splitCases = {
+      {"check box: Split ticked, its minutes field usable as after a click", f.chk_SplitVideos, "Toggle", "",
+       [&] { return f.chk_SplitVideos->value() == 1 && f.txt_SplitVideosValue->enabled(); },
+       "Split multiple video files (minutes)", "30"},
+      // Stored once settled (the field left, or a run begun): below.
+      {"text field: minutes set whole", f.txt_SplitVideosValue, "text", "12",
+       [&] { return f.txt_SplitVideosValue->text() == u("12"); }, nullptr, nullptr},
+  };
+  const auto drive = [&](const QVector<Case>& table) {
+    for (const Case& c : table) {
+      SCOPED_TRACE(c.what);
+      const QString at = path(c.control);
+      ASSERT_FALSE(at.isEmpty());
+      if (QString(u(c.action)) == u("text")) {
+        EXPECT_TRUE(l.setTextContents(at, u(c.text)));
+      } else {
+        EXPECT_TRUE(l.doAction(at, u(c.action))) << l.actionNames(at).join(u(", ")).toStdString();
+      }
+      EXPECT_TRUE(waitFor(c.modelHolds, 5000)) << "the model holds what was done";
+      // The widget shows what the model holds.
+      if (auto* box = qobject_cast<QCheckBox*>(program.widget(c.control))) {
+        EXPECT_EQ(box->checkState() == Qt::Checked, static_cast<forms::CheckBox*>(c.control)->value() == 1);
+      }
+      if (auto* edit = qobject_cast<QLineEdit*>(program.widget(c.control))) {
+        EXPECT_EQ(edit->text(), static_cast<forms::TextBox*>(c.control)->text());
+      }
+    }
+    f.mnu_SaveNow->doClick();
+    const QByteArray ini = program.read(u("Ostrevin.ini"));
+    for (const Case& c : table) {
+      if (c.key) {
+        EXPECT_EQ(savedValue(ini, u(c.key)), u(c.saved)) << c.what;
+      }
+    }
+  };
+  // The Run button pressed by assistive technology: the run goes to its end.
+  const auto pressRun = [&] {
+    f.lbl_ProgressFinished->setCaption(QString());
+    EXPECT_TRUE(l.doAction(path(f.btn_RunOstrevin), u("Press")));
+    EXPECT_TRUE(waitFor([&] { return f.lbl_ProgressFinished->caption() == u("FINISHED"); }, 60000))
+        << "the Run button's press ran the batch";
+  };
+  const auto trashed = [&] {
+    QStringList names;
+    for (QDirIterator it(program.file(u("data")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      names << QFileInfo(it.next()).fileName();
+    return names;
+  };
+
+  drive(cases);
+  ASSERT_FALSE(HasFatalFailure());
+  // A folder box as a menu button: its menu request opens its pop-up.
+  EXPECT_TRUE(l.doAction(path(f.pic_TargetPath), u("ShowMenu")));
+  EXPECT_TRUE(waitFor([&] { return program.seams().count(u("popupMenu")) > 0; }, 5000));
+  const QVector<test::SeamCall> popups = program.seams().callsOf(u("popupMenu"));
+  ASSERT_FALSE(popups.isEmpty());
+  EXPECT_EQ(popups.front().title, u("mnu_PopupTargetBrowse"));
+
+  // The merge run: the companion audio went in, the title was set, and the
+  // source stayed where it was.
+  pressRun();
+  const QJsonObject merged = Media::identify(target + u("Movie.mkv"));
+  EXPECT_EQ(Media::tracksOf(merged, "audio").size(), 2) << "Add Audio took the companion";
+  const QString title =
+      merged.value(u("container")).toObject().value(u("properties")).toObject().value(u("title")).toString();
+  EXPECT_TRUE(title.contains(u("Movie")) && !title.contains(u("Source"))) << "Set File Title, Always: " << title.toStdString();
+  EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv"))) << "Delete Source was unticked";
+  EXPECT_FALSE(trashed().contains(u("Movie.mkv")));
+
+  // The split run: its minutes set by assistive technology, the video cut.
+  drive(splitCases);
+  ASSERT_FALSE(HasFatalFailure());
+  pressRun();
+  const QJsonObject part = Media::identify(target + u("Movie-001.mkv"));
+  EXPECT_EQ(Media::tracksOf(part, "video").size(), 1) << "Split cut the video into parts";
+  // The run took the minutes the field held, which are saved from then on.
+  f.mnu_SaveNow->doClick();
+  EXPECT_EQ(savedValue(program.read(u("Ostrevin.ini")), u("Split multiple video files (minutes)")), u("12"));
+  EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv")));
+}
+
+}  // namespace
