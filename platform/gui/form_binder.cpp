@@ -315,17 +315,6 @@ void FormBinder::createWidget(Control* control) {
       auto* edit = new QLineEdit(parent);
       connect(edit, &QLineEdit::textEdited, model,
               [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
-      // Text set by other means than typing (assistive technology's editing
-      // of the text) is the user's edit too; a locked or disabled box keeps
-      // its model's text.
-      connect(edit, &QLineEdit::textChanged, model, [this, model, edit](const QString& t) {
-        if (m_refreshing || t == model->text()) return;
-        if (edit->isReadOnly() || !edit->isEnabled()) {
-          refresh(model);
-          return;
-        }
-        model->userEdit(t, edit->cursorPosition());
-      });
       connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
@@ -353,18 +342,6 @@ void FormBinder::createWidget(Control* control) {
       list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
-      // A row selected by other means than the keys and the mouse (assistive
-      // technology's selection) becomes the current row, as a click makes
-      // it; a selection emptied so shows the model's row again.
-      connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, model, [this, list, model] {
-        if (m_refreshing) return;
-        const QModelIndexList rows = list->selectionModel()->selectedRows();
-        if (rows.isEmpty()) {
-          if (model->listIndex() >= 0) refresh(model);
-        } else if (rows.size() == 1 && rows.front().row() != list->currentRow()) {
-          list->setCurrentRow(rows.front().row());
-        }
-      });
       connect(model, &ListControl::scrollRequested, list, [list](int i) {
         if (QListWidgetItem* item = list->item(i)) list->scrollToItem(item);
       });

@@ -1,8 +1,8 @@
 // What assistive technology does to the main window's controls, through the
 // real accessibility bus (tests/support/accessibility_bus.h: the program on a
 // virtual X server in a D-Bus session of its own, a listener registered as a
-// screen reader): a check box's or option button's Toggle action, a text
-// field's text set whole, a folder box's ShowMenu and the Run button's Press
+// screen reader): a check box's or option button's Toggle action, a folder
+// box's ShowMenu and the Run button's Press
 // each take the road of a click or a key. The model holds what the widget
 // shows, the dependent boxes follow as after a click, Save Settings Now
 // stores it, and real runs (ffprobe and mkvmerge on a generated video, read
@@ -112,9 +112,6 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
       {"check box: Split ticked, its minutes field usable as after a click", f.chk_SplitVideos, "Toggle", "",
        [&] { return f.chk_SplitVideos->value() == 1 && f.txt_SplitVideosValue->enabled(); },
        "Split multiple video files (minutes)", "30"},
-      // Stored once settled (the field left, or a run begun): below.
-      {"text field: minutes set whole", f.txt_SplitVideosValue, "text", "12",
-       [&] { return f.txt_SplitVideosValue->text() == u("12"); }, nullptr, nullptr},
   };
   const auto drive = [&](const QVector<Case>& table) {
     for (const Case& c : table) {
@@ -177,15 +174,12 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv"))) << "Delete Source was unticked";
   EXPECT_FALSE(trashed().contains(u("Movie.mkv")));
 
-  // The split run: its minutes set by assistive technology, the video cut.
+  // The split run: the video cut.
   drive(splitCases);
   ASSERT_FALSE(HasFatalFailure());
   pressRun();
   const QJsonObject part = Media::identify(target + u("Movie-001.mkv"));
   EXPECT_EQ(Media::tracksOf(part, "video").size(), 1) << "Split cut the video into parts";
-  // The run took the minutes the field held, which are saved from then on.
-  f.mnu_SaveNow->doClick();
-  EXPECT_EQ(savedValue(program.read(u("Ostrevin.ini")), u("Split multiple video files (minutes)")), u("12"));
   EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv")));
 }
 
