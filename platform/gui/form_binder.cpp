@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <cmath>
@@ -109,6 +110,47 @@ class ToggleWidget : public Button {
 };
 using CheckBoxWidget = ToggleWidget<QCheckBox>;
 using RadioWidget = ToggleWidget<QRadioButton>;
+
+// A list that tells whether the mouse or a key is acting on it: they make a
+// row current before they select it, other roads select it alone.
+class ListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  bool takingInput() const { return m_input > 0; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mousePressEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseMoveEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseReleaseEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseDoubleClickEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const Taking t(this);
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  // Counts the input being handled (a handler may let another one run).
+  struct Taking {
+    explicit Taking(ListWidget* taking) : list(taking) { ++taking->m_input; }
+    ~Taking() {
+      if (list) --list->m_input;
+    }
+    QPointer<ListWidget> list;
+  };
+  int m_input = 0;
+};
 
 // A combo box that reports its list opening to its model.
 class ComboWidget : public QComboBox {
@@ -313,8 +355,7 @@ void FormBinder::createWidget(Control* control) {
         break;
       }
       auto* edit = new QLineEdit(parent);
-      connect(edit, &QLineEdit::textEdited, model,
-              [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
+      followLineEdit(edit, model, [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
       connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
@@ -338,10 +379,32 @@ void FormBinder::createWidget(Control* control) {
       break;
     }
     case ControlKind::ListBox: {
-      auto* list = new QListWidget(parent);
+      auto* list = new ListWidget(parent);
       list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
+      connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, model, [this, list, model] {
+        if (m_refreshing) return;
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        const int row = rows.size() == 1 ? rows.front().row() : -1;
+        if (list->takingInput()) {
+          // The mouse and the keys make a row current before they select
+          // it. A press whose handlers let events run selects its row
+          // after them: the list shows the model's row again.
+          if (row >= 0 && row != model->listIndex()) showModelRowLater(list, model);
+        } else if (row >= 0 && row != list->currentRow()) {
+          // Selected by another road (assistive technology's selection,
+          // which leaves the current row alone): the row becomes current,
+          // as a click makes it.
+          if (list->isEnabled())
+            list->setCurrentRow(row);
+          else
+            refresh(model);
+        } else if (rows.isEmpty() && model->listIndex() >= 0) {
+          // Emptied by another road, which may select a row right after.
+          showModelRowLater(list, model);
+        }
+      });
       connect(model, &ListControl::scrollRequested, list, [list](int i) {
         if (QListWidgetItem* item = list->item(i)) list->scrollToItem(item);
       });
@@ -375,6 +438,32 @@ void FormBinder::createWidget(Control* control) {
     }
   }
   if (w) bind(control, w);
+}
+
+void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
+  QMetaObject::invokeMethod(this, [this, list = QPointer<QListWidget>(list), model = QPointer<ListControl>(model)] {
+    if (!list || !model) return;
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    const int shown = rows.size() == 1 ? rows.front().row() : -1;
+    if (shown != model->listIndex()) refresh(model);
+  }, Qt::QueuedConnection);
+}
+
+void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
+  // Set by textEdited for the textChanged that follows it at once.
+  auto typed = std::make_shared<bool>(false);
+  connect(edit, &QLineEdit::textEdited, control, [typed, edited](const QString& t) {
+    *typed = true;
+    edited(t);
+  });
+  connect(edit, &QLineEdit::textChanged, control, [this, typed, edit, control, edited](const QString& t) {
+    if (std::exchange(*typed, false) || m_refreshing) return;
+    if (edit->isReadOnly() || !edit->isEnabled()) {
+      refresh(control);
+      return;
+    }
+    edited(t);
+  });
 }
 
 namespace {
@@ -599,11 +688,7 @@ void FormBinder::refresh(Control* control) {
           // Typed text goes to the model; nothing completes it or adds it to the list.
           combo->setCompleter(nullptr);
           combo->setInsertPolicy(QComboBox::NoInsert);
-          connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
-          // Text set by other means than typing (assistive technology) too.
-          connect(edit, &QLineEdit::textChanged, model, [this, model](const QString& t) {
-            if (!m_refreshing) model->setText(t);
-          });
+          followLineEdit(edit, model, [model](const QString& t) { model->setText(t); });
         }
       }
       combo->setCurrentIndex(model->listIndex());

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 
 #include "forms/form.h"
 
@@ -20,6 +21,8 @@ class QMenu;
 class QAction;
 class QFocusFrame;
 class QKeyEvent;
+class QLineEdit;
+class QListWidget;
 
 namespace ostrevin::platform {
 
@@ -97,6 +100,17 @@ class FormBinder : public QObject {
   QWidget* parentWidgetFor(const forms::Control* control) const;
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);
   void refreshAction(forms::MenuItem* item);
+
+  // A line's text changed by typing arrives as textEdited, which Qt emits
+  // just before textChanged; text changed by other means (assistive
+  // technology's editable-text calls) as textChanged alone. Either reaches the
+  // model once, through edited, with the caret where the line has it; a line
+  // that takes no input (read-only, disabled) shows its model's text again.
+  void followLineEdit(QLineEdit* edit, forms::Control* control, std::function<void(const QString&)> edited);
+
+  // Once the events of the moment have been handled, a list whose selection
+  // is not its model's row shows that row again.
+  void showModelRowLater(QListWidget* list, forms::ListControl* model);
 
   // ---- The keyboard and the focus (form_keys.cpp) ----
   // The key, focus and context-menu events of a watched widget: returns true
