@@ -1,23 +1,33 @@
-// What assistive technology does to the main window's controls, through the
+// What assistive technology does to the program's controls, through the
 // real accessibility bus (tests/support/accessibility_bus.h: the program on a
 // virtual X server in a D-Bus session of its own, a listener registered as a
-// screen reader): a check box's or option button's Toggle action, a folder
-// box's ShowMenu and the Run button's Press
-// each take the road of a click or a key. The model holds what the widget
-// shows, the dependent boxes follow as after a click, Save Settings Now
-// stores it, and real runs (ffprobe and mkvmerge on a generated video, read
-// back with `mkvmerge -J`) do it: the source stays once Delete Source is
-// unticked, the companion audio goes in with Add Audio, and Split cuts.
+// screen reader): a check box's or option button's Toggle action, a text
+// field's text set whole, a folder box's ShowMenu, the Run button's Press and
+// a list's row selected each take the road of a click or a key. The model
+// holds what the widget shows, the dependent boxes follow as after a click,
+// Save Settings Now stores it, and real runs (ffprobe and mkvmerge on a
+// generated video, read back with `mkvmerge -J`) do it: the source stays once
+// Delete Source is unticked, the companion audio goes in with Add Audio, the
+// audio starts late by the delay set in its field, and Split cuts. In a
+// dialog, the video information viewer, a row selected over the bus is
+// identified as a clicked one is, and its read-only text set over the bus
+// shows its model's text again.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
 
+#include "dialogs/view/dialog_views.h"
 #include "foundation/shared_state.h"
+#include "foundation/window_helpers.h"
 #include "forms/forms.h"
+#include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/accessibility_bus.h"
+#include "tests/support/dialog_session_gui.h"
 #include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
 
@@ -90,7 +100,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   struct Case {
     const char* what;
     forms::Control* control;
-    const char* action;  // an action's name, or "text" to set the text whole
+    const char* action;  // an action's name, or "text" to set the text whole (the field given the focus first)
     const char* text;
     std::function<bool()> modelHolds;
     const char* key;  // in Ostrevin.ini (nullptr: not stored yet)
@@ -107,11 +117,20 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
       {"option button: Always chosen", f.opt_SetFileTitle->item(2), "Toggle", "",
        [&] { return f.opt_SetFileTitle->item(2)->value() && !f.opt_SetFileTitle->item(1)->value(); },
        "Set File Title Option", "Force"},
+      {"check box: Audio Delay ticked, its field usable as after a click", f.chk_AudioDelayAdjust, "Toggle", "",
+       [&] { return f.chk_AudioDelayAdjust->value() == 1 && f.txt_AudioDelayValue->enabled(); },
+       "Audio Delay Adjust", "On"},
+      {"text field: the audio delay set whole", f.txt_AudioDelayValue, "text", "700",
+       [&] { return f.txt_AudioDelayValue->text() == u("700"); }, "Audio Delay", "700"},
   };
   const QVector<Case> splitCases = {
       {"check box: Split ticked, its minutes field usable as after a click", f.chk_SplitVideos, "Toggle", "",
        [&] { return f.chk_SplitVideos->value() == 1 && f.txt_SplitVideosValue->enabled(); },
        "Split multiple video files (minutes)", "30"},
+  };
+  const QVector<Case> minutesCases = {
+      {"text field: the split minutes set whole", f.txt_SplitVideosValue, "text", "12",
+       [&] { return f.txt_SplitVideosValue->text() == u("12"); }, "Split multiple video files (minutes)", "12"},
   };
   const auto drive = [&](const QVector<Case>& table) {
     for (const Case& c : table) {
@@ -119,6 +138,8 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
       const QString at = path(c.control);
       ASSERT_FALSE(at.isEmpty());
       if (QString(u(c.action)) == u("text")) {
+        EXPECT_TRUE(l.doAction(at, u("SetFocus")));
+        EXPECT_TRUE(waitFor([&] { return f.activeControl() == c.control; }, 5000)) << "the field has the focus";
         EXPECT_TRUE(l.setTextContents(at, u(c.text)));
       } else {
         EXPECT_TRUE(l.doAction(at, u(c.action))) << l.actionNames(at).join(u(", ")).toStdString();
@@ -132,6 +153,9 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
         EXPECT_EQ(edit->text(), static_cast<forms::TextBox*>(c.control)->text());
       }
     }
+    // The user goes on to the Run button: a field left commits its text.
+    EXPECT_TRUE(l.doAction(path(f.btn_RunOstrevin), u("SetFocus")));
+    EXPECT_TRUE(waitFor([&] { return f.activeControl() == f.btn_RunOstrevin; }, 5000));
     f.mnu_SaveNow->doClick();
     const QByteArray ini = program.read(u("Ostrevin.ini"));
     for (const Case& c : table) {
@@ -173,14 +197,71 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   EXPECT_TRUE(title.contains(u("Movie")) && !title.contains(u("Source"))) << "Set File Title, Always: " << title.toStdString();
   EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv"))) << "Delete Source was unticked";
   EXPECT_FALSE(trashed().contains(u("Movie.mkv")));
+  // The source's audio starts by the delay set in its field later than it did.
+  const QJsonArray audio = Media::tracksOf(merged, "audio");
+  ASSERT_FALSE(audio.isEmpty());
+  const qint64 start = audio.first().toObject().value(u("properties")).toObject().value(u("minimum_timestamp")).toInteger();
+  EXPECT_GE(start, 700'000'000) << "the audio delay of 700 ms";
+  EXPECT_LT(start, 800'000'000);
 
-  // The split run: the video cut.
+  // The split run: its minutes set by assistive technology, the video cut.
   drive(splitCases);
+  drive(minutesCases);
   ASSERT_FALSE(HasFatalFailure());
   pressRun();
   const QJsonObject part = Media::identify(target + u("Movie-001.mkv"));
   EXPECT_EQ(Media::tracksOf(part, "video").size(), 1) << "Split cut the video into parts";
   EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv")));
+  // The run took the minutes the field held, which are saved from then on.
+  f.mnu_SaveNow->doClick();
+  EXPECT_EQ(savedValue(program.read(u("Ostrevin.ini")), u("Split multiple video files (minutes)")), u("12"));
+
+  // A dialog: the video information viewer, opened with its button.
+  dialogs::Install_Dialog_Views(&program.window());
+  auto* viewer = program.window().findChild<platform::DialogView*>(u("frm_ViewVFI"));
+  ASSERT_NE(viewer, nullptr);
+  forms::frm_ViewVFIModel& v = forms::windows().frm_ViewVFI;
+  bool viewed = false;
+  test::Answer_Modal_With_View(
+      program.seams(), viewer, [&] { return Is_FormSize_Hooked(v); },
+      [&](platform::DialogView&) {
+        viewed = true;
+        // A row selected by assistive technology is chosen as a click
+        // chooses it, once: the row is current and its file's identification
+        // asked for (which wants the program's own copy of mkvmerge, missing
+        // here, and says so).
+        auto* list = qobject_cast<QListWidget*>(viewer->widgetFor(v.lst_VideoFiles));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found = list->findItems(u("Movie.mkv"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const int row = list->row(found.front());
+        const int boxes = program.seams().count(u("messageBox"));
+        EXPECT_TRUE(l.selectRow(pathOf(list), row));
+        EXPECT_TRUE(waitFor([&] { return program.seams().count(u("messageBox")) > boxes; }, 10000))
+            << "the selected row's file was asked for";
+        waitFor([] { return false; }, 300);
+        const QVector<test::SeamCall> told = program.seams().callsOf(u("messageBox"));
+        ASSERT_EQ(told.size(), boxes + 1) << "the choice was taken once";
+        EXPECT_EQ(told.back().title, u("The 'local' mkvmerge copy was not found!"));
+        EXPECT_EQ(v.lst_VideoFiles->listIndex(), row);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{found.front()});
+        // Its read-only text set over the bus shows what its model holds.
+        auto* text = qobject_cast<QPlainTextEdit*>(viewer->widgetFor(v.txt_VideoInfo));
+        ASSERT_NE(text, nullptr);
+        const QString held = v.txt_VideoInfo->text();
+        QString shown = held;
+        shown.replace(u("\r\n"), u("\n"));
+        l.setTextContents(pathOf(text), u("Nothing"));
+        EXPECT_TRUE(waitFor([&] { return text->toPlainText() == shown && v.txt_VideoInfo->text() == held; }, 5000))
+            << text->toPlainText().toStdString();
+        // Done, pressed over the bus, closes the window.
+        EXPECT_TRUE(l.doAction(pathOf(viewer->widgetFor(v.btn_Done)), u("Press")));
+        EXPECT_TRUE(waitFor([&] { return !viewer->isVisible(); }, 5000));
+      });
+  program.leftClick(f.btn_ViewVidInfo);
+  EXPECT_TRUE(viewed);
+  EXPECT_FALSE(viewer->isVisible());
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ bool Listener::setTextContents(const QString& path, const QString& text) {
   return answersTrue(*this, path, "org.a11y.atspi.EditableText", "SetTextContents", {text});
 }
 
-bool Listener::selectChild(const QString& path, int index) {
-  return answersTrue(*this, path, "org.a11y.atspi.Selection", "SelectChild", {index});
+bool Listener::selectRow(const QString& path, int row) {
+  return answersTrue(*this, path, "org.a11y.atspi.Table", "AddRowSelection", {row});
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {

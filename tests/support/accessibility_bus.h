@@ -70,8 +70,9 @@ class Listener : public QObject {
   QStringList actionNames(const QString& path);
   // Sets the whole text of an editable text.
   bool setTextContents(const QString& path, const QString& text);
-  // Selects a child of the object (a list's row).
-  bool selectChild(const QString& path, int index);
+  // Adds a row to a list's or table's selection, as assistive technology
+  // selects a row (the current row stays where it was).
+  bool selectRow(const QString& path, int row);
 
  public Q_SLOTS:
   void onEvent(const QDBusMessage& message);
