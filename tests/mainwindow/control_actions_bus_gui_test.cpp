@@ -14,6 +14,7 @@
 // shows its model's text again.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -187,8 +188,41 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   ASSERT_FALSE(popups.isEmpty());
   EXPECT_EQ(popups.front().title, u("mnu_PopupTargetBrowse"));
 
-  // The merge run: the companion audio went in, the title was set, and the
-  // source stayed where it was.
+  // A dialog's editable combo box: the frame-rate dialog, opened from the
+  // frame-rate box's menu requested over the bus. Its rate typed in over the
+  // bus is its model's, Done pressed over the bus takes it, and the box
+  // ticked over the bus sets it in the run.
+  dialogs::Install_Dialog_Views(&program.window());
+  forms::frm_VideoFrameRateModel& r = forms::windows().frm_VideoFrameRate;
+  auto* rateView = program.window().findChild<platform::DialogView*>(u("frm_VideoFrameRate"));
+  ASSERT_NE(rateView, nullptr);
+  bool rateShown = false;
+  test::Answer_Modal_With_View(program.seams(), rateView, [&] { return r.activated; }, [&](platform::DialogView&) {
+    rateShown = true;
+    auto* combo = qobject_cast<QComboBox*>(rateView->widgetFor(r.cbo_FrameRate));
+    ASSERT_TRUE(combo && combo->lineEdit() && combo->isEnabled());
+    EXPECT_TRUE(l.setTextContents(pathOf(combo->lineEdit()), u("20p")));
+    EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == u("20p"); }, 5000)) << "the model holds the rate";
+    EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.btn_Done)), u("Press")));
+    EXPECT_TRUE(waitFor([&] { return !rateView->isVisible(); }, 5000)) << "Done took the rate";
+  });
+  program.seams().popupAnswers.enqueue(0);
+  EXPECT_TRUE(l.doAction(path(f.pic_VideoFrameRate), u("ShowMenu")));
+  EXPECT_TRUE(waitFor([&] { return rateShown && !rateView->isVisible(); }, 20000));
+  EXPECT_EQ(foundation().g_FrameRateValue, u("20p"));
+  // The main window active again, as a window manager makes it once the
+  // dialog has gone (the virtual X server has none).
+  program.window().activateWindow();
+  EXPECT_TRUE(waitFor([&] { return program.window().isActiveWindow(); }, 5000));
+  const QVector<Case> rateCases = {
+      {"check box: Set Video Frame Rate ticked once the dialog set a rate", f.chk_VideoFrameRate, "Toggle", "",
+       [&] { return f.chk_VideoFrameRate->value() == 1; }, "Set Video Frame Rate Value", "20p"},
+  };
+  drive(rateCases);
+  ASSERT_FALSE(HasFatalFailure());
+
+  // The merge run: the companion audio went in, the title was set, the frame
+  // rate set, and the source stayed where it was.
   pressRun();
   const QJsonObject merged = Media::identify(target + u("Movie.mkv"));
   EXPECT_EQ(Media::tracksOf(merged, "audio").size(), 2) << "Add Audio took the companion";
@@ -197,6 +231,11 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   EXPECT_TRUE(title.contains(u("Movie")) && !title.contains(u("Source"))) << "Set File Title, Always: " << title.toStdString();
   EXPECT_TRUE(QFile::exists(videos + u("Movie.mkv"))) << "Delete Source was unticked";
   EXPECT_FALSE(trashed().contains(u("Movie.mkv")));
+  const QJsonArray video = Media::tracksOf(merged, "video");
+  ASSERT_EQ(video.size(), 1);
+  EXPECT_EQ(video.first().toObject().value(u("properties")).toObject().value(u("default_duration")).toInteger(),
+            50'000'000)
+      << "20 frames a second";
   // The source's audio starts by the delay set in its field later than it did.
   const QJsonArray audio = Media::tracksOf(merged, "audio");
   ASSERT_FALSE(audio.isEmpty());
@@ -216,8 +255,8 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   f.mnu_SaveNow->doClick();
   EXPECT_EQ(savedValue(program.read(u("Ostrevin.ini")), u("Split multiple video files (minutes)")), u("12"));
 
-  // A dialog: the video information viewer, opened with its button.
-  dialogs::Install_Dialog_Views(&program.window());
+  // A dialog's list and read-only text: the video information viewer,
+  // opened with its button.
   auto* viewer = program.window().findChild<platform::DialogView*>(u("frm_ViewVFI"));
   ASSERT_NE(viewer, nullptr);
   forms::frm_ViewVFIModel& v = forms::windows().frm_ViewVFI;
