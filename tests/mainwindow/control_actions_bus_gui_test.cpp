@@ -243,6 +243,15 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   EXPECT_GE(start, 700'000'000) << "the audio delay of 700 ms";
   EXPECT_LT(start, 800'000'000);
 
+  // A field that takes no input (Split unticked) keeps its model's text.
+  auto* minutesEdit = qobject_cast<QLineEdit*>(program.widget(f.txt_SplitVideosValue));
+  ASSERT_TRUE(minutesEdit && !minutesEdit->isEnabled());
+  const QString minutes = f.txt_SplitVideosValue->text();
+  l.setTextContents(path(f.txt_SplitVideosValue), u("45"));
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(f.txt_SplitVideosValue->text(), minutes);
+  EXPECT_EQ(minutesEdit->text(), minutes) << "the field shows what its model holds";
+
   // The split run: its minutes set by assistive technology, the video cut.
   drive(splitCases);
   drive(minutesCases);
