@@ -8,10 +8,11 @@
 // Save Settings Now stores it, and real runs (ffprobe and mkvmerge on a
 // generated video, read back with `mkvmerge -J`) do it: the source stays once
 // Delete Source is unticked, the companion audio goes in with Add Audio, the
-// audio starts late by the delay set in its field, and Split cuts. In a
-// dialog, the video information viewer, a row selected over the bus is
-// identified as a clicked one is, and its read-only text set over the bus
-// shows its model's text again.
+// audio starts late by the delay set in its field, the frame rate typed into
+// the frame-rate dialog's combo box is set, and Split cuts. A field that takes
+// no input keeps its model's text. In the video information viewer, a row
+// selected over the bus is chosen once, as a clicked one is, and its
+// read-only text set over the bus shows its model's text again.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
