@@ -134,7 +134,9 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
       {"text field: the split minutes set whole", f.txt_SplitVideosValue, "text", "12",
        [&] { return f.txt_SplitVideosValue->text() == u("12"); }, "Split multiple video files (minutes)", "12"},
   };
-  const auto drive = [&](const QVector<Case>& table) {
+  // goOn: the user then goes on to the Run button and saves; else the focus
+  // stays where the table left it.
+  const auto drive = [&](const QVector<Case>& table, bool goOn = true) {
     for (const Case& c : table) {
       SCOPED_TRACE(c.what);
       const QString at = path(c.control);
@@ -155,6 +157,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
         EXPECT_EQ(edit->text(), static_cast<forms::TextBox*>(c.control)->text());
       }
     }
+    if (!goOn) return;
     // The user goes on to the Run button: a field left commits its text.
     EXPECT_TRUE(l.doAction(path(f.btn_RunOstrevin), u("SetFocus")));
     EXPECT_TRUE(waitFor([&] { return f.activeControl() == f.btn_RunOstrevin; }, 5000));
@@ -254,9 +257,12 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   EXPECT_EQ(minutesEdit->text(), minutes) << "the field shows what its model holds";
 
   // The split run: its minutes set by assistive technology, the video cut.
+  // Run is pressed with the focus still in the minutes field: the press
+  // takes the focus as a click does, so the field commits its text first.
   drive(splitCases);
-  drive(minutesCases);
+  drive(minutesCases, false);
   ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(f.activeControl(), f.txt_SplitVideosValue);
   pressRun();
   const QJsonObject part = Media::identify(target + u("Movie-001.mkv"));
   EXPECT_EQ(Media::tracksOf(part, "video").size(), 1) << "Split cut the video into parts";
