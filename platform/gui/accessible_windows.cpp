@@ -8,7 +8,9 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 namespace ostrevin::platform {
@@ -28,6 +30,11 @@ std::function<void(QWidget*, const QString&)>& announcementWatcher() {
 }
 
 bool parked(const QWidget* widget) { return widget->property(kParkedProperty).toBool(); }
+
+QHash<const QWidget*, Accessible_Action_Road>& actionRoads() {
+  static QHash<const QWidget*, Accessible_Action_Road> roads;
+  return roads;
+}
 
 // A control's widget as the form binder describes it: its role (or the
 // one Qt gives its kind of widget), its name, and for a progress bar its
@@ -52,6 +59,38 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
       s.offscreen = true;
     }
     return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled() && actionRoads().contains(widget())) {
+      switch (role()) {
+        case QAccessible::Button:
+        case QAccessible::ButtonDropDown:
+          names << pressAction();
+          break;
+        case QAccessible::ButtonMenu:
+          names << pressAction() << showMenuAction();
+          break;
+        default:
+          break;
+      }
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if ((action != pressAction() && action != showMenuAction()) || !actionNames().contains(action)) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    // Taken once the call that asked for it has been answered: the action's
+    // handlers may open a modal window.
+    QMetaObject::invokeMethod(
+        widget(),
+        [w = QPointer<QWidget>(widget()), action] {
+          if (!w || !w->isEnabled()) return;
+          if (const Accessible_Action_Road road = actionRoads().value(w); road) road(action);
+        },
+        Qt::QueuedConnection);
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface && role() == QAccessible::ProgressBar)
@@ -242,6 +281,12 @@ void remake(QWidget* widget) {
 void setAccessibleWindowRole(QWidget* window, QAccessible::Role role) {
   installFactory();
   window->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void setAccessibleActionRoad(QWidget* widget, Accessible_Action_Road road) {
+  if (!actionRoads().contains(widget))
+    QObject::connect(widget, &QObject::destroyed, [widget] { actionRoads().remove(widget); });
+  actionRoads().insert(widget, std::move(road));
 }
 
 void setAccessibleControlRole(QWidget* widget, QAccessible::Role role) {

@@ -31,6 +31,15 @@ void setAccessibleWindowRole(QWidget* window, QAccessible::Role role);
 // widget's accessible name (else its text). A progress bar's value is set
 // with setAccessibleProgress.
 void setAccessibleControlRole(QWidget* widget, QAccessible::Role role);
+// What assistive technology's press and show-menu actions on a control's
+// widget of a role of ours (a picture, label or image that acts as a button,
+// a menu button or a drop-down button) do: the binder's road for the action
+// ("Press" as Space on it, "ShowMenu" as the context-menu key), taken after
+// the bus's call has been answered, as Qt's own buttons take a press. A menu
+// button offers both, the others press alone; only while the widget takes
+// input.
+using Accessible_Action_Road = std::function<void(const QString& action)>;
+void setAccessibleActionRoad(QWidget* widget, Accessible_Action_Road road);
 // A widget that shows nothing in its window (parked outside it, or of no
 // size) is told as invisible and off the screen, so that nothing reads it.
 void setAccessibleParked(QWidget* widget, bool parked);

@@ -1,5 +1,6 @@
 #include "platform/gui/form_binder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,15 +18,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <utility>
 #include <cmath>
 
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_keys.h"
 #include "platform/gui/shangle.h"
 
@@ -82,6 +87,70 @@ int vbButton(Qt::MouseButton b) {
     default: return 0;
   }
 }
+
+// A check box or option button that tells a change of its state made without
+// a click: setChecked() or toggle() from outside the widget (assistive
+// technology's toggle action). A click (the mouse, Space, a shortcut, press)
+// changes the state inside click(), where Qt does not call checkStateSet().
+template <typename Button>
+class ToggleWidget : public Button {
+ public:
+  using Button::Button;
+  // True once after the state was set without a click, up to its toggled().
+  bool takeSetWithoutClick() { return std::exchange(m_setWithoutClick, false); }
+
+ protected:
+  void checkStateSet() override {
+    Button::checkStateSet();
+    m_setWithoutClick = !this->signalsBlocked();
+  }
+
+ private:
+  bool m_setWithoutClick = false;
+};
+using CheckBoxWidget = ToggleWidget<QCheckBox>;
+using RadioWidget = ToggleWidget<QRadioButton>;
+
+// A list that tells whether the mouse or a key is acting on it: they make a
+// row current before they select it, other roads select it alone.
+class ListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  bool takingInput() const { return m_input > 0; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mousePressEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseMoveEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseReleaseEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    const Taking t(this);
+    QListWidget::mouseDoubleClickEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const Taking t(this);
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  // Counts the input being handled (a handler may let another one run).
+  struct Taking {
+    explicit Taking(ListWidget* taking) : list(taking) { ++taking->m_input; }
+    ~Taking() {
+      if (list) --list->m_input;
+    }
+    QPointer<ListWidget> list;
+  };
+  int m_input = 0;
+};
 
 // A combo box that reports its list opening to its model.
 class ComboWidget : public QComboBox {
@@ -183,17 +252,29 @@ void FormBinder::createWidget(Control* control) {
       auto* array = static_cast<OptionButtonArray*>(control);
       auto* group = new QButtonGroup(parent);
       for (OptionButton* item : array->items()) {
-        auto* radio = new QRadioButton(parent);
+        auto* radio = new RadioWidget(parent);
         group->addButton(radio);
-        connect(radio, &QRadioButton::toggled, item, [item](bool on) {
-          if (on) item->setValue(true);
+        connect(radio, &QRadioButton::toggled, item, [this, radio, item](bool on) {
+          const bool withoutClick = radio->takeSetWithoutClick();
+          if (!on || m_refreshing) return;
+          // A button turned on without a click (assistive technology's
+          // toggle) takes the click's road, then the release Space stands for;
+          // a locked button keeps what its model holds.
+          if (withoutClick && !radio->isEnabled()) {
+            refresh(item);
+            return;
+          }
+          QPointer<OptionButton> alive(item);
+          item->setValue(true);
+          if (alive) refresh(alive);
+          if (withoutClick && alive) actedAsSpace(radio, alive, true);
         });
         bind(item, radio);
       }
       return;
     }
     case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(parent);
+      auto* box = new CheckBoxWidget(parent);
       box->setTristate(true);
       // A check box's back colour fills its whole rectangle (buttons paint on the Button role by default).
       box->setBackgroundRole(QPalette::Window);
@@ -202,12 +283,34 @@ void FormBinder::createWidget(Control* control) {
         model->userToggle();
         refresh(model);
       });
+      // A change without a click (assistive technology's toggle action) is a
+      // click too, followed by the release that Space stands for; a locked
+      // box keeps what its model holds.
+      connect(box, &QCheckBox::toggled, model, [this, box, model] {
+        if (!box->takeSetWithoutClick() || m_refreshing) return;
+        if (!box->isEnabled()) {
+          refresh(model);
+          return;
+        }
+        QPointer<CheckBox> alive(model);
+        model->userToggle();
+        if (alive) refresh(alive);
+        if (alive) actedAsSpace(box, alive, true);
+      });
       w = box;
       break;
     }
     case ControlKind::CommandButton: {
       auto* button = new QPushButton(parent);
-      connect(button, &QPushButton::clicked, control, [control] { control->doClick(); });
+      // A click that came through neither the mouse nor the keys (assistive
+      // technology's press, a shortcut) is followed by the release Space
+      // stands for, as a click with the mouse or Space is.
+      connect(button, &QPushButton::clicked, control, [this, button, control] {
+        const bool elsewhere = m_inputAt != button;
+        QPointer<Control> alive(control);
+        control->doClick();
+        if (elsewhere && alive) actedAsSpace(button, alive, true);
+      });
       w = button;
       break;
     }
@@ -231,8 +334,16 @@ void FormBinder::createWidget(Control* control) {
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        connect(text, &QPlainTextEdit::textChanged, model, [model, text] {
-          if (text->isReadOnly()) return;
+        connect(text, &QPlainTextEdit::textChanged, model, [this, model, text] {
+          if (m_refreshing) return;
+          if (text->isReadOnly() || !text->isEnabled()) {
+            // Changed where no user may edit it: it shows its model's text
+            // again once the change has ended.
+            QMetaObject::invokeMethod(this, [this, model = QPointer<TextBox>(model)] {
+              if (model) refresh(model);
+            }, Qt::QueuedConnection);
+            return;
+          }
           QString t = text->toPlainText();
           t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
           model->userEdit(t, static_cast<int>(t.size()));
@@ -244,8 +355,7 @@ void FormBinder::createWidget(Control* control) {
         break;
       }
       auto* edit = new QLineEdit(parent);
-      connect(edit, &QLineEdit::textEdited, model,
-              [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
+      followLineEdit(edit, model, [model, edit](const QString& t) { model->userEdit(t, edit->cursorPosition()); });
       connect(edit, &QLineEdit::cursorPositionChanged, model, [model](int, int now) { model->setSelStart(now); });
       w = edit;
       break;
@@ -256,18 +366,45 @@ void FormBinder::createWidget(Control* control) {
       auto* model = static_cast<ListControl*>(control);
       auto* combo = new ComboWidget(model, parent);
       // A pick from the list: the entry is selected and its text stands in the edit line.
-      connect(combo, qOverload<int>(&QComboBox::activated), model, [combo, model](int i) {
+      const auto pick = [combo, model](int i) {
         model->setListIndex(i);
         if (model->editable()) model->setText(combo->itemText(i));
+      };
+      connect(combo, qOverload<int>(&QComboBox::activated), model, pick);
+      // An entry made current by other means (assistive technology) is a pick too.
+      connect(combo, &QComboBox::currentIndexChanged, model, [this, model, pick](int i) {
+        if (!m_refreshing && i != model->listIndex()) pick(i);
       });
       w = combo;
       break;
     }
     case ControlKind::ListBox: {
-      auto* list = new QListWidget(parent);
+      auto* list = new ListWidget(parent);
       list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
+      connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, model, [this, list, model] {
+        if (m_refreshing) return;
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        const int row = rows.size() == 1 ? rows.front().row() : -1;
+        if (list->takingInput()) {
+          // The mouse and the keys make a row current before they select
+          // it. A press whose handlers let events run selects its row
+          // after them: the list shows the model's row again.
+          if (row >= 0 && row != model->listIndex()) showModelRowLater(list, model);
+        } else if (row >= 0 && row != list->currentRow()) {
+          // Selected by another road (assistive technology's selection,
+          // which leaves the current row alone): the row becomes current,
+          // as a click makes it.
+          if (list->isEnabled())
+            list->setCurrentRow(row);
+          else
+            refresh(model);
+        } else if (rows.isEmpty() && model->listIndex() >= 0) {
+          // Emptied by another road, which may select a row right after.
+          showModelRowLater(list, model);
+        }
+      });
       connect(model, &ListControl::scrollRequested, list, [list](int i) {
         if (QListWidgetItem* item = list->item(i)) list->scrollToItem(item);
       });
@@ -301,6 +438,32 @@ void FormBinder::createWidget(Control* control) {
     }
   }
   if (w) bind(control, w);
+}
+
+void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
+  QMetaObject::invokeMethod(this, [this, list = QPointer<QListWidget>(list), model = QPointer<ListControl>(model)] {
+    if (!list || !model) return;
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    const int shown = rows.size() == 1 ? rows.front().row() : -1;
+    if (shown != model->listIndex()) refresh(model);
+  }, Qt::QueuedConnection);
+}
+
+void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
+  // Set by textEdited for the textChanged that follows it at once.
+  auto typed = std::make_shared<bool>(false);
+  connect(edit, &QLineEdit::textEdited, control, [typed, edited](const QString& t) {
+    *typed = true;
+    edited(t);
+  });
+  connect(edit, &QLineEdit::textChanged, control, [this, typed, edit, control, edited](const QString& t) {
+    if (std::exchange(*typed, false) || m_refreshing) return;
+    if (edit->isReadOnly() || !edit->isEnabled()) {
+      refresh(control);
+      return;
+    }
+    edited(t);
+  });
 }
 
 namespace {
@@ -354,6 +517,16 @@ void FormBinder::bind(Control* control, QWidget* widget) {
   widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->installEventFilter(this);
   connect(control, &Control::changed, this, [this, control] { refresh(control); });
+  // Assistive technology's press or menu request on a picture, label or image
+  // that acts as a button takes the road of its keys.
+  setAccessibleActionRoad(widget, [binder = QPointer<FormBinder>(this), widget = QPointer<QWidget>(widget),
+                                   control = QPointer<Control>(control)](const QString& action) {
+    if (!binder || !widget || !control) return;
+    if (action == QAccessibleActionInterface::showMenuAction())
+      binder->actedAsContextKey(widget, control);
+    else
+      binder->actedAsSpace(widget, control, false);
+  });
   connect(control, &Control::focusRequested, widget, [widget] {
     if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
   });
@@ -385,6 +558,9 @@ void FormBinder::refresh(Control* control) {
   QWidget* w = m_widgets.value(control, nullptr);
   if (!w) return;
   const QSignalBlocker block(w);
+  // What the widget's parts (a list's selection, a combo box's edit line)
+  // report while it follows its model is no user's action.
+  const QScopedValueRollback<bool> following(m_refreshing, true);
   w->setGeometry(pixelRect(control));
   w->setEnabled(control->enabled());
   refreshFocusPolicy(control, w);
@@ -512,7 +688,7 @@ void FormBinder::refresh(Control* control) {
           // Typed text goes to the model; nothing completes it or adds it to the list.
           combo->setCompleter(nullptr);
           combo->setInsertPolicy(QComboBox::NoInsert);
-          connect(edit, &QLineEdit::textEdited, model, [model](const QString& t) { model->setText(t); });
+          followLineEdit(edit, model, [model](const QString& t) { model->setText(t); });
         }
       }
       combo->setCurrentIndex(model->listIndex());
@@ -661,16 +837,23 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       } else if (event->type() == QEvent::MouseButtonRelease) {
         // A check box or option button takes the release first (its value
         // changes and Click runs), so that MouseUp sees the new value.
+        // A button takes it after its MouseUp, still as the mouse's release
+        // (its click is no other road's).
         bool handled = false;
         if (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton) {
-          static_cast<QObject*>(widget)->event(event);
+          deliverInput(widget, event);
           handled = true;
         }
         const bool click = clickable && button == 1 && m_pressed == c && widget->rect().contains(me->position().toPoint());
         m_pressed = nullptr;
         QPointer<Control> alive(c);
+        QPointer<QWidget> target(widget);
         Q_EMIT c->mouseUp(button, shift, x, y);
         if (click && alive) c->doClick();
+        if (c->kind() == ControlKind::CommandButton && target) {
+          deliverInput(target, event);
+          handled = true;
+        }
         if (handled) return true;
       } else {
         Q_EMIT c->dblClick();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 
 #include "forms/form.h"
 
@@ -20,6 +21,8 @@ class QMenu;
 class QAction;
 class QFocusFrame;
 class QKeyEvent;
+class QLineEdit;
+class QListWidget;
 
 namespace ostrevin::platform {
 
@@ -98,6 +101,17 @@ class FormBinder : public QObject {
   void addMenuItems(QMenu* menu, forms::MenuItem* parentItem);
   void refreshAction(forms::MenuItem* item);
 
+  // A line's text changed by typing arrives as textEdited, which Qt emits
+  // just before textChanged; text changed by other means (assistive
+  // technology's editable-text calls) as textChanged alone. Either reaches the
+  // model once, through edited, with the caret where the line has it; a line
+  // that takes no input (read-only, disabled) shows its model's text again.
+  void followLineEdit(QLineEdit* edit, forms::Control* control, std::function<void(const QString&)> edited);
+
+  // Once the events of the moment have been handled, a list whose selection
+  // is not its model's row shows that row again.
+  void showModelRowLater(QListWidget* list, forms::ListControl* model);
+
   // ---- The keyboard and the focus (form_keys.cpp) ----
   // The key, focus and context-menu events of a watched widget: returns true
   // when the event was used up.
@@ -123,6 +137,19 @@ class FormBinder : public QObject {
   bool keyPressActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
   void keyReleaseActsAsMouse(QWidget* widget, forms::Control* control, QKeyEvent* key);
   bool answersContextKey(const forms::Control* control, QWidget* widget) const;
+  // What Space does to a control once the key is let go, also for an action
+  // that came through neither the mouse nor the keys (assistive technology's
+  // toggle or press, a shortcut): its left release at its centre and, for a
+  // picture, label or image, its press before it (unless told already) and
+  // its Click after it (a check box, option button or button has acted by
+  // itself: widgetActed). The context-menu key's road, a right press and
+  // release, stands for a request of the control's menu. A keyboard user
+  // stays where they were after either.
+  void actedAsSpace(QWidget* widget, forms::Control* control, bool widgetActed, bool pressTold = false);
+  void actedAsContextKey(QWidget* widget, forms::Control* control);
+  // Hands a mouse or key release to the widget itself, as the input it is:
+  // the click it makes is the mouse's or the key's, no other road's.
+  void deliverInput(QWidget* widget, QEvent* event);
   // After a key acted, a keyboard user stays where they were: when the
   // handler gave the focus to a control that is no Tab stop (the hidden
   // focus button), it comes back to the control the key acted on.
@@ -157,6 +184,11 @@ class FormBinder : public QObject {
   // The widget that took the last Space press (its release acts there only).
   QPointer<QWidget> m_spacePressed;
   QPointer<QFocusFrame> m_focusFrame;
+  // The widget a mouse or key release is being handed to (deliverInput).
+  QPointer<QWidget> m_inputAt;
+  // Set while a widget follows its model (refresh): what it reports then is
+  // no user's action.
+  bool m_refreshing = false;
   // The labels whose captions name or describe each control, followed as
   // they change.
   QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;

@@ -6,6 +6,7 @@
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "platform/gui/accessible_windows.h"
@@ -281,7 +282,7 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       Control* c = m_controlOf.value(watched, nullptr);
       const bool takesFirst = c && (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton ||
                                     c->kind() == ControlKind::CommandButton);
-      if (takesFirst) static_cast<QObject*>(watched)->event(event);
+      if (takesFirst) deliverInput(static_cast<QWidget*>(watched), event);
       QPointer<Control> alive(c);
       if (alive) keyReleaseActsAsMouse(static_cast<QWidget*>(watched), alive, ke);
       if (alive) Q_EMIT alive->keyUp(key, shift);
@@ -337,9 +338,7 @@ bool FormBinder::keyPressActsAsMouse(QWidget* widget, Control* control, QKeyEven
   QPointer<Control> alive(control);
   const bool pictureStop = !takesFocusByItself(control->kind());
   if (contextKey) {
-    Q_EMIT control->mouseDown(2, 0, x, y);
-    if (alive) Q_EMIT alive->mouseUp(2, 0, x, y);
-    keepKeyboardFocus(acted);
+    actedAsContextKey(widget, control);
     return true;
   }
   if (plainKey(key, Qt::Key_Space)) {
@@ -365,15 +364,40 @@ void FormBinder::keyReleaseActsAsMouse(QWidget* widget, Control* control, QKeyEv
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
     case ControlKind::CommandButton:
-      break;  // the widget has taken the release (toggled or clicked)
+      actedAsSpace(widget, control, true);  // the widget has taken the release (toggled or clicked)
+      return;
     default:
       if (takesFocusByItself(control->kind())) return;
   }
+  actedAsSpace(widget, control, false, true);  // its press was told as the key went down
+}
+
+void FormBinder::actedAsSpace(QWidget* widget, Control* control, bool widgetActed, bool pressTold) {
   const QPointer<QWidget> acted(widget);
   QPointer<Control> alive(control);
-  Q_EMIT control->mouseUp(1, 0, control->width() / 2, control->height() / 2);
-  if (alive && !takesFocusByItself(alive->kind())) alive->doClick();
+  const int x = control->width() / 2;
+  const int y = control->height() / 2;
+  // A picture, label or image is pressed, released and clicked (Space told
+  // its press as the key went down).
+  if (!widgetActed && !pressTold) Q_EMIT control->mouseDown(1, 0, x, y);
+  if (alive) Q_EMIT alive->mouseUp(1, 0, x, y);
+  if (!widgetActed && alive) alive->doClick();
   keepKeyboardFocus(acted);
+}
+
+void FormBinder::actedAsContextKey(QWidget* widget, Control* control) {
+  const QPointer<QWidget> acted(widget);
+  QPointer<Control> alive(control);
+  const int x = control->width() / 2;
+  const int y = control->height() / 2;
+  Q_EMIT control->mouseDown(2, 0, x, y);
+  if (alive) Q_EMIT alive->mouseUp(2, 0, x, y);
+  keepKeyboardFocus(acted);
+}
+
+void FormBinder::deliverInput(QWidget* widget, QEvent* event) {
+  const QScopedValueRollback<QPointer<QWidget>> input(m_inputAt, widget);
+  static_cast<QObject*>(widget)->event(event);
 }
 
 void FormBinder::keepKeyboardFocus(const QPointer<QWidget>& acted) {

@@ -144,6 +144,45 @@ QVariant Listener::property(const QString& path, const char* interface, const ch
   return reply.arguments().front().value<QDBusVariant>().variant();
 }
 
+namespace {
+
+// A call of a method of an object of the program whose answer is a truth.
+bool answersTrue(Listener& l, const QString& path, const char* interface, const char* method, const QVariantList& args) {
+  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u(interface), u(method));
+  call.setArguments(args);
+  const QDBusMessage reply = callOnBus(l.bus, call);
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+
+}  // namespace
+
+QStringList Listener::actionNames(const QString& path) {
+  QStringList names;
+  const int count = property(path, "org.a11y.atspi.Action", "NActions").toInt();
+  for (int i = 0; i < count; ++i) {
+    QDBusMessage call = QDBusMessage::createMethodCall(appService, path, u("org.a11y.atspi.Action"), u("GetName"));
+    call << i;
+    const QDBusMessage reply = callOnBus(bus, call);
+    names << (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                  ? reply.arguments().front().toString()
+                  : QString());
+  }
+  return names;
+}
+
+bool Listener::doAction(const QString& path, const QString& name) {
+  const qsizetype index = actionNames(path).indexOf(name);
+  return index >= 0 && answersTrue(*this, path, "org.a11y.atspi.Action", "DoAction", {static_cast<int>(index)});
+}
+
+bool Listener::setTextContents(const QString& path, const QString& text) {
+  return answersTrue(*this, path, "org.a11y.atspi.EditableText", "SetTextContents", {text});
+}
+
+bool Listener::selectRow(const QString& path, int row) {
+  return answersTrue(*this, path, "org.a11y.atspi.Table", "AddRowSelection", {row});
+}
+
 bool waitFor(const std::function<bool()>& done, int ms) {
   QDeadlineTimer deadline(ms);
   while (!done()) {

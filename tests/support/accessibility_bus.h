@@ -61,6 +61,19 @@ class Listener : public QObject {
   // A property of an object of the program, read over the bus.
   QVariant property(const QString& path, const char* interface, const char* name);
 
+  // What assistive technology does to an object of the program, over the
+  // bus; each is true when the program answered the call with success.
+  // Runs the object's action of the name the program gives it ("Toggle",
+  // "Press", "ShowMenu", "SetFocus"); false when it has none of that name.
+  bool doAction(const QString& path, const QString& name);
+  // The names of the object's actions.
+  QStringList actionNames(const QString& path);
+  // Sets the whole text of an editable text.
+  bool setTextContents(const QString& path, const QString& text);
+  // Adds a row to a list's or table's selection, as assistive technology
+  // selects a row (the current row stays where it was).
+  bool selectRow(const QString& path, int row);
+
  public Q_SLOTS:
   void onEvent(const QDBusMessage& message);
 };
