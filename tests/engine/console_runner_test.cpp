@@ -21,6 +21,7 @@
 #include "engine/console_runner.h"
 #include "engine/messages.h"
 #include "engine/shared_state.h"
+#include "engine/tool_child.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
@@ -657,7 +658,7 @@ class UnendingChild : public ConsoleRunnerFake {
  protected:
   void SetUp() override {
     engine().reapLimitMs = 300;
-    engine().killChild = [this](QProcess& process) {
+    engine().killChild = [this](Tool_Child& process) {
       killed = process.processId();
       // Should the runner wait for the child after all, it gets its answer
       // after a long while, and the checks below fail instead of hanging.
