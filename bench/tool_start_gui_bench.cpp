@@ -6,11 +6,12 @@
 // Two measures and a reference, taken in turn in the same run, each with
 // "ffprobe -version":
 //
-//   start_*    the runner's start of a tool: QProcess::start with the
-//              runner's settings (null input, merged channels, the tool's
-//              environment); the child's page tables are copied with fork()
-//              before the call returns, and the runner then waits for the
-//              tool in the event loop;
+//   start_*    for comparison, QProcess::start with the settings the runner
+//              once started tools with (null input, merged channels, the
+//              tool's environment): the call returns only once the new
+//              process has had a processor and runs the tool, all that time
+//              on the window's thread (the runner makes the process on a
+//              short-lived thread while the window's event loop runs);
 //   held_*     from outside: a 1 ms timer ticks while the runner asks the
 //              question (Run_And_Capture_Large); the runner waits in the event
 //              loop while the tool runs, so the longest gap between two ticks
@@ -25,8 +26,8 @@
 //
 // Counters: the median (p50), 90th and 99th percentiles (p90, p99) and the
 // largest (max) of each, in milliseconds, and rss_mb, the program's resident
-// size, which a start by fork() pays for. The aim: start_p99_ms and
-// held_p90_ms at most a few milliseconds.
+// size. The aim: held_p90_ms at most a few milliseconds, held_* close to
+// idle_*.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -27,7 +27,13 @@
 //                       cent from one minute to the next, is then the same for
 //                       both sides, and the pairs' ratios spread far less (the
 //                       idle holds and the loop_*_cpu counters are not measured
-//                       then)
+//                       then). The batches' answers are also parted by
+//                       whether a tool (its children, looked at every
+//                       millisecond) started or ended within 20 ms of them:
+//                       the share of the answers slower than 5 ms that fall
+//                       there (over_5ms_near_tool_share) against the share of
+//                       all answers (all_near_tool_share), and the p99 of
+//                       each part (near_tool_p99_ms, away_p99_ms)
 // Every benchmark also gives, per batch (median), the processor time of the
 // program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
 // and of the accessibility bus with its registry (bus_cpu_s_median); the batch
@@ -60,9 +66,11 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -167,6 +175,48 @@ class Asker {
   QVector<Sample> m_samples;
   mutable qsizetype m_checked = 0;
   mutable bool m_hiddenSince = false;
+};
+
+// The moments the program's tools start and end, as another program sees
+// them: its children, looked at every millisecond.
+class Tool_Watcher {
+ public:
+  void start(qint64 pid, const QElapsedTimer* clock) {
+    m_thread = std::thread([this, pid, clock] {
+      const QString list = S("/proc/%1/task/%1/children").arg(pid);
+      QSet<QByteArray> before;
+      while (!m_stop) {
+        QSet<QByteArray> now;
+        QFile file(list);
+        if (file.open(QIODevice::ReadOnly))
+          for (const QByteArray& child : file.readAll().split(' '))
+            if (!child.trimmed().isEmpty()) now.insert(child.trimmed());
+        if (now != before) {
+          const double at = static_cast<double>(clock->nsecsElapsed()) / 1e6;
+          QMutexLocker lock(&m_mutex);
+          for (qsizetype n = (now - before).size() + (before - now).size(); n > 0; --n) m_moments << at;
+        }
+        before = now;
+        QThread::usleep(1000);
+      }
+    });
+  }
+  void stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+  }
+  // Whether a tool started or ended within margin ms of the answer [from, to].
+  bool near(double from, double to, double margin) const {
+    QMutexLocker lock(&m_mutex);
+    const auto first = std::lower_bound(m_moments.cbegin(), m_moments.cend(), from - margin);
+    return first != m_moments.cend() && *first <= to + margin;
+  }
+
+ private:
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  mutable QMutex m_mutex;
+  QVector<double> m_moments;  // in order
 };
 
 QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path, const QString& iface,
@@ -355,8 +405,11 @@ int outsideChild(const QStringList& args) {
   const auto now = [&clock] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
   Asker asker(a11y, app, run);
   asker.start(&clock);
+  Tool_Watcher tools;
+  tools.start(pid, &clock);
   QThread::msleep(1000);
 
+  QVector<double> nearToolHolds, awayHolds;
   QVector<double> startHolds, batchHolds, idleHolds, windowSeconds, windowCpu, loopSeconds, loopCpu, programCpu,
       busCpu, xCpu, loopProgramCpu, loopBusCpu, loopXCpu;
   const QVector<qint64> bus = treeOf(launcher.processId());
@@ -446,6 +499,11 @@ int outsideChild(const QStringList& args) {
     windowCpu << childrenCpuOf(pid) - cpu;
     addOthersSince(others, &programCpu, &busCpu, &xCpu);
     startHolds << holdsBetween(clicked, ended, firstVideo, batchMode ? &batchHolds : nullptr);
+    // The batch's answers within 20 ms of a tool's start or end, and the others.
+    if (batchMode)
+      for (const Sample& sample : asker.samples())
+        if (sample.sent + sample.held >= clicked && sample.sent < ended)
+          (tools.near(sample.sent, sample.sent + sample.held, 20) ? nearToolHolds : awayHolds) << sample.held;
     // Where the long holds of this batch began, after the click (OSTREVIN_BENCH_SHOW_HOLDS=ms).
     if (const int show = qEnvironmentVariableIntValue("OSTREVIN_BENCH_SHOW_HOLDS"); show > 0) {
       QString line = S("batch %1: first video at %2 ms; holds:").arg(round).arg(firstVideo - clicked, 0, 'f', 0);
@@ -459,6 +517,7 @@ int outsideChild(const QStringList& args) {
     QThread::msleep(300);
   }
   asker.stop();
+  tools.stop();
   window.terminate();
   window.waitForFinished(10000);
   launcher.terminate();
@@ -467,6 +526,8 @@ int outsideChild(const QStringList& args) {
   const QByteArray json = QJsonDocument(QJsonObject{{S("start"), numbers(startHolds)},
                                                     {S("batch"), numbers(batchHolds)},
                                                     {S("idle"), numbers(idleHolds)},
+                                                    {S("near_tool"), numbers(nearToolHolds)},
+                                                    {S("away"), numbers(awayHolds)},
                                                     {S("window_s"), numbers(windowSeconds)},
                                                     {S("window_cpu"), numbers(windowCpu)},
                                                     {S("loop_s"), numbers(loopSeconds)},
@@ -597,6 +658,22 @@ void BM_OutsideBatch(benchmark::State& state) {
   bench::Report_Ratio(state, "batch_p99_ms", bench::Percentile(s[S("batch")], 99), "idle_p99_ms",
                       bench::Percentile(s[S("idle")], 99));
   state.counters["batch_max_ms"] = bench::Percentile(s[S("batch")], 100);
+  // Where the slow answers of the batches fall: within 20 ms of a tool's
+  // start or end, against all answers; and the p99 of each kind.
+  const auto over = [](const QVector<double>& holds, double ms) {
+    return static_cast<double>(std::count_if(holds.cbegin(), holds.cend(), [ms](double v) { return v > ms; }));
+  };
+  const double nearAll = static_cast<double>(s[S("near_tool")].size());
+  const double all = nearAll + static_cast<double>(s[S("away")].size());
+  const double slowNear = over(s[S("near_tool")], 5);
+  const double slow = slowNear + over(s[S("away")], 5);
+  state.counters["batch_over_5ms"] = slow;
+  state.counters["idle_over_5ms_share"] = s[S("idle")].isEmpty() ? 0 : over(s[S("idle")], 5) / static_cast<double>(s[S("idle")].size());
+  state.counters["batch_over_5ms_share"] = all > 0 ? slow / all : 0;
+  state.counters["over_5ms_near_tool_share"] = slow > 0 ? slowNear / slow : 0;
+  state.counters["all_near_tool_share"] = all > 0 ? nearAll / all : 0;
+  state.counters["near_tool_p99_ms"] = bench::Percentile(s[S("near_tool")], 99);
+  state.counters["away_p99_ms"] = bench::Percentile(s[S("away")], 99);
   double window = 0, loop = 0;
   QVector<double> pairs;
   for (qsizetype i = 0; i < s[S("window_s")].size(); ++i) {

@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -17,8 +15,8 @@
 #include <memory>
 
 #include "engine/shared_state.h"
+#include "engine/tool_child.h"
 #include "foundation/shared_state.h"
-#include "foundation/system_facts.h"
 #include "foundation/text_helpers.h"
 #include "platform/event_waits.h"
 
@@ -39,7 +37,7 @@ quint64 g_starts = 0;
 
 // One child and what became of it.
 struct ChildRun {
-  std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+  std::unique_ptr<Tool_Child> process = std::make_unique<Tool_Child>();
   quint64 number = 0;  // which start it was
   int exitCode = -1;   // its own exit code once it ended by itself
 };
@@ -79,7 +77,7 @@ bool waitUntil(const Done& done, const QDeadlineTimer& deadline) {
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
 bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args, const QString& folder) {
   EngineState& e = engine();
-  QProcess& process = *run.process;
+  Tool_Child& process = *run.process;
   run.number = ++g_starts;
   e.g_PipeCreated = 1;
   e.g_ExitCode = -1;
@@ -88,36 +86,17 @@ bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args,
     e.g_ProcessResult = ENOENT;
     return false;
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  process.setProcessEnvironment(env);
-  process.setProgram(toolPath);
-  process.setArguments(args);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start(QIODevice::ReadOnly);
-  // The child tells whether it started through the event loop as well.
-  waitUntil([&process] { return process.state() != QProcess::Starting; }, QDeadlineTimer::Forever);
-  if (process.error() == QProcess::FailedToStart) {
-    const int error = Process_Start_Error_Number(process);
-    e.g_ProcessResult = error != 0 ? error : EIO;
+  // The events run while the system makes the child.
+  if (const int error = process.start(toolPath, args, folder); error != 0) {
+    e.g_ProcessResult = error;
     return false;
   }
   e.g_ProcessResult = -1;
   return true;
 }
 
-// The children that did not end even after they were killed (a child stuck
-// in the kernel, on a hung network drive): each is kept, with its QProcess
-// (whose destructor would wait for it), until it ends by itself.
-void letGo(std::unique_ptr<QProcess> child) {
-  QProcess* process = child.release();
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-}
-
 // The log's note on a child that the runner stopped waiting for.
-void noteUnendedChild(const QProcess& process, int waitedMs) {
+void noteUnendedChild(const Tool_Child& process, int waitedMs) {
   engine().g_DeletionNotes << QStringLiteral("-- Stopped program NOT ENDED, it was still running %1 s after it was "
                                              "killed and is left to end by itself (process %2) - \"%3\"")
                                   .arg(QString::number(waitedMs / 1000.0, 'g', 3))
@@ -130,10 +109,10 @@ void noteUnendedChild(const QProcess& process, int waitedMs) {
 // kill; a child still there then is let go (see letGo) and the log says so.
 // Output that comes meanwhile is dropped.
 void stopChild(ChildRun& run) {
-  QProcess& process = *run.process;
+  Tool_Child& process = *run.process;
   const auto gone = [&process] {
-    if (process.bytesAvailable() > 0) process.skip(process.bytesAvailable());
-    return process.state() == QProcess::NotRunning;
+    process.skipAll();
+    return !process.running();
   };
   if (gone()) return;
   process.terminate();
@@ -146,7 +125,8 @@ void stopChild(ChildRun& run) {
   const int limitMs = std::max(0, e.reapLimitMs);
   if (waitUntil(gone, QDeadlineTimer(limitMs))) return;
   noteUnendedChild(process, limitMs);
-  letGo(std::move(run.process));
+  // Kept until it ends by itself (a child stuck in the kernel, on a hung network drive).
+  Tool_Child::letGo(std::move(run.process));
 }
 
 // Reads the child's output until it ends, a halt is asked for, or (for a
@@ -157,10 +137,10 @@ void stopChild(ChildRun& run) {
 template <typename OnBytes>
 bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
                   const QDeadlineTimer& limit = QDeadlineTimer(QDeadlineTimer::Forever)) {
-  QProcess& process = *run.process;
+  Tool_Child& process = *run.process;
   DeadlineAlarm alarm;
   for (;;) {
-    const bool running = process.state() != QProcess::NotRunning;
+    const bool running = process.running();
     if (process.bytesAvailable() > 0) {
       onBytes(process.read(readSize));
     } else if (!running) {
@@ -172,12 +152,12 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     }
     if (process.bytesAvailable() > 0) {
       platform::Let_Events_Through();  // a flood of output: the window still gets its turn
-    } else if (process.state() != QProcess::NotRunning) {
+    } else if (process.running()) {
       alarm.arm(limit);
       waitForEvents();
     }
   }
-  if (process.exitStatus() == QProcess::CrashExit) {
+  if (process.crashed()) {
     // A child ended by a signal may have been ended by the same request that
     // asks this program to end (Ctrl+C in a terminal reaches the whole
     // process group), whose halt is already waiting among the events: it is
@@ -185,7 +165,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     platform::Let_Events_Through();
     if (foundation().g_Halt) return false;
   }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.exitCode = process.crashed() ? -1 : process.exitCode();
   return true;
 }
 

@@ -3,7 +3,8 @@
 //
 // A child is started from an argument list (never through a shell), with
 // LC_ALL=C.UTF-8, standard input from the null device and standard error merged
-// into standard output. While it runs, the reader sleeps in the event loop:
+// into standard output; its process is made while the event loop runs
+// (engine/tool_child.h). While it runs, the reader sleeps in the event loop:
 // the child's output, its end, any event of the window (a click on Halt, Esc)
 // and a time limit each wake it, so the window answers at once and a finished
 // child is noticed at once; there is no fixed-length wait. A set

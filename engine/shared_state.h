@@ -13,9 +13,9 @@
 #include "engine/records.h"
 #include "foundation/records.h"
 
-class QProcess;
-
 namespace ostrevin {
+
+class Tool_Child;
 
 // What the engine calls back into the main window for, installed by the main
 // window; no-ops until then, so the engine runs without a window.
@@ -99,9 +99,14 @@ struct EngineState {
   // killed before the runner stops waiting for it and lets it go.
   int reapLimitMs = 5000;
   // How a stopped child that ignored the request to end is killed; empty:
-  // QProcess::kill. Tests put a kill that does not take at once here, as the
+  // Tool_Child::kill. Tests put a kill that does not take at once here, as the
   // kill of a child stuck in the kernel does not.
-  std::function<void(QProcess&)> killChild;
+  std::function<void(Tool_Child&)> killChild;
+  // Console runner: what the short-lived thread that starts a tool runs
+  // around the system's call that makes the child (given as spawn, answering
+  // 0 or an errno); empty: the call alone. Tests hold the start here until
+  // the event loop has run; it touches no Qt object and no program variable.
+  std::function<int(const std::function<int()>& spawn)> spawnChild;
 
   // Batch loops: a refusal made to happen when a finished run's file is about
   // to take its final name (a full path): the errno it fails with, or 0 for

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cstring>
@@ -18,8 +17,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefaultTitle = QStringLiteral("Ostrevin");
 constexpr int kSuitePersonal = 0x200;
 constexpr int kWorkstation = 1;
-// errno values reach well below this on every Linux architecture.
-constexpr int kHighestErrorNumber = 200;
 
 QString englishErrorText(int errorNumber) {
   const char* text = ::strerrordesc_np(errorNumber);
@@ -174,25 +171,6 @@ QString GetSystemErrorMessageText(int errorNumber) {
   return QStringLiteral("An internal system error occurred with the") + kCrLf +
          QStringLiteral("FormatMessage API function: ") + number + QStringLiteral(". No futher information") +
          kCrLf + QStringLiteral("is available.");
-}
-
-namespace {
-// What QProcess says after the name of the call that failed ("execvp: ...").
-QString reasonOf(const QProcess& process) {
-  const QString said = process.errorString();
-  const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
-  return colon < 0 ? said : said.mid(colon + 2);
-}
-}  // namespace
-
-int Process_Start_Error_Number(const QProcess& process) {
-  const QString reason = reasonOf(process);
-  if (reason.isEmpty()) return 0;
-  for (int e = 1; e <= kHighestErrorNumber; ++e) {
-    // Qt words the error in the user's language; compare with both forms.
-    if (reason == englishErrorText(e) || reason == System_Error_Text(e)) return e;
-  }
-  return 0;
 }
 
 }  // namespace ostrevin

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QProcess;
-
 namespace ostrevin {
 
 // ---- Version ------------------------------------------------------------
@@ -80,8 +78,5 @@ QString GetSystemErrorMessageText(int errorNumber);
 // The system's own text for an error number, as strerror gives it, for a log
 // line or a report (no box, whatever the number).
 QString System_Error_Text(int errorNumber);
-// The error number of a process that failed to start, read from what QProcess
-// reports; 0 when it names none.
-int Process_Start_Error_Number(const QProcess& process);
 
 }  // namespace ostrevin

@@ -4,6 +4,7 @@
 // wrote; a failed mkvmerge start ends the batch. Fake mkvmerge scripts stand in
 // where the real one cannot show the case (a chosen exit code, a slow run).
 #include "engine/batch_loops.h"
+#include "engine/tool_child.h"
 #include "forms/forms.h"
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
@@ -551,7 +552,7 @@ TEST_F(BatchSafety, AHaltedRunWhoseProgramWillNotEndIsLetGoAndTheLogSaysSo) {
   foundation().g_SystemMkvmergePath = tool;
   qint64 child = 0;
   engine().reapLimitMs = 300;
-  engine().killChild = [&child](QProcess& process) { child = process.processId(); };  // it does not take
+  engine().killChild = [&child](Tool_Child& process) { child = process.processId(); };  // it does not take
   onProgress = [](int) { foundation().g_Halt = true; };
   const auto cleanUp = qScopeGuard([&child] {
     if (child > 0) ::kill(static_cast<pid_t>(child), SIGKILL);

@@ -8,19 +8,27 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <thread>
+#include <unistd.h>
 
 #include "engine/console_runner.h"
 #include "engine/messages.h"
 #include "engine/shared_state.h"
+#include "engine/tool_child.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
@@ -243,6 +251,13 @@ TEST_F(ConsoleRunnerFake, FailedStartsKeepTheOldTextAndGiveTheSystemError) {
   noExec.executable = false;
   const QString notExecutable = fake(QStringLiteral("mkvmerge"), noExec);
   QDir().mkpath(path(QStringLiteral("folder")));
+  const QString garbage = path(QStringLiteral("garbage"));
+  {
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x02garbage", 9));
+  }
+  QFile::setPermissions(garbage, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   struct Case {
     const char* name;
     QString tool;
@@ -252,6 +267,7 @@ TEST_F(ConsoleRunnerFake, FailedStartsKeepTheOldTextAndGiveTheSystemError) {
       {"missing file", path(QStringLiteral("nothing-here")), ENOENT},
       {"not executable", notExecutable, EACCES},
       {"a folder", path(QStringLiteral("folder")), EACCES},
+      {"no program the system can run", garbage, ENOEXEC},
       {"a bare name is not looked up on PATH", QStringLiteral("sh"), ENOENT},
       {"empty path", QString(), ENOENT},
   };
@@ -551,6 +567,58 @@ TEST_F(ConsoleRunnerFake, ACallQueuedBehindTheRunIsAnsweredWhileItsChildRuns) {
   }
 }
 
+// While the system makes a tool's process (which, on a busy machine, waits
+// for the new process to get a processor), the window's thread goes on: a
+// question that arrives on a socket then (a screen reader's, over the
+// accessibility bus) is answered before the tool has started. The start here
+// is held until the answer came, at most 10 s; were the process made on the
+// window's own thread, no answer could come and the start would not wait for
+// it for ever.
+TEST_F(ConsoleRunnerFake, AQuestionThatComesWhileAToolStartsIsAnsweredFirst) {
+  FakeToolSpec spec;
+  spec.lines = {QStringLiteral("started")};
+  const QString tool = fake(QStringLiteral("ffprobe"), spec);
+  int question[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(question, O_CLOEXEC | O_NONBLOCK), 0);
+  const auto closePipe = qScopeGuard([&question] {
+    ::close(question[0]);
+    ::close(question[1]);
+  });
+  std::atomic<bool> answered{false};
+  QSocketNotifier asker(question[0], QSocketNotifier::Read);
+  QObject::connect(&asker, &QSocketNotifier::activated, &asker, [&] {
+    char byte = 0;
+    while (::read(question[0], &byte, 1) > 0) {
+    }
+    answered = true;
+  });
+  bool answeredBeforeTheStart = false;
+  engine().spawnChild = [&](const std::function<int()>& spawn) {
+    const char byte = 'q';
+    if (::write(question[1], &byte, 1) != 1) return EIO;
+    for (int i = 0; i < 1000 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    answeredBeforeTheStart = answered.load();
+    return spawn();
+  };
+  const auto dropHook = qScopeGuard([] { engine().spawnChild = nullptr; });
+  for (const int reader : {0, 1, 2}) {
+    SCOPED_TRACE(reader);
+    answered = false;
+    answeredBeforeTheStart = false;
+    foundation().g_MkvmergeOutput.Clear();
+    QString output;
+    if (reader == 0) Run_And_Capture(tool, {}, output);
+    if (reader == 1) Run_Version_Probe(tool, {}, output);
+    if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+    EXPECT_TRUE(answeredBeforeTheStart) << "the window's thread was held while the tool's process was made";
+    EXPECT_EQ(engine().g_ProcessResult, -1);
+    EXPECT_EQ(engine().g_ExitCode, 0);
+    if (reader < 2) {
+      EXPECT_EQ(output, QStringLiteral("started\r\n"));
+    }
+  }
+}
+
 TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
   const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("silent"));
   for (int reader = 0; reader < 3; ++reader) {
@@ -657,7 +725,7 @@ class UnendingChild : public ConsoleRunnerFake {
  protected:
   void SetUp() override {
     engine().reapLimitMs = 300;
-    engine().killChild = [this](QProcess& process) {
+    engine().killChild = [this](Tool_Child& process) {
       killed = process.processId();
       // Should the runner wait for the child after all, it gets its answer
       // after a long while, and the checks below fail instead of hanging.

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -255,36 +254,6 @@ TEST(SystemFacts, ErrorTextOfAnUnknownNumberShowsABoxAndAnswersTheFixedText) {
     EXPECT_EQ(boxes[0].text, U(c.box));
     EXPECT_EQ(boxes[0].style, 0);  // OK only, no icon
     EXPECT_EQ(boxes[0].title, U("Ostrevin"));
-  }
-}
-
-TEST(SystemFacts, FailedProcessStarts) {
-  QTemporaryDir tmp;
-  const QString noExec = tmp.path() + U("/no-exec.sh");
-  const QString garbage = tmp.path() + U("/garbage");
-  writeFile(noExec, "#!/bin/sh\necho hi\n", false);
-  writeFile(garbage, QByteArray("\x01\x02garbage", 9), true);
-  struct Case {
-    QString program;
-    int number;
-    const char* text;
-  };
-  const Case cases[] = {
-      {tmp.path() + U("/missing"), ENOENT, "No such file or directory"},
-      {U("ostrevin-no-such-program"), ENOENT, "No such file or directory"},
-      {noExec, EACCES, "Permission denied"},
-      {tmp.path(), EACCES, "Permission denied"},
-      {garbage, ENOEXEC, "Exec format error"},
-  };
-  for (const Case& c : cases) {
-    QProcess process;
-    process.start(c.program, {});
-    ASSERT_FALSE(process.waitForStarted(5000)) << c.program.toStdString();
-    EXPECT_EQ(process.error(), QProcess::FailedToStart);
-    EXPECT_EQ(Process_Start_Error_Number(process), c.number) << process.errorString().toStdString();
-    // The text the program shows for it.
-    EXPECT_EQ(GetSystemErrorMessageText(Process_Start_Error_Number(process)), U(c.text))
-        << process.errorString().toStdString();
   }
 }
 

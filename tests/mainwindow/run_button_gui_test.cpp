@@ -16,6 +16,7 @@
 #include <signal.h>
 
 #include "engine/shared_state.h"
+#include "engine/tool_child.h"
 #include "foundation/paths.h"
 #include "mainwindow/close_path.h"
 #include "mainwindow/run_button.h"
@@ -615,7 +616,7 @@ TEST_F(RunButton, TheToolChecksNoteOnAToolItCouldNotEndStandsInTheRunsLog) {
     engine().versionProbeLimitMs = 300;
     engine().reapLimitMs = 300;
     qint64 stopped = 0;
-    engine().killChild = [&stopped](QProcess& process) { stopped = process.processId(); };  // it does not take
+    engine().killChild = [&stopped](Tool_Child& process) { stopped = process.processId(); };  // it does not take
     const auto cleanUp = qScopeGuard([&stopped] {
       if (stopped > 0) ::kill(static_cast<pid_t>(stopped), SIGKILL);
       engine().killChild = nullptr;
