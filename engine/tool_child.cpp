@@ -121,16 +121,7 @@ Tool_Child::~Tool_Child() {
     rest->m_pid = m_pid;
     rest->m_pidFd = m_pidFd;
     m_pidFd = -1;
-    if (rest->m_pidFd >= 0) {
-      rest->m_endNotifier = std::make_unique<QSocketNotifier>(rest->m_pidFd, QSocketNotifier::Read);
-      QObject::connect(rest->m_endNotifier.get(), &QSocketNotifier::activated, rest->m_endNotifier.get(),
-                       [child = rest.get()] { child->reap(); });
-    } else {
-      rest->m_endPoll = std::make_unique<QTimer>();
-      QObject::connect(rest->m_endPoll.get(), &QTimer::timeout, rest->m_endPoll.get(),
-                       [child = rest.get()] { child->reap(); });
-      rest->m_endPoll->start(kEndPollMs);
-    }
+    rest->watchEnd();
     letGo(std::move(rest));
   }
   if (m_pidFd >= 0) ::close(m_pidFd);
@@ -175,14 +166,7 @@ int Tool_Child::start(const QString& program, const QStringList& arguments, cons
   QObject::connect(m_outputNotifier.get(), &QSocketNotifier::activated, m_outputNotifier.get(),
                    [this] { readOutput(); });
   m_pidFd = processDescriptor(m_pid);
-  if (m_pidFd >= 0) {
-    m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
-    QObject::connect(m_endNotifier.get(), &QSocketNotifier::activated, m_endNotifier.get(), [this] { reap(); });
-  } else {
-    m_endPoll = std::make_unique<QTimer>();
-    QObject::connect(m_endPoll.get(), &QTimer::timeout, m_endPoll.get(), [this] { reap(); });
-    m_endPoll->start(kEndPollMs);
-  }
+  watchEnd();
   // A child that ended before its notifiers were there is noticed now.
   reap();
   return 0;
@@ -229,6 +213,17 @@ void Tool_Child::closeOutput() {
   dropLater(m_outputNotifier);
   if (m_output >= 0) ::close(m_output);
   m_output = -1;
+}
+
+void Tool_Child::watchEnd() {
+  if (m_pidFd >= 0) {
+    m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
+    QObject::connect(m_endNotifier.get(), &QSocketNotifier::activated, m_endNotifier.get(), [this] { reap(); });
+  } else {
+    m_endPoll = std::make_unique<QTimer>();
+    QObject::connect(m_endPoll.get(), &QTimer::timeout, m_endPoll.get(), [this] { reap(); });
+    m_endPoll->start(kEndPollMs);
+  }
 }
 
 void Tool_Child::reap() {

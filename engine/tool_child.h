@@ -63,6 +63,9 @@ class Tool_Child {
  private:
   void readOutput();
   void closeOutput();
+  // Reaps the child once it has ended: woken by its process descriptor, or
+  // looking every few milliseconds where there is none.
+  void watchEnd();
   void reap();
 
   QString m_program;

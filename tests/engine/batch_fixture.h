@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -172,6 +173,18 @@ class BatchFixture : public ::testing::Test {
   QString logEntry() {
     EXPECT_TRUE(Write_Process_Log());
     return QString::fromUtf8(readBytes(Process_Log_Path()));
+  }
+
+  // The length of a Matroska file in seconds, as mkvmerge -J gives it.
+  double secondsOf(const QString& path) const {
+    return identify(path)[S("container")][S("properties")][S("duration")].toDouble() / 1e9;
+  }
+
+  // The Path line of a trashed item's .trashinfo, decoded.
+  QString trashInfoPath(const QString& name) const {
+    for (const QByteArray& line : readBytes(data + S("/Trash/info/") + name + S(".trashinfo")).split('\n'))
+      if (line.startsWith("Path=")) return QUrl::fromPercentEncoding(line.mid(5));
+    return {};
   }
   // A line of the log at that indent, with its line end.
   static QString line(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text + S("\r\n"); }

@@ -33,10 +33,6 @@ bool setImmutable(const QString& path, bool on) {
 
 class FinalNames : public BatchFixture {
  protected:
-  QString logEntry() {
-    EXPECT_TRUE(Write_Process_Log());
-    return QString::fromUtf8(readBytes(Process_Log_Path()));
-  }
   static QString line(int indent, const QString& text) { return QString(indent, QLatin1Char(' ')) + text + S("\r\n"); }
   double secondsOf(const QString& path) const {
     return identify(path)[S("container")][S("properties")][S("duration")].toDouble() / 1e9;

@@ -12,8 +12,6 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
-#include <QUrl>
-
 using namespace ostrevin;
 using namespace ostrevin::test;
 
@@ -33,22 +31,9 @@ struct MovedCase {
 
 class MovedTarget : public BatchFixture, public ::testing::WithParamInterface<MovedCase> {
  protected:
-  QString logEntry() {
-    EXPECT_TRUE(Write_Process_Log());
-    return QString::fromUtf8(readBytes(Process_Log_Path()));
-  }
   // Every entry directly in a folder, hidden ones too.
   static QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  }
-  // The Path line of a trashed item's .trashinfo, decoded.
-  QString trashInfoPath(const QString& name) const {
-    for (const QByteArray& line : readBytes(data + S("/Trash/info/") + name + S(".trashinfo")).split('\n'))
-      if (line.startsWith("Path=")) return QUrl::fromPercentEncoding(line.mid(5));
-    return {};
-  }
-  double secondsOf(const QString& path) const {
-    return identify(path)[S("container")][S("properties")][S("duration")].toDouble() / 1e9;
   }
 };
 

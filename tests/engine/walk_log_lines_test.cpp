@@ -19,10 +19,6 @@ namespace {
 
 class WalkLogLines : public BatchFixture {
  protected:
-  QString logEntry() {
-    EXPECT_TRUE(Write_Process_Log());
-    return QString::fromUtf8(readBytes(Process_Log_Path()));
-  }
   static QString heading(const QString& videoFile) {
     return S("            -- Processing video file - \"") + videoFile + S("\"\r\n");
   }

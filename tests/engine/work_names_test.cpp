@@ -11,7 +11,6 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/support/fake_tools.h"
 
-#include <QUrl>
 #include <cmath>
 
 using namespace ostrevin;
@@ -45,21 +44,6 @@ QString baseOf(const QString& name) { return name.left(name.lastIndexOf(QLatin1C
 
 class WorkNames : public BatchFixture {
  protected:
-  QString logEntry() {
-    EXPECT_TRUE(Write_Process_Log());
-    return QString::fromUtf8(readBytes(Process_Log_Path()));
-  }
-  // The length of a Matroska file in seconds, as mkvmerge -J gives it.
-  double secondsOf(const QString& path) const {
-    return identify(path)[S("container")][S("properties")][S("duration")].toDouble() / 1e9;
-  }
-  // The Path line of a trashed item's .trashinfo, decoded.
-  QString trashInfoPath(const QString& name) const {
-    const QByteArray info = readBytes(data + S("/Trash/info/") + name + S(".trashinfo"));
-    for (const QByteArray& line : info.split('\n'))
-      if (line.startsWith("Path=")) return QUrl::fromPercentEncoding(line.mid(5));
-    return {};
-  }
   // Every entry directly in a folder, hidden ones too.
   static QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
