@@ -44,8 +44,14 @@ struct ChildRun {
 
 // Handles the next events, sleeping until one arrives: the child's output or
 // its end, a click (Halt, Esc), a timer. There is no fixed-length wait, so
-// the window answers at once and a finished child is noticed at once.
-void waitForEvents() { platform::Wait_For_Events(); }
+// the window answers at once and a finished child is noticed at once. No
+// sleep begins once ended holds: a wait run by one of the events (a modal
+// window, a queued call) may have taken the child's output, its end or the
+// deadline's timer, the very wake-ups this wait would sleep for.
+template <typename Ended>
+void waitForEvents(const Ended& ended) {
+  platform::Wait_For_Events(ended);
+}
 
 // Wakes waitForEvents when a deadline passes. Armed again while the deadline
 // has not passed (a timer may fire a little early).
@@ -69,7 +75,7 @@ bool waitUntil(const Done& done, const QDeadlineTimer& deadline) {
   while (!done()) {
     if (deadline.hasExpired()) return false;
     alarm.arm(deadline);
-    waitForEvents();
+    waitForEvents([&] { return done() || deadline.hasExpired(); });
   }
   return true;
 }
@@ -154,7 +160,9 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
       platform::Let_Events_Through();  // a flood of output: the window still gets its turn
     } else if (process.running()) {
       alarm.arm(limit);
-      waitForEvents();
+      waitForEvents([&] {
+        return process.bytesAvailable() > 0 || !process.running() || foundation().g_Halt || limit.hasExpired();
+      });
     }
   }
   if (process.crashed()) {

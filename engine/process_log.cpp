@@ -20,6 +20,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/seams.h"
 #include "platform/event_waits.h"
+#include "platform/waited_call.h"
 
 namespace ostrevin {
 namespace {
@@ -218,14 +219,14 @@ bool saveAtomically(const QString& path, const Save_Parts& parts, QStringList& p
 Save_Parts oldLines(QFile& old) { return {Save_Part{"\r\n", nullptr}, Save_Part{{}, &old, true}}; }
 
 // A rename or a removal of the log's files, made where the window does not
-// wait for the disk (Wait_With_Events); 0 or the errno of its failure.
+// wait for the disk (platform::Wait_With_Events); 0 or the errno of its failure.
 int renameOnDisk(const QString& from, const QString& to) {
-  return Wait_With_Events([from = QFile::encodeName(from), to = QFile::encodeName(to)] {
+  return platform::Wait_With_Events([from = QFile::encodeName(from), to = QFile::encodeName(to)] {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
   });
 }
 int removeOnDisk(const QString& path) {
-  return Wait_With_Events([path = QFile::encodeName(path)] { return ::unlink(path.constData()) == 0 ? 0 : errno; });
+  return platform::Wait_With_Events([path = QFile::encodeName(path)] { return ::unlink(path.constData()) == 0 ? 0 : errno; });
 }
 
 // The current log as the user may have set it up: its name a symbolic link to
@@ -343,7 +344,7 @@ void letGo(QFile& file) {
   if (!file.isOpen()) return;
   const int held = ::dup(file.handle());
   file.close();
-  if (held >= 0) Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
+  if (held >= 0) platform::Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
 }
 
 // Writes the run's entry (see Write_Process_Log); leftover and old are the

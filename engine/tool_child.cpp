@@ -20,6 +20,7 @@
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
+#include "platform/waited_call.h"
 
 namespace ostrevin {
 namespace {
@@ -152,7 +153,7 @@ int Tool_Child::start(const QString& program, const QStringList& arguments, cons
                            envPointers.data());
     };
     const std::function<int(const std::function<int()>&)> around = engine().spawnChild;
-    error = Wait_With_Events([&around, &spawn] { return around ? around(spawn) : spawn(); });
+    error = platform::Wait_With_Events([&around, &spawn] { return around ? around(spawn) : spawn(); });
   }
   ::close(pipe[1]);
   if (error != 0) {

@@ -9,7 +9,7 @@
 // copies no page tables) returns only once the new program runs, and the
 // new process first has to get a processor, which on a busy machine takes
 // milliseconds. So posix_spawn is called on a short-lived thread of its own
-// (Wait_With_Events, foundation/paths.h) with everything it needs made
+// (Wait_With_Events, platform/waited_call.h) with everything it needs made
 // beforehand, while the calling thread's event loop runs. No descriptor of
 // this program but the three standard ones reaches the tool.
 

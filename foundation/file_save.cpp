@@ -1,7 +1,4 @@
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -9,15 +6,12 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <system_error>
-#include <sys/eventfd.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "foundation/paths.h"
-#include "platform/event_waits.h"
+#include "platform/waited_call.h"
 
 namespace ostrevin {
 namespace {
@@ -41,8 +35,9 @@ std::atomic<Data_Flush> g_flush{systemFlush};
 
 // ---- The work on the disk -------------------------------------------------
 // What follows runs where the save waits for the disk: in the call, or on the
-// short-lived thread of Wait_With_Events. It uses plain system calls on the
-// descriptors and buffers the save owns, and touches nothing else.
+// short-lived thread of platform::Wait_With_Events. It uses plain system
+// calls on the descriptors and buffers the save owns, and touches nothing
+// else.
 
 // A part as the disk work takes it: bytes, or a descriptor of its own on the
 // part's file, read from its start.
@@ -252,7 +247,7 @@ bool onDisk(const QString& path, const Save_Parts& parts, QString* error, Disk_W
     return outcome.error;
   };
   if (wait == Disk_Wait::EventsRun)
-    Wait_With_Events(call);
+    platform::Wait_With_Events(call);
   else
     call();
   for (const Disk_Part& part : disk)
@@ -293,44 +288,6 @@ bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* 
 
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {
   return Write_File_In_Place(path, Save_Parts{Save_Part{bytes, nullptr}}, error, wait);
-}
-
-int Wait_With_Events(const std::function<int()>& call) {
-  if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) return call();
-  const int woken = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (woken < 0) return call();
-  // The thread touches only the call, this frame's outcome and done flag,
-  // and the eventfd that wakes the event loop once it is done.
-  int outcome = 0;
-  std::atomic<bool> done{false};
-  {
-    QSocketNotifier ended(woken, QSocketNotifier::Read);
-    // The end is taken once: a wait that runs inside this one (a modal
-    // window, another write) would otherwise find the descriptor readable on
-    // every pass, and never sleep, until it returned here.
-    QObject::connect(&ended, &QSocketNotifier::activated, &ended, [woken, &ended] {
-      quint64 count = 0;
-      (void)::read(woken, &count, sizeof count);
-      ended.setEnabled(false);
-    });
-    std::thread caller;
-    try {
-      caller = std::thread([woken, &call, &outcome, &done] {
-        outcome = call();
-        done.store(true, std::memory_order_release);
-        const quint64 one = 1;
-        (void)::write(woken, &one, sizeof one);
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the call waits here.
-      outcome = call();
-      done = true;
-    }
-    while (!done.load(std::memory_order_acquire)) platform::Wait_For_Events();
-    if (caller.joinable()) caller.join();
-  }
-  ::close(woken);
-  return outcome;
 }
 
 Data_Flush Replace_Data_Flush(Data_Flush flush) { return g_flush.exchange(flush ? flush : systemFlush); }

@@ -204,16 +204,6 @@ bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* 
 using Data_Flush = int (*)(int fd);
 Data_Flush Replace_Data_Flush(Data_Flush flush);
 
-// Makes a blocking system call that shares nothing with the program (a
-// file's flush, the close that frees a large replaced file, the making of a
-// tool's process) on a short-lived thread of its own, while the calling
-// thread's event loop runs until it has ended; where the calling thread has
-// no event loop, in the call. The call touches no Qt object and no program
-// variable. Answers the call's answer
-// (0 or an errno). The events that run may enter the caller again: for
-// callers that guard themselves against that.
-int Wait_With_Events(const std::function<int()>& call);
-
 // Gives the open file the mode of the file described (stat), and its owner
 // and group as far as the system lets this program set them (root may set
 // any owner; another user only a group of their own, and nothing is changed

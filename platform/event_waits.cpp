@@ -11,8 +11,9 @@ void Let_Events_Through() {
   QCoreApplication::processEvents();
 }
 
-void Wait_For_Events() {
+void Wait_For_Events(const std::function<bool()>& ended) {
   Deliver_Queued_Events();
+  if (ended && ended()) return;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

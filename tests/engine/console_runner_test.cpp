@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,7 @@
 #include "engine/tool_child.h"
 #include "foundation/paths.h"
 #include "foundation/shared_state.h"
+#include "platform/waited_call.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/scoped_env.h"
@@ -692,6 +694,59 @@ TEST_F(ConsoleRunnerFake, AChildThatClosesItsOutputIsWaitedForToItsEnd) {
   Run_And_Capture(tool, {}, output);
   EXPECT_EQ(output, QStringLiteral("early line\r\n"));
   EXPECT_EQ(engine().g_ExitCode, 4);
+}
+
+// A wait run by an event while the run waits for a silent child (a save
+// that waits for the disk, asked for by a queued call) during which Halt is
+// clicked: once that wait returns, the run halts at once, without sleeping on
+// until the child prints or ends. Here the child would be silent for a
+// minute; nothing but the watchdog would wake a run that slept on.
+TEST_F(ConsoleRunnerFake, AHaltClickedInAWaitInsideTheRunHaltsItAtOnce) {
+  const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("silent"));
+  for (int reader = 0; reader < 3; ++reader) {
+    SCOPED_TRACE(reader);
+    foundation().g_Halt = false;
+    FakeToolSpec spec;
+    spec.pidFile = path(QStringLiteral("pid%1").arg(reader));
+    spec.extraShell = QStringLiteral("exec '%1' 60").arg(waiter);
+    const QString tool = fake(QStringLiteral("silent%1").arg(reader), spec);
+    QObject context;
+    bool innerRan = false;
+    const auto innerWait = [&] {
+      std::atomic<bool> clicked{false};
+      QTimer click;  // Halt, clicked while the save waits
+      click.setSingleShot(true);
+      QObject::connect(&click, &QTimer::timeout, &context, [&clicked] {
+        foundation().g_Halt = true;
+        clicked = true;
+      });
+      click.start(50);
+      platform::Wait_With_Events([&clicked] {
+        while (!clicked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return 0;
+      });
+      innerRan = true;
+    };
+    QTimer opener;  // queues the modal window once the run waits for its child
+    opener.setSingleShot(true);
+    QObject::connect(&opener, &QTimer::timeout, &context,
+                     [&] { QMetaObject::invokeMethod(&context, innerWait, Qt::QueuedConnection); });
+    opener.start(100);
+    bool watchdogFired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &context, [&watchdogFired] { watchdogFired = true; });
+    watchdog.start(30000);
+    QString output;
+    if (reader == 0) Run_And_Capture(tool, {}, output);
+    if (reader == 1) Run_Version_Probe(tool, {}, output);
+    if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+    EXPECT_TRUE(innerRan);
+    EXPECT_EQ(engine().g_ExitCode, -1);
+    EXPECT_FALSE(watchdogFired) << "the run slept on after Halt";
+    EXPECT_FALSE(processExists(readPid(spec.pidFile)));
+  }
+  foundation().g_Halt = false;
 }
 
 TEST_F(ConsoleRunnerFake, AFloodOfOutputArrivesWholeAndInOrder) {

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <sys/stat.h>
@@ -276,16 +277,25 @@ TEST(FileSaveFlush, EventsRunWhileTheDiskTakesTheContent) {
 }
 
 // The saves of the nesting test below: the first flush (the outer save's)
-// asks for the inner wait from its own thread and ends at once; every later
-// one (an inner save's) is slow, as on a busy disk.
+// asks for the inner wait from its own thread and ends as soon as that wait
+// has begun; every later one (an inner save's) is slow, as on a busy disk.
 struct Nested_Flushes {
   static inline std::atomic<int> count{0};
   static inline std::function<void()> inner;
+  static inline std::promise<void> innerBegun;
   static int flush(int fd) {
-    if (count++ == 0)
-      QMetaObject::invokeMethod(QCoreApplication::instance(), inner, Qt::QueuedConnection);
-    else
+    if (count++ == 0) {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [] {
+            innerBegun.set_value();
+            inner();
+          },
+          Qt::QueuedConnection);
+      innerBegun.get_future().wait();
+    } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return ::fdatasync(fd) == 0 ? 0 : errno;
   }
 };
@@ -327,6 +337,7 @@ TEST(FileSaveFlush, AWaitInsideASaveWhoseWorkHasEndedSleeps) {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter, count);
     bool ran = false;
     Nested_Flushes::count = 0;
+    Nested_Flushes::innerBegun = std::promise<void>();
     Nested_Flushes::inner = [&] {
       counting = true;
       inner.wait();

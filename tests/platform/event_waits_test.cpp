@@ -30,7 +30,7 @@ TEST(EventWaits, ACallQueuedBehindTheRunningOneIsDeliveredByEveryPass) {
          QTimer later;
          later.setSingleShot(true);
          later.start(200);
-         Wait_For_Events();
+         Wait_For_Events([] { return false; });
        }},
   };
   for (const Pass& pass : passes) {
