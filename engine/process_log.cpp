@@ -270,10 +270,14 @@ Log_File inspect(const QString& path) {
 // log that never took the log's place (those entries, one empty line and the
 // old log's lines), which a linked log may have begun to take in place.
 enum class Leftover_Kind {
-  Apart,         // lines the log does not hold: all of them are carried
-  InLog,         // the log's own text (it reached the log, the file stayed): nothing is carried
-  EntriesThenLog,  // entries, then the log's lines as a new log carries them: only the entries are carried
-  WholeLog,      // a new log a linked log was being given in place, cut part way: it stands for the log
+  // Lines the log does not hold: all of them are carried.
+  Apart,
+  // The log's own text (it reached the log, the file stayed): nothing is carried.
+  InLog,
+  // Entries, then the log's lines as a new log carries them: only the entries are carried.
+  EntriesThenLog,
+  // A new log that a linked log was being given in place, cut part way: it stands for the log.
+  WholeLog,
 };
 struct Leftover {
   Leftover_Kind kind = Leftover_Kind::Apart;

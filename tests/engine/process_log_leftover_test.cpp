@@ -221,7 +221,7 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
 // once into the same file.
 TEST_F(LogLeftover, ALinkedLogWithoutRoomForItsNewLengthStaysAsItWas) {
   const QString volume = m_tmp.path() + S("/volume");
-  if (const QString why = Mount_Test_Volume(volume, "1m"); !why.isEmpty())
+  if (const QString why = Mount_Test_Volume(volume, "4m"); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
   const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
   prepare(volume, true);
