@@ -6,7 +6,12 @@
 //                        (OSTREVIN_BENCH_LOG_MB changes it): the entry goes
 //                        before the old log's lines in a new file, which
 //                        reaches the disk before it takes the log's name;
-//   BM_SmallLogFlush     rotate mode, a log of one entry: mostly the flush.
+//   BM_SmallLogFlush     rotate mode, a log of one entry: mostly the flush;
+//   BM_AppendAfterALeftover  as BM_AppendToLargeLog, with the new file an
+//                        earlier run left when its log could not take its
+//                        name (that run's entry, then the whole old log):
+//                        the leftover is compared with the log, and only
+//                        its entry is carried.
 //
 // Each with the disk idle (busy:0) and busy (busy:1: a dd writing to the same
 // disk beside it past the page cache, for the whole measure); the large log
@@ -161,7 +166,17 @@ double threadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-void measure(benchmark::State& state, bool append, int mb) {
+// Leaves "Ostrevin_ProcessNEW.log" as a run does whose log could not take
+// its name: its entry, one empty line and the whole current log.
+void leaveNewLog() {
+  QFile log(Process_Log_Path());
+  QFile left(Process_Log_Path(S("NEW")));
+  if (!log.open(QIODevice::ReadOnly) || !left.open(QIODevice::WriteOnly)) qFatal("cannot make the leftover");
+  left.write("This entry generated on - a run whose log could not be written\r\n        -- its line\r\n\r\n\r\n\r\n");
+  while (!log.atEnd()) left.write(log.read(1 << 20));
+}
+
+void measure(benchmark::State& state, bool append, int mb, bool leftover = false) {
   QTemporaryDir dir;
   if (!dir.isValid()) qFatal("no temporary folder");
   const QString app = dir.path() + S("/program/");
@@ -183,6 +198,11 @@ void measure(benchmark::State& state, bool append, int mb) {
   for (auto _ : state) {
     foundation().g_RunLog.AppendLine(S("        -- a run"));
     std::unique_ptr<Buffered_Write> write;
+    if (leftover) {
+      state.PauseTiming();
+      leaveNewLog();
+      state.ResumeTiming();
+    }
     if (buffered) {
       state.PauseTiming();
       dropFromCache(Process_Log_Path());
@@ -225,6 +245,11 @@ void BM_AppendToLargeLog(benchmark::State& state) {
   measure(state, true, bench::Count_From_Env("OSTREVIN_BENCH_LOG_MB", 300));
 }
 BENCHMARK(BM_AppendToLargeLog)->ArgName("busy")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_AppendAfterALeftover(benchmark::State& state) {
+  measure(state, true, bench::Count_From_Env("OSTREVIN_BENCH_LOG_MB", 300), true);
+}
+BENCHMARK(BM_AppendAfterALeftover)->ArgName("busy")->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SmallLogFlush(benchmark::State& state) { measure(state, false, 0); }
 BENCHMARK(BM_SmallLogFlush)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,16 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/shared_state.h"
 #include "forms/forms.h"
@@ -228,6 +232,11 @@ int renameOnDisk(const QString& from, const QString& to) {
 int removeOnDisk(const QString& path) {
   return platform::Wait_With_Events([path = QFile::encodeName(path)] { return ::unlink(path.constData()) == 0 ? 0 : errno; });
 }
+int truncateOnDisk(const QString& path, qint64 length) {
+  return platform::Wait_With_Events([path = QFile::encodeName(path), length] {
+    return ::truncate(path.constData(), static_cast<off_t>(length)) == 0 ? 0 : errno;
+  });
+}
 
 // The current log as the user may have set it up: its name a symbolic link to
 // a file elsewhere, or its file given more names (hard links) so that it can
@@ -255,13 +264,139 @@ Log_File inspect(const QString& path) {
   return log;
 }
 
+// What a leftover "Ostrevin_ProcessNEW.log" holds beside the current log. It
+// is always a whole file (it is saved atomically), made by a write that did
+// not end: the entries of runs whose log could not be written, or a whole new
+// log that never took the log's place (those entries, one empty line and the
+// old log's lines), which a linked log may have begun to take in place.
+enum class Leftover_Kind {
+  // Lines the log does not hold: all of them are carried.
+  Apart,
+  // The log's own text (it reached the log, the file stayed): nothing is carried.
+  InLog,
+  // Entries, then the log's lines as a new log carries them: only the entries are carried.
+  EntriesThenLog,
+  // A new log that a linked log was being given in place, cut part way: it stands for the log.
+  WholeLog,
+};
+struct Leftover {
+  Leftover_Kind kind = Leftover_Kind::Apart;
+  qint64 entries = 0;  // the length of the lines carried before the run's entry
+};
+
+// ---- Comparing the files (on the disk's own thread) ----
+// Plain reads of the descriptors given; nothing else is touched.
+
+constexpr qint64 kCompareBytes = qint64{1} << 18;
+
+// Whether length bytes at a in one file and at b in the other are the same;
+// -1 (with errno) when a read fails.
+int sameBytes(int fdA, qint64 a, int fdB, qint64 b, qint64 length) {
+  std::vector<char> one(static_cast<size_t>(std::min(length, kCompareBytes)) + 1);
+  std::vector<char> two(one.size());
+  for (qint64 done = 0; done < length;) {
+    const size_t want = static_cast<size_t>(std::min(length - done, kCompareBytes));
+    const ssize_t gotA = ::pread(fdA, one.data(), want, static_cast<off_t>(a + done));
+    const ssize_t gotB = ::pread(fdB, two.data(), want, static_cast<off_t>(b + done));
+    if (gotA < 0 || gotB < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (gotA != static_cast<ssize_t>(want) || gotB != static_cast<ssize_t>(want)) return 0;
+    if (std::memcmp(one.data(), two.data(), want) != 0) return 0;
+    done += static_cast<qint64>(want);
+  }
+  return 1;
+}
+
+// Whether the file holds text at at.
+bool holdsAt(int fd, qint64 at, const char* text, size_t size) {
+  std::vector<char> read(size);
+  ssize_t got = 0;
+  do got = ::pread(fd, read.data(), size, static_cast<off_t>(at));
+  while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(size) && std::memcmp(read.data(), text, size) == 0;
+}
+
+// The length of the bytes both files begin with, up to limit.
+qint64 commonStart(int fdA, int fdB, qint64 limit) {
+  std::vector<char> one(static_cast<size_t>(kCompareBytes)), two(one.size());
+  qint64 done = 0;
+  while (done < limit) {
+    const size_t want = static_cast<size_t>(std::min(limit - done, kCompareBytes));
+    const ssize_t gotA = ::pread(fdA, one.data(), want, static_cast<off_t>(done));
+    const ssize_t gotB = ::pread(fdB, two.data(), want, static_cast<off_t>(done));
+    if ((gotA < 0 || gotB < 0) && errno == EINTR) continue;
+    if (gotA <= 0 || gotB <= 0) return done;
+    const size_t both = static_cast<size_t>(std::min(gotA, gotB));
+    for (size_t i = 0; i < both; ++i)
+      if (one[i] != two[i]) return done + static_cast<qint64>(i);
+    done += static_cast<qint64>(both);
+    if (both < want) return done;
+  }
+  return done;
+}
+
+// Works out what the leftover (fresh) holds beside the current log (log, a
+// file that holds lines; linked when it is written in place). 0, or the errno
+// of a read that failed.
+int examineLeftover(int fresh, int log, bool linked, Leftover& found) {
+  found = Leftover{};
+  struct stat freshInfo {}, logInfo {};
+  if (::fstat(fresh, &freshInfo) != 0 || ::fstat(log, &logInfo) != 0) return errno;
+  const qint64 x = freshInfo.st_size;
+  const qint64 n = logInfo.st_size;
+  found.entries = x;
+  if (n == x) {
+    const int same = sameBytes(fresh, 0, log, 0, n);
+    if (same < 0) return errno;
+    if (same == 1) {
+      found = {Leftover_Kind::InLog, 0};
+      return 0;
+    }
+  }
+  if (n == 0) return 0;
+  // A new log carries the old one after one empty line, with a CR LF after a
+  // last line that has none: the place p where the old lines would begin.
+  char last = 0;
+  if (::pread(log, &last, 1, static_cast<off_t>(n - 1)) != 1) return errno ? errno : EIO;
+  const qint64 added = last == '\n' || last == '\r' ? 0 : 2;
+  const qint64 p = x - n - added;
+  if (p >= 2 && holdsAt(fresh, p - 2, "\r\n", 2) && (added == 0 || holdsAt(fresh, x - 2, "\r\n", 2))) {
+    const int same = sameBytes(fresh, p, log, 0, n);
+    if (same < 0) return errno;
+    if (same == 1) {
+      found = {Leftover_Kind::EntriesThenLog, p - 2};
+      return 0;
+    }
+    if (linked) {
+      // Written in place up to a seam, the old bytes behind it: the log begins
+      // as the new log does and ends as the old one did.
+      const qint64 seam = commonStart(fresh, log, n);
+      const int behind = sameBytes(fresh, p + seam, log, seam, n - seam);
+      if (behind < 0) return errno;
+      if (behind == 1) {
+        found = {Leftover_Kind::WholeLog, 0};
+        return 0;
+      }
+    }
+  }
+  // Written in place past the old log's length, and cut there.
+  if (linked && n < x && commonStart(fresh, log, n) == n) found = {Leftover_Kind::WholeLog, 0};
+  return 0;
+}
+
 // Gives a linked log its new text in the file it leads to: beside that file
 // in one rename while it has one name (the link and the file's rights stay,
 // Save_File_Atomically); in place while it has more names, since a rename
 // would leave the others with the old text, or when its folder takes no new
 // file. Writing in place is not atomic: the caller's "Ostrevin_ProcessNEW.log"
-// holds the same text until this has succeeded.
-bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& parts, QStringList& problems) {
+// holds the same text until this has succeeded; and it begins only once the
+// room for the new text is reserved, so a full volume leaves the file as it
+// was. *unchanged tells, on failure, whether the file still holds its text.
+bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& parts, QStringList& problems,
+                  bool& unchanged) {
+  unchanged = true;
   QString atomicError;
   if (log.names <= 1) {
     if (Save_File_Atomically(path, parts, &atomicError, {}, Disk_Wait::EventsRun)) return true;
@@ -271,7 +406,7 @@ bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& pa
     }
   }
   QString inPlaceError;
-  if (Write_File_In_Place(path, parts, &inPlaceError, Disk_Wait::EventsRun)) return true;
+  if (Write_File_In_Place(path, parts, &inPlaceError, Disk_Wait::EventsRun, &unchanged)) return true;
   if (!atomicError.isEmpty()) problems << atomicError;
   problems << inPlaceError;
   return false;
@@ -280,7 +415,9 @@ bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& pa
 // A linked log that holds nothing (just cleared) has no lines to carry or rotate.
 bool holdsLines(const Log_File& log) { return log.exists && !(log.linked() && log.size == 0); }
 
-bool rotate(QStringList& problems) {
+// Rotates the logs; a linked log's text goes to A from text when given (a
+// file open for reading that stands for the log), else from the log.
+bool rotate(QStringList& problems, QFile* text = nullptr) {
   const QString current = Process_Log_Path();
   const Log_File log = inspect(current);
   if (!holdsLines(log)) return false;
@@ -318,8 +455,9 @@ bool rotate(QStringList& problems) {
   if (log.linked()) {
     // The user's link or file stays the log: A gets a copy of its text, with
     // its rights, and the caller gives it its new text.
-    QFile text(current);
-    return openToRead(text, problems) && saveAtomically(a, {Save_Part{{}, &text}}, problems, current);
+    if (text) return saveAtomically(a, {Save_Part{{}, text}}, problems, current);
+    QFile logText(current);
+    return openToRead(logText, problems) && saveAtomically(a, {Save_Part{{}, &logText}}, problems, current);
   }
   if (const int error = renameOnDisk(current, a); error != 0) {
     problems << QStringLiteral("%1 could not be renamed to %2: %3").arg(current, a, System_Error_Text(error));
@@ -347,6 +485,38 @@ void letGo(QFile& file) {
   if (held >= 0) platform::Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
 }
 
+// Works out, where the window does not wait for the disk, what the leftover
+// holds beside the current log (old, open when the log holds lines).
+Leftover examine(QFile& leftover, QFile& old, bool linked, QStringList& problems) {
+  const int fresh = ::fcntl(leftover.handle(), F_DUPFD_CLOEXEC, 0);
+  const int log = old.isOpen() ? ::fcntl(old.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+  Leftover found;
+  const int error = fresh < 0 ? errno : platform::Wait_With_Events([&found, fresh, log, linked] {
+    if (log >= 0) return examineLeftover(fresh, log, linked, found);
+    struct stat info {};
+    if (::fstat(fresh, &info) != 0) return errno;
+    found = {Leftover_Kind::Apart, info.st_size};
+    return 0;
+  });
+  if (fresh >= 0) ::close(fresh);
+  if (log >= 0) ::close(log);
+  if (error != 0) {
+    // Read as it stands: all of its lines are carried.
+    problems << QStringLiteral("Cannot read %1: %2").arg(leftover.fileName(), System_Error_Text(error));
+    found = {Leftover_Kind::Apart, -1};
+  }
+  return found;
+}
+
+// The entry as it stays in "Ostrevin_ProcessNEW.log" when the log could not
+// take it: a line before its two closing empty lines says where it is and why.
+QByteArray entryThatStays(const QByteArray& entry, const QString& fresh, const QString& why) {
+  const QByteArray line =
+      Show_Line_Breaks(blanks(8) + QStringLiteral("*** This entry stays in %1: %2").arg(fresh, why)).toUtf8() + "\r\n";
+  const qsizetype at = entry.endsWith("\r\n\r\n\r\n") ? entry.size() - 4 : entry.size();
+  return entry.left(at) + line + entry.mid(at);
+}
+
 // Writes the run's entry (see Write_Process_Log); leftover and old are the
 // files of the names "Ostrevin_ProcessNEW.log" and "Ostrevin_Process.log",
 // opened here while they are read or replaced.
@@ -360,28 +530,46 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
   // Held open until the end, so that the file the log's name leaves is freed by letGo.
   if (log.exists) (void)old.open(QIODevice::ReadOnly);
 
-  // The new file: a leftover one's lines, the entry, and in append mode the
-  // old log. The files are read as the new file is written, a slice at a time.
-  Save_Parts parts;
+  // The new file: the lines of a leftover one that the log does not hold,
+  // the entry, and in append mode the old log. Each piece stands there once:
+  // a leftover that is the log's own text, or ends with it, is not carried
+  // with it; one that a linked log was being given in place stands for the
+  // log. The files are read as the new file is written, a slice at a time.
+  Save_Parts head;
+  QFile* oldText = &old;  // the old log's lines as they are carried
+  qint64 headLength = 0;  // -1: not known
   if (File_Exists(fresh)) {
     if (!openToRead(leftover, problems)) {
       problems << QStringLiteral("The run's entry was not written, so that nothing of that file is lost.");
       report(problems);
       return false;
     }
-    parts << Save_Part{{}, &leftover};
+    const Leftover found = examine(leftover, old, log.linked(), problems);
+    switch (found.kind) {
+      case Leftover_Kind::Apart:
+        head << Save_Part{{}, &leftover};
+        headLength = found.entries;
+        break;
+      case Leftover_Kind::EntriesThenLog:
+        head << Save_Part{{}, &leftover, false, found.entries};
+        headLength = found.entries;
+        break;
+      case Leftover_Kind::InLog: break;
+      case Leftover_Kind::WholeLog: oldText = &leftover; break;
+    }
   }
+  Save_Parts parts = head;
   parts << Save_Part{entry, nullptr};
   Save_Parts carried = parts;
   bool carryOld = false;
   if (holdsLines(log) && append) {
-    if (!old.isOpen() && !openToRead(old, problems)) {
+    if (!oldText->isOpen() && !openToRead(*oldText, problems)) {
       // The entry is kept in the new file; the old log stays as it is.
       saveAtomically(fresh, parts, problems, rights);
       report(problems);
       return false;
     }
-    carried << oldLines(old);
+    carried << oldLines(*oldText);
     carryOld = true;
   }
   if (!saveAtomically(fresh, carried, problems, rights)) {
@@ -389,15 +577,15 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
     return false;
   }
 
-  if (holdsLines(log) && !append && !rotate(problems) && File_Exists(current)) {
+  if (holdsLines(log) && !append && !rotate(problems, oldText == &old ? nullptr : oldText) && File_Exists(current)) {
     // The current log could not be moved aside: its lines follow the entry
     // (the leftover file read above is still the one it was).
-    if (!old.isOpen() && !openToRead(old, problems)) {
+    if (!oldText->isOpen() && !openToRead(*oldText, problems)) {
       problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
       report(problems);
       return false;
     }
-    carried << oldLines(old);
+    carried << oldLines(*oldText);
     if (!saveAtomically(fresh, carried, problems, rights)) {
       problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
       report(problems);
@@ -410,13 +598,26 @@ bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& ol
   if (log.linked()) {
     // Written where the link leads, from the new file; that goes once this is done.
     QFile written(fresh);
+    bool unchanged = true;
+    const int before = static_cast<int>(problems.size());
     const bool through =
-        openToRead(written, problems) && writeThrough(current, log, {Save_Part{{}, &written}}, problems);
+        openToRead(written, problems) && writeThrough(current, log, {Save_Part{{}, &written}}, problems, unchanged);
     letGo(written);
     if (!through) {
+      if (unchanged && carryOld && oldText == &old && headLength >= 0) {
+        // The log kept its text, which the new file need not hold a second
+        // time: that keeps the leftover's lines and the entry, which says
+        // where it is (the copy goes first, which makes room on a full volume).
+        const QString why = problems.mid(before).join(QStringLiteral("; "));
+        if (truncateOnDisk(fresh, headLength + entry.size()) == 0) {
+          Save_Parts kept = head;
+          kept << Save_Part{entryThatStays(entry, fresh, why), nullptr};
+          saveAtomically(fresh, kept, problems, rights);
+        }
+      }
       problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
     } else if (removeOnDisk(fresh) != 0) {
-      problems << QStringLiteral("%1 could not be removed; the next entry repeats its lines.").arg(fresh);
+      problems << QStringLiteral("%1 could not be removed; its lines are all in the log.").arg(fresh);
     }
     report(problems);
     return problems.isEmpty();

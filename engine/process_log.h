@@ -39,8 +39,17 @@ QString Process_Log_Entry();
 // Writes the run's entry at the top of the process log and puts the log files
 // in order, then clears g_RunLog, g_FileMessages and g_MkvmergeOutput.
 //
-// The entry goes first into "Ostrevin_ProcessNEW.log", after any lines a
-// leftover file of that name holds, and that file is replaced atomically.
+// The entry goes first into "Ostrevin_ProcessNEW.log", after the lines a
+// leftover file of that name holds that the log does not, and that file is
+// replaced atomically. A leftover is the file of a write that did not end:
+// the entries of runs whose log could not be written (all carried); a whole
+// new log that never took the log's place, its entries followed by the old
+// log's lines (only the entries are carried: the old lines come from the
+// log, once); the log's own text, which a linked log took while the leftover
+// stayed (nothing is carried); or a new log that a linked log was being given
+// in place when the program stopped, the log cut at a seam (the leftover
+// stands for the log: its text follows the entry, or goes to A in rotate
+// mode). Whatever was left over, each entry and the old lines stand once.
 // With "Append Logs" checked the old log's lines follow the entry after one
 // empty line; otherwise the older logs are rotated (Rotate_Process_Logs). The
 // new file then takes the current log's name in one rename, which replaces an
@@ -52,9 +61,13 @@ QString Process_Log_Entry();
 // A linked log (the name a symbolic link, or its file given other names by
 // hard links) keeps being the file the user pointed at: its new text is
 // written into that file (beside it in one rename while it has one name, in
-// place while it has more, with its rights kept), and only then does
-// "Ostrevin_ProcessNEW.log" go. An empty linked log (a cleared one) has no
-// lines to carry or rotate.
+// place while it has more, with its rights kept, once the room for its new
+// length is reserved), and only then does "Ostrevin_ProcessNEW.log" go. When
+// the file could not be written and still holds its text (no room on its
+// volume), the new file keeps the leftover's lines and the entry, without
+// its copy of the log, and the entry ends with a line that says where it is
+// and why. An empty linked log (a cleared one) has no lines to carry or
+// rotate.
 //
 // No entry is ever lost: when the rotation cannot move the current log aside,
 // its lines follow the new entry as in append mode; when the new file cannot

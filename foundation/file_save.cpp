@@ -1,4 +1,5 @@
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -45,6 +46,7 @@ struct Disk_Part {
   QByteArray bytes;
   int fd = -1;
   bool endLine = false;
+  off_t length = -1;  // with a file: its first length bytes (all of it when negative)
 };
 
 // What the disk work answers: 0, or the errno of its failure; readPart names
@@ -52,6 +54,7 @@ struct Disk_Part {
 struct Disk_Outcome {
   int error = 0;
   int readPart = -1;
+  bool changed = false;  // an existing file written in place no longer holds what it held
 };
 
 // The size of the reads of a part's file.
@@ -68,8 +71,10 @@ Disk_Outcome copyParts(const std::vector<Disk_Part>& parts, const std::function<
     }
     buffer.resize(kReadBytes);
     char last = '\n';
-    for (off_t at = 0;;) {
-      const ssize_t got = ::pread(part.fd, buffer.data(), buffer.size(), at);
+    for (off_t at = 0; part.length < 0 || at < part.length;) {
+      const size_t want = part.length < 0 ? buffer.size()
+                                          : static_cast<size_t>(std::min<off_t>(part.length - at, kReadBytes));
+      const ssize_t got = ::pread(part.fd, buffer.data(), want, at);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return {errno, static_cast<int>(i)};
       if (got == 0) break;
@@ -134,15 +139,33 @@ int withNameBeside(const std::string& final, const std::function<bool(const std:
   return EEXIST;
 }
 
+// The name through which a file made without a name is reached.
+std::string selfName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether a file made without a name can be given one: that goes through its
+// descriptor's entry in /proc, which a chroot or a small container may not
+// have mounted (or have mounted for other processes than this one).
+bool canBeNamed(int fd) {
+  struct stat reached {}, held {};
+  return ::stat(selfName(fd).c_str(), &reached) == 0 && ::fstat(fd, &held) == 0 && reached.st_dev == held.st_dev &&
+         reached.st_ino == held.st_ino;
+}
+
 // Makes the new file beside the one named, with the usual rights of a new
 // file (the process's umask applies): without a name while it is written
 // (O_TMPFILE), so that a program stopped part way leaves nothing behind; with
-// a name of its own (*made) where the volume has no such files. Its
-// descriptor, or -1 with errno.
+// a name of its own (*made) where the volume has no such files or where such
+// a file could not be given a name afterwards (no /proc). Its descriptor, or
+// -1 with errno.
 int makeBeside(const std::string& final, std::string& made) {
   const std::string folder = folderOf(final);
   const int unnamed = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return unnamed;
+  if (unnamed >= 0) {
+    if (canBeNamed(unnamed)) return unnamed;
+    ::close(unnamed);
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return unnamed;
+  }
   int fd = -1;
   const int error = withNameBeside(final, [&](const std::string& name) {
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -155,7 +178,7 @@ int makeBeside(const std::string& final, std::string& made) {
 
 // Gives a file made without a name a name beside the one named (*made); 0 or the errno.
 int nameBeside(int fd, const std::string& final, std::string& made) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = selfName(fd);
   return withNameBeside(final, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
     made = name;
@@ -191,7 +214,58 @@ Disk_Outcome replaceAtomically(const std::string& path, const std::string& right
   return outcome;
 }
 
-// Writes over the content of the existing file, in place.
+// The length of the parts' content as copyParts writes it (*length), read
+// from the parts' files as they stand now; the failure's outcome.
+Disk_Outcome contentLength(const std::vector<Disk_Part>& parts, off_t& length) {
+  length = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Disk_Part& part = parts[i];
+    if (part.fd < 0) {
+      length += static_cast<off_t>(part.bytes.size());
+      continue;
+    }
+    struct stat info {};
+    if (::fstat(part.fd, &info) != 0) return {errno, static_cast<int>(i)};
+    const off_t size = part.length < 0 ? info.st_size : std::min(part.length, info.st_size);
+    length += size;
+    if (!part.endLine || size == 0) continue;
+    char last = '\n';
+    ssize_t got = 0;
+    do got = ::pread(part.fd, &last, 1, size - 1);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return {errno, static_cast<int>(i)};
+    if (last != '\n' && last != '\r') length += 2;
+  }
+  return {};
+}
+
+// Reserves room on the volume for the first length bytes of the open file
+// (of size bytes now), so that writing them cannot run out of room part way;
+// the file's content and length stay as they are (fallocate, keeping the
+// size). A volume that keeps no room past a file's end is given the blocks
+// at once by posix_fallocate (the library writes into each new one, which
+// makes the file that long); a network volume may still refuse later. On a
+// failure the file gets its own length back. 0 or the errno; *lengthKept is
+// false when the file's length could not be given back.
+int reserveRoom(int fd, off_t length, off_t size, bool& lengthKept) {
+  lengthKept = true;
+  if (length <= 0) return 0;
+  int error = 0;
+  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0) {
+    error = errno;
+    if (error != EINTR) break;
+    error = 0;
+  }
+  if (error == EOPNOTSUPP || error == ENOSYS) error = ::posix_fallocate(fd, 0, length);
+  if (error == 0) return 0;
+  // Room taken past the file's end (or the length the library gave it) goes back.
+  struct stat now {};
+  if (::ftruncate(fd, size) != 0 || ::fstat(fd, &now) != 0 || now.st_size != size) lengthKept = false;
+  return error;
+}
+
+// Writes over the content of the existing file, in place, once the room for
+// its new length is reserved.
 Disk_Outcome writeInPlace(const std::string& path, const std::vector<Disk_Part>& parts, Data_Flush flush) {
   // Never blocks on something that is not a file (a pipe without a reader).
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -202,12 +276,22 @@ Disk_Outcome writeInPlace(const std::string& path, const std::vector<Disk_Part>&
     outcome.error = errno;
   else if (!S_ISREG(info.st_mode))
     outcome.error = EINVAL;
+  off_t length = 0;
+  if (outcome.error == 0) outcome = contentLength(parts, length);
+  if (outcome.error == 0) {
+    bool lengthKept = true;
+    outcome.error = reserveRoom(fd, length, info.st_size, lengthKept);
+    outcome.changed = !lengthKept;
+  }
   off_t done = 0;
-  if (outcome.error == 0)
+  if (outcome.error == 0) {
+    // From here on the file may hold a part of the new content.
     outcome = copyParts(parts, [fd, &done](const char* data, size_t size) {
       done += static_cast<off_t>(size);
       return writeAll(fd, data, size);
     });
+    outcome.changed = true;
+  }
   if (outcome.error == 0 && ::ftruncate(fd, done) != 0) outcome.error = errno;
   if (outcome.error == 0) outcome.error = flush(fd);
   if (::close(fd) != 0 && outcome.error == 0) outcome.error = errno;
@@ -220,7 +304,7 @@ Disk_Outcome writeInPlace(const std::string& path, const std::vector<Disk_Part>&
 // its own. False (with *error) when a part's file is not open.
 bool diskParts(const Save_Parts& parts, std::vector<Disk_Part>& out, QString* error) {
   for (const Save_Part& part : parts) {
-    Disk_Part disk{part.bytes, -1, part.endLine};
+    Disk_Part disk{part.bytes, -1, part.endLine, part.file ? part.length : -1};
     if (part.file) {
       disk.fd = part.file->isOpen() && part.file->handle() >= 0 ? ::fcntl(part.file->handle(), F_DUPFD_CLOEXEC, 0) : -1;
       if (disk.fd < 0) {
@@ -235,9 +319,13 @@ bool diskParts(const Save_Parts& parts, std::vector<Disk_Part>& out, QString* er
   return true;
 }
 
-// Runs the disk work as the wait asks, and answers as the writers do.
+// Runs the disk work as the wait asks, and answers as the writers do;
+// *unchanged (optional) tells whether a file written in place still holds
+// what it held.
 bool onDisk(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait,
-            const std::function<Disk_Outcome(const std::vector<Disk_Part>&, Data_Flush)>& work) {
+            const std::function<Disk_Outcome(const std::vector<Disk_Part>&, Data_Flush)>& work,
+            bool* unchanged = nullptr) {
+  if (unchanged) *unchanged = true;
   std::vector<Disk_Part> disk;
   if (!diskParts(parts, disk, error)) return false;
   const Data_Flush flush = wait == Disk_Wait::EventsRun ? g_flush.load() : systemFlush;
@@ -252,6 +340,7 @@ bool onDisk(const QString& path, const Save_Parts& parts, QString* error, Disk_W
     call();
   for (const Disk_Part& part : disk)
     if (part.fd >= 0) ::close(part.fd);
+  if (unchanged) *unchanged = !outcome.changed;
   if (outcome.error == 0) return true;
   if (error) {
     if (outcome.readPart >= 0)
@@ -279,11 +368,13 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
   return Save_File_Atomically(path, Save_Parts{Save_Part{bytes, nullptr}}, error, rightsFrom, wait);
 }
 
-bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait) {
+bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error, Disk_Wait wait,
+                         bool* unchanged) {
   const std::string name = QFile::encodeName(path).toStdString();
-  return onDisk(path, parts, error, wait, [&name](const std::vector<Disk_Part>& disk, Data_Flush flush) {
-    return writeInPlace(name, disk, flush);
-  });
+  return onDisk(
+      path, parts, error, wait,
+      [&name](const std::vector<Disk_Part>& disk, Data_Flush flush) { return writeInPlace(name, disk, flush); },
+      unchanged);
 }
 
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error, Disk_Wait wait) {

@@ -153,6 +153,8 @@ struct Save_Part {
   // With a file: a CR LF follows its content when that does not end with a
   // line break (CR or LF); an empty file gets none.
   bool endLine = false;
+  // With a file: only its first length bytes (all of it when negative).
+  qint64 length = -1;
 };
 using Save_Parts = QList<Save_Part>;
 
@@ -187,13 +189,20 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 // Writes the parts' content over the content of the existing file at path
 // (through a symbolic link), in place: the file stays the same file, so every
 // name it has and every link to it sees the new content, and its owner,
-// group and mode do not change. Not atomic: a failure part way leaves a
-// mixture of the old and the new content, so a caller keeps the content
-// elsewhere until this answers true. On failure *error (optional) reads as
-// for Save_File_Atomically. The content reaches the disk before it answers
-// true; wait as for Save_File_Atomically.
+// group and mode do not change. Nothing is written before the room for the
+// whole new length is reserved on the volume (fallocate; where the volume
+// keeps no room past a file's end, posix_fallocate gives the file its new
+// length at once): a full volume leaves the file as it was. Not atomic: a
+// failure part way (a write error, the program stopped) leaves a mixture of
+// the old and the new content, so a caller keeps the content elsewhere until
+// this answers true. On failure *error (optional) reads as for
+// Save_File_Atomically, and *unchanged (optional) tells whether the file
+// still holds what it held, byte for byte (the failure came before anything
+// was written: the file could not be opened, or its room reserved). The
+// content reaches the disk before it answers true; wait as for
+// Save_File_Atomically.
 bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* error = nullptr,
-                         Disk_Wait wait = Disk_Wait::Blocking);
+                         Disk_Wait wait = Disk_Wait::Blocking, bool* unchanged = nullptr);
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          Disk_Wait wait = Disk_Wait::Blocking);
 

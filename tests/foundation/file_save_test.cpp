@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -23,6 +24,7 @@
 
 #include "foundation/paths.h"
 #include "tests/support/held_flush.h"
+#include "tests/support/test_volume.h"
 
 using namespace ostrevin;
 
@@ -236,6 +238,65 @@ TEST_P(FileSave, AFilePartThatClosesItsLineEndsWithALineBreak) {
     ASSERT_TRUE(Save_File_Atomically(dir + S("out.txt"), parts, &error, {}, GetParam())) << error.toStdString();
     EXPECT_EQ(readFile(dir + S("out.txt")), "head|" + c.written + "|tail");
   }
+}
+
+// A file part may be its first bytes only; one that closes its line gets
+// its line break after them, in both writers.
+TEST_P(FileSave, AFilePartMayBeItsFirstBytes) {
+  writeFile(dir + S("part.txt"), "first line\r\nsecond line\r\n", 0600);
+  QFile part(dir + S("part.txt"));
+  ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+  const struct {
+    qint64 length;
+    bool endLine;
+    QByteArray written;
+  } cases[] = {
+      {12, false, "first line\r\n"}, {5, false, "first"},   {5, true, "first\r\n"},
+      {0, true, ""},                  {1000, false, "first line\r\nsecond line\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const Save_Parts parts{Save_Part{"<", nullptr}, Save_Part{{}, &part, c.endLine, c.length}, Save_Part{">", nullptr}};
+    QString error;
+    ASSERT_TRUE(Save_File_Atomically(dir + S("atomic.txt"), parts, &error, {}, GetParam())) << error.toStdString();
+    EXPECT_EQ(readFile(dir + S("atomic.txt")), "<" + c.written + ">");
+    writeFile(dir + S("in place.txt"), QByteArray(100, 'x'), 0600);
+    ASSERT_TRUE(Write_File_In_Place(dir + S("in place.txt"), parts, &error, GetParam())) << error.toStdString();
+    EXPECT_EQ(readFile(dir + S("in place.txt")), "<" + c.written + ">");
+  }
+}
+
+// Writing in place on a volume without room for the new length changes
+// nothing: the file (under both its names) holds its bytes and its length,
+// and the writer says so. With room made, the same write goes through.
+TEST_P(FileSave, InPlaceOnAVolumeWithoutRoomForTheNewLengthLeavesTheFileAsItWas) {
+  const QString volume = dir + S("volume");
+  if (const QString why = test::Mount_Test_Volume(volume, "1m"); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { test::Unmount_Test_Volume(volume); });
+  const QString first = volume + S("/first.log");
+  const QString second = volume + S("/second.log");
+  QByteArray old;
+  for (int i = 0; old.size() < 20000; ++i) old += "an old line " + QByteArray::number(i) + "\r\n";
+  writeFile(first, old, 0600);
+  ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+  ASSERT_TRUE(test::Fill_Test_Volume(volume + S("/filler")));
+  QByteArray larger = "a new first line\r\n";
+  while (larger.size() < 3 * old.size()) larger += old;
+
+  QString error;
+  bool unchanged = false;
+  EXPECT_FALSE(Write_File_In_Place(second, {Save_Part{larger, nullptr}}, &error, GetParam(), &unchanged));
+  EXPECT_EQ(error, S("Cannot write ") + second + S(": No space left on device"));
+  EXPECT_TRUE(unchanged);
+  EXPECT_TRUE(readFile(first) == old);
+  EXPECT_EQ(statOf(first).st_size, old.size());
+  EXPECT_EQ(statOf(first).st_nlink, 2u);
+
+  ASSERT_TRUE(QFile::remove(volume + S("/filler")));
+  ASSERT_TRUE(Write_File_In_Place(second, {Save_Part{larger, nullptr}}, &error, GetParam(), &unchanged)) << error.toStdString();
+  EXPECT_FALSE(unchanged);
+  EXPECT_TRUE(readFile(first) == larger);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),

@@ -1,0 +1,269 @@
+// What a write of the process log that did not end leaves behind, and the
+// next write: every entry and the old log's lines stand in the log once.
+// An immutable log for one run (its new file keeps the entry and the old
+// lines), then a normal run; the files a stopped program leaves (a new log
+// that never took its name; a linked log given its new text in place, cut
+// part way or whole with the new file still there); and a log with a second
+// name on a volume without room for its new length, which stays byte for
+// byte as it was while the entry stays in the new file and says so.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "engine/process_log.h"
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "tests/support/fake_seams.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/test_volume.h"
+
+using namespace ostrevin;
+using namespace ostrevin::test;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+
+struct stat statOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+bool setImmutable(const QString& path, bool on) {
+  QProcess p;
+  p.start(S("chattr"), {on ? S("+i") : S("-i"), path});
+  return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// An old log larger than the slices the files are read and compared in.
+QByteArray oldLog() {
+  QByteArray old;
+  for (int i = 0; old.size() < 600 * 1024; ++i)
+    old += "This entry generated on - an older run " + QByteArray::number(i) + "\r\n        -- its line\r\n\r\n\r\n";
+  return old;
+}
+
+class LogLeftover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_tmp.path() + S("/data")).toUtf8());
+  }
+  // Fresh state, with the program folder (and a folder elsewhere on the same
+  // volume) under the folder given.
+  void prepare(const QString& under, bool append) {
+    app = under + S("/app/");
+    elsewhere = under + S("/elsewhere/");
+    for (const QString& folder : {app, elsewhere}) {
+      QDir(folder).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    resetFoundationState();
+    resetEngineState();
+    forms::resetWindows();
+    seams->calls.clear();
+    foundation().g_AppFolder = app;
+    foundation().g_ProgramVersionText = S("Ostrevin ver 2.5.5");
+    forms::windows().Startform.mnu_AppendLogs->setChecked(append);
+  }
+  bool run(int n) {
+    seams->clock = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n);
+    foundation().g_RunLog.AppendLine(S("        -- run %1").arg(n));
+    return Write_Process_Log();
+  }
+  static QByteArray entryOf(int n) {
+    const QString time = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n).toString(S("hh:mm:ss"));
+    return (S("This entry generated on - Dec/14/2026 ") + time +
+            S(" AM local time by Ostrevin ver 2.5.5 :: Log verbosity=0\r\n        -- run %1\r\n\r\n\r\n").arg(n))
+        .toUtf8();
+  }
+  QString log(const QString& letter = {}) const { return Process_Log_Path(letter); }
+  QString fresh() const { return Process_Log_Path(S("NEW")); }
+  QStringList appFiles() const { return QDir(app).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+  // A second name for the log, elsewhere on its volume.
+  void secondName(const QString& name) {
+    ASSERT_EQ(::link(QFile::encodeName(log()).constData(), QFile::encodeName(elsewhere + name).constData()), 0);
+  }
+
+  QTemporaryDir m_tmp;
+  std::unique_ptr<ScopedEnv> m_xdg;
+  FakeSeamsScope seams;
+  QString app, elsewhere;
+};
+
+// The log cannot take the new file's name for one run (it is immutable): the
+// new file keeps that run's entry followed by the old log. The next run
+// writes each entry and the old lines once; in rotate mode the current log
+// holds the two entries and A the old log, once.
+TEST_F(LogLeftover, AnImmutableLogForOneRunThenANormalRunHoldsEachEntryAndTheOldLinesOnce) {
+  const QString volume = m_tmp.path() + S("/volume");
+  if (const QString why = Mount_Test_Volume(volume, "16m"); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
+  const QByteArray old = oldLog();
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append mode" : "rotate mode");
+    prepare(volume, append);
+    writeFile(log(), old);
+    if (!setImmutable(log(), true)) GTEST_SKIP() << "chattr +i is refused on a tmpfs here";
+    EXPECT_FALSE(run(1));
+    EXPECT_TRUE(setImmutable(log(), false));
+    ASSERT_EQ(seams->count(S("messageBox")), 1);
+    EXPECT_EQ(seams->callsOf(S("messageBox")).first().title, S("Process Log Problem"));
+    EXPECT_TRUE(engine().g_ProcessLogProblems.contains(S("Operation not permitted")))
+        << engine().g_ProcessLogProblems.toStdString();
+    EXPECT_TRUE(engine().g_ProcessLogProblems.contains(fresh())) << engine().g_ProcessLogProblems.toStdString();
+    EXPECT_EQ(sha(readFile(log())), sha(old));
+    // What the run left: its entry and the whole old log.
+    EXPECT_EQ(sha(readFile(fresh())), sha(entryOf(1) + "\r\n" + old));
+
+    EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
+    if (append) {
+      EXPECT_EQ(sha(readFile(log())), sha(entryOf(1) + entryOf(2) + "\r\n" + old));
+      EXPECT_EQ(appFiles(), QStringList{S("Ostrevin_Process.log")});
+      // And on from there as usual.
+      EXPECT_TRUE(run(3));
+      EXPECT_EQ(sha(readFile(log())), sha(entryOf(3) + "\r\n" + entryOf(1) + entryOf(2) + "\r\n" + old));
+    } else {
+      EXPECT_EQ(readFile(log()), entryOf(1) + entryOf(2));
+      EXPECT_EQ(sha(readFile(log(S("A")))), sha(old));
+      EXPECT_EQ(appFiles(), (QStringList{S("Ostrevin_Process.log"), S("Ostrevin_ProcessA.log")}));
+    }
+    const QByteArray all = readFile(log()) + readFile(log(S("A")));
+    EXPECT_EQ(all.count(entryOf(1)), 1);
+    EXPECT_EQ(all.count(entryOf(2)), 1);
+    EXPECT_EQ(all.count("an older run 0\r\n"), 1);
+    EXPECT_EQ(seams->count(S("messageBox")), 1);
+  }
+}
+
+// The files a program stopped part way through a write leaves, as they are
+// found by the next run (run 2): each entry and the old lines once.
+TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
+  const QByteArray old = "This entry generated on - an older run\r\n        -- its line\r\n\r\n\r\nits last line\r\n";
+  const QByteArray oldCut = "an old log whose last line has no line break";
+  const QByteArray e1 = entryOf(1), e2 = entryOf(2);
+  const QByteArray whole = e1 + "\r\n" + old;  // the new log run 1 meant to write
+  const struct {
+    const char* name;
+    bool append;
+    bool linked;        // the log has a second name: it is written in place
+    QByteArray logText;  // as found
+    QByteArray leftover;
+    QByteArray expectedLog;
+    QByteArray expectedA;  // "" for none
+  } rows[] = {
+      {"entries of a run whose log could not be written", true, false, old, e1, e1 + e2 + "\r\n" + old, ""},
+      {"a new log that never took the log's name", true, false, old, whole, e1 + e2 + "\r\n" + old, ""},
+      {"the same, the old log's last line without its line break", true, false, oldCut,
+       e1 + "\r\n" + oldCut + "\r\n", e1 + e2 + "\r\n" + oldCut + "\r\n", ""},
+      {"a linked log not yet written", true, true, old, whole, e1 + e2 + "\r\n" + old, ""},
+      {"a linked log written, the new file still there", true, true, whole, whole, e2 + "\r\n" + whole, ""},
+      {"a linked log cut before the old log's length", true, true, whole.left(40) + old.mid(40), whole,
+       e2 + "\r\n" + whole, ""},
+      {"a linked log cut past the old log's length", true, true, whole.left(old.size() + 30), whole,
+       e2 + "\r\n" + whole, ""},
+      {"anything else", true, false, old, "a text of its own\r\n", "a text of its own\r\n" + e2 + "\r\n" + old, ""},
+      {"rotate mode: a new log that never took the log's name", false, false, old, whole, e1 + e2, old},
+      {"rotate mode: a linked log written, the new file still there", false, true, e1, e1, e2, e1},
+      {"rotate mode: a linked log not yet written", false, true, old, whole, e1 + e2, old},
+      {"rotate mode: a linked log cut past the old log's length", false, true, whole.left(old.size() + 30), whole,
+       e2, whole},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    prepare(m_tmp.path(), row.append);
+    writeFile(log(), row.logText);
+    if (row.linked) secondName(S("my.log"));
+    writeFile(fresh(), row.leftover);
+
+    EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
+    EXPECT_EQ(readFile(log()), row.expectedLog);
+    EXPECT_EQ(readFile(log(S("A"))), row.expectedA.isEmpty() ? QByteArray("<missing>") : row.expectedA);
+    EXPECT_FALSE(QFileInfo::exists(fresh()));
+    if (row.linked) {
+      EXPECT_EQ(statOf(log()).st_ino, statOf(elsewhere + S("my.log")).st_ino);
+      EXPECT_EQ(statOf(log()).st_nlink, 2u);
+    }
+    EXPECT_EQ(seams->count(S("messageBox")), 0);
+  }
+}
+
+// A log with a second name is written in place. On a volume with room for
+// the new file but not for the log's new length, the log stays byte for byte
+// as it was under both names; the entry stays in the new file, whose copy of
+// the log goes, with a line that says where it is and why, and the box says
+// so too. With room made, the next run writes each entry and the old lines
+// once into the same file.
+TEST_F(LogLeftover, ALinkedLogWithoutRoomForItsNewLengthStaysAsItWas) {
+  const QString volume = m_tmp.path() + S("/volume");
+  if (const QString why = Mount_Test_Volume(volume, "4m"); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { Unmount_Test_Volume(volume); });
+  prepare(volume, true);
+  struct statvfs room {};
+  ASSERT_EQ(::statvfs(QFile::encodeName(volume).constData(), &room), 0);
+  const qint64 block = static_cast<qint64>(room.f_bsize);
+  const auto blocksFor = [block](qint64 size) { return (size + block - 1) / block; };
+  // An old log of whole blocks: its new text needs one block more.
+  QByteArray old;
+  while (old.size() < 16 * block) old += "an old line\r\n";
+  old = old.left(16 * block - 2) + "\r\n";
+  writeFile(log(), old);
+  secondName(S("second name.log"));
+  const QByteArray newText = entryOf(1) + "\r\n" + old;
+  ASSERT_EQ(blocksFor(newText.size()), 17);
+  // Room for the new file, none more.
+  const QString filler = volume + S("/filler");
+  ASSERT_TRUE(Fill_Test_Volume(filler));
+  const qint64 fillerBlocks = blocksFor(QFileInfo(filler).size());
+  ASSERT_TRUE(QFile::resize(filler, (fillerBlocks - blocksFor(newText.size())) * block));
+  ASSERT_EQ(::statvfs(QFile::encodeName(volume).constData(), &room), 0);
+  ASSERT_EQ(static_cast<qint64>(room.f_bavail), blocksFor(newText.size()));
+
+  EXPECT_FALSE(run(1));
+  const QString reason = S("Cannot write ") + log() + S(": No space left on device");
+  EXPECT_EQ(sha(readFile(log())), sha(old));
+  EXPECT_EQ(sha(readFile(elsewhere + S("second name.log"))), sha(old));
+  EXPECT_EQ(statOf(log()).st_nlink, 2u);
+  const QByteArray kept = entryOf(1).chopped(4) + "        *** This entry stays in " + fresh().toUtf8() + ": " +
+                          reason.toUtf8() + "\r\n\r\n\r\n";
+  EXPECT_EQ(readFile(fresh()), kept);
+  ASSERT_EQ(seams->count(S("messageBox")), 1);
+  const auto box = seams->callsOf(S("messageBox")).first();
+  EXPECT_EQ(box.title, S("Process Log Problem"));
+  EXPECT_TRUE(box.text.contains(reason)) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(S("The run's entry stays in ") + fresh())) << box.text.toStdString();
+
+  ASSERT_TRUE(QFile::remove(filler));
+  EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
+  EXPECT_EQ(sha(readFile(elsewhere + S("second name.log"))), sha(kept + entryOf(2) + "\r\n" + old));
+  EXPECT_EQ(statOf(log()).st_ino, statOf(elsewhere + S("second name.log")).st_ino);
+  EXPECT_EQ(appFiles(), QStringList{S("Ostrevin_Process.log")});
+}
+
+}  // namespace
