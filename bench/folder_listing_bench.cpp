@@ -92,10 +92,34 @@ void BM_MatchOnly_FortyMasks(benchmark::State& state) {
   }
 }
 
+// The sundry files of one video ("<base>_Track" and any name), as a merge
+// walk's clean-up lists them at the video's turn and after its run: from the
+// folder, and from the listing the walk keeps.
+void sundryOf(benchmark::State& state) {
+  const QString& folder = bigFolder();
+  const QString prefix = QStringLiteral("Some Show S42E17 [1080p]_Track");
+  qsizetype found = 0;
+  for (auto _ : state) {
+    const QStringList names = Matching_File_Names(folder, prefix, QStringLiteral("*.*"));
+    found = names.size();
+    benchmark::DoNotOptimize(names);
+  }
+  state.counters["files"] = kFiles;
+  state.counters["found"] = static_cast<double>(found);
+}
+void BM_SundryNames(benchmark::State& state) { sundryOf(state); }
+void BM_SundryNames_Kept(benchmark::State& state) {
+  const Folder_Listing_Reuse keptListings;
+  sundryOf(state);
+  state.counters["folder_reads"] = Folder_Listing_Reuse::Folder_Reads();
+}
+
 BENCHMARK(BM_ListFolder_VideoMasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder_FortyMasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder_VideoMasks_Kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder_FortyMasks_Kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchOnly_FortyMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SundryNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SundryNames_Kept)->Unit(benchmark::kMillisecond);
 
 }  // namespace

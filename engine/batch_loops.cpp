@@ -15,6 +15,7 @@
 #include "engine/merge_args.h"
 #include "engine/companions.h"
 #include "engine/console_runner.h"
+#include "engine/known_sources.h"
 #include "engine/messages.h"
 #include "engine/probes.h"
 #include "engine/process_log.h"
@@ -136,10 +137,14 @@ void noteTrashFailures(const QString& errorText) {
 }
 
 // The attachments of the attachments folder without titled subfolders: every
-// file, and whether every video that gathered it was merged.
+// file, and whether every video that gathered it was merged. Each is known as
+// the first video that gathered it found it; one that a later video found
+// otherwise (another file under its name, or written to) stays.
 struct SharedAttachments {
   QMap<QString, bool> files;  // full path -> all its videos were merged
   QString lastVideo;          // the last video that gathered them
+  Known_Sources known;
+  QMap<QString, File_Change> changed;  // full path -> what a later video found
 };
 
 // mkvmerge's run ended by itself with success (0) or warnings (1).
@@ -183,6 +188,77 @@ QString keepReason(const QString& output, bool made) {
   if (!made || output.isEmpty() || !File_Exists(output))
     return QStringLiteral("-- Source video file KEPT, no output file was made - ");
   return {};
+}
+
+// Why a source stays that is not what the run read, as the middle of its
+// KEPT line. newText: for one that was not there when the walk took in what
+// it may move.
+QString changeText(File_Change change,
+                   const QString& newText = QStringLiteral("it was not there when the video's turn began")) {
+  switch (change) {
+    case File_Change::Changed:
+      return QStringLiteral("it was changed after the run read it");
+    case File_Change::New:
+      return newText;
+    default:
+      return QStringLiteral("it was replaced after the run read it");
+  }
+}
+
+// What became of a source the walk knows when its clean-up came to it.
+struct Known_Trash {
+  Trash_Outcome outcome = Trash_Outcome::Failed;
+  File_Change change = File_Change::Same;    // Kept: what became of it
+  QList<QPair<QString, File_Change>> below;  // Kept: a folder's entries that are not what the run read
+};
+
+// Moves a file or folder the walk knows (known) to the trash when it is what
+// the walk took in at path: another file under its name, one written to
+// since, or one the walk never took in, stays (Kept, with the change); so
+// does a folder (folder true) of which an entry below it is not what the
+// walk took in. The item is judged where no one else's change reaches it
+// (Delete_To_RecycleBin_If), so what goes is what was judged. One that is
+// gone, or cannot go, fails as any move to the trash (error).
+Known_Trash trashKnown(const Known_Sources& known, const QString& path, bool folder, QString* error) {
+  Known_Trash trash;
+  trash.outcome = Trash_Outcome::Kept;
+  trash.change = known.changeAt(path);
+  if (trash.change != File_Change::Same && trash.change != File_Change::Gone) return trash;
+  if (folder && trash.change == File_Change::Same) {
+    trash.below = known.changesBelow(path, path);
+    if (!trash.below.isEmpty()) return trash;
+  }
+  trash.outcome = Delete_To_RecycleBin_If(
+      path,
+      [&known, &path, folder](const QString& held) {
+        return known.holds(path, held) && (!folder || known.changesBelow(path, held).isEmpty());
+      },
+      error);
+  if (trash.outcome == Trash_Outcome::Kept) {
+    // It changed a moment ago.
+    trash.change = known.changeAt(path);
+    if (folder && trash.change == File_Change::Same) trash.below = known.changesBelow(path, path);
+    if (trash.change == File_Change::Same && trash.below.isEmpty()) trash.change = File_Change::Replaced;
+  }
+  return trash;
+}
+
+// The files of the video folder that the sundry clean-up of the video of that
+// base name matches: "<base>_Track" followed by any name.
+QStringList sundryNames(const QString& baseName) {
+  return Matching_File_Names(foundation().g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"));
+}
+
+// When a video's turn begins: what its clean-up may move to the trash after
+// its run (the video, and its sundry files when those go too), as it stands
+// now. Only when its sources go to the trash at all.
+void takeInTurnSources(Known_Sources& known, const QString& videoFile, const QString& baseName) {
+  known.clear();
+  const FoundationState& f = foundation();
+  if (!f.g_DeleteProcessedFile) return;
+  known.add(videoFile);
+  if (!f.g_DeleteSundryFiles) return;
+  for (const QString& name : sundryNames(baseName)) known.add(f.g_VideosPath + name);
 }
 
 // The folder (known on disk as identity) is inner or one of the folders on
@@ -245,9 +321,12 @@ bool properAttachmentsSubfolder(const QString& folder) {
 // sundry clean-up leaves what spares names. With titled subfolders the
 // attachments folder that goes is the one the run gathered from
 // (gatheredFolder; "" when none was gathered); one the walk still reads
-// stays, and the log says why.
+// stays, and the log says why. Each goes only as the turn took it in
+// (known, trashKnown): the video, a sundry file and the attachments folder
+// with all it holds; anything else under their names stays, and the log
+// names it.
 void deleteSources(const QString& videoFile, const QString& baseName, const QString& gatheredFolder, bool merged,
-                   SharedAttachments& shared, SundrySpares& spares) {
+                   const Known_Sources& known, SharedAttachments& shared, SundrySpares& spares) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   if (!f.g_DeleteProcessedFile) return;
@@ -264,17 +343,29 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (!merged) return;
 
   QString error;
-  if (Delete_To_RecycleBin(videoFile, &error))
+  const Known_Trash video = trashKnown(known, videoFile, false, &error);
+  if (video.outcome == Trash_Outcome::Moved)
     e.g_SourceDeleted = true;
+  else if (video.outcome == Trash_Outcome::Kept)
+    e.g_DeletionNotes << QStringLiteral("-- Source video file KEPT, ") + changeText(video.change) +
+                             QStringLiteral(" - ") + quoted(videoFile);
   else
     noteTrashFailures(error);
   if (!f.g_DeleteSundryFiles) return;
-  error.clear();
   const QString videoName = videoFile.mid(f.g_VideosPath.size());
-  const auto spared = [&spares, &videoName](const QString& name) { return spares.spares(name, videoName); };
-  if (!Delete_Matching_To_RecycleBin(f.g_VideosPath, baseName + QStringLiteral("_Track"), QStringLiteral("*.*"),
-                                     &e.g_SundryFilesDeleted, &error, spared))
-    noteTrashFailures(error);
+  for (const QString& name : sundryNames(baseName)) {
+    if (spares.spares(name, videoName)) continue;
+    const QString path = f.g_VideosPath + name;
+    error.clear();
+    const Known_Trash sundry = trashKnown(known, path, false, &error);
+    if (sundry.outcome == Trash_Outcome::Moved)
+      e.g_SundryFilesDeleted << path;
+    else if (sundry.outcome == Trash_Outcome::Kept)
+      e.g_DeletionNotes << QStringLiteral("-- Ancillary file KEPT, ") + changeText(sundry.change) +
+                               QStringLiteral(" - ") + quoted(path);
+    else
+      noteTrashFailures(error);
+  }
   e.g_SundryDeleted = !e.g_SundryFilesDeleted.isEmpty();
   if (!f.g_AddAttachments || !f.g_AttachTitledSubfolders || gatheredFolder.isEmpty()) return;
   const File_Identity identity = Identity_Of(gatheredFolder);
@@ -286,9 +377,21 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     return;
   }
   error.clear();
-  if (Delete_To_RecycleBin(gatheredFolder, &error)) {
+  const Known_Trash folder = trashKnown(known, gatheredFolder, true, &error);
+  if (folder.outcome == Trash_Outcome::Moved) {
     e.g_AttachFolderDeleted = true;
     e.g_AttachFolderDeletedPath = gatheredFolder;
+  } else if (folder.outcome == Trash_Outcome::Kept && folder.below.isEmpty()) {
+    e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, ") + changeText(folder.change) +
+                             QStringLiteral(" - ") + quoted(gatheredFolder);
+  } else if (folder.outcome == Trash_Outcome::Kept) {
+    e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, what it holds changed after the run "
+                                        "read it - ") +
+                             quoted(gatheredFolder);
+    for (const auto& [entry, change] : folder.below)
+      e.g_DeletionNotes << QStringLiteral("-- Attachment folder entry KEPT, ") +
+                               changeText(change, QStringLiteral("it was not there when the run read its folder")) +
+                               QStringLiteral(" - ") + quoted(entry);
   } else {
     noteTrashFailures(error);
   }
@@ -311,8 +414,14 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
     }
     if (!File_Exists(it.key())) continue;
     QString error;
-    if (Delete_To_RecycleBin(it.key(), &error))
+    const File_Change changed = shared.changed.value(it.key(), File_Change::Same);
+    const Known_Trash trash = changed == File_Change::Same ? trashKnown(shared.known, it.key(), false, &error)
+                                                           : Known_Trash{Trash_Outcome::Kept, changed, {}};
+    if (trash.outcome == Trash_Outcome::Moved)
       anyTrashed = true;
+    else if (trash.outcome == Trash_Outcome::Kept)
+      e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT file KEPT, ") + changeText(trash.change) +
+                               QStringLiteral(" - ") + quoted(it.key());
     else
       noteTrashFailures(error);
   }
@@ -327,8 +436,13 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
 // Gathers the video's attachments. With titled subfolders, answers the
 // folder they were gathered from (without a final "/"), or "" when no
 // attachment was gathered; "" without titled subfolders. A video without a
-// titled folder gathers nothing, as one whose base name names none.
-QString gatherAttachments(const QString& baseName) {
+// titled folder gathers nothing, as one whose base name names none. When the
+// folder may go to the trash after the run (with the sources and sundry
+// files), known takes it in with all it holds before it is read; without
+// titled subfolders the shared attachments are taken in as the first video
+// that gathers them finds them, and one a later video finds otherwise is
+// noted in shared.
+QString gatherAttachments(const QString& baseName, Known_Sources& known, SharedAttachments& shared) {
   EngineState& e = engine();
   const FoundationState& f = foundation();
   e.g_Attachments = QVector<Text_Triple_Record>(1);
@@ -342,12 +456,25 @@ QString gatherAttachments(const QString& baseName) {
         break;
       }
     if (folder.isEmpty()) return {};
+    if (f.g_DeleteProcessedFile && f.g_DeleteSundryFiles) known.addTree(folder);
     Get_Attachments(folder, e.g_Attachments);
     return e.g_Attachments.value(0).File_Name().isEmpty() ? QString() : folder;
   }
   if (!f.g_AttachmentsPath.isEmpty()) {
     // No attachments folder set: nothing is gathered (never the file system's root).
     Get_Attachments(f.g_AttachmentsPath, e.g_Attachments);
+    if (f.g_DeleteProcessedFile && f.g_DeleteSundryFiles) {
+      for (const Text_Triple_Record& attachment : std::as_const(e.g_Attachments)) {
+        const QString& path = attachment.Full_Path();
+        if (path.isEmpty()) continue;
+        if (!shared.known.knows(path)) {
+          shared.known.add(path);
+        } else if (const File_Change change = shared.known.changeAt(path);
+                   change != File_Change::Same && !shared.changed.contains(path)) {
+          shared.changed.insert(path, change);
+        }
+      }
+    }
   }
   return {};
 }
@@ -767,6 +894,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   int done = 0;
   SharedAttachments shared;
   SundrySpares spares(names);
+  Known_Sources turnSources;  // what the clean-up of the video whose turn it is may move
   WalkSourcesInIdleTime walkSources(names);
   Walk_Sources& sources = walkSources.sources();
   Walk_Outputs written;  // the outputs this walk's runs wrote
@@ -787,10 +915,12 @@ bool Run_Batch(const QStringList& videoFileNames) {
         const QString baseName = Get_Base_Name(name);
         e.g_FileIndex = done;
         e.g_CurrentVideoFile = videoFile;
+        takeInTurnSources(turnSources, videoFile, baseName);
         const bool probed = probeAtItsTurn(videoFile);
         if (f.g_Halt) break;
         if (probed) {
-          const QString gatheredFolder = f.g_AddAttachments ? gatherAttachments(baseName) : QString();
+          const QString gatheredFolder =
+              f.g_AddAttachments ? gatherAttachments(baseName, turnSources, shared) : QString();
           writeHeading(videoFile);
           if (Build_Mkvmerge_CommandLine(f.g_TargetPath, f.g_VideosPath, videoFile) == 1) {
             // A halt that came in while the tracks were identified starts no run.
@@ -807,11 +937,11 @@ bool Run_Batch(const QStringList& videoFileNames) {
             if (run == Guarded_Run::Ran) {
               const QString reason = keepReason(output, finals.contains(output));
               if (f.g_DeleteProcessedFile && !reason.isEmpty()) e.g_DeletionNotes << reason + quoted(videoFile);
-              deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), shared, spares);
+              deleteSources(videoFile, baseName, gatheredFolder, reason.isEmpty(), turnSources, shared, spares);
               pumpEvents();
             } else {
               // Its shared attachments stay too.
-              deleteSources(videoFile, baseName, gatheredFolder, false, shared, spares);
+              deleteSources(videoFile, baseName, gatheredFolder, false, turnSources, shared, spares);
             }
           } else {
             Video_Not_Processed(videoFile, kNotBuilt);

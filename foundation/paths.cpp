@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "foundation/companion_names.h"
 #include "foundation/event_slices.h"
@@ -58,6 +64,65 @@ bool Is_Link(const QString& path) {
   struct stat info {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
   return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
+}
+
+namespace {
+
+File_Stamp stampFrom(const struct ::statx& info) {
+  File_Stamp stamp;
+  if (info.stx_ino == 0) return stamp;
+  stamp.identity.device = static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor));  // as st_dev
+  stamp.identity.inode = info.stx_ino;
+  stamp.identity.known = true;
+  stamp.kind = info.stx_mode & S_IFMT;
+  if (!S_ISDIR(info.stx_mode)) {
+    stamp.size = static_cast<qint64>(info.stx_size);
+    stamp.modifiedNs = static_cast<qint64>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;
+  }
+  if (info.stx_mask & STATX_BTIME)
+    stamp.bornNs = static_cast<qint64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+  return stamp;
+}
+
+}  // namespace
+
+File_Stamp Stamp_Of(const QString& path, bool followLinks) {
+  return path.isEmpty() ? File_Stamp{} : Stamp_Of_Encoded(QFile::encodeName(path), followLinks);
+}
+
+File_Stamp Stamp_Of_Encoded(const QByteArray& name, bool followLinks) {
+  File_Stamp stamp;
+  if (name.isEmpty()) return stamp;
+  constexpr unsigned kWanted = STATX_BASIC_STATS | STATX_BTIME;
+  struct ::statx info {};
+  if (::statx(AT_FDCWD, name.constData(), followLinks ? 0 : AT_SYMLINK_NOFOLLOW, kWanted, &info) != 0) return stamp;
+  stamp = stampFrom(info);
+  // The generation is asked of an open file; only plain files and folders
+  // are opened (opening a device or a pipe may act), and only for reading.
+  if (!stamp.identity.known || (!S_ISREG(info.stx_mode) && !S_ISDIR(info.stx_mode))) return stamp;
+  const int fd =
+      ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return stamp;
+  struct ::statx opened {};
+  int generation = 0;
+  // The generation counts only for the entry stamped (not one that took its name meanwhile).
+  if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &opened) == 0 && opened.stx_ino == info.stx_ino &&
+      opened.stx_dev_major == info.stx_dev_major && opened.stx_dev_minor == info.stx_dev_minor &&
+      ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+    stamp.generation = static_cast<quint32>(generation);
+  ::close(fd);
+  return stamp;
+}
+
+File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now) {
+  if (!now.identity.known) return File_Change::Gone;
+  if (!was.identity.known) return File_Change::New;
+  const auto differ = [](qint64 a, qint64 b) { return a != -1 && b != -1 && a != b; };
+  if (!(was.identity == now.identity) || was.kind != now.kind || differ(was.bornNs, now.bornNs) ||
+      differ(was.generation, now.generation))
+    return File_Change::Replaced;
+  if (was.size != now.size || was.modifiedNs != now.modifiedNs) return File_Change::Changed;
+  return File_Change::Same;
 }
 
 bool Path_To_Folder(QString& path) {
@@ -270,6 +335,18 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
 bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const Companion_Test& companionsOf,
                                 QStringList& names) {
   return listFolderFiles(folder, masks, &companionsOf, names);
+}
+
+QStringList Matching_File_Names(const QString& folder, const QString& prefix, const QString& mask) {
+  if (folder.isEmpty() || prefix.isEmpty()) return {};
+  const File_Spec_List spec(mask);
+  QStringList names;
+  Get_Folder_Files(folder, QStringLiteral("*.*"), names);
+  QStringList matching;
+  for (const QString& name : std::as_const(names))
+    if (!name.isEmpty() && name.startsWith(prefix, Qt::CaseSensitive) && spec.matches(name.mid(prefix.size())))
+      matching << name;
+  return matching;
 }
 
 QString Pick_Name_Any_Case(const QString& wanted, const QStringList& names) {

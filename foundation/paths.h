@@ -58,6 +58,43 @@ bool Same_File(const QString& a, const QString& b);
 // change what another name shows.
 bool Is_Link(const QString& path);
 
+// ---- What a file is -----------------------------------------------------
+//
+// Its identity alone may take one file for another: a file system gives a
+// freed inode to the next file made (ext4 does so at once), and a file
+// written over in place keeps its inode. A stamp adds what tells them apart:
+// the kind of entry, its size and modification time, and, where the file
+// system keeps them, its birth time and the inode's generation number (a new
+// one for every file that takes the inode). A folder is known by its
+// identity, kind, birth time and generation alone: its size and times change
+// with its entries.
+
+struct File_Stamp {
+  File_Identity identity;   // not known: nothing was there
+  quint32 kind = 0;         // the file type bits of its mode
+  qint64 size = 0;
+  qint64 modifiedNs = 0;    // nanoseconds since the epoch
+  qint64 bornNs = -1;       // -1: not kept by the file system
+  qint64 generation = -1;   // -1: not given by the file system
+};
+
+// The stamp of the entry at path itself (a link not followed), or with
+// followLinks of what it leads to.
+File_Stamp Stamp_Of(const QString& path, bool followLinks = false);
+// The same for a path given as the bytes the file system holds.
+File_Stamp Stamp_Of_Encoded(const QByteArray& path, bool followLinks = false);
+
+// What became of a file between two stamps of one path.
+enum class File_Change {
+  Same,      // the same file, as it was
+  Replaced,  // another file (or another kind of entry) stands there
+  Changed,   // the same file, written to since (its size or modification time differ)
+  Gone,      // nothing stands there now
+  New,       // nothing stood there at first
+};
+// A birth time or generation that either stamp lacks is not compared.
+File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now);
+
 // ---- Splitting ----------------------------------------------------------
 
 // When the path is an existing file it becomes its folder (ending with "/") and the answer is true.
@@ -133,6 +170,14 @@ bool Get_Folder_Files(const QString& folder, const QString& masks, QStringList& 
 // of another video of the folder covers it).
 bool Get_Folder_Companion_Files(const QString& folder, const QString& masks, const Companion_Test& companionsOf,
                                 QStringList& names);
+
+// The files (never a folder) directly in folder whose name is prefix, taken
+// literally and compared exactly, followed by a text that mask matches (see
+// the matcher above): a prefix holding "*", "?" or "[" catches only names
+// that really begin with it. Sorted and listed as Get_Folder_Files lists
+// (from a walk's kept listing while it keeps one). An empty folder or prefix
+// gives none.
+QStringList Matching_File_Names(const QString& folder, const QString& prefix, const QString& mask);
 
 // The name among names that equals wanted without regard to letter case: the
 // first by name (without regard to case, then exactly) when several do; ""
@@ -237,10 +282,8 @@ bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
 // as the place its .trashinfo says it came from. No entry at shownPath is
 // looked at or touched. An item that cannot go to the trash stays at path.
 bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText = nullptr);
-// Moves to the trash every file (never a folder) directly in folder whose name
-// is prefix, taken literally and compared exactly, followed by a text that
-// mask matches (see the matcher above). So a prefix holding "*", "?" or "["
-// catches only names that really begin with it. A name that spared (when
+// Moves to the trash every file that Matching_File_Names gives for folder,
+// prefix and mask. A name that spared (when
 // given) answers true for stays, whatever it matches. Answers true when every
 // matching file went to the trash, also when none matched; trashed
 // (optional) receives the original paths of the files moved. An empty folder
@@ -248,6 +291,23 @@ bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QStr
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
                                    QStringList* trashed = nullptr, QString* errorText = nullptr,
                                    const std::function<bool(const QString& name)>& spared = {});
+// What Delete_To_RecycleBin_If did with the item.
+enum class Trash_Outcome {
+  Moved,   // it is in the trash
+  Kept,    // it was not the item the caller knows, and stays under its name
+  Failed,  // it could not go to the trash (errorText says why, and where it is)
+};
+// Moves the file or folder at path to the trash only when it is the item the
+// caller knows, as it was. The item is first taken, in one step, into a hidden
+// folder of its own beside it, where no one else's change reaches it under
+// its name; there isTheOne is asked about it (given its path there), and the
+// trash takes it from there, shown as path (its name in files/, path in its
+// .trashinfo). When isTheOne answers false, or the trash does not take it, it
+// goes back under its name, never over an entry that took that name
+// meanwhile (errorText then says where it stays).
+Trash_Outcome Delete_To_RecycleBin_If(const QString& path,
+                                      const std::function<bool(const QString& heldPath)>& isTheOne,
+                                      QString* errorText = nullptr);
 // Moves the file to the trash when it exists. Answers true when no file is left
 // at the path (it was missing or went to the trash), false when it stayed.
 bool Delete_File_If_Exists(const QString& path, QString* errorText = nullptr);

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -326,6 +327,69 @@ bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QStr
   return moved;
 }
 
+namespace {
+
+// Gives the entry at from the name to in one step, over no entry that stands
+// there or appears meanwhile; false (errno set) when it keeps its name.
+bool renameNoReplace(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from);
+  const QByteArray b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a file takes a second name, then loses the first.
+  if (::link(a.constData(), b.constData()) == 0) {
+    ::unlink(a.constData());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Nor second names (a folder, or FAT): the plain rename, the name being free a moment ago.
+  if (exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(a.constData(), b.constData()) == 0;
+}
+
+}  // namespace
+
+Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
+                                      const std::function<bool(const QString& heldPath)>& isTheOne, QString* errorText) {
+  QString path = pathIn;
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  if (path.isEmpty() || !QDir::isAbsolutePath(path) || !exists(path))
+    return trashItem(pathIn, {}, errorText) ? Trash_Outcome::Moved : Trash_Outcome::Failed;  // its error
+  const QFileInfo item(path);
+  QTemporaryDir holder(item.absolutePath() + QStringLiteral("/.ostrevin-trash-XXXXXX"));
+  holder.setAutoRemove(false);  // never removed with what it holds
+  const QString held = holder.path() + QLatin1Char('/') + item.fileName();
+  if (!holder.isValid() || !renameNoReplace(path, held)) {
+    const QString why = holder.isValid() ? System_Error_Text(errno) : holder.errorString();
+    if (holder.isValid()) QDir().rmdir(holder.path());
+    addError(errorText, path, QStringLiteral("it could not be set aside for the trash (%1)").arg(why));
+    return Trash_Outcome::Failed;
+  }
+  const bool theOne = isTheOne(held);
+  QString error;
+  if (theOne && trashItem(held, path, &error)) {
+    QDir().rmdir(holder.path());
+    return Trash_Outcome::Moved;
+  }
+  // What the trash did not take (its own error says where it is when that is not the holder).
+  if (!error.isEmpty() && errorText) {
+    if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
+    errorText->append(error.replace(held, path));
+  }
+  if (exists(held) && !renameNoReplace(held, path)) {
+    addError(errorText, path,
+             QStringLiteral("%1it could not take back its name (%2); it is in \"%3\"")
+                 .arg(theOne ? QString() : QStringLiteral("it is not the item it was, and "),
+                      System_Error_Text(errno), held));
+    return Trash_Outcome::Failed;
+  }
+  QDir().rmdir(holder.path());
+  return theOne ? Trash_Outcome::Failed : Trash_Outcome::Kept;
+}
+
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
                                    QStringList* trashed, QString* errorText,
                                    const std::function<bool(const QString& name)>& spared) {
@@ -333,17 +397,12 @@ bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix,
     addError(errorText, folder + prefix + mask, QStringLiteral("no folder or name to match"));
     return false;
   }
-  const File_Spec_List spec(mask);
-  const QDir dir(folder);
-  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
   bool allMoved = true;
-  for (const QFileInfo& entry : entries) {
-    const QString name = entry.fileName();
-    if (!name.startsWith(prefix, Qt::CaseSensitive)) continue;
-    if (!spec.matches(name.mid(prefix.size()))) continue;
+  for (const QString& name : Matching_File_Names(folder, prefix, mask)) {
     if (spared && spared(name)) continue;
-    if (Delete_To_RecycleBin(entry.absoluteFilePath(), errorText)) {
-      if (trashed) trashed->append(entry.absoluteFilePath());
+    if (Delete_To_RecycleBin(dir + name, errorText)) {
+      if (trashed) trashed->append(dir + name);
     } else {
       allMoved = false;
     }

@@ -584,6 +584,78 @@ TEST_F(Trash, PatternDeleteTakesTheLiteralPrefixAndFilesOnly) {
   }
 }
 
+// The item is judged where it was set aside, beside its name: what goes to
+// the trash is what was judged, shown there under its own path; an item that
+// is not the one the caller knows goes back under its name as it was. The
+// folder it was set aside in goes in both cases.
+TEST_F(Trash, OnlyTheItemTheCallerKnowsGoesAndAnotherTakesBackItsName) {
+  for (const bool folder : {false, true}) {
+    for (const bool theOne : {true, false}) {
+      SCOPED_TRACE(std::string(folder ? "folder" : "file") + (theOne ? ", the one" : ", another"));
+      QDir(work).removeRecursively();
+      QDir(data).removeRecursively();
+      QDir().mkpath(work);
+      const QString item = work + U("/Movie_Track1.ac3");
+      const QString content = folder ? item + U("/cover.png") : item;
+      if (folder) QDir().mkpath(item);
+      write(content, "the bytes");
+      QString heldAt;
+      QByteArray heldBytes;
+      QString error;
+      const Trash_Outcome outcome = Delete_To_RecycleBin_If(
+          item,
+          [&](const QString& held) {
+            heldAt = held;
+            heldBytes = read(folder ? held + U("/cover.png") : held);
+            return theOne;
+          },
+          &error);
+      EXPECT_EQ(outcome, theOne ? Trash_Outcome::Moved : Trash_Outcome::Kept);
+      EXPECT_EQ(error, QString());
+      // Judged away from its name, as it was.
+      EXPECT_NE(heldAt, item);
+      EXPECT_EQ(QFileInfo(heldAt).fileName(), U("Movie_Track1.ac3"));
+      EXPECT_EQ(heldBytes, QByteArray("the bytes"));
+      EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                theOne ? QStringList() : QStringList{U("Movie_Track1.ac3")});
+      if (theOne) {
+        EXPECT_EQ(read(trashFiles() + (folder ? U("Movie_Track1.ac3/cover.png") : U("Movie_Track1.ac3"))),
+                  QByteArray("the bytes"));
+        EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie_Track1.ac3.trashinfo"))), item);
+      } else {
+        EXPECT_EQ(read(content), QByteArray("the bytes"));
+        EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie_Track1.ac3")));
+      }
+    }
+  }
+}
+
+// An item that is not the one known and finds its name taken meanwhile never
+// takes the new file's place: both stay, and the error says where it is.
+TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysWhereItWasSetAside) {
+  const QString item = work + U("/Movie.mp4");
+  write(item, "the video a run read");
+  QString heldAt;
+  QString error;
+  const Trash_Outcome outcome = Delete_To_RecycleBin_If(
+      item,
+      [&](const QString& held) {
+        heldAt = held;
+        write(item, "a new file under the name");
+        return false;
+      },
+      &error);
+  EXPECT_EQ(outcome, Trash_Outcome::Failed);
+  EXPECT_EQ(read(item), QByteArray("a new file under the name"));
+  EXPECT_EQ(read(heldAt), QByteArray("the video a run read"));
+  EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash: it is not the item it was, and it could not take "
+                               "back its name (")
+                                 .arg(item)))
+      << error.toStdString();
+  EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(heldAt))) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie.mp4")));
+}
+
 TEST_F(Trash, PatternDeleteReportsFilesThatStayed) {
   write(work + U("/m_Track1.ac3"), "1");
   write(work + U("/m_Track2.ac3"), "2");
