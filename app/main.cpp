@@ -3,8 +3,12 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "platform/signal_dispositions.h"
 
 int main(int argc, char* argv[]) {
+  // Before anything else: no child is made, no file written, with the
+  // signals the program was started with.
+  ostrevin::platform::Set_Program_Signal_Dispositions();
   QApplication app(argc, argv);
   return ostrevin::Run_Program(QCoreApplication::applicationDirPath());
 }

@@ -18,6 +18,7 @@
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
 #include "platform/instance_lock.h"
+#include "platform/signal_dispositions.h"
 #include "platform/termination_signals.h"
 
 namespace ostrevin {
@@ -69,6 +70,10 @@ void endOnRequest() {
 }  // namespace
 
 int Run_Program(const QString& programFolder, const Program_Options& options) {
+  // The signals the program relies on, set before any file is written or
+  // child made (main sets them before the application object too).
+  platform::Set_Program_Signal_Dispositions();
+
   // One copy per program folder: a second one ends here, showing nothing and
   // leaving the settings file alone.
   platform::Instance_Lock instance;

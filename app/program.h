@@ -1,7 +1,8 @@
 #pragma once
-// The program from its application object to its end: the program folder's
-// lock, the Qt seams, measurer and screen facts, the load step, the main
-// window, the answer to the system's requests to end, and the event loop.
+// The program from its application object to its end: the signals it relies
+// on (platform/signal_dispositions.h), the program folder's lock, the Qt
+// seams, measurer and screen facts, the load step, the main window, the
+// answer to the system's requests to end, and the event loop.
 // main() calls it; whole-process tests call it in a process of their own with
 // their own seams.
 

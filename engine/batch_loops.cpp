@@ -42,6 +42,8 @@ constexpr int kSliceMs = kEventSliceMs;
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+QString readableName(const QByteArray& bytes);
+
 void drawBox(const char* boxName, const QString& caption) {
   if (engine().hooks.Draw_Box) engine().hooks.Draw_Box(QString::fromLatin1(boxName), caption);
 }
@@ -151,9 +153,13 @@ struct SharedAttachments {
 bool mkvmergeSucceeded() { return engine().g_ExitCode == 0 || engine().g_ExitCode == 1; }
 
 // How a started mkvmerge run that did not succeed ended: its exit code, or a
-// signal (no exit code at all: killed, or crashed).
+// signal (no exit code at all: killed, or crashed), or an end the system
+// gave no exit status for.
 QString mkvmergeFailure() {
   const int code = engine().g_ExitCode;
+  if (code == -1 && engine().g_ExitStatusLost)
+    return QStringLiteral("mkvmerge ended, but the system gave no exit code for it (") + System_Error_Text(ECHILD) +
+           QLatin1Char(')');
   return code == -1 ? QStringLiteral("mkvmerge was killed or crashed (no exit code)")
                     : QStringLiteral("mkvmerge failed (exit code %1)").arg(code);
 }
@@ -748,6 +754,15 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
                              [&work](const QString& line) { return work.toFinalNames(line); });
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
+  if (e.g_OptionFileError != 0 && !f.g_Halt) {
+    // No mkvmerge was started: its option file could not be written (the
+    // temporary folder missing, read-only or full). The walk goes on, so
+    // each later video is named as well (the folder may get room again).
+    Video_Not_Processed(videoFile, QStringLiteral("mkvmerge's option file could not be written in ") +
+                                       quoted(readableName(e.g_OptionFileFolder)) + QStringLiteral(" (") +
+                                       System_Error_Text(e.g_OptionFileError) + QLatin1Char(')'));
+    return Guarded_Run::Skipped;
+  }
   if (!started && !f.g_Halt && !Folder_Exists(work.folder())) {
     // mkvmerge cannot start in a target folder that is gone (its drive
     // unplugged): this video is not processed, and the walk goes on, so each

@@ -2,9 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/shared_state.h"
 #include "engine/tool_child.h"
@@ -38,8 +42,9 @@ quint64 g_starts = 0;
 // One child and what became of it.
 struct ChildRun {
   std::unique_ptr<Tool_Child> process = std::make_unique<Tool_Child>();
-  quint64 number = 0;  // which start it was
-  int exitCode = -1;   // its own exit code once it ended by itself
+  quint64 number = 0;       // which start it was
+  int exitCode = -1;        // its own exit code once it ended by itself
+  bool statusLost = false;  // it ended, but the system gave no exit status for it
 };
 
 // Handles the next events, sleeping until one arrives: the child's output or
@@ -80,13 +85,20 @@ bool waitUntil(const Done& done, const QDeadlineTimer& deadline) {
   return true;
 }
 
+// The outcome of a child that ended, for the program.
+void keepOutcome(const ChildRun& run) {
+  engine().g_ExitCode = run.exitCode;
+  engine().g_ExitStatusLost = run.statusLost;
+}
+
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
-bool startChild(ChildRun& run, const QString& toolPath, const QStringList& args, const QString& folder) {
+bool startChild(ChildRun& run, const QString& toolPath, const QList<QByteArray>& args, const QString& folder) {
   EngineState& e = engine();
   Tool_Child& process = *run.process;
   run.number = ++g_starts;
   e.g_PipeCreated = 1;
   e.g_ExitCode = -1;
+  e.g_ExitStatusLost = false;
   // Only a full path is started: a bare name would otherwise be looked up on PATH.
   if (toolPath.isEmpty() || !QDir::isAbsolutePath(toolPath)) {
     e.g_ProcessResult = ENOENT;
@@ -139,7 +151,7 @@ void stopChild(ChildRun& run) {
 // child still running) the deadline passes. Returns false when the run was
 // halted or ran out of time: the child has then been stopped (or was ended
 // by a signal as the halt came in). Otherwise run.exitCode holds its exit
-// code (-1 when it crashed).
+// code (-1 when it crashed, or when the system gave none: run.statusLost).
 template <typename OnBytes>
 bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
                   const QDeadlineTimer& limit = QDeadlineTimer(QDeadlineTimer::Forever)) {
@@ -165,7 +177,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
       });
     }
   }
-  if (process.crashed()) {
+  if (process.crashed() || process.statusLost()) {
     // A child ended by a signal may have been ended by the same request that
     // asks this program to end (Ctrl+C in a terminal reaches the whole
     // process group), whose halt is already waiting among the events: it is
@@ -174,6 +186,7 @@ bool readUntilEnd(ChildRun& run, qint64 readSize, const OnBytes& onBytes,
     if (foundation().g_Halt) return false;
   }
   run.exitCode = process.crashed() ? -1 : process.exitCode();
+  run.statusLost = process.statusLost();
   return true;
 }
 
@@ -192,13 +205,74 @@ bool captureFrom(ChildRun& run, QString& output, qint64 readSize, const QDeadlin
   return true;
 }
 
+// The arguments as the bytes a tool gets.
+QList<QByteArray> argumentBytes(const QStringList& args) {
+  QList<QByteArray> bytes;
+  bytes.reserve(args.size());
+  for (const QString& arg : args) bytes << QFile::encodeName(arg);
+  return bytes;
+}
+
 void capture(const QString& toolPath, const QStringList& args, QString& output, const QString& folder,
              qint64 readSize, bool clearOnStart) {
   ChildRun run;
-  if (!startChild(run, toolPath, args, folder)) return;
+  if (!startChild(run, toolPath, argumentBytes(args), folder)) return;
   if (clearOnStart) output.clear();
-  if (captureFrom(run, output, readSize, QDeadlineTimer(QDeadlineTimer::Forever))) engine().g_ExitCode = run.exitCode;
+  if (captureFrom(run, output, readSize, QDeadlineTimer(QDeadlineTimer::Forever))) keepOutcome(run);
 }
+
+// The folder for mkvmerge's option file: the one TMPDIR names, byte for byte
+// (a name that is no UTF-8 included), or /tmp when TMPDIR is not set or
+// empty; a relative one is taken from the program's current folder, since
+// the tool runs in another.
+QByteArray optionFileFolder() {
+  QByteArray folder = qgetenv("TMPDIR");
+  if (folder.isEmpty()) folder = QByteArrayLiteral("/tmp");
+  if (!folder.startsWith('/')) {
+    if (char* here = ::getcwd(nullptr, 0)) {
+      folder = QByteArray(here) + '/' + folder;
+      std::free(here);
+    }
+  }
+  while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+  return folder;
+}
+
+// mkvmerge's option file, removed when it goes.
+class Option_File {
+ public:
+  Option_File() = default;
+  ~Option_File() {
+    if (!m_path.isEmpty()) ::unlink(m_path.constData());
+  }
+  Option_File(const Option_File&) = delete;
+  Option_File& operator=(const Option_File&) = delete;
+
+  // Writes the text in a new file of its own in folder: 0, or the error
+  // number (errno) of what failed.
+  int write(const QByteArray& folder, const QByteArray& text) {
+    QByteArray path = folder + (folder.endsWith('/') ? "" : "/") + QByteArrayLiteral("ostrevin-mkvmerge-XXXXXX.json");
+    const int fd = ::mkostemps(path.data(), 5, O_CLOEXEC);
+    if (fd < 0) return errno > 0 ? errno : EIO;
+    m_path = path;
+    int error = 0;
+    for (qsizetype at = 0; at < text.size() && error == 0;) {
+      const ssize_t written = ::write(fd, text.constData() + at, static_cast<size_t>(text.size() - at));
+      if (written > 0)
+        at += written;
+      else if (written < 0 && errno == EINTR)
+        continue;
+      else
+        error = written < 0 ? errno : EIO;
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+  }
+  const QByteArray& path() const { return m_path; }
+
+ private:
+  QByteArray m_path;
+};
 
 // The folder the program runs from, as the output filter compares it: without its closing "/".
 QString programFolderForFilter() {
@@ -225,22 +299,21 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
                                 const std::function<QString(const QString&)>& mapLine) {
   EngineState& e = engine();
   // The option file lives until the run has ended, then goes with this object.
-  // (An unusable TMPDIR gives an empty temporary folder: never write to "/".)
-  const QString tempFolder = QDir::tempPath();
-  QTemporaryFile optionFile(tempFolder + QStringLiteral("/ostrevin-mkvmerge-XXXXXX.json"));
+  Option_File optionFile;
   const QByteArray json = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact);
-  errno = tempFolder.isEmpty() ? ENOENT : 0;
-  if (tempFolder.isEmpty() || !optionFile.open() || optionFile.write(json) != json.size() || !optionFile.flush()) {
-    const int error = errno;
+  e.g_OptionFileFolder = optionFileFolder();
+  e.g_OptionFileError = optionFile.write(e.g_OptionFileFolder, json);
+  if (e.g_OptionFileError != 0) {
+    // No tool was started.
     e.g_PipeCreated = 1;
     e.g_ExitCode = -1;
-    e.g_ProcessResult = error > 0 ? error : EIO;
+    e.g_ExitStatusLost = false;
+    e.g_ProcessResult = e.g_OptionFileError;
     return;
   }
-  optionFile.close();
 
   ChildRun run;
-  if (!startChild(run, toolPath, {QLatin1Char('@') + optionFile.fileName()}, folder)) return;
+  if (!startChild(run, toolPath, {'@' + optionFile.path()}, folder)) return;
   const QString programFolder = programFolderForFilter();
   ConsoleLines lines;
   NameLineJoiner names(args);
@@ -251,7 +324,7 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
   if (readUntilEnd(run, kReadSize, [&](const QByteArray& bytes) { lines.feed(bytes, join); })) {
     lines.finish(join);
     names.finish(handle);
-    e.g_ExitCode = run.exitCode;
+    keepOutcome(run);
   }
 }
 
@@ -283,7 +356,7 @@ Version_Question::~Version_Question() {
 void Version_Question::ask(const QString& toolPath, const QStringList& args) {
   m_question = std::make_unique<Question>();
   m_question->limit = QDeadlineTimer(std::max(0, engine().versionProbeLimitMs));
-  m_question->started = startChild(m_question->run, toolPath, args, {});
+  m_question->started = startChild(m_question->run, toolPath, argumentBytes(args), {});
 }
 
 void Version_Question::answer(QString& output) {
@@ -297,7 +370,7 @@ void Version_Question::answer(QString& output) {
     return;
   }
   // The outcome is this tool's only while no other child was started after it.
-  if (q.run.number == g_starts) engine().g_ExitCode = q.run.exitCode;
+  if (q.run.number == g_starts) keepOutcome(q.run);
 }
 
 void Run_Version_Probe(const QString& toolPath, const QStringList& args, QString& output) {

@@ -26,7 +26,9 @@
 //   g_ProcessResult -1 after a successful start, otherwise the system error
 //                   number (errno) of the failed start
 //   g_ExitCode      the child's exit code once it ended by itself; -1 when it
-//                   did not start, crashed or was halted
+//                   did not start, crashed or was halted, or when the system
+//                   reaped it itself and kept no exit status for the program
+//   g_ExitStatusLost true in that last case (never a success)
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +41,11 @@ namespace ostrevin {
 // Runs one mkvmerge job. The arguments reach mkvmerge through a temporary UTF-8
 // JSON option file ("mkvmerge @file.json"), so no value, not even one that
 // begins with "@", is read as anything but itself; the file is removed when the
-// run ends. Each output line is handled on its own: a progress line moves the
+// run ends. It is written in the folder the bytes of TMPDIR name (/tmp when
+// TMPDIR is not set or empty), whatever their encoding, and named to mkvmerge
+// by those bytes. When it cannot be written no mkvmerge starts:
+// engine().g_OptionFileFolder and g_OptionFileError (errno; 0 when written)
+// say where and why. Each output line is handled on its own: a progress line moves the
 // progress bar (engine().hooks.Progress_Update with the percentage and a total
 // of 0); the other lines are appended to foundation().g_MkvmergeOutput when
 // Keep_Mkvmerge_Line says so. The output is never cleared here. folder, when

@@ -4,6 +4,7 @@
 // whole process, reachable as engine().g_StreamInfo; tests replace it with
 // resetEngineState().
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,14 @@ struct EngineState {
   int g_PipeCreated = 0;
   int g_ProcessResult = 0;
   int g_ExitCode = 0;  // the child's exit code (mkvmerge: 0 success, 1 warnings, 2 error)
+  // The child ended, but the system gave no exit status for it (it reaped
+  // the child itself); g_ExitCode is -1 then.
+  bool g_ExitStatusLost = false;
+  // mkvmerge's option file: the folder it is written in (the bytes of its
+  // name) and, when it could not be written there, the error number (errno)
+  // of what failed, 0 when it was written. No mkvmerge starts without it.
+  QByteArray g_OptionFileFolder;
+  int g_OptionFileError = 0;
 
   // Per-file deletion flags reported by the process log.
   bool g_SourceDeleted = false;

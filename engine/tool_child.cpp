@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
-#include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -20,6 +19,7 @@
 
 #include "engine/shared_state.h"
 #include "foundation/paths.h"
+#include "platform/signal_dispositions.h"
 #include "platform/waited_call.h"
 
 namespace ostrevin {
@@ -64,7 +64,9 @@ struct Spawn_Setup {
   Spawn_Setup& operator=(const Spawn_Setup&) = delete;
 
   // Null input, output and errors into the pipe, the working folder, no
-  // other descriptor, SIGPIPE as the system has it and no signal blocked.
+  // other descriptor, every signal at its default (but a request to end that
+  // the program was started with ignored, platform/signal_dispositions.h)
+  // and none blocked.
   int prepare(int output, const QByteArray& folder) {
     if (!actionsMade || !attributesMade) return ENOMEM;
     int error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -73,16 +75,28 @@ struct Spawn_Setup {
     if (error == 0 && !folder.isEmpty()) error = ::posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     if (error == 0) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t none;
-    sigset_t pipe;
+    sigset_t defaults;
     sigemptyset(&none);
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
+    platform::Tool_Default_Signals(&defaults);
     if (error == 0) error = ::posix_spawnattr_setsigmask(&attributes, &none);
-    if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes, &pipe);
+    if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes, &defaults);
     if (error == 0) error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     return error;
   }
 };
+
+// The tool's environment: this process's, every variable byte for byte as it
+// stands, with LC_ALL=C.UTF-8 in place of any LC_ALL there.
+QList<QByteArray> toolEnvironment() {
+  QList<QByteArray> entries;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const QByteArray bytes(*entry);
+    if (bytes == "LC_ALL" || bytes.startsWith("LC_ALL=")) continue;
+    entries << bytes;
+  }
+  entries << QByteArrayLiteral("LC_ALL=C.UTF-8");
+  return entries;
+}
 
 // The pointers an exec takes: each entry, then a null pointer.
 std::vector<char*> pointersTo(QList<QByteArray>& entries) {
@@ -129,15 +143,18 @@ Tool_Child::~Tool_Child() {
 }
 
 int Tool_Child::start(const QString& program, const QStringList& arguments, const QString& folder) {
+  QList<QByteArray> bytes;
+  bytes.reserve(arguments.size());
+  for (const QString& argument : arguments) bytes << QFile::encodeName(argument);
+  return start(program, bytes, folder);
+}
+
+int Tool_Child::start(const QString& program, const QList<QByteArray>& arguments, const QString& folder) {
   m_program = program;
   QList<QByteArray> argv;
   argv.reserve(arguments.size() + 1);
-  argv << QFile::encodeName(program);
-  for (const QString& argument : arguments) argv << QFile::encodeName(argument);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  QList<QByteArray> envp;
-  for (const QString& entry : environment.toStringList()) envp << entry.toLocal8Bit();
+  argv << QFile::encodeName(program) << arguments;
+  QList<QByteArray> envp = toolEnvironment();
   std::vector<char*> argPointers = pointersTo(argv);
   std::vector<char*> envPointers = pointersTo(envp);
 
@@ -235,13 +252,15 @@ void Tool_Child::reap() {
     got = ::waitpid(m_pid, &status, WNOHANG);
   } while (got < 0 && errno == EINTR);
   if (got == 0) return;  // still running
+  const int error = got < 0 ? errno : 0;
   m_ended = true;
-  if (got == m_pid && WIFEXITED(status)) {
+  m_exitCode = -1;
+  if (got == m_pid && WIFEXITED(status))
     m_exitCode = WEXITSTATUS(status);
-  } else {
+  else if (error == ECHILD)
+    m_statusLost = true;  // the system reaped it: ended, how is not known
+  else
     m_crashed = true;
-    m_exitCode = -1;
-  }
   dropLater(m_endNotifier);
   dropLater(m_endPoll);
   // What it wrote before it ended is in the pipe: taken whole. A child of

@@ -34,11 +34,15 @@ class Tool_Child {
   Tool_Child(const Tool_Child&) = delete;
   Tool_Child& operator=(const Tool_Child&) = delete;
 
-  // Starts program (a full path) with the arguments and LC_ALL=C.UTF-8 added
-  // to this process's environment, in folder (when not empty). The events of
+  // Starts program (a full path) with the arguments, in folder (when not
+  // empty). The child gets this process's environment byte for byte, with
+  // LC_ALL=C.UTF-8 in place of any LC_ALL there, and every signal at its
+  // default and none blocked (platform/signal_dispositions.h). The events of
   // the calling thread run until the outcome is known: 0 when the child
   // runs, otherwise the error number (errno) of the failed start.
   int start(const QString& program, const QStringList& arguments, const QString& folder);
+  // The same with the arguments as the bytes the tool gets.
+  int start(const QString& program, const QList<QByteArray>& arguments, const QString& folder);
 
   bool running() const { return m_pid > 0 && !m_ended; }
   qint64 processId() const { return m_pid; }
@@ -49,8 +53,12 @@ class Tool_Child {
   QByteArray read(qint64 maxSize);
   void skipAll();
 
-  // Once it ended: by itself (its exit code), or by a signal (crashed).
+  // Once it ended: by itself (its exit code), or by a signal (crashed). Or
+  // the system reaped it before this program could ask (waitpid answered
+  // ECHILD: a SIGCHLD ignored, platform/signal_dispositions.h): it ended, but
+  // how is not known, and the exit code stays -1.
   bool crashed() const { return m_crashed; }
+  bool statusLost() const { return m_statusLost; }
   int exitCode() const { return m_exitCode; }
 
   void terminate();  // SIGTERM
@@ -74,6 +82,7 @@ class Tool_Child {
   int m_output = -1;
   bool m_ended = false;
   bool m_crashed = false;
+  bool m_statusLost = false;
   int m_exitCode = -1;
   QByteArray m_buffer;
   qsizetype m_head = 0;

@@ -10,6 +10,9 @@
 // program once the load step is done, with every setting in place, and one
 // that comes at any point of the Run handler halts the run. A signal the
 // program was started with ignored (nohup, a background job) stays ignored.
+// Signals the program is started with or raises never decide a run: under a
+// file-size limit a trash entry the limit cuts is reported and the run goes
+// on; started with SIGCHLD ignored, each tool's end is still read.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +20,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -53,8 +59,13 @@ class ProgramFolder {
   // in a process group of its own when asked (as a shell starts a job). childArg
   // is a further argument for it (tests/app/run_child.cpp): the Run handler's
   // point at which the program sends itself SIGTERM, or "split=<minutes>".
-  void startRunning(QProcess& process, bool ownGroup = false, const QString& childArg = {}) const {
-    prepare(process, ownGroup ? std::function<void()>([] { ::setpgid(0, 0); }) : std::function<void()>());
+  // inChild runs in the new process before the program starts.
+  void startRunning(QProcess& process, bool ownGroup = false, const QString& childArg = {},
+                    const std::function<void()>& inChild = {}) const {
+    prepare(process, [ownGroup, inChild] {
+      if (ownGroup) ::setpgid(0, 0);
+      if (inChild) inChild();
+    });
     QStringList args{m_dir.path()};
     if (!childArg.isEmpty()) args << childArg;
     process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), args);
@@ -148,6 +159,51 @@ bool waitForFile(QProcess& process, const QString& file) {
   for (int i = 0; i < 600 && !QFile::exists(file) && process.state() != QProcess::NotRunning; ++i)
     QThread::msleep(100);
   return QFile::exists(file);
+}
+
+// Waits up to two minutes for the run's log entry to be written whole while
+// the process runs (its last lines count the videos); what was read is in log.
+bool waitForRunLog(QProcess& process, const ProgramFolder& folder, QByteArray& log) {
+  const auto written = [&] {
+    log = folder.read(QStringLiteral("Ostrevin_Process.log"));
+    return log.contains("-- Video files NOT processed: ");
+  };
+  for (int i = 0; i < 1200; ++i) {
+    if (written()) return true;
+    // Sleeps up to 100 ms, and sees the process end.
+    if (process.state() == QProcess::NotRunning || process.waitForFinished(100)) return written();
+  }
+  return written();
+}
+
+// A short video of one small picture, no sound: its Matroska output from
+// mkvmerge stays under 8 KiB.
+ostrevin::test::VideoSpec tinyVideo() {
+  ostrevin::test::VideoSpec spec;
+  spec.seconds = 1;
+  spec.width = 16;
+  spec.height = 16;
+  spec.rate = 1;
+  spec.audio.clear();
+  return spec;
+}
+
+// Settings for a run at log verbosity 0 of the real mkvmerge from videos to
+// target; further lines of the [Menu] section in menu.
+QByteArray runSettings(const QString& videos, const QString& target, const QString& mkvmerge, const char* menu = "") {
+  return (QStringLiteral("[MainWindow]\r\nSave Settings on Exit=True\r\n"
+                         "[Menu]\r\nAppend Logs=False\r\nLog Verbosity =0\r\n") +
+          QLatin1String(menu) + QStringLiteral("[Paths]\r\nSystem mkvmerge.exe Path=") + mkvmerge +
+          QStringLiteral("\r\n[Most Recently Used Sources]\r\nMRU Sources=") + videos +
+          QStringLiteral("\r\n[Most Recently Used Destinations]\r\nMRU Targets=") + target + QStringLiteral("\r\n"))
+      .toUtf8();
+}
+
+// The output is a Matroska file with its one video track, as mkvmerge reads it.
+bool oneVideoTrack(const QString& output) {
+  const QJsonObject id = ostrevin::test::Media::identify(output);
+  return id[QStringLiteral("container")][QStringLiteral("recognized")].toBool() &&
+         ostrevin::test::Media::tracksOf(id, "video").size() == 1;
 }
 
 // Waits up to a minute for the process to end by itself.
@@ -469,6 +525,112 @@ TEST(ProgramProcess, SignalsIgnoredAtTheStartStayIgnored) {
   EXPECT_FALSE(err.contains(requestLine(SIGHUP))) << err.toStdString();
   EXPECT_FALSE(err.contains(requestLine(SIGINT))) << err.toStdString();
   EXPECT_TRUE(settingsSaved(folder.read(QStringLiteral("Ostrevin.ini"))));
+  stop(program);
+}
+
+// Started under a limit on the size of a file it writes (a shell's "ulimit
+// -f"), with SIGXFSZ at its default: a write past the limit fails with
+// "File too large" and the run goes on. The limit here lets the outputs and
+// the log be written, but not the trash entry of a source video that deep in
+// a folder of long names (its path percent-encoded there, three bytes for
+// each byte of "é"): each source is put back and named, and both videos are
+// processed; the program lives on.
+TEST(ProgramProcess, UnderAFileSizeLimitATrashEntryTooLargeIsReportedAndTheRunGoesOn) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test videos";
+  const QString mkvmerge = QStandardPaths::findExecutable(QStringLiteral("mkvmerge"));
+  ASSERT_FALSE(mkvmerge.isEmpty());
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  constexpr rlim_t kLimit = 8192;
+  // Twelve names of 250 bytes: the trash entry's path alone takes over 9000 bytes.
+  QString videos = folder.file(QStringLiteral("videos"));
+  for (int i = 0; i < 12; ++i) videos += QLatin1Char('/') + QString(125, QChar(0xE9));
+  videos += QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target));
+  const QStringList names = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
+  QList<QByteArray> sources;
+  for (const QString& name : names) {
+    QString error;
+    ASSERT_TRUE(ostrevin::test::Media::video(videos + name + QStringLiteral(".mp4"), tinyVideo(), &error))
+        << error.toStdString();
+    QFile source(videos + name + QStringLiteral(".mp4"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    sources << source.readAll();
+  }
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"),
+                           runSettings(videos, target, mkvmerge, "Delete Processed File=True\r\n")));
+
+  QProcess program;
+  folder.startRunning(program, false, {}, [] {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kLimit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  QByteArray log;
+  const bool logged = waitForRunLog(program, folder, log);
+  const QByteArray err = program.readAllStandardError();
+  ASSERT_TRUE(logged) << "exit status " << program.exitStatus() << ", code " << program.exitCode() << "\n"
+                      << err.toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running) << "the program lives on";
+
+  for (int i = 0; i < names.size(); ++i) {
+    const QString source = videos + names[i] + QStringLiteral(".mp4");
+    const QByteArray line = "              -- NOT DELETED: Could not move \"" + source.toUtf8() +
+                            "\" to the trash: its trash entry could not be written (" + std::strerror(EFBIG) +
+                            "); it was left in place\r\n";
+    EXPECT_EQ(log.count(line), 1) << names[i].toStdString() << "\n" << log.toStdString();
+    QFile kept(source);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << names[i].toStdString();
+    EXPECT_EQ(kept.readAll(), sources[i]) << names[i].toStdString();
+    EXPECT_TRUE(oneVideoTrack(target + names[i] + QStringLiteral(".mkv"))) << names[i].toStdString();
+  }
+  EXPECT_TRUE(log.contains("        -- Video files processed: 2\r\n        -- Video files NOT processed: 0\r\n"))
+      << log.toStdString();
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/files"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/info"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+  stop(program);
+}
+
+// Started with SIGCHLD ignored (a parent's setting that survives exec, which
+// would have the system reap each tool itself and keep its exit code from
+// the program): both runs are read as the real mkvmerge ended them, both
+// outputs stand in the target, nothing went to the trash, and the log counts
+// both videos as processed.
+TEST(ProgramProcess, StartedWithChildSignalsIgnoredEachToolsEndIsStillRead) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test videos";
+  const QString mkvmerge = QStandardPaths::findExecutable(QStringLiteral("mkvmerge"));
+  ASSERT_FALSE(mkvmerge.isEmpty());
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(videos) && QDir().mkpath(target));
+  const QStringList names = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
+  for (const QString& name : names) {
+    QString error;
+    ASSERT_TRUE(ostrevin::test::Media::video(videos + name + QStringLiteral(".mp4"), {}, &error)) << error.toStdString();
+  }
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.ini"), runSettings(videos, target, mkvmerge)));
+
+  QProcess program;
+  folder.startRunning(program, false, {}, [] { ::signal(SIGCHLD, SIG_IGN); });
+  QByteArray log;
+  const bool logged = waitForRunLog(program, folder, log);
+  ASSERT_TRUE(logged) << program.readAllStandardError().toStdString();
+  EXPECT_TRUE(log.contains("        -- Video files processed: 2\r\n        -- Video files NOT processed: 0\r\n"))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("NOT PROCESSED")) << log.toStdString();
+  EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("Alpha.mkv"), QStringLiteral("Beta.mkv")}));
+  for (const QString& name : names) EXPECT_TRUE(oneVideoTrack(target + name + QStringLiteral(".mkv"))) << name.toStdString();
+  EXPECT_FALSE(QDir(folder.file(QStringLiteral("data/Trash/files"))).exists() &&
+               !QDir(folder.file(QStringLiteral("data/Trash/files"))).isEmpty())
+      << "an output went to the trash";
   stop(program);
 }
 

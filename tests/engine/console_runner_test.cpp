@@ -414,7 +414,9 @@ TEST_F(ConsoleRunnerFake, MkvmergeGetsItsArgumentsThroughAnOptionFileThatIsRemov
   EXPECT_EQ(written, args);
 }
 
-TEST_F(ConsoleRunnerFake, UnwritableOptionFileIsAFailedStart) {
+// An option file that cannot be written starts no mkvmerge, and the outcome
+// says so: which folder, and the system's error number.
+TEST_F(ConsoleRunnerFake, AnOptionFileThatCannotBeWrittenStartsNothingAndSaysWhy) {
   FakeToolSpec spec;
   spec.argsFile = path(QStringLiteral("args.txt"));
   const QString tool = fake(QStringLiteral("mkvmerge"), spec);
@@ -422,11 +424,32 @@ TEST_F(ConsoleRunnerFake, UnwritableOptionFileIsAFailedStart) {
   QFile notAFolder(path(QStringLiteral("tmp-is-a-file")));
   ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
   notAFolder.close();
-  ScopedEnv tmp("TMPDIR", notAFolder.fileName().toUtf8());
-  Run_Mkvmerge_With_Progress(tool, {QStringLiteral("-V")});
-  EXPECT_NE(engine().g_ProcessResult, -1);
-  EXPECT_EQ(engine().g_ExitCode, -1);
-  EXPECT_FALSE(QFile::exists(spec.argsFile)) << "mkvmerge was started without its options";
+  struct Case {
+    const char* name;
+    QByteArray folder;
+    int error;
+  };
+  const QList<Case> cases = {
+      {"a file", notAFolder.fileName().toUtf8(), ENOTDIR},
+      {"a missing folder", path(QStringLiteral("no-such-folder")).toUtf8(), ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv tmp("TMPDIR", c.folder);
+    Run_Mkvmerge_With_Progress(tool, {QStringLiteral("-V")});
+    EXPECT_EQ(engine().g_OptionFileError, c.error);
+    EXPECT_EQ(engine().g_OptionFileFolder, c.folder);
+    EXPECT_NE(engine().g_ProcessResult, -1);
+    EXPECT_EQ(engine().g_ExitCode, -1);
+    EXPECT_FALSE(QFile::exists(spec.argsFile)) << "mkvmerge was started without its options";
+
+    // A run whose option file is written leaves no error behind.
+    ScopedEnv usable("TMPDIR", dir.path().toUtf8());
+    Run_Mkvmerge_With_Progress(tool, {QStringLiteral("-V")});
+    EXPECT_EQ(engine().g_OptionFileError, 0);
+    EXPECT_EQ(engine().g_ProcessResult, -1);
+    EXPECT_TRUE(QFile::remove(spec.argsFile));
+  }
 }
 
 TEST_F(ConsoleRunnerFake, EachLineOfAReadIsFilteredAndProgressIsReadFromItsOwnLine) {

@@ -1,12 +1,17 @@
 // The log names every video a walk leaves unprocessed once, with the reason,
-// at verbosity 0, 1 and 6: a mkvmerge that fails, one that is killed, an
+// at verbosity 0, 1 and 6: a mkvmerge that fails, one that is killed, one
+// whose end the system reaped itself (its exit code lost: no success), an
 // output refused by the safety rules, a probe that fails, a video gone
-// before its turn (no box: ffprobe is not asked about it), and two videos of
-// one output name whose first fails (the second is processed: a failed run
-// wrote no output, so no false reason stands against it). Both walks, the
-// real ffprobe and mkvmerge on generated media; a fake mkvmerge wrapper only
-// to kill a run.
+// before its turn (no box: ffprobe is not asked about it), mkvmerge's option
+// file that cannot be written (no box, no failed start: the walk goes on),
+// and two videos of one output name whose first fails (the second is
+// processed: a failed run wrote no output, so no false reason stands against
+// it). Both walks, the real ffprobe and mkvmerge on generated media; a fake
+// mkvmerge wrapper only to kill a run.
 #include <QRegularExpression>
+
+#include <csignal>
+#include <optional>
 
 #include "engine/batch_loops.h"
 #include "tests/engine/batch_fixture.h"
@@ -78,6 +83,21 @@ class NotProcessedLines : public BatchFixture, public ::testing::WithParamInterf
       if (HasFatalFailure()) return;
     }
     if (name == S("MkvmergeKilled")) foundation().g_SystemMkvmergePath = mkvmergeKilledIn(S("Beta"));
+    // From Beta's turn on, the system reaps every child itself (SIGCHLD
+    // ignored, as by a library of the process).
+    if (name == S("MkvmergeStatusLost"))
+      onTitle = [this](const QString& text) {
+        if (!text.contains(S("Beta")) || m_childIgnored) return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_childIgnored = ::sigaction(SIGCHLD, &ignore, &m_oldChild) == 0;
+      };
+    // From Beta's turn on, the temporary folder is one where no file can be made.
+    if (name == S("OptionFileNotWritten"))
+      onTitle = [this](const QString& text) {
+        if (text.contains(S("Beta")) && !m_tmpdir) m_tmpdir.emplace("TMPDIR", "/proc/ostrevin-none");
+      };
     // Beta goes while Alpha is merged: at its turn it is gone.
     if (name == S("VideoGoneBeforeItsTurn")) onProgress = [this](int) { QFile::remove(videos + S("Beta.mp4")); };
     if (name == S("RefusedOutput")) {
@@ -86,6 +106,18 @@ class NotProcessedLines : public BatchFixture, public ::testing::WithParamInterf
       ASSERT_TRUE(QFile::link(videos + S("Beta.mp4"), entry));
     }
   }
+
+  // What a case changed in the process for its walk, put back.
+  void putBack() {
+    if (m_childIgnored) ::sigaction(SIGCHLD, &m_oldChild, nullptr);
+    m_childIgnored = false;
+    m_tmpdir.reset();
+  }
+  void TearDown() override { putBack(); }
+
+  bool m_childIgnored = false;
+  struct sigaction m_oldChild {};
+  std::optional<ScopedEnv> m_tmpdir;
 
   // The lines of the entry that say a video was not processed and name it.
   static QStringList notProcessedLines(const QString& entry, const QString& videoFile) {
@@ -111,6 +143,7 @@ TEST_P(NotProcessedLines, NameEachVideoOnceWithItsReason) {
       foundation().g_SplitMinutes = S("10");
 
       EXPECT_TRUE(split ? Run_Batch_Split(c.videos) : Run_Batch(c.videos));
+      putBack();
       ASSERT_TRUE(Write_Process_Log());
       const QString entry = QString::fromUtf8(readBytes(Process_Log_Path()));
 
@@ -151,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"MkvmergeKilled",
                   {S("Alpha.mp4"), S("Beta.mp4")},
                   {{"Beta.mp4", "-- Video file NOT PROCESSED, mkvmerge was killed or crashed (no exit code) - "}},
+                  {S("Alpha.mp4")}},
+        LinesCase{"MkvmergeStatusLost",
+                  {S("Alpha.mp4"), S("Beta.mp4")},
+                  {{"Beta.mp4", "-- Video file NOT PROCESSED, mkvmerge ended, but the system gave no exit code for it "
+                                "(No child processes) - "}},
+                  {S("Alpha.mp4")}},
+        LinesCase{"OptionFileNotWritten",
+                  {S("Alpha.mp4"), S("Beta.mp4"), S("Gamma.mp4")},
+                  {{"Beta.mp4", "-- Video file NOT PROCESSED, mkvmerge's option file could not be written in "
+                                "\"/proc/ostrevin-none\" (No such file or directory) - "},
+                   {"Gamma.mp4", "-- Video file NOT PROCESSED, mkvmerge's option file could not be written in "
+                                 "\"/proc/ostrevin-none\" (No such file or directory) - "}},
                   {S("Alpha.mp4")}},
         LinesCase{"RefusedOutput",
                   {S("Alpha.mp4"), S("Beta.mp4")},

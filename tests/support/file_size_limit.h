@@ -1,18 +1,17 @@
 #pragma once
 // Lowers the test process's limit on the size of a file it writes
-// (RLIMIT_FSIZE) for a scope, with SIGXFSZ ignored, so that a write past the
-// limit fails with the system's "File too large" (EFBIG) instead of ending
-// the process; the old limit and signal handling come back afterwards.
-// Children started meanwhile inherit both.
+// (RLIMIT_FSIZE) for a scope; the old limit comes back afterwards. Children
+// started meanwhile inherit it. A write past the limit fails with the
+// system's "File too large" (EFBIG) only because the program ignores SIGXFSZ
+// from its start (platform/signal_dispositions.h), as the test process does.
 
-#include <csignal>
 #include <sys/resource.h>
 
 namespace ostrevin::test {
 
 class ScopedFileSizeLimit {
  public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
     m_lowered = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
     rlimit limit = m_old;
     limit.rlim_cur = bytes;
@@ -20,7 +19,6 @@ class ScopedFileSizeLimit {
   }
   ~ScopedFileSizeLimit() {
     if (m_lowered) ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
   }
   ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
   ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
@@ -29,7 +27,6 @@ class ScopedFileSizeLimit {
   bool lowered() const { return m_lowered; }
 
  private:
-  void (*m_oldHandler)(int);
   rlimit m_old{};
   bool m_lowered = false;
 };

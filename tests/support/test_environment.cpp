@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/shared_state.h"
+#include "platform/signal_dispositions.h"
 #include "trackoptions/shared_state.h"
 
 namespace ostrevin::test {
@@ -31,6 +32,9 @@ class FreshState : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 void prepareTestProcess() {
+  // The signals as the program's start sets them: a test runs the program's
+  // code as the program runs it.
+  platform::Set_Program_Signal_Dispositions();
   static QTemporaryDir xdg(QDir::tempPath() + QStringLiteral("/ostrevin-xdg-XXXXXX"));
   // The trash of this process lives in a folder that does not exist yet, as on
   // a fresh account; tests that need it create their own.

@@ -1,7 +1,8 @@
 #pragma once
-// Sets up the process for tests: a private trash (XDG_DATA_HOME in a temporary
-// folder, so no test ever touches the user's trash), the headless seams and
-// measurer, and fresh shared state between tests.
+// Sets up the process for tests: the signal dispositions the program's start
+// sets (platform/signal_dispositions.h), a private trash (XDG_DATA_HOME in a
+// temporary folder, so no test ever touches the user's trash), the headless
+// seams and measurer, and fresh shared state between tests.
 
 namespace ostrevin::test {
 
