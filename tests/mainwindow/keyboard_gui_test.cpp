@@ -3,7 +3,8 @@
 // from a fresh start with the real ffprobe and mkvmerge (Tab to the folder
 // boxes, the context-menu key and Shift+F10 to browse, Tab to Run, Space);
 // Enter and Space on Run and Halt; the focus before, during and after a run;
-// Enter in the audio-delay field, which keeps the focus; the Tab order of the
+// Enter in the audio-delay field, which keeps the focus, and Tab or
+// Shift+Tab out of it emptied, which land where they aim; the Tab order of the
 // window as a table, in three states, and the stop the window opens on; the
 // context-menu key and Shift+F10 on every control that
 // has a right-click action, as a table with the action each runs (also with
@@ -355,6 +356,49 @@ TEST_F(KeyboardWindow, EnterInTheDelayFieldKeepsTheFocus) {
   EXPECT_EQ(focus(), program.widget(f().chk_AudioDelayAdjust));
   key(Qt::Key_Tab);
   EXPECT_EQ(focus(), after);
+}
+
+// Tab or Shift+Tab out of the emptied audio-delay field switches the delay
+// off, as leaving the field does, and the focus lands where the key aimed:
+// on the next stop, or back on the delay box; the next Tab goes on from
+// there. The focus never falls into the hidden button.
+TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  QWidget* field = program.widget(f().txt_AudioDelayValue);
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const forms::Control* lands;
+  };
+  const Case cases[] = {
+      {"Tab: the next stop", Qt::Key_Tab, Qt::NoModifier, f().chk_AddAudio},
+      {"Shift+Tab: the delay box", Qt::Key_Backtab, Qt::ShiftModifier, f().chk_AudioDelayAdjust},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
+    key(Qt::Key_Space);
+    ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), field) << "the field follows its box";
+    ASSERT_TRUE(f().txt_AudioDelayValue->text().isEmpty());
+    key(c.key, c.modifiers);
+    EXPECT_EQ(f().chk_AudioDelayAdjust->value(), 0) << "the emptied field switched the delay off";
+    EXPECT_FALSE(foundation().g_AudioDelayAdjust);
+    EXPECT_FALSE(field->isEnabled());
+    QWidget* lands = program.widget(c.lands);
+    EXPECT_EQ(focus() ? focus()->objectName() : QString(), c.lands->name());
+    EXPECT_EQ(f().activeControl(), c.lands);
+    // The next Tab goes on from there, to the stop after it on the screen.
+    const QVector<QWidget*> order = program.window().binder().tabOrder();
+    const qsizetype at = order.indexOf(lands);
+    ASSERT_GE(at, 0);
+    key(Qt::Key_Tab);
+    ASSERT_NE(order.value(at + 1), nullptr);
+    EXPECT_EQ(focus() ? focus()->objectName() : QString(), order.value(at + 1)->objectName());
+  }
 }
 
 // The Tab order of the main window as a reader meets it: the button row, the
