@@ -450,6 +450,13 @@ void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
 }
 
 void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
+  // A line tells assistive technology where its caret stands whenever the
+  // caret moves, and the first time also when it stays where it stood: in a
+  // line whose text was never set (an empty field) that first time is the
+  // moment it takes the focus, and a caret event told before the focus makes
+  // a screen reader enter the field without a word. Placed once here, the
+  // caret is told then only when it moves, as in a field that shows a text.
+  edit->setCursorPosition(edit->cursorPosition());
   // Set by textEdited for the textChanged that follows it at once.
   auto typed = std::make_shared<bool>(false);
   connect(edit, &QLineEdit::textEdited, control, [typed, edited](const QString& t) {
@@ -462,7 +469,21 @@ void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function
       refresh(control);
       return;
     }
-    edited(t);
+    auto* box = qobject_cast<TextBox*>(control);
+    if (!box || m_form.activeControl() == box) {
+      edited(t);
+      return;
+    }
+    // Set in a text box that the user is not in: the road of a user who goes
+    // into the field, puts the text there and goes back, so that the field
+    // commits it as it is left. The keyboard focus stays where it was.
+    const QPointer<QWidget> focused = m_root->window()->focusWidget();
+    const QPointer<Control> before = m_form.activeControl();
+    const QPointer<TextBox> alive(box);
+    m_form.focusTo(box);
+    if (alive) edited(t);
+    if (alive && m_form.activeControl() == alive) m_form.focusTo(before);
+    keepKeyboardFocus(focused);
   });
 }
 

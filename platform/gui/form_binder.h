@@ -107,6 +107,11 @@ class FormBinder : public QObject {
   // technology's editable-text calls) as textChanged alone. Either reaches the
   // model once, through edited, with the caret where the line has it; a line
   // that takes no input (read-only, disabled) shows its model's text again.
+  // Text set by other means in a text box that does not have the window's
+  // focus takes the road of a user who goes into the field and back (its
+  // gotFocus, the edit, its lostFocus), so the field commits it as when it
+  // is left; the keyboard focus stays where it was. The line's caret is
+  // placed once here, so that its first entry tells no caret event.
   void followLineEdit(QLineEdit* edit, forms::Control* control, std::function<void(const QString&)> edited);
 
   // Once the events of the moment have been handled, a list whose selection
