@@ -32,6 +32,7 @@
 
 #include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_keys.h"
+#include "platform/gui/list_widget.h"
 #include "platform/gui/shangle.h"
 
 namespace ostrevin::platform {
@@ -110,47 +111,6 @@ class ToggleWidget : public Button {
 };
 using CheckBoxWidget = ToggleWidget<QCheckBox>;
 using RadioWidget = ToggleWidget<QRadioButton>;
-
-// A list that tells whether the mouse or a key is acting on it: they make a
-// row current before they select it, other roads select it alone.
-class ListWidget : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-  bool takingInput() const { return m_input > 0; }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mousePressEvent(e);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseMoveEvent(e);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseReleaseEvent(e);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseDoubleClickEvent(e);
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    const Taking t(this);
-    QListWidget::keyPressEvent(e);
-  }
-
- private:
-  // Counts the input being handled (a handler may let another one run).
-  struct Taking {
-    explicit Taking(ListWidget* taking) : list(taking) { ++taking->m_input; }
-    ~Taking() {
-      if (list) --list->m_input;
-    }
-    QPointer<ListWidget> list;
-  };
-  int m_input = 0;
-};
 
 // A combo box that reports its list opening to its model.
 class ComboWidget : public QComboBox {

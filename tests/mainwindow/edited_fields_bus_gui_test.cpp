@@ -11,10 +11,17 @@
 //   mkvmerge on a generated video) does: the output's audio starts 250 ms
 //   late, read back with ffprobe. Set empty, it switches the delay off; the
 //   keyboard focus stays on Run throughout.
+// - A row of the recent target list selected over the bus (the table's row
+//   selection, a row's Toggle) is taken as a click on it takes it.
+#include <QAccessible>
+#include <QApplication>
+#include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <iostream>
 
+#include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "platform/gui/form_binder.h"
@@ -53,7 +60,7 @@ double audioStart(const QString& file) {
 }
 
 // The parent: the child below on a virtual X server in a D-Bus session.
-TEST(EditedFieldsBus, FieldsTakeWhatTheBusSets) {
+TEST(EditedFieldsBus, FieldsAndRecentRowsTakeWhatTheBusSets) {
   ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
   ASSERT_FALSE(QStandardPaths::findExecutable(u("ffprobe")).isEmpty());
@@ -69,11 +76,14 @@ TEST(EditedFieldsBus, DISABLED_OnTheBus) {
   }
 
   // The program over a video folder of one video with an English audio
-  // track and a target folder.
+  // track; three target folders, the first in the box, the other two in its
+  // recent list.
   StartedProgram program;
   const QString videos = program.file(u("videos")) + QLatin1Char('/');
   const QString target = program.file(u("target")) + QLatin1Char('/');
-  for (const QString& folder : {videos, target}) ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target2 = program.file(u("target2")) + QLatin1Char('/');
+  const QString target3 = program.file(u("target3")) + QLatin1Char('/');
+  for (const QString& folder : {videos, target, target2, target3}) ASSERT_TRUE(QDir().mkpath(folder));
   test::VideoSpec spec;
   spec.seconds = 2;
   spec.width = 64;
@@ -83,7 +93,7 @@ TEST(EditedFieldsBus, DISABLED_OnTheBus) {
   ASSERT_TRUE(program.write(u("Ostrevin.ini"),
                             {u("[Menu]"), u("Delete Processed File=False"), u("[Most Recently Used Sources]"),
                              u("MRU Sources=") + videos, u("[Most Recently Used Destinations]"),
-                             u("MRU Targets=") + target}));
+                             u("MRU Targets=") + target + u(";") + target2 + u(";") + target3}));
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   forms::StartformModel& f = program.model();
@@ -170,6 +180,50 @@ TEST(EditedFieldsBus, DISABLED_OnTheBus) {
   EXPECT_FALSE(foundation().g_AudioDelayAdjust);
   EXPECT_TRUE(run->hasFocus()) << "the keyboard focus stays on Run, not on the hidden button";
   EXPECT_EQ(f.activeControl(), f.btn_RunOstrevin);
+
+  // ---- The recent target list, opened over the bus by its arrow's Press: a
+  // row selected over the bus is taken as a click on it takes it, and the
+  // box's folder goes to the top of the list.
+  auto* dropDown = new dialogs::RecentFoldersView(dialogs::Recent_List::Target, &program.window());
+  forms::ListControl& list = *forms::windows().frm_TargetMRU.cmbo_MRU;
+  struct Selected {
+    const char* what;
+    int row;
+    bool toggle;  // the row's Toggle, else the table's row selection
+  };
+  for (const Selected& c : {Selected{"the table's row selection", 1, false}, Selected{"the row's Toggle", 0, true}}) {
+    SCOPED_TRACE(c.what);
+    const QString before = foundation().g_TargetPath;
+    const QString chosen = list.item(c.row);
+    ASSERT_FALSE(chosen.isEmpty());
+    bool opened = false;
+    program.seams().modalHandlers[u("frm_TargetMRU")] = [&] {
+      opened = true;
+      QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(dropDown);
+        waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 5000);
+        QListWidget* rows = dropDown->list();
+        if (c.toggle) {
+          QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(rows)->child(c.row);
+          ASSERT_NE(cell, nullptr);
+          EXPECT_TRUE(l.doAction(u("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(cell)),
+                                 u("Toggle")));
+        } else {
+          EXPECT_TRUE(l.selectRow(pathOf(rows), c.row));
+        }
+        EXPECT_TRUE(waitFor([] { return !forms::windows().frm_TargetMRU.visible(); }, 5000))
+            << "the selected row was taken and the list closed";
+        // A list that stayed open is closed, so that the test fails instead of hanging.
+        if (forms::windows().frm_TargetMRU.visible()) forms::windows().frm_TargetMRU.setVisible(false);
+      });
+      dropDown->runModal();
+    };
+    EXPECT_TRUE(l.doAction(path(f.pic_TargetMRU), u("Press")));
+    EXPECT_TRUE(waitFor([&] { return opened && !forms::windows().frm_TargetMRU.visible(); }, 20000));
+    EXPECT_EQ(foundation().g_TargetPath, chosen);
+    EXPECT_EQ(list.item(0), before) << "the box's folder before went to the top of the list";
+    EXPECT_FALSE(list.list().contains(chosen));
+  }
 }
 
 }  // namespace
