@@ -169,18 +169,21 @@ void txt_AudioDelayValue_KeyDown(int keyCode, int /*shift*/) {
       QTimer::singleShot(0, &field, [] { commitDelay(); });
       break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      // Enter commits as leaving the field does, and the field keeps the
-      // focus; an empty field switches the delay off and greys itself, and
-      // its box takes the focus.
-      txt_AudioDelayValue_LostFocus();
-      StartformModel& f = windows().Startform;
-      if (!f.txt_AudioDelayValue->enabled()) f.chk_AudioDelayAdjust->setFocus();
+    case Qt::Key_Enter:
+      Commit_Audio_Delay_Field();
       break;
-    }
     default:
       break;
   }
+}
+
+void Commit_Audio_Delay_Field() {
+  // Committed as leaving the field commits it, and the field keeps the
+  // focus; an empty field switches the delay off and greys itself, and its
+  // box takes the focus.
+  txt_AudioDelayValue_LostFocus();
+  StartformModel& f = windows().Startform;
+  if (!f.txt_AudioDelayValue->enabled()) f.chk_AudioDelayAdjust->setFocus();
 }
 
 void txt_AudioDelayValue_LostFocus() {

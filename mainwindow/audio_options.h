@@ -65,12 +65,15 @@ void mnu_PopupAudioOptions1_Click();
 // refused text was longer); a number is accepted as typed. Nothing is
 // committed here.
 void txt_AudioDelayValue_Change();
-// Keys in the field: Esc brings back the committed delay, Enter commits as
-// leaving the field does (txt_AudioDelayValue_LostFocus) while the field keeps
-// the focus (when an empty field switched the delay off, the delay box takes
-// it), Backspace commits once the deletion has been applied. A lone "-" is
-// never committed.
+// Keys in the field: Esc brings back the committed delay, Enter commits
+// (Commit_Audio_Delay_Field), Backspace commits once the deletion has been
+// applied. A lone "-" is never committed.
 void txt_AudioDelayValue_KeyDown(int keyCode, int shift);
+// Commits the field as leaving it does (txt_AudioDelayValue_LostFocus) while
+// the field keeps the focus; when an empty field switched the delay off, the
+// delay box takes it. Enter runs it, and so does the commit of the field
+// being edited before the settings are stored (mainwindow/edited_field.h).
+void Commit_Audio_Delay_Field();
 // Leaving the field commits its text into g_AudioDelay. An empty field (a
 // lone "-" counts as empty and is cleared) switches the delay off: the box
 // unticked, g_AudioDelayAdjust false, the field greyed.

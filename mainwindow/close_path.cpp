@@ -6,6 +6,7 @@
 #include "foundation/settings_writer.h"
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
+#include "mainwindow/edited_field.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/shared_state.h"
 #include "foundation/twips.h"
@@ -27,6 +28,7 @@ void Form_QueryUnload(bool& cancel, Unload_Mode mode) {
     cancel = true;
     return;
   }
+  Commit_Field_Being_Edited();
   Save_Settings(false);
   Pump_Messages();
   if (s.g_KeepTopmost) Set_Main_Topmost(false);

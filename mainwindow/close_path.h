@@ -15,9 +15,12 @@ enum class Unload_Mode {
 };
 
 // Decides a close request: during a run a window manager's request is refused
-// (cancel set), and so is every request while the Run handler is at work. Otherwise the settings are written (Save_Settings with false:
-// the save-on-exit switch always, everything else while it is on), pending
-// events run and a kept-on-top window drops that state (g_KeepTopmost stays).
+// (cancel set), and so is every request while the Run handler is at work.
+// Otherwise the field being edited commits what it shows
+// (Commit_Field_Being_Edited) and the settings are written (Save_Settings
+// with false: the save-on-exit switch always, everything else while it is
+// on), pending events run and a kept-on-top window drops that state
+// (g_KeepTopmost stays).
 void Form_QueryUnload(bool& cancel, Unload_Mode mode);
 // Marks the program as unloading and closes every other window.
 void Form_Unload();

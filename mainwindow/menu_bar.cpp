@@ -8,6 +8,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
 #include "mainwindow/close_path.h"
+#include "mainwindow/edited_field.h"
 #include "mainwindow/option_boxes.h"
 
 namespace ostrevin::mainwindow {
@@ -68,7 +69,10 @@ void mnu_Verbosity_Click(int level) {
   f.mnu_Process_Log->setCaption(Process_Log_Menu_Caption(level));
 }
 
-void mnu_SaveNow_Click() { Save_Settings(foundation().g_SaveOnExit); }
+void mnu_SaveNow_Click() {
+  Commit_Field_Being_Edited();
+  Save_Settings(foundation().g_SaveOnExit);
+}
 
 void mnu_ClearLog_Click() { Rotate_Process_Logs(); }
 

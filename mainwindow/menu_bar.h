@@ -26,9 +26,11 @@ void mnu_Verbosity_Click(int level);
 QString Verbosity_Status_Caption(int level);
 QString Process_Log_Menu_Caption(int level);
 
-// Save Settings Now: the settings writer with g_SaveOnExit as its reset flag
-// (with the switch on the viewers' text sizes go back to 10 and the whole
-// file is written; with it off only the switch itself).
+// Save Settings Now: the field being edited commits what it shows
+// (Commit_Field_Being_Edited), then the settings writer runs with
+// g_SaveOnExit as its reset flag (with the switch on the viewers' text sizes
+// go back to 10 and the whole file is written; with it off only the switch
+// itself).
 void mnu_SaveNow_Click();
 // Clear the log: the current process log moves into the rotation, when it exists.
 void mnu_ClearLog_Click();

@@ -22,7 +22,11 @@
 #   video unprocessed (Enter answers ffprobe's message about it), one in a
 #   video folder without videos; then the chapter format (Space on its
 #   caption), the video and target boxes, the target box's recent-list arrow
-#   and a pick from its list (Alt+Down, Down, Enter).
+#   and a pick from its list (Alt+Down, Down, Enter); then "Audio Delay
+#   Adjust" ticked with Space, Tab into its empty field, Tab out of it (the
+#   delay goes off, the next box is reached), again in and Shift+Tab back to
+#   the box, and once more in, 250 typed, Shift+Tab and Tab into the field
+#   that holds it.
 #
 # Prints what Orca said at each step, then whether each expected text was
 # spoken and how many events Orca dropped as a flood. Exits 0 when every
@@ -295,5 +299,46 @@ mark "Enter: the folder picked"
 expect "Enter: the folder picked" "$WORK/target2/"
 key Return
 refocus
+settle
+
+mark "Tab to Audio Delay Adjust"
+tab_to "Audio Delay Adjust check box" || exit 2
+mark "Space: the delay box ticked"
+expect "Space: the delay box ticked" "checked"
+key space
+settle
+mark "Tab into the empty delay field"
+expect "Tab into the empty delay field" "Audio Delay Adjust"
+key Tab
+settle
+mark "Tab out of the emptied field: the next box"
+expect "Tab out of the emptied field: the next box" "Add Audio Files"
+key Tab
+settle
+mark "Shift+Tab, Space, Tab: into the delay field again"
+expect "Shift+Tab, Space, Tab: into the delay field again" "Audio Delay Adjust"
+key shift+Tab
+settle
+key space
+settle
+key Tab
+settle
+mark "Shift+Tab out of the emptied field: the delay box"
+expect "Shift+Tab out of the emptied field: the delay box" "Audio Delay Adjust check box"
+key shift+Tab
+settle
+mark "Space, Tab, 250, Shift+Tab: a delay typed and left"
+key space
+settle
+key Tab
+settle
+key 2 5 0
+settle
+key shift+Tab
+settle
+mark "Tab into the delay field that holds 250"
+expect "Tab into the delay field that holds 250" "250"
+expect "Tab into the delay field that holds 250" "Audio Delay Adjust text"
+key Tab
 settle
 mark "end"

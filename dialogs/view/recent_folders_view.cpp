@@ -3,11 +3,12 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "forms/forms.h"
@@ -27,7 +28,7 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
       m_model(Recent_Folders_Window(which)),
       m_combo(new QWidget(this)),
       m_edit(new QLineEdit(m_combo)),
-      m_list(new QListWidget(m_combo)),
+      m_list(new platform::ListWidget(m_combo)),
       m_arrowBox(new QWidget(this)),
       m_arrowImage(new QLabel(m_arrowBox)) {
   setObjectName(m_model.name());
@@ -48,6 +49,21 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
   // followed: the list moves it by itself when it takes the focus, and the
   // keys only browse.)
   connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(m_list->row(item)); });
+  // A row selected by another road than the mouse and the keys (assistive
+  // technology's row selection, which leaves the current row alone) is
+  // picked as a click on it is. A selection emptied by such a road (which
+  // may select a row right after) gives way to the browsed entry again.
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (m_following || m_list->takingInput() || !m_model.visible()) return;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.size() == 1) {
+      pick(rows.front().row());
+    } else if (rows.isEmpty() && m_browsed >= 0) {
+      QMetaObject::invokeMethod(this, [this] {
+        if (m_model.visible() && m_list->selectionModel()->selectedRows().isEmpty()) showBrowsed();
+      }, Qt::QueuedConnection);
+    }
+  });
   connect(m_model.cmbo_MRU, &forms::Control::focusRequested, this, [this] { m_list->setFocus(Qt::OtherFocusReason); });
   connect(&m_model, &forms::Form::changed, this, &RecentFoldersView::syncFromModel);
   for (forms::Control* c : {static_cast<forms::Control*>(m_model.cmbo_MRU), static_cast<forms::Control*>(m_model.pic_Combo),
@@ -61,6 +77,7 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
 RecentFoldersView::~RecentFoldersView() { platform::qtSeams().unregisterModal(m_model.name()); }
 
 void RecentFoldersView::syncFromModel() {
+  const QScopedValueRollback<bool> following(m_following, true);
   const forms::ListControl& combo = *m_model.cmbo_MRU;
   // The window: one rounding step from twips, edges first.
   const int left = twipsToPixels(m_model.left());
@@ -173,6 +190,7 @@ void RecentFoldersView::closeEvent(QCloseEvent* event) {
 }
 
 void RecentFoldersView::showBrowsed() {
+  const QScopedValueRollback<bool> following(m_following, true);
   const QSignalBlocker block(m_list);
   m_list->setCurrentRow(m_browsed);
   if (m_browsed >= 0) m_list->scrollToItem(m_list->item(m_browsed));
@@ -213,7 +231,10 @@ bool RecentFoldersView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && watched == m_list) {
     // The list makes its first entry current as it takes the focus; the
     // browsed entry stands (the box's folder when the drop-down opens).
-    static_cast<QObject*>(m_list)->event(event);
+    {
+      const QScopedValueRollback<bool> following(m_following, true);
+      static_cast<QObject*>(m_list)->event(event);
+    }
     showBrowsed();
     return true;
   }

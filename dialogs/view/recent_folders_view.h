@@ -11,11 +11,13 @@
 // when the list does not hold it none is browsed, and Down, Up or Home go to
 // the first entry); Enter or Space picks the browsed entry (with none browsed they
 // close the drop-down unchanged); Esc closes it unchanged; a click on an
-// entry picks it at once.
+// entry picks it at once, and so does an entry selected by assistive
+// technology.
 
 #include <QWidget>
 
 #include "dialogs/recent_folders_dropdown.h"
+#include "platform/gui/list_widget.h"
 
 class QKeyEvent;
 class QLabel;
@@ -65,11 +67,12 @@ class RecentFoldersView : public QWidget {
   forms::Recent_Folders_Form& m_model;
   QWidget* m_combo;
   QLineEdit* m_edit;
-  QListWidget* m_list;
+  platform::ListWidget* m_list;
   QWidget* m_arrowBox;
   QLabel* m_arrowImage;
   bool m_activated = false;  // the window has been active since it was shown
   int m_browsed = -1;        // the entry the keys have moved to, -1 for none
+  bool m_following = false;  // the view itself is changing the list's rows or selection
 };
 
 // Creates the views of both drop-downs, owned by the main window's view, and

@@ -32,6 +32,7 @@
 
 #include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_keys.h"
+#include "platform/gui/list_widget.h"
 #include "platform/gui/shangle.h"
 
 namespace ostrevin::platform {
@@ -110,47 +111,6 @@ class ToggleWidget : public Button {
 };
 using CheckBoxWidget = ToggleWidget<QCheckBox>;
 using RadioWidget = ToggleWidget<QRadioButton>;
-
-// A list that tells whether the mouse or a key is acting on it: they make a
-// row current before they select it, other roads select it alone.
-class ListWidget : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-  bool takingInput() const { return m_input > 0; }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mousePressEvent(e);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseMoveEvent(e);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseReleaseEvent(e);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    const Taking t(this);
-    QListWidget::mouseDoubleClickEvent(e);
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    const Taking t(this);
-    QListWidget::keyPressEvent(e);
-  }
-
- private:
-  // Counts the input being handled (a handler may let another one run).
-  struct Taking {
-    explicit Taking(ListWidget* taking) : list(taking) { ++taking->m_input; }
-    ~Taking() {
-      if (list) --list->m_input;
-    }
-    QPointer<ListWidget> list;
-  };
-  int m_input = 0;
-};
 
 // A combo box that reports its list opening to its model.
 class ComboWidget : public QComboBox {
@@ -450,6 +410,13 @@ void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
 }
 
 void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
+  // A line tells assistive technology where its caret stands whenever the
+  // caret moves, and the first time also when it stays where it stood: in a
+  // line whose text was never set (an empty field) that first time is the
+  // moment it takes the focus, and a caret event told before the focus makes
+  // a screen reader enter the field without a word. Placed once here, the
+  // caret is told then only when it moves, as in a field that shows a text.
+  edit->setCursorPosition(edit->cursorPosition());
   // Set by textEdited for the textChanged that follows it at once.
   auto typed = std::make_shared<bool>(false);
   connect(edit, &QLineEdit::textEdited, control, [typed, edited](const QString& t) {
@@ -462,7 +429,21 @@ void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function
       refresh(control);
       return;
     }
-    edited(t);
+    auto* box = qobject_cast<TextBox*>(control);
+    if (!box || m_form.activeControl() == box) {
+      edited(t);
+      return;
+    }
+    // Set in a text box that the user is not in: the road of a user who goes
+    // into the field, puts the text there and goes back, so that the field
+    // commits it as it is left. The keyboard focus stays where it was.
+    const QPointer<QWidget> focused = m_root->window()->focusWidget();
+    const QPointer<Control> before = m_form.activeControl();
+    const QPointer<TextBox> alive(box);
+    m_form.focusTo(box);
+    if (alive) edited(t);
+    if (alive && m_form.activeControl() == alive) m_form.focusTo(before);
+    keepKeyboardFocus(focused);
   });
 }
 

@@ -81,11 +81,12 @@ class FormBinder : public QObject {
   // picture is the stop while the control cannot be.
   QVector<QWidget*> tabOrder() const;
   // Moves the focus to the next (or previous) stop of tabOrder(), round the
-  // end; from a widget that is no stop, to the first (or last). The window's
-  // own focusNextPrevChild() hands over to this, so Tab, Shift+Tab and the
-  // focus leaving a widget that is hidden all follow the screen. A window
-  // that becomes active with no control focused gives the focus to its first
-  // stop (not to the first widget Qt created).
+  // end; from a widget that is no stop, to the first (or last); a focus that
+  // the move's handlers park on a control that is no stop comes back to the
+  // stop aimed at. The window's own focusNextPrevChild() hands over to this,
+  // so Tab, Shift+Tab and the focus leaving a widget that is hidden all
+  // follow the screen. A window that becomes active with no control focused
+  // gives the focus to its first stop (not to the first widget Qt created).
   bool focusNextPrevChild(bool next);
 
  protected:
@@ -106,6 +107,11 @@ class FormBinder : public QObject {
   // technology's editable-text calls) as textChanged alone. Either reaches the
   // model once, through edited, with the caret where the line has it; a line
   // that takes no input (read-only, disabled) shows its model's text again.
+  // Text set by other means in a text box that does not have the window's
+  // focus takes the road of a user who goes into the field and back (its
+  // gotFocus, the edit, its lostFocus), so the field commits it as when it
+  // is left; the keyboard focus stays where it was. The line's caret is
+  // placed once here, so that its first entry tells no caret event.
   void followLineEdit(QLineEdit* edit, forms::Control* control, std::function<void(const QString&)> edited);
 
   // Once the events of the moment have been handled, a list whose selection
@@ -150,9 +156,10 @@ class FormBinder : public QObject {
   // Hands a mouse or key release to the widget itself, as the input it is:
   // the click it makes is the mouse's or the key's, no other road's.
   void deliverInput(QWidget* widget, QEvent* event);
-  // After a key acted, a keyboard user stays where they were: when the
-  // handler gave the focus to a control that is no Tab stop (the hidden
-  // focus button), it comes back to the control the key acted on.
+  // After a key acted (also Tab or Shift+Tab, which moved the focus), a
+  // keyboard user stays where they were: when the handler gave the focus to
+  // a control that is no Tab stop (the hidden focus button), it comes back
+  // to the control the key acted on (or aimed at).
   void keepKeyboardFocus(const QPointer<QWidget>& acted);
   // A picture, label or image with the focus shows a focus frame around it.
   void showFocusFrame(QWidget* widget, const forms::Control* control);

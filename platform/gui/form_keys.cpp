@@ -478,7 +478,13 @@ bool FormBinder::focusNextPrevChild(bool next) {
   for (QWidget* w = m_root->window()->focusWidget(); w && at < 0 && w != m_root; w = w->parentWidget())
     at = order.indexOf(w);
   const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-  order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  const QPointer<QWidget> aimed(order[to]);
+  aimed->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  // What the move runs (the field left commits, and an emptied delay field
+  // switches its option off, which hands the focus to the hidden button) may
+  // park the focus on a control that is no stop: it comes back to the stop
+  // Tab aimed at.
+  keepKeyboardFocus(aimed);
   return true;
 }
 

@@ -3,7 +3,10 @@
 // from a fresh start with the real ffprobe and mkvmerge (Tab to the folder
 // boxes, the context-menu key and Shift+F10 to browse, Tab to Run, Space);
 // Enter and Space on Run and Halt; the focus before, during and after a run;
-// Enter in the audio-delay field, which keeps the focus; the Tab order of the
+// Enter in the audio-delay field, which keeps the focus, and Tab or
+// Shift+Tab out of it emptied, which land where they aim; a value typed into
+// the delay or minutes field and not committed, which Save Settings Now and
+// the window manager's close store; the Tab order of the
 // window as a table, in three states, and the stop the window opens on; the
 // context-menu key and Shift+F10 on every control that
 // has a right-click action, as a table with the action each runs (also with
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 #include "engine/shared_state.h"
 #include "tests/mainwindow/started_program.h"
@@ -355,6 +359,103 @@ TEST_F(KeyboardWindow, EnterInTheDelayFieldKeepsTheFocus) {
   EXPECT_EQ(focus(), program.widget(f().chk_AudioDelayAdjust));
   key(Qt::Key_Tab);
   EXPECT_EQ(focus(), after);
+}
+
+// Tab or Shift+Tab out of the emptied audio-delay field switches the delay
+// off, as leaving the field does, and the focus lands where the key aimed:
+// on the next stop, or back on the delay box; the next Tab goes on from
+// there. The focus never falls into the hidden button.
+TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  QWidget* field = program.widget(f().txt_AudioDelayValue);
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const forms::Control* lands;
+  };
+  const Case cases[] = {
+      {"Tab: the next stop", Qt::Key_Tab, Qt::NoModifier, f().chk_AddAudio},
+      {"Shift+Tab: the delay box", Qt::Key_Backtab, Qt::ShiftModifier, f().chk_AudioDelayAdjust},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
+    key(Qt::Key_Space);
+    ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), field) << "the field follows its box";
+    ASSERT_TRUE(f().txt_AudioDelayValue->text().isEmpty());
+    key(c.key, c.modifiers);
+    EXPECT_EQ(f().chk_AudioDelayAdjust->value(), 0) << "the emptied field switched the delay off";
+    EXPECT_FALSE(foundation().g_AudioDelayAdjust);
+    EXPECT_FALSE(field->isEnabled());
+    QWidget* lands = program.widget(c.lands);
+    EXPECT_EQ(focus() ? focus()->objectName() : QString(), c.lands->name());
+    EXPECT_EQ(f().activeControl(), c.lands);
+    // The next Tab goes on from there, to the stop after it on the screen.
+    const QVector<QWidget*> order = program.window().binder().tabOrder();
+    const qsizetype at = order.indexOf(lands);
+    ASSERT_GE(at, 0);
+    key(Qt::Key_Tab);
+    ASSERT_NE(order.value(at + 1), nullptr);
+    EXPECT_EQ(focus() ? focus()->objectName() : QString(), order.value(at + 1)->objectName());
+  }
+}
+
+// A value typed into the audio delay or the split minutes field and not yet
+// committed (no Enter, the focus still in the field) is what Save Settings
+// Now, chosen from its menu, stores, and what the window manager's close
+// stores as the program ends; the focus stays in the field after the save.
+TEST_F(KeyboardWindow, ATypedFieldIsWhatSaveSettingsNowAndTheEndStore) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(foundation().g_SaveOnExit);
+  const auto saved = [&](const char* key) {
+    for (const QString& line : QString::fromUtf8(program.read(u("Ostrevin.ini"))).split(u("\r\n")))
+      if (line.startsWith(u(key) + u("="))) return line.mid(static_cast<qsizetype>(qstrlen(key)) + 1);
+    return QString();
+  };
+  struct Case {
+    const char* what;
+    forms::CheckBox* box;
+    forms::TextBox* field;
+    const char* typed;
+    const char* key;
+    bool atTheEnd;  // the window manager's close, else Save Settings Now
+  };
+  const Case cases[] = {
+      {"the delay, Save Settings Now", f().chk_AudioDelayAdjust, f().txt_AudioDelayValue, "99", "Audio Delay", false},
+      {"the minutes, Save Settings Now", f().chk_SplitVideos, f().txt_SplitVideosValue, "77",
+       "Split multiple video files (minutes)", false},
+      {"the delay, the program's end", f().chk_AudioDelayAdjust, f().txt_AudioDelayValue, "-120", "Audio Delay", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* field = program.widget(c.field);
+    if (c.box->value() == 0) {
+      EXPECT_GT(tabTo(c.box), 0);
+      key(Qt::Key_Space);
+      ASSERT_EQ(c.box->value(), 1);
+    }
+    // Tab into the field selects its text: what is typed replaces it.
+    EXPECT_GT(tabTo(c.field), 0);
+    QTest::keyClicks(field, u(c.typed));
+    ASSERT_EQ(c.field->text(), u(c.typed));
+    ASSERT_EQ(focus(), field);
+    if (c.atTheEnd) {
+      program.window().windowHandle()->close();
+      EXPECT_FALSE(program.window().isVisible());
+    } else {
+      program.window().binder().actionFor(f().mnu_SaveNow)->trigger();
+      EXPECT_EQ(focus(), field) << "the field keeps the focus";
+      EXPECT_EQ(c.field->text(), u(c.typed));
+    }
+    EXPECT_EQ(saved(c.key), u(c.typed));
+  }
+  // The minutes committed as the focus left them stay stored at the end.
+  EXPECT_EQ(saved("Split multiple video files (minutes)"), u("77"));
 }
 
 // The Tab order of the main window as a reader meets it: the button row, the

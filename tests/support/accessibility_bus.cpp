@@ -94,7 +94,7 @@ QString Listener::listen() {
   bus = QDBusConnection::connectToBus(address.value(), u("screen-reader"));
   if (!bus.isConnected()) return u("cannot connect to ") + address.value();
   bool connected = true;
-  for (const char* member : {"PropertyChange", "StateChanged"})
+  for (const char* member : {"PropertyChange", "StateChanged", "TextCaretMoved", "TextSelectionChanged"})
     connected &= bus.connect(QString(), QString(), u("org.a11y.atspi.Event.Object"), u(member), this,
                              SLOT(onEvent(QDBusMessage)));
   connected &=
@@ -102,7 +102,8 @@ QString Listener::listen() {
   if (!connected) return u("cannot listen for the bus's events");
   // Registered as a screen reader registers: the registry tells the program,
   // which from then on sends these events.
-  for (const char* event : {"object:property-change", "object:state-changed", "focus:"}) {
+  for (const char* event : {"object:property-change", "object:state-changed", "object:text-caret-moved",
+                            "object:text-selection-changed", "focus:"}) {
     QDBusMessage reg = QDBusMessage::createMethodCall(u("org.a11y.atspi.Registry"), u("/org/a11y/atspi/registry"),
                                                       u("org.a11y.atspi.Registry"), u("RegisterEvent"));
     reg << u(event) << QStringList() << QString();

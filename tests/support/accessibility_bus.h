@@ -32,7 +32,7 @@ void runChildOnTheBus(const char* childTest, int timeoutMs = 240000);
 
 // One event as it came over the bus.
 struct BusEvent {
-  QString member;  // PropertyChange, StateChanged, Focus
+  QString member;  // PropertyChange, StateChanged, TextCaretMoved, TextSelectionChanged, Focus
   QString kind;    // accessible-description, accessible-value, showing, ...
   int detail1 = 0;
   QVariant data;   // the event's value (a description's text)
@@ -43,7 +43,8 @@ struct BusEvent {
 std::string describe(const QVector<BusEvent>& events);
 
 // A connection of its own to the accessibility bus that has registered for
-// the object and focus events and keeps what arrives.
+// the object (property, state, caret and selection) and focus events, as a
+// screen reader does, and keeps what arrives.
 class Listener : public QObject {
   Q_OBJECT
  public:
