@@ -448,8 +448,10 @@ TEST_F(LanguagesAndTitles, TheTitleDialogHidesWhenAnotherWindowIsActivated) {
     QApplication::sendEvent(edit, &menuEvent);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    // What the menu's opening queued has run (a call queued behind it has).
+    bool reached = false;
+    QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; }, 20000));
     EXPECT_TRUE(title().visible());
     popup->close();
     QCoreApplication::processEvents();
