@@ -55,6 +55,11 @@ bool openEditor(const Kind& kind) {
   t.g_OptEditOptPatterns = QString::fromLatin1(kind.optMasks);
   s.g_OptEditSettings = *kind.settings;
   s.g_OptEditSettings.Folder = folder;
+  // The window opens on no rows: the listing at its activation lets events
+  // run, and until it is done the window must not show the rows of its last
+  // opening, maybe another kind's or another folder's.
+  editor().lvw_Files->setRows({});
+  t.fileRows.clear();
   Show_Dialog(editor());
   *kind.settings = s.g_OptEditSettings;
   return true;

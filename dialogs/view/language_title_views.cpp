@@ -63,7 +63,11 @@ bool focusStaysWithDialog(const QWidget* dialog) {
 
 // Raises the title dialog's windowLostFocus() once another window has taken
 // the focus from it, looked at once the change has settled. Only a dialog
-// that has had the focus in this opening can lose it.
+// that has had the focus in this opening can lose it: the window system's
+// answers may come late (a key typed ahead closes the dialog before its
+// activation arrives), so an activation or a change of focus that comes while
+// the dialog is not open counts for no opening, and a look asked for in one
+// opening does nothing in the next.
 class Title_Focus_Watch : public QObject {
  public:
   Title_Focus_Watch(QWidget* dialog, forms::frm_CustomTitleModel* model)
@@ -82,11 +86,16 @@ class Title_Focus_Watch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_dialog) {
       switch (event->type()) {
-        case QEvent::WindowActivate: m_hadFocus = true; break;
-        case QEvent::WindowDeactivate:
-          if (m_hadFocus) lookSoon();
+        case QEvent::WindowActivate:
+          if (open()) m_hadFocus = true;
           break;
-        case QEvent::Hide: m_hadFocus = false; break;
+        case QEvent::WindowDeactivate:
+          if (m_hadFocus && open()) lookSoon();
+          break;
+        case QEvent::Hide:
+          m_hadFocus = false;
+          ++m_opening;
+          break;
         default: break;
       }
     }
@@ -96,14 +105,15 @@ class Title_Focus_Watch : public QObject {
  private:
   bool open() const { return m_model && m_dialog && m_model->visible() && m_dialog->isVisible(); }
   void lookSoon() {
-    QTimer::singleShot(0, this, [this] {
-      if (open() && !focusStaysWithDialog(m_dialog)) Q_EMIT m_model->windowLostFocus();
+    QTimer::singleShot(0, this, [this, opening = m_opening] {
+      if (opening == m_opening && open() && !focusStaysWithDialog(m_dialog)) Q_EMIT m_model->windowLostFocus();
     });
   }
 
   QPointer<QWidget> m_dialog;
   QPointer<forms::frm_CustomTitleModel> m_model;
   bool m_hadFocus = false;
+  int m_opening = 0;  // counts the hides: an opening ends with one
 };
 
 }  // namespace

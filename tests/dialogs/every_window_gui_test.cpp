@@ -289,14 +289,17 @@ class EveryWindow : public ::testing::Test {
     } else if (auto* dropDown = qobject_cast<dialogs::RecentFoldersView*>(view)) {
       program.seams().modalHandlers[name] = [&, dropDown] {
         QTimer::singleShot(5, dropDown, [&, dropDown] {
-          EXPECT_TRUE(QTest::qWaitForWindowActive(dropDown));
+          if (!dropDown->isVisible()) return;  // closed by itself: nothing to look at
+          EXPECT_TRUE(test::Wait_Until_Active(dropDown));
           lookAndLeave();
         });
         dropDown->runModal();
       };
     }
+    // The modal show returns once the window has closed: it was looked at
+    // by then, or it closed by itself.
     open();
-    QCoreApplication::processEvents();
+    program.seams().modalHandlers.remove(name);
     EXPECT_EQ(looked, 1) << s(name);
     EXPECT_FALSE(view->isVisible()) << s(name) << " stays open after Esc";
   }

@@ -100,10 +100,13 @@ class FocusReturn : public ::testing::Test, public test::RealDialogs {
     expectFocusOn(before);
   }
 
-  // Once the events queued meanwhile have run, the control has the focus,
-  // shows and is named, in the program and in its own window.
+  // The control gets the focus back (once the events queued meanwhile have
+  // run: waited for, 20 s at most), shows and is named, in the program and in
+  // its own window.
   void expectFocusOn(QWidget* before) {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    (void)QTest::qWaitFor(
+        [before] { return QApplication::focusWidget() == before && before->window()->focusWidget() == before; },
+        20000);
     QWidget* now = QApplication::focusWidget();
     EXPECT_EQ(now, before) << "the focus is on " << s(nameOf(now));
     ASSERT_NE(now, nullptr);

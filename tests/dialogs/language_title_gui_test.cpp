@@ -448,8 +448,10 @@ TEST_F(LanguagesAndTitles, TheTitleDialogHidesWhenAnotherWindowIsActivated) {
     QApplication::sendEvent(edit, &menuEvent);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    // What the menu's opening queued has run (a call queued behind it has).
+    bool reached = false;
+    QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; }, 20000));
     EXPECT_TRUE(title().visible());
     popup->close();
     QCoreApplication::processEvents();
@@ -474,6 +476,41 @@ TEST_F(LanguagesAndTitles, TheTitleDialogHidesWhenAnotherWindowIsActivated) {
   EXPECT_FALSE(title().visible());
   EXPECT_EQ(foundation().g_CustomVideoTitle, u("Kept"));
   EXPECT_EQ(f().chk_CustomVideoTitle->caption(), u("Set Custom Video Title (NOT empty)"));
+}
+
+// The window system's answers can come late: after Esc typed ahead closed the
+// title dialog, its activation arrives for the hidden dialog and the main
+// window takes the focus back from it. The next opening stays open for the
+// user, who types a title and keeps it with Enter.
+TEST_F(LanguagesAndTitles, ALateActivationOfAClosedTitleDialogClosesNoLaterOpening) {
+  auto* view = p->program.window().findChild<platform::DialogView*>(title().name());
+  ASSERT_NE(view, nullptr);
+  p->act = [](platform::DialogView& shown) {
+    QWidget* focus = shown.focusWidget();
+    QTest::keyClick(focus ? focus : &shown, Qt::Key_Escape);
+  };
+  p->menu(f().mnu_CustomVideoTitle);
+  ASSERT_EQ(p->opened, 1);
+  ASSERT_FALSE(title().visible());
+  ASSERT_TRUE(test::Wait_Until_Active(&p->program.window()));
+  for (const QEvent::Type late : {QEvent::WindowActivate, QEvent::WindowDeactivate}) {
+    QEvent event(late);
+    QApplication::sendEvent(view, &event);
+  }
+
+  bool openWhenActive = false;
+  p->act = [&](platform::DialogView& shown) {
+    openWhenActive = title().visible() && shown.isVisible();
+    auto* edit = in<QLineEdit>(shown, title().txt_CustomTitle);
+    edit->selectAll();
+    typeText(edit, u("Typed in time"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  p->menu(f().mnu_CustomVideoTitle);
+  EXPECT_EQ(p->opened, 2);
+  EXPECT_TRUE(openWhenActive);
+  EXPECT_FALSE(title().visible());
+  EXPECT_EQ(foundation().g_CustomVideoTitle, u("Typed in time"));
 }
 
 // Laid out with the real fonts, each dialog shows every control whole, inside

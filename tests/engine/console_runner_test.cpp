@@ -542,20 +542,28 @@ TEST_F(ConsoleRunnerFake, HaltKillsAChildThatIgnoresTheRequestToStop) {
 }
 
 TEST_F(ConsoleRunnerFake, TimersKeepFiringWhileAChildPrintsNothing) {
+  // The child stays silent until the test's timer has fired ten times (it
+  // then leaves a file), for a minute at most.
+  const QString go = path(QStringLiteral("go"));
   FakeToolSpec spec;
-  spec.delayMs = 600;
-  spec.lines = {QStringLiteral("done")};
+  spec.extraShell = QStringLiteral(
+                        "i=0\n"
+                        "while [ ! -e %1 ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                        "if [ -e %1 ]; then echo done; else echo starved; fi")
+                        .arg(QStringLiteral("'") + go + QStringLiteral("'"));
   const QString tool = fake(QStringLiteral("ffprobe"), spec);
   int ticks = 0;
   QTimer timer;
   timer.setInterval(10);
-  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  QObject::connect(&timer, &QTimer::timeout, [&ticks, &go] {
+    if (++ticks == 10) QFile(go).open(QIODevice::WriteOnly);
+  });
   timer.start();
   QString output;
   Run_And_Capture(tool, {}, output);
   timer.stop();
-  EXPECT_EQ(output, QStringLiteral("done\r\n"));
-  EXPECT_GE(ticks, 10) << "the event loop starved while the child was silent";
+  EXPECT_EQ(output, QStringLiteral("done\r\n")) << "the event loop starved while the child was silent";
+  EXPECT_GE(ticks, 10);
 }
 
 // A run started from a queued call (as the Run handler is, behind the mouse
@@ -654,8 +662,16 @@ TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
     // Left alone it would wait a minute and end with exit code 0.
     spec.extraShell = QStringLiteral("exec '%1' 60").arg(waiter);
     const QString tool = fake(QStringLiteral("silent%1").arg(reader), spec);
-    // The halt arrives through the event loop, as a click on Halt does.
-    QTimer::singleShot(150, [] { foundation().g_Halt = true; });
+    // The halt arrives through the event loop, as a click on Halt does, once
+    // the child has started (its process id written).
+    QTimer halter;
+    halter.setInterval(5);
+    QObject::connect(&halter, &QTimer::timeout, [&halter, &spec] {
+      if (readPid(spec.pidFile) <= 0) return;
+      foundation().g_Halt = true;
+      halter.stop();
+    });
+    halter.start();
     QString output = QStringLiteral("old");
     if (reader == 0) Run_And_Capture(tool, {}, output);
     if (reader == 1) Run_And_Capture_Large(tool, {}, output);
@@ -675,20 +691,24 @@ TEST_F(ConsoleRunnerFake, ASilentChildCanBeHalted) {
 // A version question: a tool that answers in time keeps its answer; one that
 // never ends is stopped once the limit has passed and gives no answer.
 TEST_F(ConsoleRunnerFake, AVersionProbeStopsAToolThatNeverAnswers) {
-  engine().versionProbeLimitMs = 300;
   const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("hung"));
+  // The limit: short where the tool never ends, the program's own where it
+  // answers (a loaded machine may take a while to start a shell).
   const struct {
     const char* name;
     QString shell;
     QString answer;
     int exitCode;
+    int limitMs;
   } cases[] = {
-      {"answers", QStringLiteral("printf 'tool v1\\n'"), QStringLiteral("tool v1\r\n"), 0},
-      {"never ends", QStringLiteral("exec '%1' 600").arg(waiter), QString(), -1},
-      {"answers, then never ends", QStringLiteral("printf 'tool v1\\n'\nexec '%1' 600").arg(waiter), QString(), -1},
+      {"answers", QStringLiteral("printf 'tool v1\\n'"), QStringLiteral("tool v1\r\n"), 0, 10000},
+      {"never ends", QStringLiteral("exec '%1' 600").arg(waiter), QString(), -1, 300},
+      {"answers, then never ends", QStringLiteral("printf 'tool v1\\n'\nexec '%1' 600").arg(waiter), QString(), -1,
+       300},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    engine().versionProbeLimitMs = c.limitMs;
     FakeToolSpec spec;
     spec.pidFile = path(QStringLiteral("pid"));
     spec.extraShell = c.shell;
@@ -926,7 +946,9 @@ TEST_F(ConsoleRunnerFake, VersionQuestionsAskedSideBySideEachGetTheirOwnAnswer) 
 // in time keeps its answer; one still running is stopped at once, without an
 // answer. A question never answered stops its tool when it goes.
 TEST_F(ConsoleRunnerFake, AVersionQuestionAnsweredLateKeepsItsOwnTimeLimit) {
-  engine().versionProbeLimitMs = 300;
+  // Long enough for a shell that answers at once to have ended within it on
+  // a loaded machine.
+  engine().versionProbeLimitMs = 3000;
   const QString waiter = sleeperNamed(path(QStringLiteral("waiter")), QStringLiteral("hung"));
   FakeToolSpec answers;
   answers.lines = {QStringLiteral("tool v1")};
@@ -934,7 +956,7 @@ TEST_F(ConsoleRunnerFake, AVersionQuestionAnsweredLateKeepsItsOwnTimeLimit) {
   hangs.pidFile = path(QStringLiteral("hung.pid"));
   hangs.extraShell = QStringLiteral("exec '%1' 600").arg(waiter);
   FakeToolSpec slow;
-  slow.delayMs = 600;
+  slow.delayMs = 3300;  // past the limit
   const QString quick = fake(QStringLiteral("quick"), answers);
   const QString hung = fake(QStringLiteral("hung"), hangs);
   const QString meanwhile = fake(QStringLiteral("meanwhile"), slow);

@@ -65,6 +65,9 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
     f.g_SystemMkvmergePath = tool;
   }
   bool changed = false;
+  // The parts mkvmerge had begun when it was held: the second, or a later one
+  // where it went on for a moment before the stop reached it.
+  qsizetype partsWhenHalted = 0;
   onProgress = [&](int) {
     if (changed || (c.halt && !QFile::exists(paused))) return;
     changed = true;
@@ -73,7 +76,10 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
     } else {
       EXPECT_TRUE(QDir(target).removeRecursively());
     }
-    if (c.halt) f.g_Halt = true;
+    if (c.halt) {
+      partsWhenHalted = entriesOf(moved).filter(S(".ostrevin-")).size();
+      f.g_Halt = true;
+    }
   };
 
   const QStringList names = {S("Alpha.mp4"), S("Beta.mp4")};
@@ -125,7 +131,12 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
     // Nothing of the run is left there: its files are in the trash under
     // their final names in the folder where they now are, each named.
     EXPECT_EQ(entriesOf(moved), QStringList{earlierName});
-    const QStringList parts = c.split ? QStringList{S("Alpha-001.mkv"), S("Alpha-002.mkv")} : QStringList{S("Alpha.mkv")};
+    QStringList parts{S("Alpha.mkv")};
+    if (c.split) {
+      ASSERT_GE(partsWhenHalted, 2) << "held at the second part";
+      parts.clear();
+      for (qsizetype i = 1; i <= partsWhenHalted; ++i) parts << S("Alpha-%1.mkv").arg(i, 3, 10, QLatin1Char('0'));
+    }
     EXPECT_EQ(trashed(), parts);
     for (const QString& part : parts) {
       EXPECT_EQ(trashInfoPath(part), moved + part);

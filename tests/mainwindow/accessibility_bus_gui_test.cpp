@@ -155,13 +155,13 @@ TEST(AccessibilityBus, DISABLED_OnTheBus) {
       // The window system makes the shown drop-down the active window (there
       // is no window manager on the virtual X server to do it).
       QApplication::setActiveWindow(dropDown);
-      waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 5000);
-      waitFor([&] { return focusedEntries().contains(a); }, 5000);
+      waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 20000);
+      waitFor([&] { return focusedEntries().contains(a); }, 20000);
       onOpening = focusedEntries();
       l.events.clear();
       QTest::keyClick(dropDown->list(), Qt::Key_Down);
       QTest::keyClick(dropDown->list(), Qt::Key_Down);
-      waitFor([&] { return focusedEntries().size() >= 2; }, 5000);
+      waitFor([&] { return focusedEntries().size() >= 2; }, 20000);
       onDowns = focusedEntries();
       QTest::keyClick(dropDown->list(), Qt::Key_Escape);
       // A list that stayed open is closed, so that the test fails instead of hanging.

@@ -40,6 +40,14 @@ using ostrevin::test::StartedProgram;
 
 namespace {
 
+// Lets run what the program has queued until now (what it does once it has
+// answered a call): a call queued behind it has run.
+void letQueuedRun() {
+  bool reached = false;
+  QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(ostrevin::test::bus::waitFor([&reached] { return reached; }, 20000));
+}
+
 const char* kChildTest = "ControlActionsBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -143,12 +151,12 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
       ASSERT_FALSE(at.isEmpty());
       if (QString(u(c.action)) == u("text")) {
         EXPECT_TRUE(l.doAction(at, u("SetFocus")));
-        EXPECT_TRUE(waitFor([&] { return f.activeControl() == c.control; }, 5000)) << "the field has the focus";
+        EXPECT_TRUE(waitFor([&] { return f.activeControl() == c.control; }, 20000)) << "the field has the focus";
         EXPECT_TRUE(l.setTextContents(at, u(c.text)));
       } else {
         EXPECT_TRUE(l.doAction(at, u(c.action))) << l.actionNames(at).join(u(", ")).toStdString();
       }
-      EXPECT_TRUE(waitFor(c.modelHolds, 5000)) << "the model holds what was done";
+      EXPECT_TRUE(waitFor(c.modelHolds, 20000)) << "the model holds what was done";
       // The widget shows what the model holds.
       if (auto* box = qobject_cast<QCheckBox*>(program.widget(c.control))) {
         EXPECT_EQ(box->checkState() == Qt::Checked, static_cast<forms::CheckBox*>(c.control)->value() == 1);
@@ -160,7 +168,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
     if (!goOn) return;
     // The user goes on to the Run button: a field left commits its text.
     EXPECT_TRUE(l.doAction(path(f.btn_RunOstrevin), u("SetFocus")));
-    EXPECT_TRUE(waitFor([&] { return f.activeControl() == f.btn_RunOstrevin; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return f.activeControl() == f.btn_RunOstrevin; }, 20000));
     f.mnu_SaveNow->doClick();
     const QByteArray ini = program.read(u("Ostrevin.ini"));
     for (const Case& c : table) {
@@ -187,7 +195,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   ASSERT_FALSE(HasFatalFailure());
   // A folder box as a menu button: its menu request opens its pop-up.
   EXPECT_TRUE(l.doAction(path(f.pic_TargetPath), u("ShowMenu")));
-  EXPECT_TRUE(waitFor([&] { return program.seams().count(u("popupMenu")) > 0; }, 5000));
+  EXPECT_TRUE(waitFor([&] { return program.seams().count(u("popupMenu")) > 0; }, 20000));
   const QVector<test::SeamCall> popups = program.seams().callsOf(u("popupMenu"));
   ASSERT_FALSE(popups.isEmpty());
   EXPECT_EQ(popups.front().title, u("mnu_PopupTargetBrowse"));
@@ -206,9 +214,9 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
     auto* combo = qobject_cast<QComboBox*>(rateView->widgetFor(r.cbo_FrameRate));
     ASSERT_TRUE(combo && combo->lineEdit() && combo->isEnabled());
     EXPECT_TRUE(l.setTextContents(pathOf(combo->lineEdit()), u("20p")));
-    EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == u("20p"); }, 5000)) << "the model holds the rate";
+    EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == u("20p"); }, 20000)) << "the model holds the rate";
     EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.btn_Done)), u("Press")));
-    EXPECT_TRUE(waitFor([&] { return !rateView->isVisible(); }, 5000)) << "Done took the rate";
+    EXPECT_TRUE(waitFor([&] { return !rateView->isVisible(); }, 20000)) << "Done took the rate";
   });
   program.seams().popupAnswers.enqueue(0);
   EXPECT_TRUE(l.doAction(path(f.pic_VideoFrameRate), u("ShowMenu")));
@@ -217,7 +225,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   // The main window active again, as a window manager makes it once the
   // dialog has gone (the virtual X server has none).
   program.window().activateWindow();
-  EXPECT_TRUE(waitFor([&] { return program.window().isActiveWindow(); }, 5000));
+  EXPECT_TRUE(waitFor([&] { return program.window().isActiveWindow(); }, 20000));
   const QVector<Case> rateCases = {
       {"check box: Set Video Frame Rate ticked once the dialog set a rate", f.chk_VideoFrameRate, "Toggle", "",
        [&] { return f.chk_VideoFrameRate->value() == 1; }, "Set Video Frame Rate Value", "20p"},
@@ -252,7 +260,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
   ASSERT_TRUE(minutesEdit && !minutesEdit->isEnabled());
   const QString minutes = f.txt_SplitVideosValue->text();
   l.setTextContents(path(f.txt_SplitVideosValue), u("45"));
-  waitFor([] { return false; }, 300);
+  letQueuedRun();
   EXPECT_EQ(f.txt_SplitVideosValue->text(), minutes);
   EXPECT_EQ(minutesEdit->text(), minutes) << "the field shows what its model holds";
 
@@ -294,7 +302,7 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
         EXPECT_TRUE(l.selectRow(pathOf(list), row));
         EXPECT_TRUE(waitFor([&] { return program.seams().count(u("messageBox")) > boxes; }, 10000))
             << "the selected row's file was asked for";
-        waitFor([] { return false; }, 300);
+        letQueuedRun();
         const QVector<test::SeamCall> told = program.seams().callsOf(u("messageBox"));
         ASSERT_EQ(told.size(), boxes + 1) << "the choice was taken once";
         EXPECT_EQ(told.back().title, u("The 'local' mkvmerge copy was not found!"));
@@ -308,11 +316,11 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
         QString shown = held;
         shown.replace(u("\r\n"), u("\n"));
         l.setTextContents(pathOf(text), u("Nothing"));
-        EXPECT_TRUE(waitFor([&] { return text->toPlainText() == shown && v.txt_VideoInfo->text() == held; }, 5000))
+        EXPECT_TRUE(waitFor([&] { return text->toPlainText() == shown && v.txt_VideoInfo->text() == held; }, 20000))
             << text->toPlainText().toStdString();
         // Done, pressed over the bus, closes the window.
         EXPECT_TRUE(l.doAction(pathOf(viewer->widgetFor(v.btn_Done)), u("Press")));
-        EXPECT_TRUE(waitFor([&] { return !viewer->isVisible(); }, 5000));
+        EXPECT_TRUE(waitFor([&] { return !viewer->isVisible(); }, 20000));
       });
   program.leftClick(f.btn_ViewVidInfo);
   EXPECT_TRUE(viewed);

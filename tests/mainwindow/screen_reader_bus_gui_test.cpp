@@ -307,7 +307,7 @@ TEST(ScreenReaderBus, DISABLED_OnTheBus) {
     opened = true;
     QTimer::singleShot(0, [&] {
       QApplication::setActiveWindow(dropDown);
-      waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 5000);
+      waitFor([&] { return QApplication::focusWidget() == dropDown->list(); }, 20000);
       QTest::keyClick(dropDown->list(), Qt::Key_Down);
       QTest::keyClick(dropDown->list(), Qt::Key_Return);
       // A list that stayed open is closed, so that the test fails instead of hanging.

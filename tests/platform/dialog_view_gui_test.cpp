@@ -21,6 +21,7 @@
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_seams.h"
 #include "platform/gui/window_binder.h"
+#include "tests/support/dialog_session_gui.h"
 
 using namespace ostrevin;
 using namespace ostrevin::forms;
@@ -69,7 +70,7 @@ class DialogBase : public ::testing::Test {
   // to close is closed after a long while and the test fails instead.
   void showAndAct(std::function<void()> act) {
     QTimer::singleShot(0, view.get(), [this, act] {
-      EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+      EXPECT_TRUE(test::Wait_Until_Active(view.get()));
       act();
     });
     QTimer::singleShot(30000, view.get(), [this] {

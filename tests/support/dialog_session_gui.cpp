@@ -12,16 +12,28 @@ namespace ostrevin::test {
 
 namespace {
 
+bool isActive(const QWidget* window) {
+  return window && window->isVisible() && QGuiApplication::focusWindow() == window->window()->windowHandle();
+}
+
 void actWhenReady(platform::DialogView* view, const std::function<bool()>& ready,
                   const std::function<void(platform::DialogView&)>& act, QDeadlineTimer deadline) {
   QTimer::singleShot(5, view, [view, ready, act, deadline] {
-    if (ready && !ready() && !deadline.hasExpired()) return actWhenReady(view, ready, act, deadline);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+    // A window that closed by itself before the test could act is left so.
+    if (!view->model().visible()) return;
+    const bool up = isActive(view) && (!ready || ready());
+    if (!up && !deadline.hasExpired()) return actWhenReady(view, ready, act, deadline);
+    EXPECT_TRUE(isActive(view)) << view->objectName().toStdString() << " never became the focus window";
+    EXPECT_TRUE(!ready || ready()) << view->objectName().toStdString() << " never became ready";
     if (act) act(*view);
   });
 }
 
 }  // namespace
+
+bool Wait_Until_Active(QWidget* window, int ms) {
+  return QTest::qWaitFor([window] { return isActive(window); }, ms);
+}
 
 void Answer_Modal_With_View(FakeSeams& seams, platform::DialogView* view, std::function<bool()> ready,
                             std::function<void(platform::DialogView&)> act) {

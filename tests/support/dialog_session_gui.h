@@ -13,10 +13,18 @@
 
 namespace ostrevin::test {
 
+// Waits, 20 s at most, until the window is shown and is itself the one the
+// keys go to (the focus window). Qt's own wait for an active window is met
+// while the window it belongs to is active, before the window system has
+// activated the dialog: a key sent then may close it before its activation
+// arrives.
+bool Wait_Until_Active(QWidget* window, int ms = 20000);
+
 // The modal show of the view's window (registered under its model's name)
-// brings up the real window. Once ready() holds (asked every 5 ms, for 20 s
-// at most; no ready means at once) act runs in it, after the window has become active; a window
-// still open 30 s after its show fails the test and is hidden.
+// brings up the real window. Once the window itself is the focus window and
+// ready() holds (both asked every 5 ms, for 20 s at most; no ready means the
+// first) act runs in it; a window still open 30 s after its show fails the
+// test and is hidden.
 void Answer_Modal_With_View(FakeSeams& seams, platform::DialogView* view, std::function<bool()> ready,
                             std::function<void(platform::DialogView&)> act);
 

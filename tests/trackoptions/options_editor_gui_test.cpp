@@ -37,6 +37,8 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 constexpr quint32 kWhite = forms::colors::WindowBackground;
 constexpr quint32 kGrey = forms::frm_OptionsFilesModel::kNoValueColor;
+// The rows of the audio folder that every test starts with.
+const QStringList kAudioRows{u("a.ac3|a.ac3.opt"), u("b.ac3|b.ac3.opt"), u("c.ac3|"), u("|orphan.dts.opt")};
 
 // One start of the program on a folder of audio files, with the dialogs'
 // windows made and the editor's modal show answered by the real window.
@@ -44,9 +46,9 @@ class Session {
  public:
   using Act = std::function<void(platform::DialogView&)>;
 
-  Session(const QString& videos, const QByteArray& ini) {
+  // listing: the rows that an opening lists (see listings).
+  Session(const QStringList& rows, const QByteArray& ini) : listing(rows) {
     program.write(u("Ostrevin.ini"), QString::fromUtf8(ini).split(u("\r\n"), Qt::SkipEmptyParts));
-    (void)videos;
   }
   void start() {
     program.start();
@@ -55,7 +57,7 @@ class Session {
     ASSERT_NE(view, nullptr);
     forms::frm_OptionsFilesModel& editor = forms::windows().frm_OptionsFiles;
     program.seams().modalHandlers[u("frm_OptionsFiles")] = [this, &editor] {
-      actWhenListed(editor, QDeadlineTimer(20000));
+      actWhenListed(listings.isEmpty() ? listing : listings.takeFirst(), QDeadlineTimer(20000));
       QTimer::singleShot(30000, view, [&editor] {
         if (!editor.visible()) return;
         ADD_FAILURE() << "the editor stayed open";
@@ -64,12 +66,27 @@ class Session {
       view->runModal();
     };
   }
+  // The rows the editor's list shows: its media file and its options file.
+  QStringList shownRows() const {
+    auto* tree = qobject_cast<QTreeWidget*>(view->widgetFor(forms::windows().frm_OptionsFiles.lvw_Files));
+    QStringList rows;
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+      rows << tree->topLevelItem(i)->text(0) + u("|") + tree->topLevelItem(i)->text(1);
+    return rows;
+  }
   // The opening lists the folder while events run: the user acts once the
-  // list is there (not from inside the listing).
-  void actWhenListed(forms::frm_OptionsFilesModel& editor, QDeadlineTimer deadline) {
-    QTimer::singleShot(5, view, [this, &editor, deadline] {
-      if (editor.lvw_Files->listCount() == 0 && !deadline.hasExpired()) return actWhenListed(editor, deadline);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+  // window is the focus window (the one the keys go to) and its list shows
+  // the rows of this opening (not from inside the listing).
+  void actWhenListed(const QStringList& wanted, QDeadlineTimer deadline) {
+    QTimer::singleShot(5, view, [this, wanted, deadline] {
+      // A window that closed by itself before the test could act is left so.
+      if (!forms::windows().frm_OptionsFiles.visible()) return;
+      const bool active = QGuiApplication::focusWindow() == view->windowHandle();
+      const bool listed = active && shownRows() == wanted;
+      if (!listed && !deadline.hasExpired()) return actWhenListed(wanted, deadline);
+      if (!listed)
+        ADD_FAILURE() << "the editor did not come up listing " << wanted.join(u(",")).toStdString() << "; active "
+                      << active << ", listing " << shownRows().join(u(",")).toStdString();
       ++opened;
       if (act) act(*view);
     });
@@ -87,6 +104,24 @@ class Session {
   platform::DialogView* view = nullptr;
   Act act;
   int opened = 0;
+  // What the next openings list, in turn; an opening beyond them lists listing.
+  QList<QStringList> listings;
+  QStringList listing;
+};
+
+// Runs look() whenever a watched widget is about to be painted.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> look) : m_look(std::move(look)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_look();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> m_look;
 };
 
 class EditorWindow : public ::testing::Test {
@@ -101,7 +136,7 @@ class EditorWindow : public ::testing::Test {
     write("b.ac3.opt", "Title=Same\r\nDelay=200\r\nForced=no\r\n");
     write("c.ac3");
     write("orphan.dts.opt", "Title=Left over\r\n");
-    session = std::make_unique<Session>(videos, iniText());
+    session = std::make_unique<Session>(kAudioRows, iniText());
     session->start();
     ASSERT_FALSE(HasFailure());
   }
@@ -124,12 +159,7 @@ class EditorWindow : public ::testing::Test {
     return qobject_cast<T*>(session->view->widgetFor(c));
   }
   QTreeWidget* tree() { return in<QTreeWidget>(m().lvw_Files); }
-  QStringList shownRows() {
-    QStringList rows;
-    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
-      rows << tree()->topLevelItem(i)->text(0) + u("|") + tree()->topLevelItem(i)->text(1);
-    return rows;
-  }
+  QStringList shownRows() { return session->shownRows(); }
   int rowOf(const char* text) {
     for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* item = tree()->topLevelItem(i);
@@ -139,7 +169,12 @@ class EditorWindow : public ::testing::Test {
     return 0;
   }
   // Picks rows with the mouse: a click on the first, Ctrl+clicks on the others.
+  // The list's Click runs once the list has settled its selection: the test
+  // goes on once it has run for every click (20 s at most).
   void pickRows(std::initializer_list<const char*> rows) {
+    int clicks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(m().lvw_Files, &forms::Control::click, [&clicks] { ++clicks; });
     bool first = true;
     for (const char* r : rows) {
       const QRect at = tree()->visualItemRect(tree()->topLevelItem(rowOf(r)));
@@ -147,7 +182,10 @@ class EditorWindow : public ::testing::Test {
                         at.center());
       first = false;
     }
-    QCoreApplication::processEvents();  // the list's click runs once the list has settled
+    const auto wanted = static_cast<int>(rows.size());
+    EXPECT_TRUE(QTest::qWaitFor([&clicks, wanted] { return clicks == wanted; }, 20000))
+        << "the list's Click ran " << clicks << " times for " << wanted << " clicks";
+    QObject::disconnect(counting);
   }
   // Types text into a value box: a click into it, the old text selected and replaced.
   void type(forms::Control* box, const QString& text) {
@@ -165,7 +203,7 @@ class EditorWindow : public ::testing::Test {
   void leaveBoxes() {
     QWidget* sticky = in<QCheckBox>(m().chk_StickyDelay);
     sticky->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([sticky] { return QApplication::focusWidget() == sticky; }, 20000));
   }
   void click(const forms::Control* button) {
     QWidget* w = session->view->widgetFor(button);
@@ -217,6 +255,17 @@ TEST_F(EditorWindow, TheOptionsFilePopUpsOpenTheirEditors) {
   write("d.srt");
   write("d.srt.opt", "Language=English (eng)\r\n");
   forms::StartformModel& f = session->program.model();
+  const QStringList subtitleRows{u("d.srt|d.srt.opt")};
+  session->listings = {kAudioRows, subtitleRows};
+  // What the list shows each time it is painted, by the kind being opened:
+  // the subtitle editor never shows the audio editor's rows, not even while
+  // it lists its folder.
+  QStringList subtitlePaints;
+  PaintWatch paints([&] {
+    if (trackopts().g_OptEditCaption == u(trackoptions::kSubtitleCaption))
+      subtitlePaints << shownRows().join(u(","));
+  });
+  tree()->viewport()->installEventFilter(&paints);
   QStringList seen;
   session->act = [&](platform::DialogView& view) {
     seen << view.windowTitle() << shownRows().join(u(","));
@@ -237,6 +286,10 @@ TEST_F(EditorWindow, TheOptionsFilePopUpsOpenTheirEditors) {
   EXPECT_EQ(seen, (QStringList{u("Create and Edit Audio Options Files"),
                                u("a.ac3|a.ac3.opt,b.ac3|b.ac3.opt,c.ac3|,|orphan.dts.opt"),
                                u("Create and Edit Subtitle Options Files"), u("d.srt|d.srt.opt")}));
+  subtitlePaints.removeDuplicates();
+  ASSERT_FALSE(subtitlePaints.isEmpty());
+  for (const QString& painted : std::as_const(subtitlePaints))
+    EXPECT_TRUE(painted.isEmpty() || painted == subtitleRows.join(u(","))) << "painted: " << painted.toStdString();
 }
 
 TEST_F(EditorWindow, TwoRowsShowTheirCommonValuesAndGreyTheOthers) {
@@ -339,7 +392,7 @@ TEST_F(EditorWindow, StickyValuesKeptByCloseAndARestartButNotByEsc) {
   ASSERT_FALSE(ini.isEmpty());
   session.reset();
   test::resetProgramState();
-  session = std::make_unique<Session>(videos, ini);
+  session = std::make_unique<Session>(kAudioRows, ini);
   session->start();
   ASSERT_FALSE(HasFailure());
 
@@ -378,11 +431,20 @@ TEST_F(EditorWindow, EnterClosesAndTheCloseBoxRunsClose) {
 
 TEST_F(EditorWindow, TheLayoutFollowsTheWindowsSize) {
   session->openFromMenu([&](platform::DialogView& view) {
-    view.resize(view.width() + 200, view.height() + 120);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m().width(), platform::pixelsToTwips(view.width()));
+    const QSize wider(view.width() + 200, view.height() + 120);
+    view.resize(wider);
     QWidget* list = tree();
     QWidget* frame = session->view->widgetFor(m().fram_Controls);
+    // The window takes its new size, and its layout follows (waited for; the
+    // checks below say what did not follow).
+    (void)QTest::qWaitFor(
+        [&] {
+          return view.size() == wider && m().width() == platform::pixelsToTwips(wider.width()) &&
+                 frame->y() + frame->height() == wider.height();
+        },
+        20000);
+    EXPECT_EQ(view.size(), wider);
+    EXPECT_EQ(m().width(), platform::pixelsToTwips(view.width()));
     EXPECT_EQ(list->x() + list->width() + list->x(), view.width());
     EXPECT_EQ(frame->y() + frame->height(), view.height());
     EXPECT_EQ(list->y() + list->height(), frame->y());
@@ -395,14 +457,14 @@ TEST_F(EditorWindow, TheLayoutFollowsTheWindowsSize) {
     // kept for the restore and stored by Close.
     const int normalWidth = m().width();
     view.showMaximized();
-    QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return m().windowState() == 2 && frame->y() + frame->height() == view.height(); }, 20000);
     EXPECT_EQ(m().windowState(), 2);
     EXPECT_EQ(list->x() + list->width() + list->x(), view.width());
     EXPECT_EQ(frame->y() + frame->height(), view.height());
     EXPECT_FALSE(grip->isVisible());
     EXPECT_EQ(m().width(), normalWidth);
     view.showNormal();
-    QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return grip->isVisible(); }, 20000);
     EXPECT_TRUE(grip->isVisible());
     click(m().btn_Close);
   });

@@ -1,6 +1,7 @@
 // The options editor's handlers on its model, without widgets: the openers,
 // the list click and the boxes, Apply on one and on several rows, the sticky
 // values, Close and Esc, the font buttons and the layout.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ class Editor : public ::testing::Test {
     main.move(1500, 1200, 9000, 6000);
     OptionsFiles_Load();
     seams->modalHandlers.insert(u("frm_OptionsFiles"), [this] {
+      if (atShow) atShow();
       OptionsFiles_Activate();
       if (whileOpen) whileOpen();
       if (trackopts().activated) btn_Close_Click();  // a test that closed the window itself did so already
@@ -77,8 +79,16 @@ class Editor : public ::testing::Test {
     return c;
   }
 
+  // The list's rows as shown: the media file's name and its options file's.
+  QStringList shownRows() {
+    QStringList rows;
+    for (int i = 0; i < list().listCount(); ++i) rows << list().item(i) + QLatin1Char('|') + list().subItem(i, 1);
+    return rows;
+  }
+
   QTemporaryDir dir;
   FakeSeamsScope seams;
+  std::function<void()> atShow;  // as the window shows, before its activation
   std::function<void()> whileOpen;
 };
 
@@ -126,6 +136,30 @@ TEST_F(Editor, EachKindHasItsCaptionsMasksAndStickyValues) {
                                u("Select a Subtitle File or Options File  (click here to Refresh the List)"),
                                u("Subtitle Files found|Subtitle Options Files found"), u("track.srt"), u(""),
                                u("French (fre)")}));
+}
+
+// The window shows from its show on, and the listing at its activation lets
+// events run (a paint among them): until this opening's listing is done the
+// list shows no row, never one of the opening before it (another kind's).
+TEST_F(Editor, AnOpeningShowsNoRowOfTheOpeningBefore) {
+  write("a.ac3");
+  write("a.ac3.opt", "Title=A\r\n");
+  write("d.srt");
+  write("d.srt.opt", "Language=English (eng)\r\n");
+  QStringList seen;
+  whileOpen = [&] { seen << u("open: ") + shownRows().join(u(",")); };
+  ASSERT_TRUE(Edit_Audio_Options_Files());
+  atShow = [&] {
+    seen << u("shown: ") + shownRows().join(u(","));
+    // Delivered by the first pass of events that the opening lets run.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] { seen << (trackopts().activated ? u("while listing: ") : u("before the activation: ")) + shownRows().join(u(",")); },
+        Qt::QueuedConnection);
+  };
+  ASSERT_TRUE(Edit_Subtitle_Options_Files());
+  EXPECT_EQ(seen, (QStringList{u("open: a.ac3|a.ac3.opt"), u("shown: "), u("while listing: "),
+                               u("open: d.srt|d.srt.opt")}));
 }
 
 TEST_F(Editor, TheMenuItemsOpenTheirEditors) {
