@@ -90,15 +90,23 @@ void readingOrder(QVector<Place>& places, RectOf rectOf) {
   });
 }
 
+// The focus policy a control's model gives its widget: a Tab stop takes the
+// focus from the keyboard; a picture, label or image that is one only from
+// the keyboard (a click on it does not move the focus). Qt changes a widget's
+// policy by itself (an option button that takes the focus takes Tab focus
+// from the other buttons of its group), so the Tab order asks this, not the
+// widget.
+Qt::FocusPolicy modelFocusPolicy(const Control* control, const QWidget* w) {
+  const bool byItself = takesFocusByItself(control->kind());
+  const auto ownPolicy = static_cast<Qt::FocusPolicy>(w->property("ostrevinFocusPolicy").toInt());
+  return byItself ? (control->tabStop() ? ownPolicy : Qt::ClickFocus)
+                  : (control->tabStop() ? Qt::TabFocus : Qt::NoFocus);
+}
+
 }  // namespace
 
 void FormBinder::refreshFocusPolicy(Control* control, QWidget* w) {
-  // A Tab stop takes the focus from the keyboard; a picture, label or image
-  // that is one only from the keyboard (a click on it does not move the focus).
-  const bool byItself = takesFocusByItself(control->kind());
-  const auto ownPolicy = static_cast<Qt::FocusPolicy>(w->property("ostrevinFocusPolicy").toInt());
-  const Qt::FocusPolicy policy = byItself ? (control->tabStop() ? ownPolicy : Qt::ClickFocus)
-                                          : (control->tabStop() ? Qt::TabFocus : Qt::NoFocus);
+  const Qt::FocusPolicy policy = modelFocusPolicy(control, w);
   if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
 }
 
@@ -427,7 +435,7 @@ void FormBinder::gatherTabStops(QWidget* container, const QRect& clip, QVector<T
     const QRect rect = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersected(clip);
     if (rect.isEmpty()) continue;
     QVector<Tab_Place> inner;
-    if (c->tabStop() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) inner.push_back({rect, {{w, rect}}});
+    if (c->tabStop() && w->isEnabled() && (modelFocusPolicy(c, w) & Qt::TabFocus)) inner.push_back({rect, {{w, rect}}});
     if (c->kind() == ControlKind::PictureBox || c->kind() == ControlKind::Frame) gatherTabStops(w, rect, inner);
     if (inner.isEmpty()) continue;
     if (!framedUnit(c)) {

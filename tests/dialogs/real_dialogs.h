@@ -1,8 +1,10 @@
 #pragma once
 // The program started in the test's own process with the real dialog views:
 // a modal show through the seams brings up the real window, and the test acts
-// in it (through its widgets) once it is active. Also what a user does to a
-// widget: clicks, keys, drops, a menu item chosen from the real menu bar.
+// in it (through its widgets) once it is itself the focus window, as a user
+// meets it (its controls have had their focus-in events; its owner being
+// active is not enough). Also what a user does to a widget: clicks, keys,
+// drops, a menu item chosen from the real menu bar.
 
 #include <QAccessible>
 #include <QAction>
@@ -45,16 +47,17 @@ class RealDialogs {
     }
   }
 
-  // Acts in the window from the event loop once the opening is ready: while
-  // it is not, the test looks again a little later rather than waiting
-  // inside the opening's own event handling.
+  // Acts in the window from the event loop once the opening is ready and the
+  // window itself has become the focus window (20 s at most): while the
+  // opening is not ready, the test looks again a little later rather than
+  // waiting inside the opening's own event handling.
   void actWhenReady(platform::DialogView* view) {
     QTimer::singleShot(ready && !ready() ? 10 : 0, view, [this, view] {
       if (ready && !ready()) {
         actWhenReady(view);
         return;
       }
-      EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+      EXPECT_TRUE(Wait_Until_Active(view)) << view->objectName().toStdString() << " never became the focus window";
       ++opened;
       if (act) act(*view);
     });

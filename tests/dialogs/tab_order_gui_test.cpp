@@ -2,6 +2,8 @@
 // (offscreen), opened as a user opens them: Tab visits only shown, enabled
 // controls inside the window, frame by frame, top to bottom and left to
 // right, and Shift+Tab goes the same way back. Each window's order is a table.
+// Every option button stays a stop whichever option of its group had the
+// focus.
 // The folder boxes of the tool-paths and attachments dialogs are stops, and
 // the context-menu key and Shift+F10 on them open their browse pop-up once.
 // The font buttons of the viewers and the options editor, and the editor's
@@ -127,6 +129,48 @@ TEST_F(DialogTabOrder, EveryDialogAndViewer) {
         mainwindow::btn_ViewVidInfo_Click();
     });
     EXPECT_EQ(order, win.order);
+  }
+}
+
+// Every option button of a dialog stays a Tab stop in the active window
+// whichever option has had the focus (Qt leaves only the focused button of
+// an exclusive group in its own Tab chain once it takes the focus): after a
+// click gives an option the focus, Tab once round and Shift+Tab once round
+// each visit every option of the group.
+TEST_F(DialogTabOrder, EveryOptionStaysAStopWhicheverHadTheFocus) {
+  forms::Forms& w = forms::windows();
+  forms::StartformModel& f = program.model();
+  const struct {
+    forms::Form* dialog;
+    const forms::MenuItem* item;
+    const forms::OptionButtonArray* options;
+  } cases[] = {
+      {&w.frm_VideoFrameRate, f.mnu_VideoFrameRate, w.frm_VideoFrameRate.opt_FrameRate},
+      {&w.frm_VideoFormatOptions, f.mnu_VideoFormatOptions, w.frm_VideoFormatOptions.opt_AspectRatio},
+      {&w.frm_CustomFilter, f.mnu_CustomAudioFilter, w.frm_CustomFilter.opt_CustomFilter},
+  };
+  for (const auto& c : cases) {
+    for (const forms::OptionButton* given : c.options->items()) {
+      SCOPED_TRACE(c.dialog->name().toStdString() + " " + std::to_string(given->index()));
+      act = [&](platform::DialogView& view) {
+        QStringList group;
+        for (const forms::OptionButton* option : c.options->items()) group << view.widgetFor(option)->objectName();
+        QWidget* button = view.widgetFor(given);
+        click(button);
+        ASSERT_EQ(view.focusWidget(), button);
+        for (const bool forward : {true, false}) {
+          const QStringList visited = walk(view, forward);
+          for (const QString& option : group)
+            EXPECT_TRUE(visited.contains(option)) << (forward ? "Tab" : "Shift+Tab") << " skips "
+                                                  << option.toStdString() << ": " << visited.join(u(", ")).toStdString();
+        }
+        c.dialog->setVisible(false);
+      };
+      const int before = opened;
+      choose(c.item);
+      EXPECT_EQ(opened, before + 1);
+      act = nullptr;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 // the delay or minutes field and not committed, which Save Settings Now and
 // the window manager's close store; the Tab order of the
 // window as a table, in three states, and the stop the window opens on; the
+// title options, each a stop whichever of them had the focus; the
 // context-menu key and Shift+F10 on every control that
 // has a right-click action, as a table with the action each runs (also with
 // the window system's own context-menu event for the menu key, which runs
@@ -23,6 +24,7 @@
 
 #include "engine/shared_state.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/dialog_session_gui.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 
@@ -521,6 +523,37 @@ TEST_F(KeyboardWindow, TabOrderFollowsTheScreen) {
   QStringList withViewer = ticked;
   withViewer.front() = u("btn_ViewVidInfo");
   EXPECT_EQ(tabOrderFrom(u("btn_ViewVidInfo")), withViewer);
+}
+
+// The title options ("If Empty" and "Always" of the file and the video
+// title) are each a Tab stop in the active window whichever of them has had
+// the focus (Qt leaves only the focused button of an exclusive group in its
+// own Tab chain once it takes the focus): Tab reaches each option in turn,
+// and from there Tab once round and Shift+Tab once round visit every option
+// of both groups.
+TEST_F(KeyboardWindow, EveryTitleOptionStaysAStopWhicheverHadTheFocus) {
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"), {u("[Other Options]"), u("Set File Title=on"), u("Set Video Title=on")}));
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(test::Wait_Until_Active(&program.window()));
+  QVector<const forms::OptionButton*> options;
+  QStringList names;
+  for (const forms::OptionButtonArray* array : {f().opt_SetFileTitle, f().opt_SetVideoTitle})
+    for (const forms::OptionButton* option : array->items()) {
+      ASSERT_TRUE(option->enabled()) << option->name().toStdString();
+      options << option;
+      names << program.widget(option)->objectName();
+    }
+  for (const forms::OptionButton* given : options) {
+    SCOPED_TRACE(program.widget(given)->objectName().toStdString());
+    ASSERT_GT(tabTo(given), 0);
+    for (const bool forward : {true, false}) {
+      const QStringList visited = walk(forward);
+      for (const QString& name : names)
+        EXPECT_TRUE(visited.contains(name)) << (forward ? "Tab" : "Shift+Tab") << " skips " << name.toStdString()
+                                            << ": " << visited.join(u(", ")).toStdString();
+    }
+  }
 }
 
 // The chapter-format caption is a Tab stop, a button to assistive
