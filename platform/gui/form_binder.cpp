@@ -884,6 +884,7 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
     case QEvent::FocusIn:
     case QEvent::ContextMenu:
       if (keyboardEvent(watched, event)) return true;

@@ -10,8 +10,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
@@ -23,6 +25,7 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/run_lock.h"
+#include "platform/gui/qt_seams.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
@@ -951,6 +954,57 @@ TEST_F(RunButton, AMenuChosenRightAfterTheRunClickOpensNothing) {
     expectIdle();
     if (menu->isVisible()) menu->close();
   }
+}
+
+// A box that a run shows (ffprobe told nothing of the first video), closed
+// with Esc: the key's press is the box's, and its release, which reaches the
+// main window once the box has gone, halts nothing. The run goes on to the
+// next video and finishes.
+TEST_F(RunButton, AnEscThatClosesABoxDuringARunHaltsNothing) {
+  wholeFormTop = f().fram_WholeForm->top();
+  // The program folder's ffprobe, which the Run handler finds first: nothing
+  // for the first video, the real one for everything else.
+  const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+  ASSERT_FALSE(ffprobe.isEmpty());
+  test::FakeToolSpec silent;
+  silent.extraShell = QStringLiteral("case \"$*\" in *a.mkv*) exit 0;; esac\nexec '%1' \"$@\"").arg(ffprobe);
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), silent));
+  // The boxes shown as the program shows them, as real windows.
+  struct RealBoxes : test::FakeSeams {
+    int messageBox(const QString& prompt, int style, const QString& title) override {
+      calls.push_back({QStringLiteral("messageBox"), title, prompt, style});
+      return platform::qtSeams().messageBox(prompt, style, title);
+    }
+  } boxes;
+  platform::Seams* const previous = platform::setSeams(&boxes);
+  const auto restore = qScopeGuard([previous] { platform::setSeams(previous); });
+  bool escaped = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (escaped || !box || !box->isVisible()) return;
+    escaped = true;
+    QWidget* inBox = box->focusWidget() ? box->focusWidget() : box;
+    QTest::keyPress(inBox, Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible()) << "Esc closed the box";
+    // The key is let go where the keyboard is once the box has gone: the
+    // main window, whose focus the Halt button holds during the run.
+    QWidget* inMain = program.window().focusWidget();
+    EXPECT_EQ(inMain, program.widget(f().btn_Halt));
+    QTest::keyRelease(inMain ? inMain : &program.window(), Qt::Key_Escape);
+  });
+  watch.start(5);
+  QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  watch.stop();
+  ASSERT_TRUE(escaped) << "the run showed a box";
+  EXPECT_EQ(boxes.count(QStringLiteral("messageBox")), 1);
+  EXPECT_FALSE(foundation().g_Halt);
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral("a.mkv")));
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv"))) << "the run went on to the next video";
+  EXPECT_TRUE(ran());
+  expectIdle();
 }
 
 struct PictureCase {
