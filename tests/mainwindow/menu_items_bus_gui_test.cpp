@@ -3,12 +3,14 @@
 // virtual X server in a D-Bus session of its own, a listener registered as a
 // screen reader). During a run, held while mkvmerge writes its output (a
 // wrapper round the real one), every item of the hidden menus, pressed over
-// the bus, offers and takes no action, and their keys open nothing: the
-// models, the settings file, the process logs and the run's own log entry
-// are as they were (a run started at verbosity 7 logs 7). Once the run is
-// over the items act again, the hidden level-7 item excepted. An item that
-// opens a modal dialog answers the bus's press at once, while the dialog it
-// opens is still to come or open, not when it closes.
+// the bus, offers and takes no action: the models, the settings file, the
+// process logs and the run's own log entry are as they were (a run started
+// at verbosity 7 logs 7). Once the run is over the items act again, the
+// hidden level-7 item excepted. An item that opens a modal dialog answers
+// the bus's press at once, while the dialog it opens is still to come or
+// open, not when it closes. (The menus' mouse and keys from the Run click on
+// are in run_button_gui_test: with a screen reader on the bus, Qt's bridge
+// holds each key until the bus has seen it.)
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusPendingCall>
@@ -17,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <iostream>
@@ -106,7 +107,7 @@ QStringList otherWindowsShown(QWidget* main) {
   return shown;
 }
 
-TEST(MenuItemsBus, AHeldRunTakesNoMenuItemFromAnyRoad) {
+TEST(MenuItemsBus, AHeldRunTakesNoMenuItemOverTheBus) {
   ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
   runChildOnTheBus(kHeldRunChild);
@@ -186,14 +187,6 @@ TEST(MenuItemsBus, DISABLED_HeldRunOnTheBus) {
       EXPECT_EQ(l.actionNames(path), QStringList()) << "an item of a hidden menu offers no action";
       firstActionOnTheBus(l, path);
     }
-    // The menus' keys: the top menus' access keys and Help's F1.
-    for (const Qt::Key key : {Qt::Key_F, Qt::Key_P, Qt::Key_S, Qt::Key_H}) {
-      QWidget* focus = program.window().focusWidget() ? program.window().focusWidget() : &program.window();
-      QTest::keyClick(focus, key, Qt::AltModifier);
-      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+" << QKeySequence(key).toString().toStdString();
-      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
-    QTest::keyClick(program.window().focusWidget() ? program.window().focusWidget() : &program.window(), Qt::Key_F1);
     // Whatever the presses asked for has been taken once the program answers
     // a later question over the bus.
     EXPECT_FALSE(l.property(pathOf(&program.window()), "org.a11y.atspi.Accessible", "Name").toString().isEmpty());
@@ -263,14 +256,19 @@ TEST(MenuItemsBus, DISABLED_AnswersOnTheBus) {
   forms::StartformModel& f = program.model();
   const QVector<QPair<QAction*, QString>> items = menuItemPaths(program.window().menuBar());
 
+  // The tool-paths dialog asks the tools their versions as it opens: it is
+  // closed once it shows them.
+  const auto always = [] { return true; };
   const struct {
     forms::MenuItem* item;
     const char* dialog;
+    std::function<bool()> ready;
   } cases[] = {
-      {f.mnu_ViewLog, "frm_ProcessLog"},
-      {f.mnu_CustomFileTitle, "frm_CustomTitle"},
-      {f.mnu_ExecutablePaths, "frm_Locations"},
-      {f.mnu_CustomAudioFilter, "frm_CustomFilter"},
+      {f.mnu_ViewLog, "frm_ProcessLog", always},
+      {f.mnu_CustomFileTitle, "frm_CustomTitle", always},
+      {f.mnu_ExecutablePaths, "frm_Locations",
+       [] { return !forms::windows().frm_Locations.lbl_MKVMerge_Version->caption().isEmpty(); }},
+      {f.mnu_CustomAudioFilter, "frm_CustomFilter", always},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item->name().toStdString());
@@ -292,12 +290,12 @@ TEST(MenuItemsBus, DISABLED_AnswersOnTheBus) {
     QDBusPendingCallWatcher answer(pending);
     QObject::connect(&answer, &QDBusPendingCallWatcher::finished, [&] { answeredAt = clock.elapsed(); });
     bool answeredBeforeShown = false, answeredWhileOpen = false, shown = false;
-    test::Answer_Modal_With_View(program.seams(), view, {}, [&](platform::DialogView& open) {
+    test::Answer_Modal_With_View(program.seams(), view, c.ready, [&](platform::DialogView& open) {
       shown = true;
       // Answered while the dialog is open (or before it showed), not once it closes.
       answeredWhileOpen = waitFor([&] { return pending.isFinished(); }, 5000);
-      QWidget* focus = open.focusWidget();
-      QTest::keyClick(focus ? focus : &open, Qt::Key_Escape);
+      // Closed as the window manager closes it (its own Cancel or Done road).
+      open.close();
     });
     // When the dialog shows, the answer has come or not.
     struct ShowWatch : QObject {
