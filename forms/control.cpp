@@ -254,6 +254,13 @@ MenuItem::MenuItem(Form* form, const QString& name, MenuItem* parentMenu, const 
 }
 
 void MenuItem::setChecked(bool checked) { assign(m_checked, checked); }
+
+bool MenuItem::withinReach() const {
+  for (const MenuItem* item = this; item; item = item->parentMenu())
+    if (!item->visible() || !item->enabled()) return false;
+  return true;
+}
+
 void MenuItem::setPicture(const QString& resource) { assign(m_picture, resource); }
 
 ListControl::ListControl(Form* form, ControlKind kind, const QString& name, Control* container)

@@ -478,6 +478,10 @@ class MenuItem : public Control {
   bool checked() const { return m_checked; }
   void setChecked(bool checked);
   bool isSeparator() const { return caption() == QLatin1String("-"); }
+  // Within a user's reach: the item and every menu above it are shown and
+  // enabled. An item out of reach takes no action from any road (the menus
+  // a run hides, the hidden items).
+  bool withinReach() const;
   // Resource path of the picture shown beside the caption ("" for none).
   const QString& picture() const { return m_picture; }
   void setPicture(const QString& resource);

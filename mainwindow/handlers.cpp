@@ -48,18 +48,26 @@ void Install_Main_Window_Handlers() {
   forms::StartformModel& f = forms::windows().Startform;
   using forms::Control;
 
-  // The Run handler runs a whole batch while it pumps events. It starts once
-  // the mouse release has been delivered, so that the window is not in the
-  // middle of that release (with the Run button holding the mouse) while the
-  // batch runs and the Halt button waits for its own press.
-  // A release still queued when the button has gone (a run started) or is
-  // disabled does nothing.
-  QObject::connect(
-      f.btn_RunOstrevin, &Control::mouseUp, f.btn_RunOstrevin,
-      [&f](int button, int shift, int x, int y) {
-        if (Takes_Input(f.btn_RunOstrevin)) btn_RunOstrevin_MouseUp(button, shift, x, y);
-      },
-      Qt::QueuedConnection);
+  // The Run handler runs a whole batch while it pumps events. The release is
+  // taken as it is delivered (a release that starts a run locks the window
+  // then, before any other event comes through); the handler starts once
+  // the release has been delivered, so that the window is not in the middle
+  // of that release (with the Run button holding the mouse) while the batch
+  // runs and the Halt button waits for its own press. A release over a
+  // button that has gone (a run started) or is disabled does nothing.
+  QObject::connect(f.btn_RunOstrevin, &Control::mouseUp, f.btn_RunOstrevin,
+                   [&f](int button, int shift, int x, int y) {
+                     if (!Takes_Input(f.btn_RunOstrevin)) return;
+                     switch (Take_Run_Release(button, shift, x, y)) {
+                       case Run_Release::Nothing: return;
+                       case Run_Release::Outside:
+                         QMetaObject::invokeMethod(f.btn_RunOstrevin, &Default_Run, Qt::QueuedConnection);
+                         return;
+                       case Run_Release::Starts:
+                         QMetaObject::invokeMethod(f.btn_RunOstrevin, &Run_Handler, Qt::QueuedConnection);
+                         return;
+                     }
+                   });
   QObject::connect(f.btn_Halt, &Control::mouseUp, f.btn_Halt, [&f](int, int, int, int) {
     if (Takes_Input(f.btn_Halt)) btn_Halt_MouseUp();
   });

@@ -28,8 +28,7 @@ void Form_KeyUp(int& keyCode, int& shift) {
 void Form_KeyDown(int& keyCode, int shift) {
   if (keyCode != Qt::Key_F1 || (shift & 7) != 0) return;
   forms::MenuItem* item = forms::windows().Startform.mnu_Help;
-  for (const forms::MenuItem* i = item; i; i = i->parentMenu())
-    if (!i->visible() || !i->enabled()) return;
+  if (!item->withinReach()) return;
   keyCode = 0;
   item->doClick();
 }

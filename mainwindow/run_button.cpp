@@ -81,23 +81,30 @@ void Settle_Split_Minutes() {
   if (box.text() != settled) box.setText(settled);
 }
 
-void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
+Run_Release Take_Run_Release(int button, int shift, int x, int y) {
+  forms::StartformModel& f = forms::windows().Startform;
+  if (x < 0 || x > f.btn_RunOstrevin->width() || y < 0 || y > f.btn_RunOstrevin->height()) return Run_Release::Outside;
+  if (button != 1 || shift != 0) return Run_Release::Nothing;
+  // A second release that arrives while the handler pumps events (a double
+  // click while the tools are checked) starts no run inside this one.
+  MainWindowState& m = mainwin();
+  if (m.runHandlerActive) return Run_Release::Nothing;
+  m.runHandlerActive = true;
+  // The lock holds from the click: the handler's first steps (the tool
+  // check's version questions) let events run, and a menu still shown then
+  // would open its dialog over the run, or change what it does.
+  Lock_UI_For_Run();
+  return Run_Release::Starts;
+}
+
+void Run_Handler() {
   forms::Forms& w = forms::windows();
   forms::StartformModel& f = w.Startform;
   FoundationState& s = foundation();
   EngineState& e = engine();
-
-  if (x < 0 || x > f.btn_RunOstrevin->width() || y < 0 || y > f.btn_RunOstrevin->height()) {
-    Default_Run();
-    return;
-  }
-  if (button != 1 || shift != 0) return;
-  // A second release that arrives while this handler pumps events (a double
-  // click while the tools are checked) starts no run inside this one.
   MainWindowState& m = mainwin();
-  if (m.runHandlerActive) return;
-  m.runHandlerActive = true;
   const auto handlerDone = qScopeGuard([] { Finish_Run_Handler(); });
+  RunUiLock lock(RunUiLock::Taken::Before);
   if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::Begun);
   f.btn_RunOstrevin->setAccessibleDescription(QString());
   const QString interimLog = s.g_AppFolder + QString::fromLatin1(kInterimLogName);
@@ -163,12 +170,12 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
 
   // The running state: only the Halt button and Esc act until the run ends.
-  // The Halt button, at the place the lock's shift of the window's contents
-  // gives the Run button, shows and takes the focus first: the focus moves
+  // The Halt button, at the Run button's place (the lock moved it with the
+  // window's contents), shows and takes the focus first: the focus moves
   // once, from the Run button to it, and never passes through the controls
-  // that the hiding of the Run button and the lock would hand it to. Space or
-  // Enter then halts as a click does.
-  f.btn_Halt->setTop(f.btn_RunOstrevin->top() + foundation().g_MenuBarShift);
+  // that the hiding of the Run button would hand it to. Space or Enter then
+  // halts as a click does.
+  f.btn_Halt->setTop(f.btn_RunOstrevin->top());
   f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
   f.btn_Halt->setCaption(QStringLiteral("HALT"));
   s.g_Halt = false;
@@ -179,7 +186,6 @@ void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y) {
   f.btn_RunOstrevin->setVisible(false);
   f.pic_ProcessFailed->setVisible(false);
   Progress_Reset();
-  RunUiLock lock;
   f.btn_ViewVidInfo->setEnabled(false);
 
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);

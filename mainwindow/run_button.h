@@ -14,11 +14,27 @@ namespace ostrevin::mainwindow {
 // The interim log of the program folder that a run moves to the trash.
 inline constexpr const char* kInterimLogName = "OSTRN_Interim.log";
 
-// A release of a mouse button over the Run button (button 1 left, 2 right, 4
-// middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in twips relative to the
-// button). A release outside the button only moves the focus; only the left
-// button without Shift, Ctrl or Alt starts a run.
-void btn_RunOstrevin_MouseUp(int button, int shift, int x, int y);
+// A release of a mouse button over the Run button (the button's MouseUp)
+// comes in two steps. What a release leads to:
+enum class Run_Release {
+  Nothing,  // another button, a Shift, Ctrl or Alt held, or a Run handler already at work
+  Outside,  // released outside the button: only the focus moves (Default_Run follows)
+  Starts,   // the Run handler follows (Run_Handler), with the window locked
+};
+// The first step, taken as the release is delivered (button 1 left, 2 right,
+// 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in twips relative to the
+// button): only the left button without Shift, Ctrl or Alt over the button
+// starts a run. A release that starts one marks the Run handler at work
+// (runHandlerActive) and locks the window (Lock_UI_For_Run) before any event
+// is let through, so that from the click on no menu, option or folder takes
+// a change, and a second release starts nothing. The view hands what
+// follows to the event loop, so that it runs once the release has been
+// delivered.
+Run_Release Take_Run_Release(int button, int shift, int x, int y);
+// The Run handler after a release that Take_Run_Release found starts a run:
+// the tool checks, the folders and videos, the run and the idle state again.
+// It unlocks the window and ends the handler's work on every way out.
+void Run_Handler();
 // A release of any mouse button after a press on the Halt button: asks the
 // run to stop ("HALTING", disabled).
 void btn_Halt_MouseUp();

@@ -8,12 +8,17 @@
 namespace ostrevin::mainwindow {
 
 // Disables fram_WholeForm, hides the four top menus (the menu bar goes), puts
-// fram_HideMenu at the top of the client area and moves fram_WholeForm down by
-// g_MenuBarShift. Only what really changes changes: no frame is hidden and
-// shown again on the way.
+// fram_HideMenu at the top of the client area and moves the window's content
+// down by g_MenuBarShift: fram_WholeForm and the two controls that stand
+// beside it, the Run button and the quit picture, so that the window looks
+// the same while the Run button still shows (the click's checks) as when the
+// Halt button stands in its place. Only what really changes changes: no
+// frame is hidden and shown again on the way. It lets no event through, so
+// that it can be taken as the Run button's release is delivered, before
+// anything else of the program's runs.
 void Lock_UI_For_Run();
-// Hides the Halt button, shows the menus again, moves fram_WholeForm back up
-// and enables it. fram_HideMenu stays where the lock put it.
+// Hides the Halt button, shows the menus again, moves the window's content
+// back up and enables fram_WholeForm. fram_HideMenu stays where the lock put it.
 void Unlock_UI_After_Run();
 
 // Holds the lock for the length of a run and unlocks on every way out of it:
@@ -21,7 +26,10 @@ void Unlock_UI_After_Run();
 // return, an exception), so the window can never stay locked.
 class RunUiLock {
  public:
-  RunUiLock();
+  // Now: locks the window. Before: takes over a lock taken already (the Run
+  // button's release locks the window before the Run handler begins).
+  enum class Taken { Now, Before };
+  explicit RunUiLock(Taken taken = Taken::Now);
   ~RunUiLock();
   RunUiLock(const RunUiLock&) = delete;
   RunUiLock& operator=(const RunUiLock&) = delete;

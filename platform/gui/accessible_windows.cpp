@@ -2,6 +2,7 @@
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,8 +10,12 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 namespace ostrevin::platform {
@@ -23,6 +28,7 @@ constexpr const char* kParkedProperty = "ostrevinParked";
 constexpr const char* kValueProperty = "ostrevinAccessibleValue";
 constexpr const char* kValueTextProperty = "ostrevinAccessibleValueText";
 constexpr const char* kStateWithheldProperty = "ostrevinStateWithheld";
+constexpr const char* kMenuItemProperty = "ostrevinMenuItem";
 
 std::function<void(QWidget*, const QString&)>& announcementWatcher() {
   static std::function<void(QWidget*, const QString&)> watcher;
@@ -105,6 +111,140 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
   QVariant minimumStepSize() const override { return 1; }
 };
 
+// ---- Menu items ----
+
+// The menu or menu bar that shows the action.
+QWidget* menuOwner(const QAction* action) {
+  for (QObject* o : action->associatedObjects())
+    if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o)) return static_cast<QWidget*>(o);
+  return nullptr;
+}
+
+// The item and every menu above it up to the menu bar are shown and enabled.
+bool withinReach(QAction* action) {
+  while (action) {
+    if (!action->isVisible() || !action->isEnabled()) return false;
+    auto* menu = qobject_cast<QMenu*>(menuOwner(action));
+    action = menu ? menu->menuAction() : nullptr;
+  }
+  return true;
+}
+
+// A caption without its access-key marks ("&&" is an ampersand).
+QString withoutAccessKey(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    out += caption.at(i);
+  }
+  return out;
+}
+
+// The key of a caption's access key ("Alt+F"), or "".
+QString accessKeyOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption.at(i) != QLatin1Char('&')) continue;
+    if (caption.at(i + 1) != QLatin1Char('&'))
+      return QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) + caption.at(i + 1);
+    ++i;
+  }
+  return {};
+}
+
+// A menu item as Qt's own interface tells it (its caption, check mark,
+// place and sub-menu), whose actions are taken once the bus's call that
+// asked for them has been answered, and only while the item is within reach.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QWidget* owner, QAction* action) : m_owner(owner), m_action(action) {}
+
+  bool isValid() const override { return m_owner && m_action; }
+  QObject* object() const override { return m_action; }
+  QWindow* window() const override {
+    for (QWidget* w = m_owner; w; w = w->parentWidget())
+      if (QWindow* handle = w->windowHandle()) return handle;
+    return nullptr;
+  }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_owner); }
+  QAccessibleInterface* child(int index) const override {
+    QMenu* sub = index == 0 ? QMenu::menuInAction(m_action) : nullptr;
+    return sub ? QAccessible::queryAccessibleInterface(sub) : nullptr;
+  }
+  int childCount() const override { return QMenu::menuInAction(m_action) ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->role() == QAccessible::PopupMenu && child->object() == QMenu::menuInAction(m_action) ? 0
+                                                                                                                : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* sub = child(0);
+    return sub && sub->rect().contains(x, y) ? sub : nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return withoutAccessKey(m_action->text());
+    if (t == QAccessible::Accelerator) {
+      const QKeySequence key = m_action->shortcut();
+      return key.isEmpty() ? accessKeyOf(m_action->text()) : key.toString();
+    }
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    QRect r;
+    if (auto* bar = qobject_cast<QMenuBar*>(m_owner.data()))
+      r = bar->actionGeometry(m_action).translated(bar->mapToGlobal(QPoint(0, 0)));
+    else if (auto* menu = qobject_cast<QMenu*>(m_owner.data()))
+      r = menu->actionGeometry(m_action).translated(menu->mapToGlobal(QPoint(0, 0)));
+    return r;
+  }
+  QAccessible::Role role() const override {
+    return m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!m_owner->testAttribute(Qt::WA_WState_Visible) || !m_action->isVisible()) s.invisible = true;
+    if (auto* menu = qobject_cast<QMenu*>(m_owner.data()); menu && menu->activeAction() == m_action) s.focused = true;
+    if (auto* bar = qobject_cast<QMenuBar*>(m_owner.data()); bar && bar->activeAction() == m_action) s.focused = true;
+    if (m_owner->style()->styleHint(QStyle::SH_Menu_MouseTracking)) s.hotTracked = true;
+    if (m_action->isSeparator() || !m_action->isEnabled()) s.disabled = true;
+    if (m_action->isChecked()) s.checked = true;
+    if (m_action->isCheckable()) s.checkable = true;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override {
+    if (!isValid() || m_action->isSeparator() || !withinReach(m_action)) return {};
+    return {QMenu::menuInAction(m_action) ? showMenuAction() : pressAction()};
+  }
+  void doAction(const QString& name) override {
+    if (!actionNames().contains(name)) return;
+    QMetaObject::invokeMethod(
+        m_action,
+        [owner = m_owner, action = m_action, name] {
+          if (!owner || !action || !withinReach(action)) return;
+          if (name == pressAction()) {
+            action->trigger();
+            return;
+          }
+          QMenu* sub = QMenu::menuInAction(action);
+          if (sub && sub->isVisible())
+            sub->hide();
+          else if (auto* bar = qobject_cast<QMenuBar*>(owner.data()))
+            bar->setActiveAction(action);
+          else if (auto* menu = qobject_cast<QMenu*>(owner.data()))
+            menu->setActiveAction(action);
+        },
+        Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<QWidget> m_owner;
+  QPointer<QAction> m_action;
+};
+
 // Qt's role for a widget whose own interface is replaced because it is parked.
 QAccessible::Role ownRole(QWidget* widget) {
   if (widget->inherits("QCheckBox")) return QAccessible::CheckBox;
@@ -118,10 +258,16 @@ QAccessible::Role ownRole(QWidget* widget) {
 }
 
 // Asked first with the most derived class name of every object that gets an
-// accessible interface: it answers for the marked windows and for the
-// controls' widgets with a role of ours or parked, so every other widget
-// keeps what Qt gives it.
+// accessible interface: it answers for the marked windows, for the controls'
+// widgets with a role of ours or parked and for the menu items of the menu
+// bars the binder builds, so every other object keeps what Qt gives it.
 QAccessibleInterface* markedWidget(const QString& className, QObject* object) {
+  if (auto* action = qobject_cast<QAction*>(object)) {
+    if (className != QLatin1String(object->metaObject()->className()) || !action->property(kMenuItemProperty).toBool())
+      return nullptr;
+    QWidget* owner = menuOwner(action);
+    return owner ? new MenuItemAccessible(owner, action) : nullptr;
+  }
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget || className != QLatin1String(object->metaObject()->className())) return nullptr;
   const QVariant role = widget->property(kRoleProperty);
@@ -287,6 +433,11 @@ void setAccessibleActionRoad(QWidget* widget, Accessible_Action_Road road) {
   if (!actionRoads().contains(widget))
     QObject::connect(widget, &QObject::destroyed, [widget] { actionRoads().remove(widget); });
   actionRoads().insert(widget, std::move(road));
+}
+
+void setAccessibleMenuItem(QAction* action) {
+  installFactory();
+  action->setProperty(kMenuItemProperty, true);
 }
 
 void setAccessibleControlRole(QWidget* widget, QAccessible::Role role) {

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace ostrevin::platform {
@@ -40,6 +41,14 @@ void setAccessibleControlRole(QWidget* widget, QAccessible::Role role);
 // input.
 using Accessible_Action_Road = std::function<void(const QString& action)>;
 void setAccessibleActionRoad(QWidget* widget, Accessible_Action_Road road);
+// A menu item (the QAction of a menu bar's menu or of an item in one of its
+// menus) is told to assistive technology as Qt tells it, with two
+// differences: its press and its menu request are taken after the bus's call
+// has been answered (the item's handlers may open a modal window, whose loop
+// would hold the answer until it closed), and an item out of reach (hidden or
+// disabled, or in a menu that is, as a run hides the menu bar) offers no
+// action and takes none. Call it before the item is first asked for.
+void setAccessibleMenuItem(QAction* action);
 // A widget that shows nothing in its window (parked outside it, or of no
 // size) is told as invisible and off the screen, so that nothing reads it.
 void setAccessibleParked(QWidget* widget, bool parked);

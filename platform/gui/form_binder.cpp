@@ -865,6 +865,7 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
     case QEvent::FocusIn:
     case QEvent::ContextMenu:
       if (keyboardEvent(watched, event)) return true;
@@ -882,6 +883,7 @@ void FormBinder::buildMenuBar(QMenuBar* bar, const QVector<MenuItem*>& topMenus)
     menu->setObjectName(top->name());
     m_menus.insert(top, menu);
     m_actions.insert(top, menu->menuAction());
+    setAccessibleMenuItem(menu->menuAction());
     addMenuItems(menu, top);
     connect(top, &Control::changed, this, [this, top] { refreshAction(top); });
     refreshAction(top);
@@ -901,12 +903,15 @@ void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
       addMenuItems(sub, item);
     } else {
       action = menu->addAction(item->caption());
+      // An item out of reach (hidden or disabled, or in a menu that is: the
+      // menus a run hides) takes no action, whatever road triggered it.
       connect(action, &QAction::triggered, item, [this, item] {
         refreshAction(item);
-        item->doClick();
+        if (item->withinReach()) item->doClick();
       });
     }
     action->setObjectName(item->name());
+    setAccessibleMenuItem(action);
     m_actions.insert(item, action);
     connect(item, &Control::changed, this, [this, item] { refreshAction(item); });
     refreshAction(item);
@@ -923,6 +928,9 @@ void FormBinder::refreshAction(MenuItem* item) {
   action->setIcon(item->picture().isEmpty() ? QIcon() : QIcon(item->picture()));
   action->setEnabled(item->enabled());
   action->setVisible(item->visible());
+  // A menu that goes out of reach while it is open (a run hides the menu
+  // bar) closes.
+  if (QMenu* menu = m_menus.value(item, nullptr); menu && menu->isVisible() && !item->withinReach()) menu->hide();
 }
 
 }  // namespace ostrevin::platform

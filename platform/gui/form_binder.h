@@ -190,6 +190,10 @@ class FormBinder : public QObject {
   bool m_rootPressed = false;
   // The widget that took the last Space press (its release acts there only).
   QPointer<QWidget> m_spacePressed;
+  // The keys pressed in this window and not yet let go: only their releases
+  // are this window's keys (a key whose press closed another window, as Esc
+  // closes a dialog, is let go here without being pressed here).
+  QSet<int> m_keysDown;
   QPointer<QFocusFrame> m_focusFrame;
   // The widget a mouse or key release is being handed to (deliverInput).
   QPointer<QWidget> m_inputAt;

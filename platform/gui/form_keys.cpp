@@ -224,6 +224,7 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
+      m_keysDown.insert(ke->key());
       // Tab and Shift+Tab only move the focus (focusNextPrevChild): no
       // handler sees them as a key or a typed character.
       if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
@@ -282,6 +283,10 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       if (focus ? watched != focus : watched != m_root->window()) break;
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;
+      // A key let go here whose press this window did not take (Esc that
+      // closed a dialog, Enter that chose a menu item) is no key of its: it
+      // reaches neither its controls nor the window (Esc would halt a run).
+      if (!m_keysDown.remove(ke->key())) break;
       int key = ke->key();
       const int shift = vbShift(ke->modifiers());
       // A check box, option button or button takes the release first (a
@@ -303,6 +308,10 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       // to its first stop in screen order (Qt would take the first widget it
       // created that takes the focus).
       if (watched == m_root->window() && !m_root->window()->focusWidget()) focusNextPrevChild(true);
+      break;
+    case QEvent::WindowDeactivate:
+      // A key held as another window takes the keys is let go there.
+      if (watched == m_root->window()) m_keysDown.clear();
       break;
     case QEvent::FocusIn:
       // The window keeps which of its controls has the focus: a control that

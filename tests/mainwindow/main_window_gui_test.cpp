@@ -161,9 +161,12 @@ TEST_F(MainWindow, LockAndUnlockMoveNothing) {
   foundation().g_Busy = true;
   {
     mainwindow::RunUiLock lock;
+    QApplication::processEvents();
+    // The Run button, still shown while a click's checks run, stays where it was.
+    EXPECT_EQ(widget(model.btn_RunOstrevin)->mapToGlobal(QPoint(0, 0)), runButton);
     // As the Run handler does: the Halt button where the Run button showed.
     model.btn_RunOstrevin->setVisible(false);
-    model.btn_Halt->move(model.btn_RunOstrevin->left(), model.btn_RunOstrevin->top() + foundation().g_MenuBarShift);
+    model.btn_Halt->move(model.btn_RunOstrevin->left(), model.btn_RunOstrevin->top());
     model.btn_Halt->setVisible(true);
     QApplication::processEvents();
 

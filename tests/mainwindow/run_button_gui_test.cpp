@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
@@ -21,6 +25,7 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/run_button.h"
 #include "mainwindow/run_lock.h"
+#include "platform/gui/qt_seams.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
@@ -250,8 +255,8 @@ TEST_F(RunButton, ACloseRequestWhileTheHandlerChecksTheToolsIsRefused) {
 
 // The video and target boxes' arrows and right-click pop-ups while the Run
 // handler lists the video folder it has just validated (the listing pumps
-// events, before the window is locked): a click there opens no drop-down, no
-// pop-up and no folder browser, and the run takes the folders it validated.
+// events): a click there opens no drop-down, no pop-up and no folder
+// browser, and the run takes the folders it validated.
 TEST_F(RunButton, FolderBoxesChangeNoFolderWhileTheHandlerListsTheVideos) {
   wholeFormTop = f().fram_WholeForm->top();
   const QString elsewhere = program.file(QStringLiteral("elsewhere")) + QLatin1Char('/');
@@ -879,6 +884,127 @@ TEST_F(RunButton, TheViewerPictureIsQuietDuringARun) {
                     button->mapTo(&program.window(), button->rect().center()));
   EXPECT_TRUE(program.seams().calls.isEmpty()) << program.boxTitles().join(u'|').toStdString();
   mainwindow::Unlock_UI_After_Run();
+}
+
+// A menu item chosen right after a click on Run, with the mouse or the keys:
+// as the click is delivered (before the Run handler begins), or while the
+// handler checks the tools (its first steps let events run). The window is
+// locked from the click on: no menu opens, the dialog the item would open
+// stays shut, and the run goes on to its normal end.
+TEST_F(RunButton, AMenuChosenRightAfterTheRunClickOpensNothing) {
+  wholeFormTop = f().fram_WholeForm->top();
+  QMenuBar* bar = program.window().menuBar();
+  QAction* settings = program.window().binder().actionFor(f().mnu_Settings);
+  QAction* paths = program.window().binder().actionFor(f().mnu_ExecutablePaths);
+  ASSERT_TRUE(settings && settings->menu() && paths);
+  QMenu* menu = settings->menu();
+  // Settings, then Set Executable Paths, as a user chooses it.
+  const auto byMouse = [&] {
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(settings).center());
+    if (menu->isVisible())
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paths).center());
+  };
+  const auto byKeys = [&] {
+    QWidget* focus = program.window().focusWidget();
+    QTest::keyClick(focus ? focus : &program.window(), Qt::Key_S, Qt::AltModifier);
+    if (!menu->isVisible()) return;
+    for (int i = 0; i < 40 && menu->activeAction() != paths; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> choose;
+    bool whileChecking;
+  } cases[] = {
+      {"the mouse, as the click is delivered", byMouse, false},
+      {"the keys, as the click is delivered", byKeys, false},
+      {"the mouse, while the tools are checked", byMouse, true},
+      {"the keys, while the tools are checked", byKeys, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("b.mkv")}) QFile::remove(target + name);
+    ASSERT_TRUE(program.write(QStringLiteral("OSTRN_Interim.log"), {QStringLiteral("left over")}));
+    program.seams().calls.clear();
+    f().lbl_ProgressFinished->setCaption(QString());
+    // The user works in the main window (a menu closed before leaves another
+    // window marked active on this platform).
+    QApplication::setActiveWindow(&program.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.window()));
+    bool chosen = false;
+    mainwin().runHandlerPoint = [&](MainWindowState::RunPoint point) {
+      if (!c.whileChecking || chosen || point != MainWindowState::RunPoint::Begun) return;
+      chosen = true;
+      c.choose();
+    };
+    QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+    if (!c.whileChecking) {
+      chosen = true;
+      c.choose();
+    }
+    QCoreApplication::processEvents();
+    mainwin().runHandlerPoint = nullptr;
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(program.seams().calls.isEmpty()) << program.seams().calls.front().title.toStdString();
+    EXPECT_TRUE(ran());
+    EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("a.mkv")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv")));
+    expectIdle();
+    if (menu->isVisible()) menu->close();
+  }
+}
+
+// A box that a run shows (ffprobe told nothing of the first video), closed
+// with Esc: the key's press is the box's, and its release, which reaches the
+// main window once the box has gone, halts nothing. The run goes on to the
+// next video and finishes.
+TEST_F(RunButton, AnEscThatClosesABoxDuringARunHaltsNothing) {
+  wholeFormTop = f().fram_WholeForm->top();
+  // The program folder's ffprobe, which the Run handler finds first: nothing
+  // for the first video, the real one for everything else.
+  const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+  ASSERT_FALSE(ffprobe.isEmpty());
+  test::FakeToolSpec silent;
+  silent.extraShell = QStringLiteral("case \"$*\" in *a.mkv*) exit 0;; esac\nexec '%1' \"$@\"").arg(ffprobe);
+  ASSERT_TRUE(test::FakeTools::write(program.file(QStringLiteral("ffprobe")), silent));
+  // The boxes shown as the program shows them, as real windows.
+  struct RealBoxes : test::FakeSeams {
+    int messageBox(const QString& prompt, int style, const QString& title) override {
+      calls.push_back({QStringLiteral("messageBox"), title, prompt, style});
+      return platform::qtSeams().messageBox(prompt, style, title);
+    }
+  } boxes;
+  platform::Seams* const previous = platform::setSeams(&boxes);
+  const auto restore = qScopeGuard([previous] { platform::setSeams(previous); });
+  bool escaped = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &program.window(), [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (escaped || !box || !box->isVisible()) return;
+    escaped = true;
+    QWidget* inBox = box->focusWidget() ? box->focusWidget() : box;
+    QTest::keyPress(inBox, Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible()) << "Esc closed the box";
+    // The key is let go where the keyboard is once the box has gone: the
+    // main window, whose focus the Halt button holds during the run.
+    QWidget* inMain = program.window().focusWidget();
+    EXPECT_EQ(inMain, program.widget(f().btn_Halt));
+    QTest::keyRelease(inMain ? inMain : &program.window(), Qt::Key_Escape);
+  });
+  watch.start(5);
+  QTest::mouseClick(program.widget(f().btn_RunOstrevin), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  watch.stop();
+  ASSERT_TRUE(escaped) << "the run showed a box";
+  EXPECT_EQ(boxes.count(QStringLiteral("messageBox")), 1);
+  EXPECT_FALSE(foundation().g_Halt);
+  EXPECT_EQ(f().lbl_ProgressFinished->caption(), QStringLiteral("FINISHED"));
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral("a.mkv")));
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("b.mkv"))) << "the run went on to the next video";
+  EXPECT_TRUE(ran());
+  expectIdle();
 }
 
 struct PictureCase {

@@ -20,6 +20,8 @@ class RunLock : public ::testing::Test {
     foundation().g_MenuBarShift = 285;
     f.fram_WholeForm->setTop(0);
     f.fram_HideMenu->setTop(4000);
+    f.btn_RunOstrevin->setTop(7000);
+    f.pic_QuitButton->setTop(7100);
   }
   bool menusVisible() const {
     for (const forms::MenuItem* m : f.menuBar())
@@ -41,6 +43,10 @@ TEST_F(RunLock, LockAndUnlock) {
   EXPECT_TRUE(menusHidden());
   EXPECT_EQ(f.fram_WholeForm->top(), 285);
   EXPECT_EQ(f.fram_HideMenu->top(), 0);
+  // The controls beside the frame move with it: the Run button shows while a
+  // click's checks run, and the Halt button takes its place.
+  EXPECT_EQ(f.btn_RunOstrevin->top(), 7285);
+  EXPECT_EQ(f.pic_QuitButton->top(), 7385);
   EXPECT_TRUE(f.fram_Subs->visible());
   // The controls keep their own enabled state; only the frame holding them is off.
   EXPECT_TRUE(f.chk_AddAudio->enabled());
@@ -50,6 +56,8 @@ TEST_F(RunLock, LockAndUnlock) {
   EXPECT_TRUE(f.fram_WholeForm->enabled());
   EXPECT_TRUE(menusVisible());
   EXPECT_EQ(f.fram_WholeForm->top(), 0);
+  EXPECT_EQ(f.btn_RunOstrevin->top(), 7000);
+  EXPECT_EQ(f.pic_QuitButton->top(), 7100);
   EXPECT_FALSE(f.btn_Halt->visible());
   // The cover stays at the top edge from the first run on.
   EXPECT_EQ(f.fram_HideMenu->top(), 0);
@@ -79,6 +87,20 @@ TEST_F(RunLock, TheGuardUnlocksOnEveryWayOut) {
   EXPECT_EQ(run(true), 1);
   EXPECT_TRUE(f.fram_WholeForm->enabled());
   EXPECT_EQ(f.fram_WholeForm->top(), 0);
+  EXPECT_TRUE(menusVisible());
+
+  // A lock taken before the guard (at the Run button's release): held, not
+  // taken twice, and undone once.
+  Lock_UI_For_Run();
+  {
+    RunUiLock lock(RunUiLock::Taken::Before);
+    EXPECT_TRUE(lock.locked());
+    EXPECT_EQ(f.fram_WholeForm->top(), 285);
+    EXPECT_TRUE(menusHidden());
+  }
+  EXPECT_TRUE(f.fram_WholeForm->enabled());
+  EXPECT_EQ(f.fram_WholeForm->top(), 0);
+  EXPECT_EQ(f.btn_RunOstrevin->top(), 7000);
   EXPECT_TRUE(menusVisible());
 
   // A failure thrown out of the run.

@@ -199,8 +199,9 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {
   return pending.isFinished() ? pending.reply() : QDBusMessage();
 }
 
-QString pathOf(QWidget* widget) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+QString pathOf(QWidget* widget) { return pathOf(QAccessible::queryAccessibleInterface(widget)); }
+
+QString pathOf(QAccessibleInterface* iface) {
   return iface ? u("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface)) : QString();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+class QAccessibleInterface;
 class QWidget;
 
 namespace ostrevin::test::bus {
@@ -88,5 +89,7 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms = 
 
 // The bus path of a widget's accessible object, as the program names it.
 QString pathOf(QWidget* widget);
+// The bus path of an accessible object (a menu item has no widget of its own).
+QString pathOf(QAccessibleInterface* iface);
 
 }  // namespace ostrevin::test::bus
