@@ -24,6 +24,7 @@
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_volume.h"
 
 using namespace ostrevin;
@@ -32,18 +33,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
