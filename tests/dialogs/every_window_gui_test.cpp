@@ -34,6 +34,7 @@
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/dialog_session_gui.h"
+#include "tests/support/event_watch.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
@@ -167,21 +168,6 @@ std::string describe(const QVector<Misfit>& misfits) {
            std::to_string(m.needs.x()) + "," + std::to_string(m.needs.y()) + "\n";
   return out;
 }
-
-// Runs look() whenever a watched widget is about to be painted.
-class PaintWatch : public QObject {
- public:
-  explicit PaintWatch(std::function<void()> look) : m_look(std::move(look)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) m_look();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> m_look;
-};
 
 // ---- The program with every window --------------------------------------
 
@@ -724,7 +710,7 @@ TEST_P(EveryCaption, FitsItsControl) {
   ASSERT_EQ(path->text(), target);
   QStringList drawn;
   QVector<QPair<QRect, QRect>> meetings;
-  PaintWatch watch([&] {
+  test::EventWatch watch(QEvent::Paint, [&] {
     if (!caption->isVisible()) return;
     drawn << caption->text();
     if (caption->geometry().intersects(path->geometry())) meetings.push_back({caption->geometry(), path->geometry()});

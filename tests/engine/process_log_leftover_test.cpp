@@ -22,8 +22,10 @@
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "tests/engine/process_log_runs.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_volume.h"
 
 using namespace ostrevin;
@@ -32,18 +34,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
@@ -67,40 +57,8 @@ QByteArray oldLog() {
   return old;
 }
 
-class LogLeftover : public ::testing::Test {
+class LogLeftover : public ProcessLogRuns {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
-    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_tmp.path() + S("/data")).toUtf8());
-  }
-  // Fresh state, with the program folder (and a folder elsewhere on the same
-  // volume) under the folder given.
-  void prepare(const QString& under, bool append) {
-    app = under + S("/app/");
-    elsewhere = under + S("/elsewhere/");
-    for (const QString& folder : {app, elsewhere}) {
-      QDir(folder).removeRecursively();
-      ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    resetFoundationState();
-    resetEngineState();
-    forms::resetWindows();
-    seams->calls.clear();
-    foundation().g_AppFolder = app;
-    foundation().g_ProgramVersionText = S("Ostrevin ver 2.5.5");
-    forms::windows().Startform.mnu_AppendLogs->setChecked(append);
-  }
-  bool run(int n) {
-    seams->clock = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n);
-    foundation().g_RunLog.AppendLine(S("        -- run %1").arg(n));
-    return Write_Process_Log();
-  }
-  static QByteArray entryOf(int n) {
-    const QString time = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n).toString(S("hh:mm:ss"));
-    return (S("This entry generated on - Dec/14/2026 ") + time +
-            S(" AM local time by Ostrevin ver 2.5.5 :: Log verbosity=0\r\n        -- run %1\r\n\r\n\r\n").arg(n))
-        .toUtf8();
-  }
   QString log(const QString& letter = {}) const { return Process_Log_Path(letter); }
   QString fresh() const { return Process_Log_Path(S("NEW")); }
   QStringList appFiles() const { return QDir(app).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
@@ -108,11 +66,6 @@ class LogLeftover : public ::testing::Test {
   void secondName(const QString& name) {
     ASSERT_EQ(::link(QFile::encodeName(log()).constData(), QFile::encodeName(elsewhere + name).constData()), 0);
   }
-
-  QTemporaryDir m_tmp;
-  std::unique_ptr<ScopedEnv> m_xdg;
-  FakeSeamsScope seams;
-  QString app, elsewhere;
 };
 
 // The log cannot take the new file's name for one run (it is immutable): the

@@ -19,14 +19,13 @@
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "tests/engine/batch_fixture.h"
+#include "tests/engine/process_log_runs.h"
 #include "tests/support/fake_seams.h"
 
 using namespace ostrevin;
 using namespace ostrevin::test;
 
 namespace {
-
-QString lines(const QStringList& l) { return l.join(S("\r\n")) + S("\r\n"); }
 
 struct stat statOf(const QString& path) {
   struct stat info {};
@@ -115,45 +114,13 @@ class LinkedLog {
 
 const QStringList kLetters = {S("A"), S("B"), S("C"), S("D"), S("E")};
 
-class LinkedLogFiles : public ::testing::Test {
+class LinkedLogFiles : public ProcessLogRuns {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_tmp.isValid());
-    app = m_tmp.path() + S("/app/");
-    elsewhere = m_tmp.path() + S("/elsewhere/");
-    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_tmp.path() + S("/data")).toUtf8());
-  }
-  // Fresh folders and state for one case of a table.
+  // Fresh folders, trash and state for one case of a table.
   void prepare(bool append) {
-    for (const QString& folder : {app, elsewhere, m_tmp.path() + S("/data")}) {
-      QDir(folder).removeRecursively();
-      ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    resetFoundationState();
-    resetEngineState();
-    forms::resetWindows();
-    seams->calls.clear();
-    foundation().g_AppFolder = app;
-    foundation().g_ProgramVersionText = S("Ostrevin ver 2.5.5");
-    forms::windows().Startform.mnu_AppendLogs->setChecked(append);
+    ASSERT_TRUE(QDir(m_tmp.path() + S("/data")).removeRecursively());
+    ProcessLogRuns::prepare(m_tmp.path(), append);
   }
-  bool run(int n) {
-    seams->clock = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n);
-    foundation().g_RunLog.AppendLine(S("        -- run %1").arg(n));
-    return Write_Process_Log();
-  }
-  static QByteArray entryOf(int n) {
-    const QString time = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n).toString(S("hh:mm:ss"));
-    return lines({S("This entry generated on - Dec/14/2026 ") + time +
-                      S(" AM local time by Ostrevin ver 2.5.5 :: Log verbosity=0"),
-                  S("        -- run %1").arg(n), QString(), QString()})
-        .toUtf8();
-  }
-
-  QTemporaryDir m_tmp;
-  std::unique_ptr<ScopedEnv> m_xdg;
-  FakeSeamsScope seams;
-  QString app, elsewhere;
 };
 
 const QByteArray kFirstText = "the user's first line\r\n";

@@ -16,26 +16,18 @@
 #include "foundation/shared_state.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/held_flush.h"
+#include "tests/support/test_files.h"
 
 using namespace ostrevin;
 
 namespace {
 
+using test::readFile;
+using test::writeFile;
+
 QString S(const char* text) { return QString::fromUtf8(text); }
 QString ind(int n, const QString& text) { return QString(n, QLatin1Char(' ')) + text; }
 QString lines(const QStringList& l) { return l.join(S("\r\n")) + S("\r\n"); }
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-}
 
 // The header of an entry written at the fake clock's time (Dec 14 2026, 9:30).
 QString header(int verbosity, const QString& time = S("Dec/14/2026 09:30:00 AM")) {

@@ -24,19 +24,16 @@
 
 #include "foundation/paths.h"
 #include "tests/support/held_flush.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_volume.h"
 
 using namespace ostrevin;
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+using test::readFile;
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
+QString S(const char* text) { return QString::fromUtf8(text); }
 
 void writeFile(const QString& path, const QByteArray& bytes, mode_t mode) {
   QFile f(path);

@@ -12,11 +12,14 @@
 #include "foundation/settings_file.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "tests/support/test_files.h"
 #include "tests/support/text_encodings.h"
 
 using namespace ostrevin;
 
 namespace {
+
+using test::writeFile;
 
 QString fixturePath(const char* name) { return QStringLiteral(OSTREVIN_TEST_DATA_DIR "/ini/") + QLatin1String(name); }
 
@@ -30,12 +33,6 @@ QByteArray fileBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }

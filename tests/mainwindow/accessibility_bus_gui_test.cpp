@@ -39,10 +39,7 @@ TEST(AccessibilityBus, RunsTellTheirEndOnTheBus) {
 // Run by the test above only.
 TEST(AccessibilityBus, DISABLED_OnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
 
   // The program, with a video folder of one tiny video and a target.
   StartedProgram program;

@@ -23,9 +23,9 @@
 #include <QStandardPaths>
 
 #include "dialogs/view/dialog_views.h"
+#include "forms/forms.h"
 #include "foundation/shared_state.h"
 #include "foundation/window_helpers.h"
-#include "forms/forms.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/accessibility_bus.h"
@@ -69,10 +69,7 @@ TEST(ControlActionsBus, EveryKindOfControlTakesTheUsersRoad) {
 // Run by the test above only.
 TEST(ControlActionsBus, DISABLED_OnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
 
   // The program over a video folder of one video with an English audio track
   // and a companion audio file; deleting the sources is on, every option that

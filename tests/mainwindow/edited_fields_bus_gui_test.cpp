@@ -70,10 +70,7 @@ TEST(EditedFieldsBus, FieldsAndRecentRowsTakeWhatTheBusSets) {
 // Run by the test above only.
 TEST(EditedFieldsBus, DISABLED_OnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
 
   // The program over a video folder of one video with an English audio
   // track; three target folders, the first in the box, the other two in its

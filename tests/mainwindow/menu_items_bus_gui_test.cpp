@@ -30,6 +30,7 @@
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/dialog_session_gui.h"
+#include "tests/support/event_watch.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
 #include "tests/support/scoped_env.h"
@@ -116,10 +117,7 @@ TEST(MenuItemsBus, AHeldRunTakesNoMenuItemOverTheBus) {
 // Run by the test above only.
 TEST(MenuItemsBus, DISABLED_HeldRunOnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
 
   // One video, and a mkvmerge held while it writes the output of a merge run
   // until it is asked to end; the log at verbosity 7.
@@ -241,10 +239,7 @@ TEST(MenuItemsBus, AnItemThatOpensADialogAnswersThePressAtOnce) { runChildOnTheB
 // Run by the test above only.
 TEST(MenuItemsBus, DISABLED_AnswersOnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
   StartedProgram program;
   const QString videos = program.file(u("videos")) + QLatin1Char('/');
   ASSERT_TRUE(QDir().mkpath(videos));
@@ -298,18 +293,11 @@ TEST(MenuItemsBus, DISABLED_AnswersOnTheBus) {
       open.close();
     });
     // When the dialog shows, the answer has come or not.
-    struct ShowWatch : QObject {
-      std::function<void()> onShow;
-      bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show && onShow) onShow();
-        return false;
-      }
-    } watch;
-    watch.onShow = [&] {
+    test::EventWatch watch(QEvent::Show, [&] {
       if (shownAt >= 0) return;
       shownAt = clock.elapsed();
       answeredBeforeShown = pending.isFinished();
-    };
+    });
     view->installEventFilter(&watch);
     EXPECT_TRUE(waitFor([&] { return answeredAt >= 0 && shown && !view->isVisible(); }, 30000));
     view->removeEventFilter(&watch);

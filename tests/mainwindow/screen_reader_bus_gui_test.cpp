@@ -101,10 +101,7 @@ class Heard {
 // Run by the test above only.
 TEST(ScreenReaderBus, DISABLED_OnTheBus) {
   Listener l;
-  if (const QString unavailable = l.listen(); !unavailable.isEmpty()) {
-    if (HasFailure()) return;
-    GTEST_SKIP() << kUnavailable << unavailable.toStdString();
-  }
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
   Heard heard(l);
 
   // The program, with a video folder of one tiny video, two targets in the

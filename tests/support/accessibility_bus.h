@@ -31,6 +31,15 @@ inline constexpr const char* kUnavailable = "ACCESSIBILITY-BUS-UNAVAILABLE: ";
 // the calling test's (skipped where the bus cannot start there).
 void runChildOnTheBus(const char* childTest, int timeoutMs = 240000);
 
+// In the child: starts listening on the bus with `listener`, or ends the test
+// there, skipped with kUnavailable and the reason (or failed where listening
+// already failed an assertion).
+#define OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(listener)                                    \
+  if (const QString unavailable_ = (listener).listen(); !unavailable_.isEmpty()) {      \
+    if (HasFailure()) return;                                                         \
+    GTEST_SKIP() << ::ostrevin::test::bus::kUnavailable << unavailable_.toStdString(); \
+  }
+
 // One event as it came over the bus.
 struct BusEvent {
   QString member;  // PropertyChange, StateChanged, TextCaretMoved, TextSelectionChanged, Focus

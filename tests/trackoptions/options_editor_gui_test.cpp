@@ -25,6 +25,7 @@
 #include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/event_watch.h"
 #include "tests/support/test_environment.h"
 #include "trackoptions/options_editor.h"
 #include "trackoptions/shared_state.h"
@@ -107,21 +108,6 @@ class Session {
   // What the next openings list, in turn; an opening beyond them lists listing.
   QList<QStringList> listings;
   QStringList listing;
-};
-
-// Runs look() whenever a watched widget is about to be painted.
-class PaintWatch : public QObject {
- public:
-  explicit PaintWatch(std::function<void()> look) : m_look(std::move(look)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) m_look();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> m_look;
 };
 
 class EditorWindow : public ::testing::Test {
@@ -261,7 +247,7 @@ TEST_F(EditorWindow, TheOptionsFilePopUpsOpenTheirEditors) {
   // the subtitle editor never shows the audio editor's rows, not even while
   // it lists its folder.
   QStringList subtitlePaints;
-  PaintWatch paints([&] {
+  test::EventWatch paints(QEvent::Paint, [&] {
     if (trackopts().g_OptEditCaption == u(trackoptions::kSubtitleCaption))
       subtitlePaints << shownRows().join(u(","));
   });

@@ -1,0 +1,69 @@
+#pragma once
+// A fixture for tests that put runs through the process log writer: a
+// program folder and a folder elsewhere on its volume, made anew for each
+// case, a clock that gives run n the time 9:30 plus n minutes on Dec 14 2026,
+// and each run's entry as the writer words it.
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTime>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "engine/process_log.h"
+#include "engine/shared_state.h"
+#include "forms/forms.h"
+#include "foundation/shared_state.h"
+#include "tests/support/fake_seams.h"
+#include "tests/support/scoped_env.h"
+
+namespace ostrevin::test {
+
+class ProcessLogRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    m_xdg = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_tmp.path() + QStringLiteral("/data")).toUtf8());
+  }
+  // Fresh state, with the program folder `app` (and `elsewhere`, a folder on
+  // the same volume) made anew under the folder given; the log appended to
+  // or rotated.
+  void prepare(const QString& under, bool append) {
+    app = under + QStringLiteral("/app/");
+    elsewhere = under + QStringLiteral("/elsewhere/");
+    for (const QString& folder : {app, elsewhere}) {
+      QDir(folder).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    resetFoundationState();
+    resetEngineState();
+    forms::resetWindows();
+    seams->calls.clear();
+    foundation().g_AppFolder = app;
+    foundation().g_ProgramVersionText = QStringLiteral("Ostrevin ver 2.5.5");
+    forms::windows().Startform.mnu_AppendLogs->setChecked(append);
+  }
+  static QDateTime timeOf(int n) { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).addSecs(60 * n); }
+  // Run n: one line in the run's log, written as a run's end writes it.
+  bool run(int n) {
+    seams->clock = timeOf(n);
+    foundation().g_RunLog.AppendLine(QStringLiteral("        -- run %1").arg(n));
+    return Write_Process_Log();
+  }
+  // Run n's entry, as it stands in the log.
+  static QByteArray entryOf(int n) {
+    return (QStringLiteral("This entry generated on - Dec/14/2026 ") + timeOf(n).toString(QStringLiteral("hh:mm:ss")) +
+            QStringLiteral(" AM local time by Ostrevin ver 2.5.5 :: Log verbosity=0\r\n        -- run %1\r\n\r\n\r\n")
+                .arg(n))
+        .toUtf8();
+  }
+
+  QTemporaryDir m_tmp;
+  std::unique_ptr<ScopedEnv> m_xdg;
+  FakeSeamsScope seams;
+  QString app, elsewhere;
+};
+
+}  // namespace ostrevin::test
