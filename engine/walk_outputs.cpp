@@ -204,25 +204,6 @@ QString Held_Folder::whereNow() const {
   return Identity_Of(path) == m_identity ? path : QString();
 }
 
-bool Take_Final_Name(const QString& workingFile, const QString& finalName) {
-  const QByteArray from = QFile::encodeName(workingFile);
-  const QByteArray to = QFile::encodeName(finalName);
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
-  // A file system without that rename: a second name, then the working one removed.
-  if (::link(from.constData(), to.constData()) == 0) {
-    ::unlink(from.constData());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  // Nor second names (FAT): the plain rename, the name being free a moment ago.
-  if (entryExists(finalName)) {
-    errno = EEXIST;
-    return false;
-  }
-  return std::rename(from.constData(), to.constData()) == 0;
-}
-
 namespace {
 
 // The working file takes the mode (owner, group) of the earlier file that
@@ -246,7 +227,7 @@ struct Final_Name_Step {
 
 // The earlier file goes back under its name; a line says where it is.
 void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
-  if (Take_Final_Name(step.earlierAside, step.finalName)) {
+  if (Rename_No_Replace(step.earlierAside, step.finalName)) {
     notes << Earlier_File_Left_Line(step.finalName);
     return;
   }
@@ -272,20 +253,20 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
       takeRightsOf(step.finalName, file);
       // Not a name of the working files' pattern: the run's files are found without it.
       const QString aside = file + QStringLiteral(".earlier");
-      if (Take_Final_Name(step.finalName, aside))
+      if (Rename_No_Replace(step.finalName, aside))
         step.earlierAside = aside;
       else
         error = errno;
     }
     if (error == 0 && fault) error = fault(step.finalName);
-    if (error == 0 && !Take_Final_Name(file, step.finalName)) error = errno;
+    if (error == 0 && !Rename_No_Replace(file, step.finalName)) error = errno;
     if (error != 0) {
       taken.failedName = step.finalName;
       taken.error = error;
       if (!step.earlierAside.isEmpty()) putEarlierBack(step, taken.notes);
       // The files that took their names go back to their working names, the earlier files under theirs.
       for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
-        if (!Take_Final_Name(it->finalName, it->workingFile)) {
+        if (!Rename_No_Replace(it->finalName, it->workingFile)) {
           taken.notes << QStringLiteral("-- Output file LEFT under its final name, it could not be taken back (") +
                              System_Error_Text(errno) + QStringLiteral(") - ") + quoted(it->finalName);
           if (!it->earlierAside.isEmpty())

@@ -103,11 +103,6 @@ class Held_Folder {
   File_Identity m_identity;
 };
 
-// Renames a file to a free name in one step, writing over no entry that
-// stands there or appears meanwhile (EEXIST then). False (errno set) when the
-// file keeps its name.
-bool Take_Final_Name(const QString& workingFile, const QString& finalName);
-
 // What became of the files of a finished run when they took their final
 // names together (Take_Final_Names).
 struct Final_Names_Taken {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -64,6 +65,24 @@ bool Is_Link(const QString& path) {
   struct stat info {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
   return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
+}
+
+bool Rename_No_Replace(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from);
+  const QByteArray b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
+  if (::link(a.constData(), b.constData()) == 0) {
+    ::unlink(a.constData());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  struct stat info {};
+  if (::lstat(b.constData(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(a.constData(), b.constData()) == 0;
 }
 
 namespace {

@@ -57,6 +57,13 @@ bool Same_File(const QString& a, const QString& b);
 // or a file that has more than one name (a hard link). Writing to it would
 // change what another name shows.
 bool Is_Link(const QString& path);
+// Gives the entry at `from` the name `to` in one step, over no entry that
+// stands there or appears meanwhile; false (errno set, EEXIST where the name
+// is taken) when it keeps its name. Where the file system has no such rename:
+// a file takes a second name, then loses the first; where it has no second
+// names either (a folder, or FAT), the plain rename, the name being free a
+// moment before.
+bool Rename_No_Replace(const QString& from, const QString& to);
 
 // ---- What a file is -----------------------------------------------------
 //

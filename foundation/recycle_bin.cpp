@@ -327,31 +327,6 @@ bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QStr
   return moved;
 }
 
-namespace {
-
-// Gives the entry at from the name to in one step, over no entry that stands
-// there or appears meanwhile; false (errno set) when it keeps its name.
-bool renameNoReplace(const QString& from, const QString& to) {
-  const QByteArray a = QFile::encodeName(from);
-  const QByteArray b = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without that rename: a file takes a second name, then loses the first.
-  if (::link(a.constData(), b.constData()) == 0) {
-    ::unlink(a.constData());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  // Nor second names (a folder, or FAT): the plain rename, the name being free a moment ago.
-  if (exists(to)) {
-    errno = EEXIST;
-    return false;
-  }
-  return std::rename(a.constData(), b.constData()) == 0;
-}
-
-}  // namespace
-
 Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
                                       const std::function<bool(const QString& heldPath)>& isTheOne, QString* errorText) {
   QString path = pathIn;
@@ -362,7 +337,7 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   QTemporaryDir holder(item.absolutePath() + QStringLiteral("/.ostrevin-trash-XXXXXX"));
   holder.setAutoRemove(false);  // never removed with what it holds
   const QString held = holder.path() + QLatin1Char('/') + item.fileName();
-  if (!holder.isValid() || !renameNoReplace(path, held)) {
+  if (!holder.isValid() || !Rename_No_Replace(path, held)) {
     const QString why = holder.isValid() ? System_Error_Text(errno) : holder.errorString();
     if (holder.isValid()) QDir().rmdir(holder.path());
     addError(errorText, path, QStringLiteral("it could not be set aside for the trash (%1)").arg(why));
@@ -379,7 +354,7 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
     if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
     errorText->append(error.replace(held, path));
   }
-  if (exists(held) && !renameNoReplace(held, path)) {
+  if (exists(held) && !Rename_No_Replace(held, path)) {
     addError(errorText, path,
              QStringLiteral("%1it could not take back its name (%2); it is in \"%3\"")
                  .arg(theOne ? QString() : QStringLiteral("it is not the item it was, and "),

@@ -199,6 +199,16 @@ QByteArray runSettings(const QString& videos, const QString& target, const QStri
       .toUtf8();
 }
 
+// What the program folder's own trash holds: its files and their entries.
+QStringList trashed(const ProgramFolder& folder) {
+  QStringList items;
+  for (const char* part : {"files", "info"})
+    for (const QString& name : QDir(folder.file(QStringLiteral("data/Trash/") + QLatin1String(part)))
+                                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+      items << QLatin1String(part) + QLatin1Char('/') + name;
+  return items;
+}
+
 // The output is a Matroska file with its one video track, as mkvmerge reads it.
 bool oneVideoTrack(const QString& output) {
   const QJsonObject id = ostrevin::test::Media::identify(output);
@@ -589,10 +599,7 @@ TEST(ProgramProcess, UnderAFileSizeLimitATrashEntryTooLargeIsReportedAndTheRunGo
   }
   EXPECT_TRUE(log.contains("        -- Video files processed: 2\r\n        -- Video files NOT processed: 0\r\n"))
       << log.toStdString();
-  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/files"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
-  EXPECT_EQ(QDir(folder.file(QStringLiteral("data/Trash/info"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
+  EXPECT_EQ(trashed(folder), QStringList());
   stop(program);
 }
 
@@ -628,9 +635,7 @@ TEST(ProgramProcess, StartedWithChildSignalsIgnoredEachToolsEndIsStillRead) {
   EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
             (QStringList{QStringLiteral("Alpha.mkv"), QStringLiteral("Beta.mkv")}));
   for (const QString& name : names) EXPECT_TRUE(oneVideoTrack(target + name + QStringLiteral(".mkv"))) << name.toStdString();
-  EXPECT_FALSE(QDir(folder.file(QStringLiteral("data/Trash/files"))).exists() &&
-               !QDir(folder.file(QStringLiteral("data/Trash/files"))).isEmpty())
-      << "an output went to the trash";
+  EXPECT_EQ(trashed(folder), QStringList()) << "an output went to the trash";
   stop(program);
 }
 

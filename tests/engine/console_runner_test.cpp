@@ -233,6 +233,14 @@ TEST(ConsoleRunnerProgress, ReadsThePercentageAfterTheFirstTenCharacters) {
   }
 }
 
+// Runs the tool through one of the three ways a run waits for a tool: 0 its
+// output captured, 1 a version question, 2 mkvmerge with its progress.
+void runThrough(int reader, const QString& tool, QString& output) {
+  if (reader == 0) Run_And_Capture(tool, {}, output);
+  if (reader == 1) Run_Version_Probe(tool, {}, output);
+  if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+}
+
 // ---------------------------------------------------------------------------
 // Starts that fail.
 
@@ -585,9 +593,7 @@ TEST_F(ConsoleRunnerFake, ACallQueuedBehindTheRunIsAnsweredWhileItsChildRuns) {
         &context,
         [&] {
           QString output;
-          if (reader == 0) Run_And_Capture(tool, {}, output);
-          if (reader == 1) Run_Version_Probe(tool, {}, output);
-          if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+          runThrough(reader, tool, output);
           answeredWhileRunning = answered;
           ran = true;
         },
@@ -640,9 +646,7 @@ TEST_F(ConsoleRunnerFake, AQuestionThatComesWhileAToolStartsIsAnsweredFirst) {
     answeredBeforeTheStart = false;
     foundation().g_MkvmergeOutput.Clear();
     QString output;
-    if (reader == 0) Run_And_Capture(tool, {}, output);
-    if (reader == 1) Run_Version_Probe(tool, {}, output);
-    if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+    runThrough(reader, tool, output);
     EXPECT_TRUE(answeredBeforeTheStart) << "the window's thread was held while the tool's process was made";
     EXPECT_EQ(engine().g_ProcessResult, -1);
     EXPECT_EQ(engine().g_ExitCode, 0);
@@ -781,9 +785,7 @@ TEST_F(ConsoleRunnerFake, AHaltClickedInAWaitInsideTheRunHaltsItAtOnce) {
     QObject::connect(&watchdog, &QTimer::timeout, &context, [&watchdogFired] { watchdogFired = true; });
     watchdog.start(30000);
     QString output;
-    if (reader == 0) Run_And_Capture(tool, {}, output);
-    if (reader == 1) Run_Version_Probe(tool, {}, output);
-    if (reader == 2) Run_Mkvmerge_With_Progress(tool, {});
+    runThrough(reader, tool, output);
     EXPECT_TRUE(innerRan);
     EXPECT_EQ(engine().g_ExitCode, -1);
     EXPECT_FALSE(watchdogFired) << "the run slept on after Halt";
