@@ -56,7 +56,13 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
   connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (m_following || m_list->takingInput() || !m_model.visible()) return;
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    if (rows.size() == 1) {
+    if (platform::blockedByModalWindow(this)) {
+      // Covered by a modal window (a box over the list): no pick; the list
+      // shows the browsed entry again.
+      QMetaObject::invokeMethod(this, [this] {
+        if (m_model.visible()) showBrowsed();
+      }, Qt::QueuedConnection);
+    } else if (rows.size() == 1) {
       pick(rows.front().row());
     } else if (rows.isEmpty() && m_browsed >= 0) {
       QMetaObject::invokeMethod(this, [this] {

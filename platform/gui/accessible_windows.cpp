@@ -9,6 +9,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace ostrevin::platform {
 
@@ -67,6 +69,8 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
     return s;
   }
   QStringList actionNames() const override {
+    // A window covered by a modal window takes no action, its focus included.
+    if (blockedByModalWindow(widget())) return {};
     QStringList names;
     if (widget()->isEnabled() && actionRoads().contains(widget())) {
       switch (role()) {
@@ -84,6 +88,7 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
     return names + QAccessibleWidget::actionNames();
   }
   void doAction(const QString& action) override {
+    if (blockedByModalWindow(widget())) return;
     if ((action != pressAction() && action != showMenuAction()) || !actionNames().contains(action)) {
       QAccessibleWidget::doAction(action);
       return;
@@ -93,7 +98,7 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
     QMetaObject::invokeMethod(
         widget(),
         [w = QPointer<QWidget>(widget()), action] {
-          if (!w || !w->isEnabled()) return;
+          if (!w || !w->isEnabled() || blockedByModalWindow(w)) return;
           if (const Accessible_Action_Road road = actionRoads().value(w); road) road(action);
         },
         Qt::QueuedConnection);
@@ -153,7 +158,8 @@ QString accessKeyOf(const QString& caption) {
 
 // A menu item as Qt's own interface tells it (its caption, check mark,
 // place and sub-menu), whose actions are taken once the bus's call that
-// asked for them has been answered, and only while the item is within reach.
+// asked for them has been answered, and only while the item is within reach
+// and its window is not covered by a modal window.
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   MenuItemAccessible(QWidget* owner, QAction* action) : m_owner(owner), m_action(action) {}
@@ -215,7 +221,7 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   }
 
   QStringList actionNames() const override {
-    if (!isValid() || m_action->isSeparator() || !withinReach(m_action)) return {};
+    if (!isValid() || m_action->isSeparator() || !withinReach(m_action) || blockedByModalWindow(m_owner)) return {};
     return {QMenu::menuInAction(m_action) ? showMenuAction() : pressAction()};
   }
   void doAction(const QString& name) override {
@@ -223,7 +229,7 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     QMetaObject::invokeMethod(
         m_action,
         [owner = m_owner, action = m_action, name] {
-          if (!owner || !action || !withinReach(action)) return;
+          if (!owner || !action || !withinReach(action) || blockedByModalWindow(owner)) return;
           if (name == pressAction()) {
             action->trigger();
             return;
@@ -423,6 +429,23 @@ void remake(QWidget* widget) {
 }
 
 }  // namespace
+
+bool blockedByModalWindow(const QWidget* widget) {
+  const QWindow* modal = QGuiApplication::modalWindow();
+  if (!widget || !modal) return false;
+  // A pop-up belongs to the window that opened it (Qt never blocks a pop-up
+  // itself, so that one opened before the modal window would act).
+  const QWidget* top = widget->window();
+  while (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+  const QWindow* own = top->windowHandle();
+  // Qt asks the modal windows from the newest: the program's are all
+  // application-modal, so the newest decides. A window it owns (a box over a
+  // dialog) is not covered; one that has no native window yet is, once shown.
+  if (own && (own == modal || modal->isAncestorOf(own, QWindow::IncludeTransients))) return false;
+  if (modal->modality() == Qt::WindowModal)
+    return own && own->isAncestorOf(modal, QWindow::IncludeTransients);
+  return true;
+}
 
 void setAccessibleWindowRole(QWidget* window, QAccessible::Role role) {
   installFactory();

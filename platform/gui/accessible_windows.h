@@ -8,6 +8,12 @@
 // form binder tells here what its controls' widgets are where Qt's own
 // interface cannot know it (form_keys.cpp holds its rules).
 //
+// While a modal window is open, the windows it covers take no action from any
+// road: the mouse and the keys cannot reach them (Qt blocks their input), and
+// neither can assistive technology: our interfaces offer no action on a
+// blocked window's widgets and menu items, and the form binder refuses and
+// undoes whatever such a widget reports by another road (blockedByModalWindow).
+//
 // Every accessibility event of the program then goes out through one handler
 // of this file on its way to Qt's bridge to the accessibility bus: a name or
 // description change with its new text (Qt 6.4's bridge sends the object in
@@ -21,6 +27,12 @@ class QAction;
 class QWidget;
 
 namespace ostrevin::platform {
+
+// True while an application-modal window is open that covers the widget's
+// window: one that is neither that window nor a window it owns, as Qt blocks
+// the input of windows (QEvent::WindowBlocked). A pop-up (a menu, a combo
+// box's list) counts as the window that opened it.
+bool blockedByModalWindow(const QWidget* widget);
 
 // Exposes the top-level widget to assistive technology with the role
 // (QAccessible::Dialog for a dialog or viewer). Call it before the window is

@@ -117,6 +117,9 @@ class ComboWidget : public QComboBox {
  public:
   ComboWidget(ListControl* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
   void showPopup() override {
+    // A window covered by a modal window opens no list (assistive
+    // technology's press would open it over the modal window).
+    if (blockedByModalWindow(this)) return;
     if (m_model) Q_EMIT m_model->dropDown();
     QComboBox::showPopup();
   }
@@ -214,14 +217,16 @@ void FormBinder::createWidget(Control* control) {
       for (OptionButton* item : array->items()) {
         auto* radio = new RadioWidget(parent);
         group->addButton(radio);
-        connect(radio, &QRadioButton::toggled, item, [this, radio, item](bool on) {
+        connect(radio, &QRadioButton::toggled, item, [this, radio, item, array](bool on) {
           const bool withoutClick = radio->takeSetWithoutClick();
           if (!on || m_refreshing) return;
           // A button turned on without a click (assistive technology's
           // toggle) takes the click's road, then the release Space stands for;
-          // a locked button keeps what its model holds.
-          if (withoutClick && !radio->isEnabled()) {
-            refresh(item);
+          // a locked button keeps what its model holds, and so does every
+          // button of a window covered by a modal window that neither the
+          // mouse nor the keys turned on (a press or toggle over the bus).
+          if ((withoutClick && !radio->isEnabled()) || refusedWhileBlocked(radio)) {
+            refresh(array);
             return;
           }
           QPointer<OptionButton> alive(item);
@@ -239,7 +244,11 @@ void FormBinder::createWidget(Control* control) {
       // A check box's back colour fills its whole rectangle (buttons paint on the Button role by default).
       box->setBackgroundRole(QPalette::Window);
       auto* model = static_cast<CheckBox*>(control);
-      connect(box, &QCheckBox::clicked, model, [this, model] {
+      connect(box, &QCheckBox::clicked, model, [this, box, model] {
+        if (refusedWhileBlocked(box)) {
+          refresh(model);
+          return;
+        }
         model->userToggle();
         refresh(model);
       });
@@ -248,7 +257,7 @@ void FormBinder::createWidget(Control* control) {
       // box keeps what its model holds.
       connect(box, &QCheckBox::toggled, model, [this, box, model] {
         if (!box->takeSetWithoutClick() || m_refreshing) return;
-        if (!box->isEnabled()) {
+        if (!box->isEnabled() || blockedByModalWindow(box)) {
           refresh(model);
           return;
         }
@@ -267,6 +276,7 @@ void FormBinder::createWidget(Control* control) {
       // stands for, as a click with the mouse or Space is.
       connect(button, &QPushButton::clicked, control, [this, button, control] {
         const bool elsewhere = m_inputAt != button;
+        if (refusedWhileBlocked(button)) return;
         QPointer<Control> alive(control);
         control->doClick();
         if (elsewhere && alive) actedAsSpace(button, alive, true);
@@ -296,9 +306,10 @@ void FormBinder::createWidget(Control* control) {
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(text, &QPlainTextEdit::textChanged, model, [this, model, text] {
           if (m_refreshing) return;
-          if (text->isReadOnly() || !text->isEnabled()) {
-            // Changed where no user may edit it: it shows its model's text
-            // again once the change has ended.
+          if (text->isReadOnly() || !text->isEnabled() || blockedByModalWindow(text)) {
+            // Changed where no user may edit it (also in a window covered by
+            // a modal window): it shows its model's text again once the
+            // change has ended.
             QMetaObject::invokeMethod(this, [this, model = QPointer<TextBox>(model)] {
               if (model) refresh(model);
             }, Qt::QueuedConnection);
@@ -332,8 +343,12 @@ void FormBinder::createWidget(Control* control) {
       };
       connect(combo, qOverload<int>(&QComboBox::activated), model, pick);
       // An entry made current by other means (assistive technology) is a pick too.
-      connect(combo, &QComboBox::currentIndexChanged, model, [this, model, pick](int i) {
-        if (!m_refreshing && i != model->listIndex()) pick(i);
+      connect(combo, &QComboBox::currentIndexChanged, model, [this, combo, model, pick](int i) {
+        if (m_refreshing || i == model->listIndex()) return;
+        if (blockedByModalWindow(combo))
+          refreshLater(model);
+        else
+          pick(i);
       });
       w = combo;
       break;
@@ -342,7 +357,14 @@ void FormBinder::createWidget(Control* control) {
       auto* list = new ListWidget(parent);
       list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
-      connect(list, &QListWidget::currentRowChanged, model, [model](int i) { model->setListIndex(i); });
+      connect(list, &QListWidget::currentRowChanged, model, [this, list, model](int i) {
+        // Made current by another road in a window covered by a modal
+        // window: the list shows its model's row again.
+        if (!list->takingInput() && blockedByModalWindow(list))
+          refreshLater(model);
+        else
+          model->setListIndex(i);
+      });
       connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, model, [this, list, model] {
         if (m_refreshing) return;
         const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -356,7 +378,7 @@ void FormBinder::createWidget(Control* control) {
           // Selected by another road (assistive technology's selection,
           // which leaves the current row alone): the row becomes current,
           // as a click makes it.
-          if (list->isEnabled())
+          if (list->isEnabled() && !blockedByModalWindow(list))
             list->setCurrentRow(row);
           else
             refresh(model);
@@ -381,7 +403,11 @@ void FormBinder::createWidget(Control* control) {
       tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
       tree->setAllColumnsShowFocus(true);
       auto* model = static_cast<ListControl*>(control);
-      connect(tree, &QTreeWidget::itemSelectionChanged, model, [tree, model] {
+      connect(tree, &QTreeWidget::itemSelectionChanged, model, [this, tree, model] {
+        if (blockedByModalWindow(tree)) {
+          refreshLater(model);
+          return;
+        }
         QVector<bool> selected(tree->topLevelItemCount(), false);
         for (const QModelIndex& index : tree->selectionModel()->selectedRows()) selected[index.row()] = true;
         model->setSelection(selected);
@@ -409,6 +435,16 @@ void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
   }, Qt::QueuedConnection);
 }
 
+void FormBinder::refreshLater(Control* control) {
+  QMetaObject::invokeMethod(this, [this, control = QPointer<Control>(control)] {
+    if (control) refresh(control);
+  }, Qt::QueuedConnection);
+}
+
+bool FormBinder::refusedWhileBlocked(const QWidget* widget) const {
+  return m_inputAt != widget && blockedByModalWindow(widget);
+}
+
 void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
   // A line tells assistive technology where its caret stands whenever the
   // caret moves, and the first time also when it stays where it stood: in a
@@ -425,7 +461,7 @@ void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function
   });
   connect(edit, &QLineEdit::textChanged, control, [this, typed, edit, control, edited](const QString& t) {
     if (std::exchange(*typed, false) || m_refreshing) return;
-    if (edit->isReadOnly() || !edit->isEnabled()) {
+    if (edit->isReadOnly() || !edit->isEnabled() || blockedByModalWindow(edit)) {
       refresh(control);
       return;
     }
@@ -508,8 +544,11 @@ void FormBinder::bind(Control* control, QWidget* widget) {
     else
       binder->actedAsSpace(widget, control, false);
   });
-  connect(control, &Control::focusRequested, widget, [widget] {
-    if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+  connect(control, &Control::focusRequested, widget, [this, widget] {
+    if (!widget->isVisible() || !widget->isEnabled()) return;
+    widget->setFocus(Qt::OtherFocusReason);
+    // The program's own move, kept when the window is no longer covered.
+    if (m_blocked) m_focusWhenBlocked = widget;
   });
 }
 
@@ -866,6 +905,8 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
     case QEvent::FocusIn:
     case QEvent::ContextMenu:
       if (keyboardEvent(watched, event)) return true;
@@ -904,10 +945,11 @@ void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
     } else {
       action = menu->addAction(item->caption());
       // An item out of reach (hidden or disabled, or in a menu that is: the
-      // menus a run hides) takes no action, whatever road triggered it.
+      // menus a run hides) takes no action, whatever road triggered it, nor
+      // does one of a window covered by a modal window.
       connect(action, &QAction::triggered, item, [this, item] {
         refreshAction(item);
-        if (item->withinReach()) item->doClick();
+        if (item->withinReach() && !blockedByModalWindow(m_root)) item->doClick();
       });
     }
     action->setObjectName(item->name());

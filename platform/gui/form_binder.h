@@ -117,6 +117,14 @@ class FormBinder : public QObject {
   // Once the events of the moment have been handled, a list whose selection
   // is not its model's row shows that row again.
   void showModelRowLater(QListWidget* list, forms::ListControl* model);
+  // Once the events of the moment have been handled, the control's widget
+  // shows what its model holds again.
+  void refreshLater(forms::Control* control);
+  // A click or toggle that came through neither the mouse nor the keys (a
+  // press or toggle over the accessibility bus) while a modal window covers
+  // the widget's window: refused, and the widget shows its model again. The
+  // mouse and the keys cannot reach such a window.
+  bool refusedWhileBlocked(const QWidget* widget) const;
 
   // ---- The keyboard and the focus (form_keys.cpp) ----
   // The key, focus and context-menu events of a watched widget: returns true
@@ -200,6 +208,12 @@ class FormBinder : public QObject {
   // Set while a widget follows its model (refresh): what it reports then is
   // no user's action.
   bool m_refreshing = false;
+  // Set while a modal window covers this window (QEvent::WindowBlocked), with
+  // the widget that had the window's focus then: a focus moved meanwhile by
+  // another road than the program (assistive technology's SetFocus) goes
+  // back to it as the window is uncovered.
+  bool m_blocked = false;
+  QPointer<QWidget> m_focusWhenBlocked;
   // The labels whose captions name or describe each control, followed as
   // they change.
   QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 #include "platform/gui/accessible_windows.h"
 #include "platform/gui/form_binder.h"
@@ -312,6 +313,22 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
       // A key held as another window takes the keys is let go there.
       if (watched == m_root->window()) m_keysDown.clear();
+      break;
+    case QEvent::WindowBlocked:
+      // A modal window covers this one: no road but the program's own moves
+      // its focus until it is uncovered (the keys and the mouse cannot).
+      if (watched == m_root->window() && !m_blocked) {
+        m_blocked = true;
+        m_focusWhenBlocked = m_root->window()->focusWidget();
+      }
+      break;
+    case QEvent::WindowUnblocked:
+      if (watched == m_root->window() && std::exchange(m_blocked, false)) {
+        const QPointer<QWidget> had = std::exchange(m_focusWhenBlocked, nullptr);
+        if (had && m_root->window()->focusWidget() != had && m_controlOf.contains(had) && had->isVisible() &&
+            had->isEnabled())
+          had->setFocus(Qt::OtherFocusReason);
+      }
       break;
     case QEvent::FocusIn:
       // The window keeps which of its controls has the focus: a control that
