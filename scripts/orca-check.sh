@@ -26,7 +26,12 @@
 #   Adjust" ticked with Space, Tab into its empty field, Tab out of it (the
 #   delay goes off, the next box is reached), again in and Shift+Tab back to
 #   the box, and once more in, 250 typed, Shift+Tab and Tab into the field
-#   that holds it.
+#   that holds it. Last, "Set Custom File Title" opened from the Settings
+#   menu (its item pressed over the accessibility bus, as Orca's own
+#   commands press one) and, while the dialog is up, "Run Ostrevin" pressed
+#   over the bus: no run may start behind the dialog (the log stays as it
+#   was and nothing says FINISHED); once Esc has closed the dialog, the same
+#   press runs the batch to FINISHED.
 #
 # Prints what Orca said at each step, then whether each expected text was
 # spoken and how many events Orca dropped as a flood. Exits 0 when every
@@ -87,6 +92,11 @@ if [ "${1:-}" != "--inside" ]; then
     fi
   }
   while IFS="$(printf '\t')" read -r step text; do spoken "$step" "$text"; done <"$WORK/expected"
+  # What the check saw of the program itself (not of Orca's speech).
+  while IFS="$(printf '\t')" read -r verdict step what; do
+    echo "$verdict $step: $what"
+    [ "$verdict" = "HELD" ] || failed=1
+  done <"$WORK/facts"
   if ! grep -q "^end$(printf '\t')" "$WORK/steps"; then
     echo "The check did not run to its end (exit $rc); see $WORK/session.out"
     failed=2
@@ -108,6 +118,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_RUNTIME_DIR" "$APP_DIR" 
 chmod 700 "$XDG_RUNTIME_DIR"
 : >"$STEPS"
 : >"$WORK/expected"
+: >"$WORK/facts"
 
 # Orca's own customizations: no speech server (what it would speak is still
 # logged), and its debug log written line by line, so that it can be read as
@@ -149,6 +160,8 @@ trap finish EXIT
 lines() { wc -l <"$LOG"; }
 mark() { printf '%s\t%s\n' "$1" "$(lines)" >>"$STEPS"; }
 expect() { printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"; }
+# What the check saw of the program at a step: HELD or BROKEN, and what.
+fact() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$WORK/facts"; }
 # Waits (at most $2 seconds) until Orca has said $1 since line $3 of its log.
 said_since() {
   i=0
@@ -341,4 +354,77 @@ expect "Tab into the delay field that holds 250" "250"
 expect "Tab into the delay field that holds 250" "Audio Delay Adjust text"
 key Tab
 settle
+# Presses a control or menu item of the program over the accessibility bus
+# by its role and name, as a screen reader's command does (python3-pyatspi,
+# which Orca brings); exits 1 when the bus offered no such action.
+cat >"$WORK/press.py" <<'EOF'
+import sys
+import pyatspi
+role, name = sys.argv[1], sys.argv[2]
+def find(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if node.getRoleName() == role and node.name == name:
+            return node
+        for i in range(node.childCount):
+            hit = find(node.getChildAtIndex(i), depth + 1)
+            if hit is not None:
+                return hit
+    except Exception:
+        pass
+    return None
+desktop = pyatspi.Registry.getDesktop(0)
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is None or "ostrevin" not in (app.name or "").lower():
+        continue
+    node = find(app)
+    if node is None:
+        continue
+    action = node.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    print("offered:", names)
+    for k, n in enumerate(names):
+        if n in ("press", "Press", "click"):
+            action.doAction(k)
+            sys.exit(0)
+    sys.exit(1)
+print("not found:", role, name)
+sys.exit(2)
+EOF
+press() { /usr/bin/python3 "$WORK/press.py" "$1" "$2" >>"$WORK/press.out" 2>&1; }
+
+mark "Set Custom File Title opened"
+expect "Set Custom File Title opened" "Set Custom File Title"
+press "menu item" "Set Custom File Title" || echo "the menu item was not pressed over the bus"
+settle
+mark "Run pressed over the bus behind the dialog"
+before=$(log_id)
+from=$(lines)
+# Qt's own push button may still offer its Press: what counts is that it
+# takes none.
+press "push button" "Run Ostrevin" || true
+# A run would end and save the log within seconds: give it ten.
+sleep 10
+settle
+if [ "$(log_id)" = "$before" ] && ! has_said "FINISHED" "$from"; then
+  fact HELD "Run pressed over the bus behind the dialog" "no run: the log is as it was and nothing said FINISHED"
+else
+  fact BROKEN "Run pressed over the bus behind the dialog" "a run went on behind the dialog"
+fi
+mark "Esc: the dialog closed"
+key Escape
+refocus
+settle
+mark "Run pressed over the bus once the dialog has closed"
+expect "Run pressed over the bus once the dialog has closed" "FINISHED"
+before=$(log_id)
+if press "push button" "Run Ostrevin"; then
+  wait_run_end "$before"
+  fact HELD "Run pressed over the bus once the dialog has closed" "the bus offered Press on Run Ostrevin"
+else
+  fact BROKEN "Run pressed over the bus once the dialog has closed" "the bus offered no Press on Run Ostrevin"
+fi
+
 mark "end"
