@@ -123,7 +123,9 @@ std::optional<IniDocument> IniDocument::load(const QString& path, QString* error
   // Nothing there (or a link that leads nowhere): an empty document. What is
   // not a plain file (a folder, a named pipe) is never opened or waited on.
   struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT) return IniDocument();
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+      (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+    return IniDocument();
   QFile file(path);
   QString reason;
   if (!Open_Plain_File(file, true, &reason)) {

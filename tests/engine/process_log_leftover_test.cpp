@@ -116,12 +116,16 @@ TEST_F(LogLeftover, AnImmutableLogForOneRunThenANormalRunHoldsEachEntryAndTheOld
 }
 
 // The files a program stopped part way through a write leaves, as they are
-// found by the next run (run 2): each entry and the old lines once.
+// found by the next run (run 2): each entry and the old lines once, also
+// where it stopped between the room taken for a linked log's new text and
+// the text, and after a rotated linked log took its entries and A its old
+// lines.
 TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
   const QByteArray old = "This entry generated on - an older run\r\n        -- its line\r\n\r\n\r\nits last line\r\n";
   const QByteArray oldCut = "an old log whose last line has no line break";
   const QByteArray e1 = entryOf(1), e2 = entryOf(2);
   const QByteArray whole = e1 + "\r\n" + old;  // the new log run 1 meant to write
+  const QByteArray reserved(whole.size() - old.size(), '\0');
   const struct {
     const char* name;
     bool append;
@@ -130,6 +134,8 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
     QByteArray leftover;
     QByteArray expectedLog;
     QByteArray expectedA;  // "" for none
+    QByteArray foundA = {};     // A as found ("" for none)
+    QByteArray expectedB = {};  // "" for none
   } rows[] = {
       {"entries of a run whose log could not be written", true, false, old, e1, e1 + e2 + "\r\n" + old, ""},
       {"a new log that never took the log's name", true, false, old, whole, e1 + e2 + "\r\n" + old, ""},
@@ -147,6 +153,14 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
       {"rotate mode: a linked log not yet written", false, true, old, whole, e1 + e2, old},
       {"rotate mode: a linked log cut past the old log's length", false, true, whole.left(old.size() + 30), whole,
        e2, whole},
+      // Room reserved for the new text where the volume keeps none past a
+      // file's end: the log ends with zero bytes up to its new length.
+      {"a linked log given room for its new text, not written", true, true, old + reserved, whole,
+       e1 + e2 + "\r\n" + old, ""},
+      {"rotate mode: a linked log given room for its new text, not written", false, true, old + reserved, whole,
+       e1 + e2, old},
+      {"rotate mode: a linked log that took its entries and A its old lines, the new file still there", false, true,
+       e1, whole, e2, e1, old, old},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -154,10 +168,12 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
     writeFile(log(), row.logText);
     if (row.linked) secondName(S("my.log"));
     writeFile(fresh(), row.leftover);
+    if (!row.foundA.isEmpty()) writeFile(log(S("A")), row.foundA);
 
     EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
     EXPECT_EQ(readFile(log()), row.expectedLog);
     EXPECT_EQ(readFile(log(S("A"))), row.expectedA.isEmpty() ? QByteArray("<missing>") : row.expectedA);
+    EXPECT_EQ(readFile(log(S("B"))), row.expectedB.isEmpty() ? QByteArray("<missing>") : row.expectedB);
     EXPECT_FALSE(QFileInfo::exists(fresh()));
     if (row.linked) {
       EXPECT_EQ(statOf(log()).st_ino, statOf(elsewhere + S("my.log")).st_ino);
