@@ -81,8 +81,9 @@ bool Load_vProcessLog(int maxLines) {
   const QString path = foundation().g_AppFolder + QString::fromLatin1(kProcessLogName);
   QFile file(path);
   QStringList lines;
-  // A log that cannot be read shows as a missing one.
-  if (!File_Exists(path) || !file.open(QIODevice::ReadOnly)) {
+  // A log that cannot be read shows as a missing one, and so does whatever
+  // else stands under its name (a named pipe is never waited on).
+  if (!File_Exists(path) || !Open_Plain_File(file, true)) {
     f.lst_ProcessLog->setRows({});
     f.btn_LoadFullLog->setEnabled(false);
   } else {

@@ -19,8 +19,9 @@ void mnu_ViewLog_Click();
 // Fills the list from "Ostrevin_Process.log" in the program folder: its lines
 // from the first, each one a row (empty lines too), until more than maxLines
 // have been read, 32,767 have, or the file ends. The count caption reads
-// "<n> Lines". A missing or unreadable log gives an empty list, "0 Lines"
-// and a disabled switch. Always true.
+// "<n> Lines". A missing or unreadable log, or anything but a file under its
+// name (a named pipe is never opened), gives an empty list, "0 Lines" and a
+// disabled switch. Always true.
 bool Load_vProcessLog(int maxLines);
 
 // The switch between the first 500 lines and the whole log.

@@ -1,5 +1,6 @@
 #include "engine/process_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -9,12 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <fcntl.h>
 #include <optional>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/log_leftovers.h"
 #include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "foundation/paths.h"
@@ -197,10 +201,12 @@ void activeCheckboxes(QStringList& out) {
 
 // ---- The files ------------------------------------------------------------
 
-// Opens a file for reading; false (with the reason in problems) when it cannot.
-bool openToRead(QFile& file, QStringList& problems) {
-  if (file.open(QIODevice::ReadOnly)) return true;
-  problems << QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString());
+// Opens a file for reading, never waiting on anything else that stands under
+// its name (a named pipe); false (with the reason in problems) when it cannot.
+bool openToRead(QFile& file, QStringList& problems, bool followLinks = true) {
+  QString reason;
+  if (Open_Plain_File(file, followLinks, &reason)) return true;
+  problems << QStringLiteral("Cannot read %1: %2").arg(file.fileName(), reason);
   return false;
 }
 
@@ -219,8 +225,11 @@ bool saveAtomically(const QString& path, const Save_Parts& parts, QStringList& p
 }
 
 // The old log's lines as the new file carries them, after one empty line:
-// every line ends with CR LF, the last one too.
-Save_Parts oldLines(QFile& old) { return {Save_Part{"\r\n", nullptr}, Save_Part{{}, &old, true}}; }
+// every line ends with CR LF, the last one too; its first length bytes (all
+// of them when negative).
+Save_Parts oldLines(QFile& old, qint64 length = -1) {
+  return {Save_Part{"\r\n", nullptr}, Save_Part{{}, &old, true, length}};
+}
 
 // A rename or a removal of the log's files, made where the window does not
 // wait for the disk (platform::Wait_With_Events); 0 or the errno of its failure.
@@ -264,136 +273,14 @@ Log_File inspect(const QString& path) {
   return log;
 }
 
-// What a leftover "Ostrevin_ProcessNEW.log" holds beside the current log. It
-// is always a whole file (it is saved atomically), made by a write that did
-// not end: the entries of runs whose log could not be written, or a whole new
-// log that never took the log's place (those entries, one empty line and the
-// old log's lines), which a linked log may have begun to take in place.
-enum class Leftover_Kind {
-  // Lines the log does not hold: all of them are carried.
-  Apart,
-  // The log's own text (it reached the log, the file stayed): nothing is carried.
-  InLog,
-  // Entries, then the log's lines as a new log carries them: only the entries are carried.
-  EntriesThenLog,
-  // A new log that a linked log was being given in place, cut part way: it stands for the log.
-  WholeLog,
-};
-struct Leftover {
-  Leftover_Kind kind = Leftover_Kind::Apart;
-  qint64 entries = 0;  // the length of the lines carried before the run's entry
-};
-
-// ---- Comparing the files (on the disk's own thread) ----
-// Plain reads of the descriptors given; nothing else is touched.
-
-constexpr qint64 kCompareBytes = qint64{1} << 18;
-
-// Whether length bytes at a in one file and at b in the other are the same;
-// -1 (with errno) when a read fails.
-int sameBytes(int fdA, qint64 a, int fdB, qint64 b, qint64 length) {
-  std::vector<char> one(static_cast<size_t>(std::min(length, kCompareBytes)) + 1);
-  std::vector<char> two(one.size());
-  for (qint64 done = 0; done < length;) {
-    const size_t want = static_cast<size_t>(std::min(length - done, kCompareBytes));
-    const ssize_t gotA = ::pread(fdA, one.data(), want, static_cast<off_t>(a + done));
-    const ssize_t gotB = ::pread(fdB, two.data(), want, static_cast<off_t>(b + done));
-    if (gotA < 0 || gotB < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (gotA != static_cast<ssize_t>(want) || gotB != static_cast<ssize_t>(want)) return 0;
-    if (std::memcmp(one.data(), two.data(), want) != 0) return 0;
-    done += static_cast<qint64>(want);
-  }
-  return 1;
-}
-
-// Whether the file holds text at at.
-bool holdsAt(int fd, qint64 at, const char* text, size_t size) {
-  std::vector<char> read(size);
-  ssize_t got = 0;
-  do got = ::pread(fd, read.data(), size, static_cast<off_t>(at));
-  while (got < 0 && errno == EINTR);
-  return got == static_cast<ssize_t>(size) && std::memcmp(read.data(), text, size) == 0;
-}
-
-// The length of the bytes both files begin with, up to limit.
-qint64 commonStart(int fdA, int fdB, qint64 limit) {
-  std::vector<char> one(static_cast<size_t>(kCompareBytes)), two(one.size());
-  qint64 done = 0;
-  while (done < limit) {
-    const size_t want = static_cast<size_t>(std::min(limit - done, kCompareBytes));
-    const ssize_t gotA = ::pread(fdA, one.data(), want, static_cast<off_t>(done));
-    const ssize_t gotB = ::pread(fdB, two.data(), want, static_cast<off_t>(done));
-    if ((gotA < 0 || gotB < 0) && errno == EINTR) continue;
-    if (gotA <= 0 || gotB <= 0) return done;
-    const size_t both = static_cast<size_t>(std::min(gotA, gotB));
-    for (size_t i = 0; i < both; ++i)
-      if (one[i] != two[i]) return done + static_cast<qint64>(i);
-    done += static_cast<qint64>(both);
-    if (both < want) return done;
-  }
-  return done;
-}
-
-// Works out what the leftover (fresh) holds beside the current log (log, a
-// file that holds lines; linked when it is written in place). 0, or the errno
-// of a read that failed.
-int examineLeftover(int fresh, int log, bool linked, Leftover& found) {
-  found = Leftover{};
-  struct stat freshInfo {}, logInfo {};
-  if (::fstat(fresh, &freshInfo) != 0 || ::fstat(log, &logInfo) != 0) return errno;
-  const qint64 x = freshInfo.st_size;
-  const qint64 n = logInfo.st_size;
-  found.entries = x;
-  if (n == x) {
-    const int same = sameBytes(fresh, 0, log, 0, n);
-    if (same < 0) return errno;
-    if (same == 1) {
-      found = {Leftover_Kind::InLog, 0};
-      return 0;
-    }
-  }
-  if (n == 0) return 0;
-  // A new log carries the old one after one empty line, with a CR LF after a
-  // last line that has none: the place p where the old lines would begin.
-  char last = 0;
-  if (::pread(log, &last, 1, static_cast<off_t>(n - 1)) != 1) return errno ? errno : EIO;
-  const qint64 added = last == '\n' || last == '\r' ? 0 : 2;
-  const qint64 p = x - n - added;
-  if (p >= 2 && holdsAt(fresh, p - 2, "\r\n", 2) && (added == 0 || holdsAt(fresh, x - 2, "\r\n", 2))) {
-    const int same = sameBytes(fresh, p, log, 0, n);
-    if (same < 0) return errno;
-    if (same == 1) {
-      found = {Leftover_Kind::EntriesThenLog, p - 2};
-      return 0;
-    }
-    if (linked) {
-      // Written in place up to a seam, the old bytes behind it: the log begins
-      // as the new log does and ends as the old one did.
-      const qint64 seam = commonStart(fresh, log, n);
-      const int behind = sameBytes(fresh, p + seam, log, seam, n - seam);
-      if (behind < 0) return errno;
-      if (behind == 1) {
-        found = {Leftover_Kind::WholeLog, 0};
-        return 0;
-      }
-    }
-  }
-  // Written in place past the old log's length, and cut there.
-  if (linked && n < x && commonStart(fresh, log, n) == n) found = {Leftover_Kind::WholeLog, 0};
-  return 0;
-}
-
 // Gives a linked log its new text in the file it leads to: beside that file
 // in one rename while it has one name (the link and the file's rights stay,
 // Save_File_Atomically); in place while it has more names, since a rename
 // would leave the others with the old text, or when its folder takes no new
-// file. Writing in place is not atomic: the caller's "Ostrevin_ProcessNEW.log"
-// holds the same text until this has succeeded; and it begins only once the
-// room for the new text is reserved, so a full volume leaves the file as it
-// was. *unchanged tells, on failure, whether the file still holds its text.
+// file. Writing in place is not atomic: the caller's new file holds the same
+// text until this has succeeded; and it begins only once the room for the
+// new text is reserved, so a full volume leaves the file as it was.
+// *unchanged tells, on failure, whether the file still holds its text.
 bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& parts, QStringList& problems,
                   bool& unchanged) {
   unchanged = true;
@@ -415,9 +302,10 @@ bool writeThrough(const QString& path, const Log_File& log, const Save_Parts& pa
 // A linked log that holds nothing (just cleared) has no lines to carry or rotate.
 bool holdsLines(const Log_File& log) { return log.exists && !(log.linked() && log.size == 0); }
 
-// Rotates the logs; a linked log's text goes to A from text when given (a
-// file open for reading that stands for the log), else from the log.
-bool rotate(QStringList& problems, QFile* text = nullptr) {
+// Rotates the logs; a linked log's text goes to A from aText when given (a
+// part that holds the log's text: the new file's copy of it), else from the
+// log.
+bool rotate(QStringList& problems, const Save_Part* aText = nullptr) {
   const QString current = Process_Log_Path();
   const Log_File log = inspect(current);
   if (!holdsLines(log)) return false;
@@ -455,7 +343,7 @@ bool rotate(QStringList& problems, QFile* text = nullptr) {
   if (log.linked()) {
     // The user's link or file stays the log: A gets a copy of its text, with
     // its rights, and the caller gives it its new text.
-    if (text) return saveAtomically(a, {Save_Part{{}, text}}, problems, current);
+    if (aText) return saveAtomically(a, {*aText}, problems, current);
     QFile logText(current);
     return openToRead(logText, problems) && saveAtomically(a, {Save_Part{{}, &logText}}, problems, current);
   }
@@ -466,12 +354,13 @@ bool rotate(QStringList& problems, QFile* text = nullptr) {
   return true;
 }
 
-// Keeps and shows what could not be done.
-void report(const QStringList& problems) {
+// Keeps and shows what could not be done; details (an entry that no file
+// could keep) can be read in the box.
+void report(const QStringList& problems, const QString& details = {}) {
   engine().g_ProcessLogProblems = problems.join(kCrLf);
   if (problems.isEmpty()) return;
-  platform::seams().messageBox(problems.join(kCrLf), platform::msg::OKOnly | platform::msg::Exclamation,
-                               QString::fromLatin1(kProcessLogProblemTitle));
+  platform::seams().messageBoxWithDetails(problems.join(kCrLf), platform::msg::OKOnly | platform::msg::Exclamation,
+                                          QString::fromLatin1(kProcessLogProblemTitle), details);
 }
 
 // Closes a file that was read while it was replaced. The replaced file is
@@ -485,155 +374,344 @@ void letGo(QFile& file) {
   if (held >= 0) platform::Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
 }
 
-// Works out, where the window does not wait for the disk, what the leftover
-// holds beside the current log (old, open when the log holds lines).
-Leftover examine(QFile& leftover, QFile& old, bool linked, QStringList& problems) {
-  const int fresh = ::fcntl(leftover.handle(), F_DUPFD_CLOEXEC, 0);
-  const int log = old.isOpen() ? ::fcntl(old.handle(), F_DUPFD_CLOEXEC, 0) : -1;
-  Leftover found;
-  const int error = fresh < 0 ? errno : platform::Wait_With_Events([&found, fresh, log, linked] {
-    if (log >= 0) return examineLeftover(fresh, log, linked, found);
-    struct stat info {};
-    if (::fstat(fresh, &info) != 0) return errno;
-    found = {Leftover_Kind::Apart, info.st_size};
-    return 0;
-  });
-  if (fresh >= 0) ::close(fresh);
-  if (log >= 0) ::close(log);
-  if (error != 0) {
-    // Read as it stands: all of its lines are carried.
-    problems << QStringLiteral("Cannot read %1: %2").arg(leftover.fileName(), System_Error_Text(error));
-    found = {Leftover_Kind::Apart, -1};
-  }
-  return found;
-}
-
-// The entry as it stays in "Ostrevin_ProcessNEW.log" when the log could not
-// take it: a line before its two closing empty lines says where it is and why.
-QByteArray entryThatStays(const QByteArray& entry, const QString& fresh, const QString& why) {
+// The entry as it stays in a file of its own when the log could not take
+// it: a line before its two closing empty lines says where it is and why.
+QByteArray entryThatStays(const QByteArray& entry, const QString& file, const QString& why) {
   const QByteArray line =
-      Show_Line_Breaks(blanks(8) + QStringLiteral("*** This entry stays in %1: %2").arg(fresh, why)).toUtf8() + "\r\n";
+      Show_Line_Breaks(blanks(8) + QStringLiteral("*** This entry stays in %1: %2").arg(file, why)).toUtf8() + "\r\n";
   const qsizetype at = entry.endsWith("\r\n\r\n\r\n") ? entry.size() - 4 : entry.size();
   return entry.left(at) + line + entry.mid(at);
 }
 
-// Writes the run's entry (see Write_Process_Log); leftover and old are the
-// files of the names "Ostrevin_ProcessNEW.log" and "Ostrevin_Process.log",
-// opened here while they are read or replaced.
-bool writeEntry(const QByteArray& entry, bool append, QFile& leftover, QFile& old) {
-  QStringList problems;
-  const QString current = Process_Log_Path();
-  const QString fresh = Process_Log_Path(QStringLiteral("NEW"));
-  const Log_File log = inspect(current);
-  // The new file holds the log's lines: it gets the log's rights (a private log stays private).
-  const QString rights = log.exists ? current : QString();
-  // Held open until the end, so that the file the log's name leaves is freed by letGo.
-  if (log.exists) (void)old.open(QIODevice::ReadOnly);
+// The files beside the log that the atomic save named after the new file
+// ("Ostrevin_ProcessNEW.log.XXXXXX", plain files only): the oldest first.
+QStringList namedLeftovers() {
+  const QString app = foundation().g_AppFolder;
+  const QString fresh = QString::fromLatin1(kProcessLogNewName);
+  struct Named {
+    qint64 modified;
+    QString path;
+  };
+  std::vector<Named> found;
+  const QStringList names = QDir(app).entryList({fresh + QStringLiteral(".*")},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    struct stat info {};
+    if (!Is_Name_Beside(name, fresh) || ::lstat(QFile::encodeName(app + name).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+      continue;
+    found.push_back({qint64{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec, app + name});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Named& a, const Named& b) { return std::tie(a.modified, a.path) < std::tie(b.modified, b.path); });
+  QStringList paths;
+  for (const Named& named : found) paths << named.path;
+  return paths;
+}
 
-  // The new file: the lines of a leftover one that the log does not hold,
-  // the entry, and in append mode the old log. Each piece stands there once:
-  // a leftover that is the log's own text, or ends with it, is not carried
-  // with it; one that a linked log was being given in place stands for the
-  // log. The files are read as the new file is written, a slice at a time.
-  Save_Parts head;
-  QFile* oldText = &old;  // the old log's lines as they are carried
-  qint64 headLength = 0;  // -1: not known
-  if (File_Exists(fresh)) {
-    if (!openToRead(leftover, problems)) {
-      problems << QStringLiteral("The run's entry was not written, so that nothing of that file is lost.");
-      report(problems);
-      return false;
-    }
-    const Leftover found = examine(leftover, old, log.linked(), problems);
+// One write of a run's entry (see Write_Process_Log).
+class Entry_Write {
+ public:
+  Entry_Write(const QByteArray& entry, bool append)
+      : m_entry(entry),
+        m_append(append),
+        m_current(Process_Log_Path()),
+        m_fresh(Process_Log_Path(QStringLiteral("NEW"))),
+        m_leftover(m_fresh),
+        m_old(m_current) {}
+
+  // Writes the entry, shows what went wrong, and lets the files go.
+  bool run() {
+    const bool written = write();
+    report(m_problems, m_details);
+    letGo(m_leftover);
+    letGo(m_old);
+    for (const auto& named : m_named) letGo(*named);
+    return written && m_problems.isEmpty();
+  }
+
+ private:
+  bool write();
+  void takeLeftovers();
+  bool saveStaging(const Save_Parts& parts, QString* why = nullptr);
+  void forgetNamed();
+  void keepEntry(bool inStaging, const QString& why);
+  bool renameToLog(bool carryOld);
+  bool writeLinked(bool carryOld);
+
+  const QByteArray m_entry;
+  const bool m_append;
+  const QString m_current;  // "Ostrevin_Process.log"
+  const QString m_fresh;    // "Ostrevin_ProcessNEW.log"
+  Log_File m_log;
+  QString m_rights;  // the file whose rights the new files take
+  // The files read as the new text is written, held open until the end (so
+  // that the file the log's name leaves is freed by letGo).
+  QFile m_leftover;  // "Ostrevin_ProcessNEW.log", when it is a plain file
+  QFile m_old;       // the log
+  std::vector<std::unique_ptr<QFile>> m_named;  // the atomic save's leftovers, the oldest first
+  std::vector<int> m_namedErrors;               // 0 once read through
+  // What the new file carries of the leftovers and the old log.
+  Save_Parts m_head;        // the leftovers' lines that the entry follows
+  QFile* m_oldText = &m_old;  // the old log's lines as they are carried
+  qint64 m_oldLength = -1;    // their length (all of the file when negative)
+  bool m_standsForLog = false;  // "Ostrevin_ProcessNEW.log" stands for the log, which is cut
+  // The file the new text is saved into first: "Ostrevin_ProcessNEW.log", or
+  // a new file beside that name when something else stands under it.
+  QString m_staging;
+  bool m_stagingMade = false;
+  QStringList m_problems;
+  QString m_details;  // the entry, when no file could keep it
+};
+
+// What stands under the new file's name and beside it, and what each
+// leftover of the program's own holds beside the log.
+void Entry_Write::takeLeftovers() {
+  m_staging = m_fresh;
+  struct stat info {};
+  const bool present = ::lstat(QFile::encodeName(m_fresh).constData(), &info) == 0;
+  QString reason;
+  const bool leftover = present && S_ISREG(info.st_mode) && Open_Plain_File(m_leftover, false, &reason);
+  if (present && !leftover) {
+    // Never waited on, read or written through, never replaced: the new text
+    // goes into a file of its own beside it.
+    m_problems << (S_ISREG(info.st_mode)
+                       ? QStringLiteral("Cannot read %1: %2; it was left as it is.").arg(m_fresh, reason)
+                       : QStringLiteral("%1 is %2, not a file: it was left as it is.")
+                             .arg(m_fresh, Describe_Entry(m_fresh)));
+    m_staging = Free_Name_Beside(m_fresh);
+  }
+  for (const QString& path : namedLeftovers()) {
+    auto named = std::make_unique<QFile>(path);
+    if (openToRead(*named, m_problems, false)) m_named.push_back(std::move(named));
+  }
+  m_namedErrors.assign(m_named.size(), 0);
+  if (!leftover && m_named.empty()) return;
+
+  // Compared where the window does not wait for the disk.
+  const auto dupOf = [](const QFile& file) { return file.isOpen() ? ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) : -1; };
+  const int fresh = leftover ? dupOf(m_leftover) : -1;
+  std::vector<int> named;
+  for (const auto& file : m_named) named.push_back(dupOf(*file));
+  const int log = holdsLines(m_log) ? dupOf(m_old) : -1;
+  QFile rotated(Process_Log_Path(QStringLiteral("A")));
+  const int a = m_log.linked() && Open_Plain_File(rotated, false) ? dupOf(rotated) : -1;
+  const bool linked = m_log.linked();
+  log_leftovers::Found found;
+  const int error = platform::Wait_With_Events(
+      [&] { return log_leftovers::Examine(fresh, named, log, a, linked, found); });
+  for (const int fd : named)
+    if (fd >= 0) ::close(fd);
+  for (const int fd : {fresh, log, a})
+    if (fd >= 0) ::close(fd);
+  if (error != 0) {
+    // Read as they stand: the new file's lines are all carried, the others wait.
+    m_problems << QStringLiteral("Cannot read %1: %2").arg(leftover ? m_fresh : m_current, System_Error_Text(error));
+    found = log_leftovers::Found{};
+    found.entries = -1;
+    found.errors.assign(named.size(), error);
+  }
+
+  if (leftover) {
     switch (found.kind) {
-      case Leftover_Kind::Apart:
-        head << Save_Part{{}, &leftover};
-        headLength = found.entries;
+      case log_leftovers::Kind::Apart:
+      case log_leftovers::Kind::EntriesThenLog: m_head << Save_Part{{}, &m_leftover, true, found.entries}; break;
+      case log_leftovers::Kind::InLog: break;
+      case log_leftovers::Kind::WholeLog:
+        m_oldText = &m_leftover;
+        m_standsForLog = true;
         break;
-      case Leftover_Kind::EntriesThenLog:
-        head << Save_Part{{}, &leftover, false, found.entries};
-        headLength = found.entries;
-        break;
-      case Leftover_Kind::InLog: break;
-      case Leftover_Kind::WholeLog: oldText = &leftover; break;
     }
   }
-  Save_Parts parts = head;
-  parts << Save_Part{entry, nullptr};
-  Save_Parts carried = parts;
-  bool carryOld = false;
-  if (holdsLines(log) && append) {
-    if (!oldText->isOpen() && !openToRead(*oldText, problems)) {
-      // The entry is kept in the new file; the old log stays as it is.
-      saveAtomically(fresh, parts, problems, rights);
-      report(problems);
-      return false;
-    }
-    carried << oldLines(*oldText);
-    carryOld = true;
+  for (const log_leftovers::Carried& part : found.carried)
+    m_head << Save_Part{{}, m_named[part.leftover].get(), true, part.length, part.from};
+  for (size_t i = 0; i < m_named.size(); ++i) {
+    m_namedErrors[i] = found.errors[i];
+    if (found.errors[i] != 0)
+      m_problems << QStringLiteral("Cannot read %1: %2; it was left as it is.")
+                        .arg(m_named[i]->fileName(), System_Error_Text(found.errors[i]));
   }
-  if (!saveAtomically(fresh, carried, problems, rights)) {
-    report(problems);
+  if (m_oldText == &m_old) m_oldLength = found.logText;
+}
+
+// Saves the new text into the staging file: "Ostrevin_ProcessNEW.log" in
+// one step, or a new file of its own beside it. false (with the reason in
+// the problems and *why) when it could not be saved; the file is then as it
+// was.
+bool Entry_Write::saveStaging(const Save_Parts& parts, QString* why) {
+  QString error;
+  bool saved = false;
+  if (m_staging == m_fresh || m_stagingMade)
+    saved = Save_File_Atomically(m_staging, parts, &error, m_rights, Disk_Wait::EventsRun);
+  else
+    saved = m_stagingMade = Save_New_File(m_staging, parts, &error, m_rights, Disk_Wait::EventsRun);
+  if (!saved) {
+    m_problems << error;
+    if (why) *why = error;
+  }
+  return saved;
+}
+
+// The atomic save's leftovers that were read through go once the staging
+// file holds their lines (or they stood elsewhere already): they are the
+// program's own files.
+void Entry_Write::forgetNamed() {
+  for (size_t i = 0; i < m_named.size(); ++i)
+    if (m_namedErrors[i] == 0 && removeOnDisk(m_named[i]->fileName()) != 0)
+      m_problems << QStringLiteral("%1 could not be removed; its lines are carried on.").arg(m_named[i]->fileName());
+}
+
+// The new text could not be saved whole (a volume without room for a second
+// copy of the log, a file-size limit, a log that cannot be read): the entry
+// is kept apart from the log, and the box names where. In the staging file
+// with the leftovers' lines it carries, when that is worth a try (the log's
+// lines made the save too large) and does not stand for the log; else alone
+// in a new file of its own beside the new file's name, the leftovers staying
+// as they are. Where no file can keep it, the box shows it.
+void Entry_Write::keepEntry(bool inStaging, const QString& why) {
+  if (inStaging && !m_standsForLog) {
+    Save_Parts kept = m_head;
+    kept << Save_Part{entryThatStays(m_entry, m_staging, why), nullptr};
+    if (saveStaging(kept)) {
+      forgetNamed();
+      m_problems << QStringLiteral("The run's entry stays in %1.").arg(m_staging);
+      return;
+    }
+  }
+  const QString apart = Free_Name_Beside(m_fresh);
+  QString error;
+  if (Save_New_File(apart, {Save_Part{entryThatStays(m_entry, apart, why), nullptr}}, &error, m_rights,
+                    Disk_Wait::EventsRun)) {
+    m_problems << QStringLiteral("The run's entry stays in %1.").arg(apart);
+    return;
+  }
+  m_problems << error;
+  m_problems << QStringLiteral("The run's entry could not be kept in any file: it is shown in full in this box's "
+                               "details.");
+  m_details = QString::fromUtf8(m_entry);
+}
+
+// The new file takes the log's name in one step; an old log still there is
+// replaced only when the new file carries all its lines (appending, the old
+// log is rewritten in place this way: nothing goes to the trash).
+bool Entry_Write::renameToLog(bool carryOld) {
+  if (File_Exists(m_current) && !carryOld) {
+    m_problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(m_current, m_staging);
     return false;
   }
+  if (const int error = renameOnDisk(m_staging, m_current); error != 0) {
+    m_problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
+                      .arg(m_staging, m_current, System_Error_Text(error));
+    return false;
+  }
+  return true;
+}
 
-  if (holdsLines(log) && !append && !rotate(problems, oldText == &old ? nullptr : oldText) && File_Exists(current)) {
-    // The current log could not be moved aside: its lines follow the entry
-    // (the leftover file read above is still the one it was).
-    if (!oldText->isOpen() && !openToRead(*oldText, problems)) {
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-      report(problems);
+// Gives a linked log its new text, written where the link leads from the
+// staging file, which goes once this is done. In rotate mode the staging
+// file holds the old text too, after the entries: only the entries go into
+// the log, and only once the log holds them do the older logs move one
+// letter, A taking the old text from the staging file; a write that fails
+// leaves A to E as they are.
+bool Entry_Write::writeLinked(bool carryOld) {
+  QFile written(m_staging);
+  qint64 entriesEnd = -1;  // where the staging file's copy of the old log begins, less its empty line
+  bool rotateAfter = carryOld && !m_append;
+  if (rotateAfter) {
+    Save_Parts parts = m_head;
+    parts << Save_Part{m_entry, nullptr};
+    entriesEnd = Parts_Length(parts, Disk_Wait::EventsRun);
+    rotateAfter = entriesEnd >= 0;  // else the old lines follow the entries, as in append mode
+  }
+  bool unchanged = true;
+  const int before = static_cast<int>(m_problems.size());
+  const bool through = openToRead(written, m_problems, false) &&
+                       writeThrough(m_current, m_log, {Save_Part{{}, &written, false, rotateAfter ? entriesEnd : -1}},
+                                    m_problems, unchanged);
+  if (!through) {
+    letGo(written);
+    if (unchanged && carryOld && m_oldText == &m_old) {
+      // The log kept its text, which the staging file need not hold a second
+      // time: that keeps the leftovers' lines and the entry, which says where
+      // it is (the copy goes first, which makes room on a full volume).
+      const QString why = m_problems.mid(before).join(QStringLiteral("; "));
+      Save_Parts parts = m_head;
+      parts << Save_Part{m_entry, nullptr};
+      const qint64 length = Parts_Length(parts, Disk_Wait::EventsRun);
+      if (length >= 0 && truncateOnDisk(m_staging, length) == 0) {
+        Save_Parts kept = m_head;
+        kept << Save_Part{entryThatStays(m_entry, m_staging, why), nullptr};
+        saveStaging(kept);
+      }
+    }
+    m_problems << QStringLiteral("The run's entry stays in %1.").arg(m_staging);
+    return false;
+  }
+  if (rotateAfter) {
+    const Save_Part oldText{{}, &written, false, -1, entriesEnd + 2};
+    if (!rotate(m_problems, &oldText) && File_Exists(m_current) &&
+        !writeThrough(m_current, m_log, {Save_Part{{}, &written}}, m_problems, unchanged)) {
+      // Not rotated, and the old lines could not follow the entries in the log.
+      letGo(written);
+      m_problems << QStringLiteral("The log's earlier lines stay in %1.").arg(m_staging);
       return false;
     }
-    carried << oldLines(*oldText);
-    if (!saveAtomically(fresh, carried, problems, rights)) {
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-      report(problems);
+  }
+  letGo(written);
+  if (removeOnDisk(m_staging) != 0)
+    m_problems << QStringLiteral("%1 could not be removed; its lines are all in the logs.").arg(m_staging);
+  return true;
+}
+
+// Writes the run's entry (see Write_Process_Log).
+bool Entry_Write::write() {
+  m_log = inspect(m_current);
+  // The new files hold the log's lines: they get the log's rights (a private log stays private).
+  if (m_log.exists) {
+    m_rights = m_current;
+    (void)Open_Plain_File(m_old, true);
+  }
+  takeLeftovers();
+
+  // The new text: the leftovers' lines that the log does not hold, the entry,
+  // and the old log's lines in append mode, and for a linked log in rotate
+  // mode too (A takes them from there once the log holds the entry). Each
+  // piece stands there once; the files are read as it is written, a slice at
+  // a time.
+  Save_Parts carried = m_head;
+  carried << Save_Part{m_entry, nullptr};
+  bool carryOld = holdsLines(m_log) && (m_append || m_log.linked());
+  if (carryOld) {
+    if (!m_oldText->isOpen() && !openToRead(*m_oldText, m_problems)) {
+      // The old log stays as it is; the entry is kept apart from it.
+      keepEntry(true, m_problems.last());
+      return false;
+    }
+    carried << oldLines(*m_oldText, m_oldLength);
+  }
+  QString why;
+  if (!saveStaging(carried, &why)) {
+    keepEntry(carryOld, why);
+    return false;
+  }
+  forgetNamed();
+  if (m_log.linked()) return writeLinked(carryOld);
+
+  if (holdsLines(m_log) && !m_append && !rotate(m_problems) && File_Exists(m_current)) {
+    // The current log could not be moved aside: its lines follow the entry.
+    if (!m_oldText->isOpen() && !openToRead(*m_oldText, m_problems)) {
+      m_problems << QStringLiteral("The run's entry stays in %1.").arg(m_staging);
+      return false;
+    }
+    carried << oldLines(*m_oldText, m_oldLength);
+    if (!saveStaging(carried)) {
+      m_problems << QStringLiteral("The run's entry stays in %1.").arg(m_staging);
       return false;
     }
     carryOld = true;
   }
   pumpEvents();
-
-  if (log.linked()) {
-    // Written where the link leads, from the new file; that goes once this is done.
-    QFile written(fresh);
-    bool unchanged = true;
-    const int before = static_cast<int>(problems.size());
-    const bool through =
-        openToRead(written, problems) && writeThrough(current, log, {Save_Part{{}, &written}}, problems, unchanged);
-    letGo(written);
-    if (!through) {
-      if (unchanged && carryOld && oldText == &old && headLength >= 0) {
-        // The log kept its text, which the new file need not hold a second
-        // time: that keeps the leftover's lines and the entry, which says
-        // where it is (the copy goes first, which makes room on a full volume).
-        const QString why = problems.mid(before).join(QStringLiteral("; "));
-        if (truncateOnDisk(fresh, headLength + entry.size()) == 0) {
-          Save_Parts kept = head;
-          kept << Save_Part{entryThatStays(entry, fresh, why), nullptr};
-          saveAtomically(fresh, kept, problems, rights);
-        }
-      }
-      problems << QStringLiteral("The run's entry stays in ") + fresh + QStringLiteral(".");
-    } else if (removeOnDisk(fresh) != 0) {
-      problems << QStringLiteral("%1 could not be removed; its lines are all in the log.").arg(fresh);
-    }
-    report(problems);
-    return problems.isEmpty();
-  }
-
-  // One step from the new file to the current log; an old log still there is
-  // replaced only when the new file carries all its lines (appending, the old
-  // log is rewritten in place this way: nothing goes to the trash).
-  if (File_Exists(current) && !carryOld) {
-    problems << QStringLiteral("%1 is still there; the run's entry stays in %2.").arg(current, fresh);
-  } else if (const int error = renameOnDisk(fresh, current); error != 0) {
-    problems << QStringLiteral("%1 could not be renamed to %2: %3; the run's entry stays there.")
-                    .arg(fresh, current, System_Error_Text(error));
-  }
-  report(problems);
-  return problems.isEmpty();
+  return renameToLog(carryOld);
 }
 
 // Rotates the logs (see Rotate_Process_Logs).
@@ -673,12 +751,7 @@ std::deque<Log_Task> g_waitingTasks;
 
 bool carryOut(const Log_Task& task) {
   if (task.rotation) return rotateLogs();
-  QFile leftover(Process_Log_Path(QStringLiteral("NEW")));
-  QFile old(Process_Log_Path());
-  const bool written = writeEntry(task.entry, task.append, leftover, old);
-  letGo(leftover);
-  letGo(old);
-  return written;
+  return Entry_Write(task.entry, task.append).run();
 }
 
 // Carries out the task, then every task asked for meanwhile, and answers the

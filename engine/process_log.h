@@ -39,9 +39,9 @@ QString Process_Log_Entry();
 // Writes the run's entry at the top of the process log and puts the log files
 // in order, then clears g_RunLog, g_FileMessages and g_MkvmergeOutput.
 //
-// The entry goes first into "Ostrevin_ProcessNEW.log", after the lines a
-// leftover file of that name holds that the log does not, and that file is
-// replaced atomically. A leftover is the file of a write that did not end:
+// The entry goes first into "Ostrevin_ProcessNEW.log", after the lines the
+// leftovers of writes that did not end hold that the log does not, and that
+// file is replaced atomically. A leftover "Ostrevin_ProcessNEW.log" holds
 // the entries of runs whose log could not be written (all carried); a whole
 // new log that never took the log's place, its entries followed by the old
 // log's lines (only the entries are carried: the old lines come from the
@@ -49,33 +49,53 @@ QString Process_Log_Entry();
 // stayed (nothing is carried); or a new log that a linked log was being given
 // in place when the program stopped, the log cut at a seam (the leftover
 // stands for the log: its text follows the entry, or goes to A in rotate
-// mode). Whatever was left over, each entry and the old lines stand once.
-// With "Append Logs" checked the old log's lines follow the entry after one
-// empty line; otherwise the older logs are rotated (Rotate_Process_Logs). The
-// new file then takes the current log's name in one rename, which replaces an
-// old log whose lines it carries: appending rewrites the log in place and
-// sends nothing to the trash. The new file takes the current log's mode,
-// owner and group (as far as the system lets it), so a private log stays
-// private.
+// mode). The files the atomic save names "Ostrevin_ProcessNEW.log.XXXXXX"
+// (where the volume cannot make a file without a name) are leftovers too: a
+// new file whose save was stopped before its rename, whole or cut part way,
+// which begins with the lines of the file it was to replace, or an entry
+// kept apart; each carries only what stands nowhere else, and goes once the
+// new file holds it (engine/log_leftovers.h). Whatever was left over, each
+// entry and the old lines stand once. With "Append Logs" checked the old
+// log's lines follow the entry after one empty line; otherwise the older
+// logs are rotated (Rotate_Process_Logs). The new file then takes the current
+// log's name in one rename, which replaces an old log whose lines it carries:
+// appending rewrites the log in place and sends nothing to the trash. The
+// new files take the current log's mode, owner and group (as far as the
+// system lets it), so a private log stays private.
+//
+// Anything else under the new file's name (a named pipe, a folder, a
+// symbolic link, also one to a file elsewhere or one that leads nowhere) is
+// never waited on, read or written through, and stays: the new text goes
+// into a file of its own beside that name instead, which takes the log's
+// name the same way, and the box says what stands there.
 //
 // A linked log (the name a symbolic link, or its file given other names by
 // hard links) keeps being the file the user pointed at: its new text is
 // written into that file (beside it in one rename while it has one name, in
 // place while it has more, with its rights kept, once the room for its new
-// length is reserved), and only then does "Ostrevin_ProcessNEW.log" go. When
-// the file could not be written and still holds its text (no room on its
-// volume), the new file keeps the leftover's lines and the entry, without
-// its copy of the log, and the entry ends with a line that says where it is
-// and why. An empty linked log (a cleared one) has no lines to carry or
-// rotate.
+// length is reserved, also on a volume without fallocate), and only then does
+// "Ostrevin_ProcessNEW.log" go. In rotate mode the new file holds the old
+// log's lines too, after the entries: only the entries go into the log, and
+// only once it holds them do the older logs move one letter, A taking the old
+// lines from the new file; a write that fails leaves the log and A to E as
+// they were. When the file could not be written and still holds its text (no
+// room on its volume, a file that may not be written), the new file keeps the
+// leftovers' lines and the entry, without its copy of the log, and the entry
+// ends with a line that says where it is and why. An empty linked log (a
+// cleared one) has no lines to carry or rotate.
 //
 // No entry is ever lost: when the rotation cannot move the current log aside,
 // its lines follow the new entry as in append mode; when the new file cannot
-// take the current log's name, or a linked log cannot be written, it stays as
-// "Ostrevin_ProcessNEW.log", whose lines the next write keeps. Every such
-// problem is shown in one box (title kProcessLogProblemTitle) and kept in
-// engine().g_ProcessLogProblems. True when the entry reached the current log
-// and nothing went wrong.
+// take the current log's name, or a linked log cannot be written, it stays,
+// and the next write keeps its lines. When the new log cannot be saved whole
+// (a volume without room for a second copy of the log, a file-size limit,
+// a log that cannot be read), the entry is kept without the log's lines: in
+// "Ostrevin_ProcessNEW.log" with the leftovers' lines it carries, or else
+// alone in a file of its own beside it, with a line that says where it is and
+// why; where no file can keep it, the box says so and shows the entry in its
+// details. Every such problem is shown in one box (title
+// kProcessLogProblemTitle) and kept in engine().g_ProcessLogProblems. True
+// when the entry reached the current log and nothing went wrong.
 //
 // The old log is read and the new file written a slice at a time, and the
 // disk flush waits in the event loop, so the window's events run while the

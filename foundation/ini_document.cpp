@@ -1,7 +1,8 @@
 #include "foundation/ini_document.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "foundation/paths.h"
 #include "foundation/text_decoding.h"
@@ -119,13 +120,16 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
 }
 
 std::optional<IniDocument> IniDocument::load(const QString& path, QString* error) {
-  const QFileInfo info(path);
-  if (!info.exists()) return IniDocument();
+  // Nothing there (or a link that leads nowhere): an empty document. What is
+  // not a plain file (a folder, a named pipe) is never opened or waited on.
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+      (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+    return IniDocument();
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("Cannot read %1: %2")
-                   .arg(path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
+  QString reason;
+  if (!Open_Plain_File(file, true, &reason)) {
+    if (error) *error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
     return std::nullopt;
   }
   const QByteArray bytes = file.readAll();

@@ -48,8 +48,11 @@ class IniDocument {
 
   // Reads the bytes of a settings file.
   static IniDocument fromBytes(const QByteArray& bytes);
-  // Reads the file. A missing file gives an empty document. A file that exists
-  // but cannot be read gives no document, and the reason in *error.
+  // Reads the file (through symbolic links). A missing file gives an empty
+  // document. A file that exists but cannot be read gives no document, and
+  // the reason in *error; so does anything that is not a file (a folder, a
+  // named pipe, a device), which is never opened or waited on: "Cannot read
+  // <path>: it is a named pipe".
   static std::optional<IniDocument> load(const QString& path, QString* error = nullptr);
 
   // The value of the key, read by the rules above; no value when the section or the key is missing.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -65,6 +66,66 @@ bool Is_Link(const QString& path) {
   struct stat info {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
   return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
+}
+
+const char* Entry_Kind_Name(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG: return "a file";
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a named pipe";
+    case S_IFSOCK: return "a socket";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    case S_IFLNK: return "a symbolic link";
+    default: return "an entry of an unknown kind";
+  }
+}
+
+QString Describe_Entry(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (path.isEmpty() || ::lstat(name.constData(), &info) != 0) return {};
+  if (!S_ISLNK(info.st_mode)) return QString::fromLatin1(Entry_Kind_Name(info.st_mode));
+  // The link as it is written, not made absolute.
+  QByteArray target(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
+  QString text = QStringLiteral("a symbolic link to \"%1\"").arg(QFile::decodeName(target.left(n > 0 ? n : 0)));
+  if (::stat(name.constData(), &info) != 0) text += QStringLiteral(", which leads nowhere");
+  return text;
+}
+
+bool Open_Plain_File(QFile& file, bool followLinks, QString* reason) {
+  const QByteArray name = QFile::encodeName(file.fileName());
+  const auto refuse = [reason](const QString& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  const auto kindOf = [](const struct stat& info) {
+    return QStringLiteral("it is ") + QString::fromLatin1(Entry_Kind_Name(info.st_mode));
+  };
+  struct stat info {};
+  if ((followLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
+    return refuse(qt_error_string(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(kindOf(info));
+  // Opened without waiting, whatever took the name meanwhile, and looked at again.
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return refuse(errno == ELOOP && !followLinks ? QStringLiteral("it is a symbolic link") : qt_error_string(errno));
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const QString why = S_ISREG(info.st_mode) ? qt_error_string(errno) : kindOf(info);
+    ::close(fd);
+    return refuse(why);
+  }
+  // The file keeps its name for what reports on it: opened by name, it must
+  // be the plain file just looked at.
+  const bool opened = file.open(QIODevice::ReadOnly);
+  struct stat held {};
+  const bool same = opened && ::fstat(file.handle(), &held) == 0 && held.st_dev == info.st_dev &&
+                    held.st_ino == info.st_ino;
+  ::close(fd);
+  if (same) return true;
+  const QString why = opened ? QStringLiteral("it was replaced while it was opened") : file.errorString();
+  file.close();
+  return refuse(why);
 }
 
 bool Rename_No_Replace(const QString& from, const QString& to) {

@@ -57,6 +57,23 @@ bool Same_File(const QString& a, const QString& b);
 // or a file that has more than one name (a hard link). Writing to it would
 // change what another name shows.
 bool Is_Link(const QString& path);
+// What stands at the path, as the program's messages name it: "" when
+// nothing does; "a file", "a folder", "a named pipe", "a socket" or "a
+// device"; for a symbolic link (not followed) "a symbolic link to "<where it
+// leads>"", followed by ", which leads nowhere" when nothing stands there.
+QString Describe_Entry(const QString& path);
+// The same name for an entry of the given mode (st_mode), never a link: a
+// text of the program's own that any thread may use.
+const char* Entry_Kind_Name(unsigned mode);
+// Opens the file named by file.fileName() for reading, never waiting on
+// what is not a plain file (a named pipe without a writer, a device): what
+// the name leads to is looked at (lstat, or stat through symbolic links when
+// followLinks) and opened without waiting (O_NONBLOCK, O_NOFOLLOW unless
+// followLinks), and only a plain file is then opened by its name, which must
+// lead to that same file. False otherwise, with *reason (optional): the
+// system's text ("No such file or directory"), or what stands there ("it is
+// a named pipe").
+bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
 // Gives the entry at `from` the name `to` in one step, over no entry that
 // stands there or appears meanwhile; false (errno set, EEXIST where the name
 // is taken) when it keeps its name. Where the file system has no such rename:
@@ -207,13 +224,17 @@ struct Save_Part {
   bool endLine = false;
   // With a file: only its first length bytes (all of it when negative).
   qint64 length = -1;
+  // With a file: read from this byte on (length counts from here).
+  qint64 from = 0;
 };
 using Save_Parts = QList<Save_Part>;
 
 // Replaces the file at path with the parts' content in one step:
 // the new content is written beside it and then takes its name, so the old
 // file stays whole when anything fails; an existing file that may not be
-// written (its write permission taken away) is not replaced. A path that is a
+// written (its write permission taken away) is not replaced, nor is anything
+// that is not a file (a named pipe, a socket, a device, a folder: "Cannot
+// write <path>: it is a named pipe"), which is never opened. A path that is a
 // symbolic link is written through: the file it leads to is replaced and the
 // link stays. The new file keeps the old one's mode, and its owner and group
 // where the system lets it (a program run by root leaves a user's file
@@ -241,10 +262,14 @@ bool Save_File_Atomically(const QString& path, const QByteArray& bytes, QString*
 // Writes the parts' content over the content of the existing file at path
 // (through a symbolic link), in place: the file stays the same file, so every
 // name it has and every link to it sees the new content, and its owner,
-// group and mode do not change. Nothing is written before the room for the
-// whole new length is reserved on the volume (fallocate; where the volume
-// keeps no room past a file's end, posix_fallocate gives the file its new
-// length at once): a full volume leaves the file as it was. Not atomic: a
+// group and mode do not change. Nothing of the file's content is written
+// before the room for the whole new length is reserved on the volume
+// (fallocate, keeping the file's length; where the volume has no such call or
+// keeps no room past a file's end, as ramfs, NFSv3 and FUSE volumes, the file
+// is given its new length at once, by fallocate or by a zero byte written into
+// each new block past its end, never reading it): a full volume, or a
+// file-size limit, leaves the file as it was. Between that and the write the
+// file ends with those zero bytes. Not atomic: a
 // failure part way (a write error, the program stopped) leaves a mixture of
 // the old and the new content, so a caller keeps the content elsewhere until
 // this answers true. On failure *error (optional) reads as for
@@ -257,6 +282,29 @@ bool Write_File_In_Place(const QString& path, const Save_Parts& parts, QString* 
                          Disk_Wait wait = Disk_Wait::Blocking, bool* unchanged = nullptr);
 bool Write_File_In_Place(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          Disk_Wait wait = Disk_Wait::Blocking);
+
+// The names the atomic save gives a new file beside the one it replaces,
+// where that file cannot be made without a name: the file's name, a dot and
+// six letters or digits. Whether name (a file name, no folder) is such a name
+// beside the file named finalName.
+bool Is_Name_Beside(const QString& name, const QString& finalName);
+// A name of that form beside the file at path that no entry holds now.
+QString Free_Name_Beside(const QString& path);
+
+// Saves the parts' content as a new file that takes the name path only where
+// no entry stands (never over one, also one that appears meanwhile): written
+// without a name and named once it has reached the disk, or, where the volume
+// cannot do that (see Save_File_Atomically), made under the name and written
+// there. Rights as Save_File_Atomically gives a new file. On failure nothing
+// is left under the name, and *error says why as Save_File_Atomically does;
+// *nameTaken (optional) tells that an entry held the name.
+bool Save_New_File(const QString& path, const Save_Parts& parts, QString* error = nullptr,
+                   const QString& rightsFrom = {}, Disk_Wait wait = Disk_Wait::Blocking, bool* nameTaken = nullptr);
+
+// The length of the parts' content as the writers above write it, read from
+// the parts' files as they stand now (waiting as asked); -1 when a part's file
+// cannot be read.
+qint64 Parts_Length(const Save_Parts& parts, Disk_Wait wait = Disk_Wait::Blocking);
 
 // The call that flushes a file's data to the disk for the two writers above
 // (fdatasync; 0 or the errno of its failure) with Disk_Wait::EventsRun, run

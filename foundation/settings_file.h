@@ -48,8 +48,9 @@ class IniBatch {
   bool commit();
 
   const QString& path() const { return m_path; }
-  // The batch's document (absent when the file could not be read).
+  // The batch's document (absent when the file could not be read, loadError() saying why).
   const std::optional<IniDocument>& document() const { return m_doc; }
+  const QString& loadError() const { return m_loadError; }
 
  private:
   friend QString INI_Read(const QString&, const QString&, const QString&);

@@ -15,6 +15,7 @@
 #include "foundation/shared_state.h"
 #include "foundation/text_helpers.h"
 #include "foundation/video_choices.h"
+#include "platform/seams.h"
 #include "platform/text_measurer.h"
 
 namespace ostrevin {
@@ -554,9 +555,20 @@ void loadRecentFolders(const char* section, const char* key, QString& current, f
 
 }  // namespace
 
+QString Settings_Not_Read_Text(const QString& path, const QString& reason) {
+  const QString crlf = QStringLiteral("\r\n");
+  return QStringLiteral("The settings could not be read from the file") + crlf + path + crlf + crlf +
+         (reason.isEmpty() ? QStringLiteral("The reason is not known.") : reason) + crlf + crlf +
+         QStringLiteral("The program starts with its default settings; the file was left as it is.");
+}
+
 void Load_Settings() {
   // One reading of the file serves every key; nothing is written.
   IniBatch file;
+  if (!file.document() && !file.path().isEmpty())
+    platform::seams().messageBox(Settings_Not_Read_Text(file.path(), file.loadError()),
+                                 platform::msg::OKOnly | platform::msg::Exclamation,
+                                 QString::fromUtf8(kSettingsNotReadTitle));
   FoundationState& s = foundation();
   forms::Forms& w = forms::windows();
   forms::StartformModel& f = w.Startform;

@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "engine/console_runner.h"
@@ -130,11 +131,13 @@ void Form_Load(const QString& programFolder) {
   f.lbl_ChapsFormat->setCaption(QStringLiteral("HH:MM:SS.ff"));
   s.g_AudioDelay.clear();
 
-  // The settings file: written once with the initial values on a first run,
-  // then read.
+  // The settings file: written once with the initial values on a first run
+  // (nothing stands under its name, or a link that leads nowhere, where it is
+  // made), then read. Whatever else stands there (a folder, a named pipe) is
+  // left as it is: the loader says so and the defaults stand.
   s.g_IniPath = s.g_AppFolder + QString::fromLatin1(kSettingsFileName);
   s.g_SaveOnExit = true;
-  if (!File_Exists(s.g_IniPath)) {
+  if (!QFileInfo::exists(s.g_IniPath)) {
     s.g_IniMissing = true;
     Save_Settings(true);
   }

@@ -58,6 +58,13 @@ class Seams {
 
   // A modal message box; returns one of the msg::Answer values.
   virtual int messageBox(const QString& prompt, int style, const QString& title) = 0;
+  // The same box with a longer text the user may open and read in it (the
+  // box's details), such as a log entry that could not be kept in a file.
+  // Seams without such a place show the prompt alone.
+  virtual int messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) {
+    (void)details;
+    return messageBox(prompt, style, title);
+  }
   // A folder picker; returns the chosen folder or "" when cancelled.
   virtual QString browseForFolder(const QString& title, const QString& startFolder) = 0;
   // An open-file picker for one existing file; returns its path or "" when cancelled.

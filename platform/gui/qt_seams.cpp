@@ -17,6 +17,10 @@
 namespace ostrevin::platform {
 
 int QtSeams::messageBox(const QString& prompt, int style, const QString& title) {
+  return messageBoxWithDetails(prompt, style, title, {});
+}
+
+int QtSeams::messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) {
   const FocusReturn focusBack;
   QMessageBox box(QApplication::activeWindow());
   takeOwnersKeepOnTop(&box);
@@ -24,6 +28,8 @@ int QtSeams::messageBox(const QString& prompt, int style, const QString& title) 
   // The program's texts end their lines with CR LF; show them as plain line breaks.
   box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   box.setWindowTitle(title);
+  // Read in the box's details (Qt's "Show Details..."), as plain text.
+  if (!details.isEmpty()) box.setDetailedText(QString(details).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   switch (style & msg::IconMask) {
     case msg::Critical: box.setIcon(QMessageBox::Critical); break;
     case msg::Question: box.setIcon(QMessageBox::Question); break;

@@ -12,6 +12,7 @@ namespace ostrevin::platform {
 class QtSeams final : public Seams {
  public:
   int messageBox(const QString& prompt, int style, const QString& title) override;
+  int messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) override;
   QString browseForFolder(const QString& title, const QString& startFolder) override;
   QString openFile(const OpenFileRequest& request) override;
   int popupMenu(const QString& menuName, const QStringList& captions) override;

@@ -12,7 +12,8 @@
 // program was started with ignored (nohup, a background job) stays ignored.
 // Signals the program is started with or raises never decide a run: under a
 // file-size limit a trash entry the limit cuts is reported and the run goes
-// on; started with SIGCHLD ignored, each tool's end is still read.
+// on; started with SIGCHLD ignored, each tool's end is still read. A named
+// pipe under the settings file's name holds neither the start nor the end.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
+#include "tests/support/named_pipe.h"
 
 namespace {
 
@@ -493,6 +495,44 @@ INSTANTIATE_TEST_SUITE_P(Points, SignalInTheRunHandler, ::testing::Values("begun
                            return std::string(p.param) == "begun" ? std::string("HandlerBegun")
                                                                   : std::string("LastPumpBeforeBusy");
                          });
+
+// A named pipe under the settings file's name: the start neither waits on it
+// nor stops there; the window shows with the default settings, after a box
+// that says what stands there and that the settings were not read. Asked to
+// end, the program ends its own way, and its save leaves the pipe as it is:
+// the box says why the settings were not saved. Every wait of the test is
+// bounded, the pipe's too (a program that waited on it fails the test).
+TEST(ProgramProcess, ANamedPipeAsTheSettingsFileIsNeitherWaitedOnNorWrittenThrough) {
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString ini = folder.file(QStringLiteral("Ostrevin.ini"));
+  ostrevin::test::NamedPipe pipe(ini);
+  ASSERT_TRUE(pipe.made());
+  QProcess program;
+  folder.startRunning(program, false, QStringLiteral("idle"));
+  QByteArray err;
+  ASSERT_TRUE(waitUntilShown(program, err)) << err.toStdString();
+  const QByteArray reason = "Cannot read " + ini.toUtf8() + ": it is a named pipe";
+  EXPECT_TRUE(err.contains("box: Settings Not Read: The settings could not be read from the file | " + ini.toUtf8() +
+                           " |  | " + reason + " |  | The program starts with its default settings; the file was left "
+                                               "as it is.\n"))
+      << err.toStdString();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("box: Settings Not Saved: The settings could not be saved to the file | " + ini.toUtf8() +
+                           " |  | " + reason + " |  | The settings file was left as it was.\n"))
+      << err.toStdString();
+  EXPECT_EQ(err.count("box: "), 2) << err.toStdString();
+  EXPECT_FALSE(pipe.opened()) << "the program waited on the pipe";
+  EXPECT_TRUE(pipe.stands());
+  EXPECT_EQ(QDir(folder.file(QString())).entryList({QStringLiteral("Ostrevin.ini*")},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("Ostrevin.ini")});
+  stop(program);
+}
 
 // Started with SIGHUP and SIGINT ignored (as nohup and a shell's background
 // job start a program): both stay ignored, so neither ends the program, and

@@ -1,9 +1,12 @@
 // A whole program for the whole-process tests: the program itself on the
 // offscreen platform, run from the program folder given as the first
-// argument, with the test seams (every box answered at once) and one press of
-// the Run button once the window shows. Its exit code is the program's.
+// argument, with the test seams (every box answered at once, and written on
+// standard error as "box: <title>: <text>", the text's lines joined by " | ")
+// and one press of the Run button once the window shows. Its exit code is
+// the program's.
 //
 // Further arguments, in any order:
+//  - "idle" leaves the Run button alone;
 //  - "begun" or "before-busy" makes the program send itself a terminate
 //    signal as the Run handler passes that point: when it has begun, or just
 //    before the last event pump ahead of marking the run busy;
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 
 #include "app/program.h"
 #include "forms/forms.h"
@@ -21,28 +25,47 @@
 #include "platform/gui/form_binder.h"
 #include "tests/support/fake_seams.h"
 
+namespace {
+
+// The test seams, each box also written on standard error.
+class TellingSeams : public ostrevin::test::FakeSeams {
+ public:
+  int messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) override {
+    const QByteArray text = QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).toUtf8();
+    std::fprintf(stderr, "box: %s: %s\n", title.toUtf8().constData(), text.constData());
+    std::fflush(stderr);
+    return FakeSeams::messageBoxWithDetails(prompt, style, title, details);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc < 2 || argc > 4) return 64;
+  if (argc < 2 || argc > 5) return 64;
   using Point = ostrevin::MainWindowState::RunPoint;
   QByteArray at;
   QString splitMinutes;
+  bool idle = false;
   for (int i = 2; i < argc; ++i) {
     const QByteArray arg(argv[i]);
     if (arg == "begun" || arg == "before-busy")
       at = arg;
     else if (arg.startsWith("split="))
       splitMinutes = QString::fromLatin1(arg.mid(6));
+    else if (arg == "idle")
+      idle = true;
     else
       return 64;
   }
   const Point signalAt = at == "begun" ? Point::Begun : Point::BeforeBusy;
 
-  ostrevin::test::FakeSeams seams;
+  TellingSeams seams;
   ostrevin::Program_Options options;
   options.seams = &seams;
-  options.shown = [&at, signalAt, splitMinutes](ostrevin::mainwindow::StartformView& window) {
+  options.shown = [&at, signalAt, splitMinutes, idle](ostrevin::mainwindow::StartformView& window) {
+    if (idle) return;
     if (!at.isEmpty())
       ostrevin::mainwin().runHandlerPoint = [signalAt](Point point) {
         if (point == signalAt) std::raise(SIGTERM);

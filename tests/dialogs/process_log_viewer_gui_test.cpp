@@ -23,6 +23,7 @@
 #include "platform/gui/form_binder.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/dialog_session_gui.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/test_environment.h"
 #include "trackoptions/shared_state.h"
 
@@ -136,10 +137,12 @@ TEST_F(ProcessLogWindow, LogsOfEveryLengthGiveTheirLinesAndCounts) {
     std::optional<QStringList> log;  // none: no log file
     int shortCount, fullCount;
     bool switchEnabled;
+    bool pipe = false;  // a named pipe under the log's name (a wait for it is bounded and fails the test)
   };
   const QStringList three{u("Newest entry"), u(""), u("        heading")};
   const Case cases[] = {
       {"missing", std::nullopt, 0, 0, false},
+      {"a named pipe", std::nullopt, 0, 0, false, true},
       {"empty", QStringList{}, 0, 0, true},
       {"one line", QStringList{u("only")}, 1, 1, true},
       {"three lines, one empty", three, 3, 3, true},
@@ -151,6 +154,11 @@ TEST_F(ProcessLogWindow, LogsOfEveryLengthGiveTheirLinesAndCounts) {
     SCOPED_TRACE(c.what);
     QFile::remove(session->program.file(u("Ostrevin_Process.log")));
     if (c.log) session->writeLog(*c.log);
+    std::unique_ptr<test::NamedPipe> pipe;
+    if (c.pipe) {
+      pipe = std::make_unique<test::NamedPipe>(session->program.file(u("Ostrevin_Process.log")));
+      ASSERT_TRUE(pipe->made());
+    }
     session->openFromMenu([&](platform::DialogView&) {
       EXPECT_EQ(text(m().lbl_LogLines), QString::number(c.shortCount) + u(" Lines"));
       EXPECT_EQ(list()->count(), c.shortCount);
@@ -179,6 +187,9 @@ TEST_F(ProcessLogWindow, LogsOfEveryLengthGiveTheirLinesAndCounts) {
       click(m().btn_Done);
     });
     EXPECT_FALSE(session->view->isVisible());
+    if (pipe) {
+      EXPECT_FALSE(pipe->opened()) << "the viewer waited on the pipe";
+    }
   }
 }
 

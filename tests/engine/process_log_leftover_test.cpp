@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -115,12 +116,16 @@ TEST_F(LogLeftover, AnImmutableLogForOneRunThenANormalRunHoldsEachEntryAndTheOld
 }
 
 // The files a program stopped part way through a write leaves, as they are
-// found by the next run (run 2): each entry and the old lines once.
+// found by the next run (run 2): each entry and the old lines once, also
+// where it stopped between the room taken for a linked log's new text and
+// the text, and after a rotated linked log took its entries and A its old
+// lines.
 TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
   const QByteArray old = "This entry generated on - an older run\r\n        -- its line\r\n\r\n\r\nits last line\r\n";
   const QByteArray oldCut = "an old log whose last line has no line break";
   const QByteArray e1 = entryOf(1), e2 = entryOf(2);
   const QByteArray whole = e1 + "\r\n" + old;  // the new log run 1 meant to write
+  const QByteArray reserved(whole.size() - old.size(), '\0');
   const struct {
     const char* name;
     bool append;
@@ -129,6 +134,8 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
     QByteArray leftover;
     QByteArray expectedLog;
     QByteArray expectedA;  // "" for none
+    QByteArray foundA = {};     // A as found ("" for none)
+    QByteArray expectedB = {};  // "" for none
   } rows[] = {
       {"entries of a run whose log could not be written", true, false, old, e1, e1 + e2 + "\r\n" + old, ""},
       {"a new log that never took the log's name", true, false, old, whole, e1 + e2 + "\r\n" + old, ""},
@@ -146,6 +153,14 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
       {"rotate mode: a linked log not yet written", false, true, old, whole, e1 + e2, old},
       {"rotate mode: a linked log cut past the old log's length", false, true, whole.left(old.size() + 30), whole,
        e2, whole},
+      // Room reserved for the new text where the volume keeps none past a
+      // file's end: the log ends with zero bytes up to its new length.
+      {"a linked log given room for its new text, not written", true, true, old + reserved, whole,
+       e1 + e2 + "\r\n" + old, ""},
+      {"rotate mode: a linked log given room for its new text, not written", false, true, old + reserved, whole,
+       e1 + e2, old},
+      {"rotate mode: a linked log that took its entries and A its old lines, the new file still there", false, true,
+       e1, whole, e2, e1, old, old},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -153,10 +168,12 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
     writeFile(log(), row.logText);
     if (row.linked) secondName(S("my.log"));
     writeFile(fresh(), row.leftover);
+    if (!row.foundA.isEmpty()) writeFile(log(S("A")), row.foundA);
 
     EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
     EXPECT_EQ(readFile(log()), row.expectedLog);
     EXPECT_EQ(readFile(log(S("A"))), row.expectedA.isEmpty() ? QByteArray("<missing>") : row.expectedA);
+    EXPECT_EQ(readFile(log(S("B"))), row.expectedB.isEmpty() ? QByteArray("<missing>") : row.expectedB);
     EXPECT_FALSE(QFileInfo::exists(fresh()));
     if (row.linked) {
       EXPECT_EQ(statOf(log()).st_ino, statOf(elsewhere + S("my.log")).st_ino);
@@ -164,6 +181,89 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
     }
     EXPECT_EQ(seams->count(S("messageBox")), 0);
   }
+}
+
+// The files the atomic save names "Ostrevin_ProcessNEW.log.XXXXXX" where the
+// program folder's volume cannot make a file without a name, as a program
+// stopped between a save's write and its rename (or part way through the
+// write) leaves them, the oldest first, beside a new file of an earlier run
+// or none: the next run carries each entry once and the old log's lines once,
+// and they are gone. Names that are not the save's own, and what is not a
+// file under such a name, are left as they are.
+TEST_F(LogLeftover, WhatTheAtomicSavesNamedFilesHoldIsCarriedOnce) {
+  const QByteArray old = "This entry generated on - an older run\r\n        -- its line\r\n\r\n\r\nits last line\r\n";
+  const QByteArray e0 = entryOf(0), e1 = entryOf(1), e2 = entryOf(2), e5 = entryOf(5);
+  const QByteArray whole1 = e1 + "\r\n" + old;  // the new log run 1 meant to write
+  const struct {
+    const char* name;
+    bool append;
+    QByteArray logText;
+    QByteArray fresh;          // "Ostrevin_ProcessNEW.log" ("" for none)
+    QList<QByteArray> named;   // the oldest first
+    QByteArray expectedLog;
+    QByteArray expectedA;      // "" for none
+  } rows[] = {
+      {"a new log whose save stopped before its rename", true, old, "", {whole1}, e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut in its copy of the log", true, old, "", {whole1.left(e1.size() + 12)}, e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut before its copy of the log", true, old, "", {e1 + "\r\n"}, e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut in its entry", true, old, "", {e1.left(50)}, e1.left(50) + "\r\n" + e2 + "\r\n" + old, ""},
+      {"an entry kept apart beside an earlier one in the new file", true, old, e0, {e1},
+       e0 + e1 + e2 + "\r\n" + old, ""},
+      {"a save that carried the new file's entry, stopped", true, old, e0, {e0 + whole1},
+       e0 + e1 + e2 + "\r\n" + old, ""},
+      {"two saves stopped one after the other", true, old, e0,
+       {e0 + e1 + "\r\n" + old.left(5), e0 + e1 + e5 + "\r\n" + old}, e0 + e1 + e5 + e2 + "\r\n" + old, ""},
+      {"the same, the newer found first", true, old, e0,
+       {e0 + e1 + e5 + "\r\n" + old, e0 + e1 + "\r\n" + old.left(5)}, e0 + e1 + e5 + e2 + "\r\n" + old, ""},
+      {"one whose lines a later save carried", true, old, e0 + e1, {e0 + whole1}, e0 + e1 + e2 + "\r\n" + old, ""},
+      {"one whose lines a later write took into the log", true, e1 + e5 + "\r\n" + old, "", {whole1},
+       e2 + "\r\n" + e1 + e5 + "\r\n" + old, ""},
+      {"rotate mode: a new file whose save stopped before its rename", false, old, "", {e1}, e1 + e2, old},
+      {"rotate mode: beside an earlier entry in the new file", false, old, e0, {e0 + e1}, e0 + e1 + e2, old},
+  };
+  const QStringList letters = {S("Ab3dE9"), S("x0Y1z2"), S("QQQQQQ")};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    prepare(m_tmp.path(), row.append);
+    writeFile(log(), row.logText);
+    if (!row.fresh.isEmpty()) writeFile(fresh(), row.fresh);
+    for (int i = 0; i < row.named.size(); ++i) {
+      const QString path = fresh() + S(".") + letters[i];
+      writeFile(path, row.named[i]);
+      // Made one after the other, as the list has them.
+      const timespec times[2] = {{1700000000 + i, 0}, {1700000000 + i, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+
+    EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
+    EXPECT_EQ(readFile(log()), row.expectedLog);
+    EXPECT_EQ(readFile(log(S("A"))), row.expectedA.isEmpty() ? QByteArray("<missing>") : row.expectedA);
+    QStringList expectedFiles = {S("Ostrevin_Process.log")};
+    if (!row.expectedA.isEmpty()) expectedFiles << S("Ostrevin_ProcessA.log");
+    EXPECT_EQ(appFiles(), expectedFiles);
+    EXPECT_EQ(seams->count(S("messageBox")), 0);
+  }
+}
+
+TEST_F(LogLeftover, NamesThatAreNotTheAtomicSavesOwnAreLeftAsTheyAre) {
+  prepare(m_tmp.path(), true);
+  const QByteArray old = "an older line\r\n";
+  writeFile(log(), old);
+  const QStringList others = {S("Ostrevin_ProcessNEW.log.abc"), S("Ostrevin_ProcessNEW.log.abcdefg"),
+                              S("Ostrevin_ProcessNEW.log.ab-def"), S("ostrevin_processnew.log.abcdef"),
+                              S("Ostrevin_ProcessNEW.logXabcdef")};
+  for (const QString& name : others) writeFile(app + name, "not the save's own " + name.toUtf8() + "\r\n");
+  ASSERT_TRUE(QDir().mkpath(fresh() + S(".Folder")));
+  writeFile(elsewhere + S("theirs.txt"), "theirs\r\n");
+  ASSERT_TRUE(QFile::link(elsewhere + S("theirs.txt"), fresh() + S(".Linked")));
+
+  EXPECT_TRUE(run(1)) << engine().g_ProcessLogProblems.toStdString();
+  EXPECT_EQ(readFile(log()), entryOf(1) + "\r\n" + old);
+  for (const QString& name : others) EXPECT_EQ(readFile(app + name), "not the save's own " + name.toUtf8() + "\r\n");
+  EXPECT_TRUE(QFileInfo(fresh() + S(".Folder")).isDir());
+  EXPECT_TRUE(QFileInfo(fresh() + S(".Linked")).isSymLink());
+  EXPECT_EQ(readFile(elsewhere + S("theirs.txt")), "theirs\r\n");
+  EXPECT_EQ(seams->count(S("messageBox")), 0);
 }
 
 // A log with a second name is written in place. On a volume with room for

@@ -1,13 +1,19 @@
 // The process log where the user has put it: its name a symbolic link to a
 // file elsewhere, its file given a second name by a hard link, or a private
 // file (mode 0600). Ten runs in append mode and ten in rotate mode go through
-// the log writer; the file the user pointed at holds every entry and keeps
-// its rights (and, when the tests run as root, its owner and group). The same
-// with real mkvmerge runs on a video whose name and folder hold CR and LF,
-// whose log lines each stay one line.
+// the log writer, on the tests' own volume and on a ramfs (which has no
+// fallocate, as NFSv3 and FUSE volumes have none); the file the user pointed
+// at holds every entry and keeps its rights (and, when the tests run as root,
+// its owner and group). A linked log that cannot be written leaves the log
+// and the older logs as they were, run after run, the entries waiting in the
+// new file. The same with real mkvmerge runs on a video whose name and folder
+// hold CR and LF, whose log lines each stay one line.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,6 +27,7 @@
 #include "tests/engine/batch_fixture.h"
 #include "tests/engine/process_log_runs.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/test_volume.h"
 
 using namespace ostrevin;
 using namespace ostrevin::test;
@@ -116,21 +123,49 @@ const QStringList kLetters = {S("A"), S("B"), S("C"), S("D"), S("E")};
 
 class LinkedLogFiles : public ProcessLogRuns {
  protected:
-  // Fresh folders, trash and state for one case of a table.
-  void prepare(bool append) {
+  // Fresh folders, trash and state for one case of a table, the folders on
+  // the volume given (the tests' own when "").
+  void prepare(bool append, const QString& volume = {}) {
     ASSERT_TRUE(QDir(m_tmp.path() + S("/data")).removeRecursively());
-    ProcessLogRuns::prepare(m_tmp.path(), append);
+    ProcessLogRuns::prepare(volume.isEmpty() ? m_tmp.path() : volume, append);
   }
+  // The volumes the logs are put on: the tests' own (""), and a ramfs of the
+  // test's own, mounted at the first call; empty when it cannot be mounted,
+  // with the reason in m_noRamfs.
+  QStringList volumes() {
+    if (m_ramfs.isEmpty() && m_noRamfs.isEmpty()) {
+      const QString ramfs = m_tmp.path() + S("/ramfs");
+      m_noRamfs = Mount_Test_Ramfs(ramfs);
+      if (m_noRamfs.isEmpty()) m_ramfs = ramfs;
+    }
+    return m_ramfs.isEmpty() ? QStringList{QString()} : QStringList{QString(), m_ramfs};
+  }
+  void TearDown() override {
+    if (!m_ramfs.isEmpty()) Unmount_Test_Volume(m_ramfs);
+  }
+  QString m_ramfs, m_noRamfs;
 };
 
 const QByteArray kFirstText = "the user's first line\r\n";
 
+// The user's text on a volume: on the ramfs one larger than the blocks a
+// volume is given room in, as a log soon is.
+QByteArray firstTextOn(const QString& volume) {
+  QByteArray text = kFirstText;
+  for (int i = 0; !volume.isEmpty() && text.size() < 64 * 1024; ++i)
+    text += "the user's line " + QByteArray::number(i) + "\r\n";
+  return text;
+}
+
 TEST_F(LinkedLogFiles, TenRunsInAppendModeGoIntoTheFileTheUserPointedAt) {
+  for (const QString& volume : volumes())
   for (Kind kind : {Kind::Symbolic, Kind::Hard, Kind::Private}) {
+    SCOPED_TRACE(volume.isEmpty() ? "the tests' volume" : "a ramfs");
     SCOPED_TRACE(nameOf(kind));
-    prepare(true);
-    const LinkedLog log(kind, app, elsewhere, kFirstText);
-    QByteArray expected = kFirstText;
+    prepare(true, volume);
+    const QByteArray first = firstTextOn(volume);
+    const LinkedLog log(kind, app, elsewhere, first);
+    QByteArray expected = first;
     for (int n = 1; n <= 10; ++n) {
       SCOPED_TRACE(n);
       ASSERT_TRUE(run(n)) << engine().g_ProcessLogProblems.toStdString();
@@ -142,15 +177,19 @@ TEST_F(LinkedLogFiles, TenRunsInAppendModeGoIntoTheFileTheUserPointedAt) {
     }
     EXPECT_EQ(seams->count(S("messageBox")), 0);
   }
+  if (!m_noRamfs.isEmpty()) GTEST_SKIP() << "a ramfs cannot be mounted here: " << m_noRamfs.toStdString();
 }
 
 // Rotating moves the text, not the user's link or file: A to E get copies
 // with its rights, and the file itself holds the newest entry.
 TEST_F(LinkedLogFiles, TenRunsInRotateModeKeepTheFileTheUserPointedAtAsTheCurrentLog) {
+  for (const QString& volume : volumes())
   for (Kind kind : {Kind::Symbolic, Kind::Hard, Kind::Private}) {
+    SCOPED_TRACE(volume.isEmpty() ? "the tests' volume" : "a ramfs");
     SCOPED_TRACE(nameOf(kind));
-    prepare(false);
-    const LinkedLog log(kind, app, elsewhere, kFirstText);
+    prepare(false, volume);
+    const QByteArray first = firstTextOn(volume);
+    const LinkedLog log(kind, app, elsewhere, first);
     for (int n = 1; n <= 10; ++n) {
       SCOPED_TRACE(n);
       ASSERT_TRUE(run(n)) << engine().g_ProcessLogProblems.toStdString();
@@ -165,13 +204,70 @@ TEST_F(LinkedLogFiles, TenRunsInRotateModeKeepTheFileTheUserPointedAtAsTheCurren
           EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
           continue;
         }
-        EXPECT_EQ(readBytes(path), older == 0 ? kFirstText : entryOf(older)) << path.toStdString();
+        EXPECT_EQ(readBytes(path), older == 0 ? first : entryOf(older)) << path.toStdString();
         LinkedLog::expectRightsOf(path);
         EXPECT_FALSE(QFileInfo(path).isSymLink());
       }
       EXPECT_FALSE(QFileInfo::exists(Process_Log_Path(S("NEW"))));
     }
     EXPECT_EQ(seams->count(S("messageBox")), 0);
+  }
+  if (!m_noRamfs.isEmpty()) GTEST_SKIP() << "a ramfs cannot be mounted here: " << m_noRamfs.toStdString();
+}
+
+bool setImmutable(const QString& path, bool on) {
+  QProcess p;
+  p.start(S("chattr"), {on ? S("+i") : S("-i"), path});
+  return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The file the user pointed at cannot take its new text (it is immutable, so
+// the write fails before anything of it changes), six runs in rotate mode:
+// at every run the log and A to E stay as they were, byte for byte (a failed
+// write never moves the older logs), and the entries wait in the new file,
+// each with a line that says why, the box saying where. Once the file can be
+// written, the next run writes all of them into it, and the logs move one
+// letter, once: A takes the text the log had, and E goes to the trash.
+TEST_F(LinkedLogFiles, AWriteThatFailsLeavesTheOlderLogsAsTheyWere) {
+  for (Kind kind : {Kind::Symbolic, Kind::Hard}) {
+    SCOPED_TRACE(nameOf(kind));
+    prepare(false);
+    const LinkedLog log(kind, app, elsewhere, kFirstText);
+    QMap<QString, QByteArray> older;
+    for (const QString& letter : kLetters) {
+      older[letter] = "the user's older log " + letter.toUtf8() + "\r\n";
+      ASSERT_TRUE(writeBytes(Process_Log_Path(letter), older[letter]));
+    }
+    if (!setImmutable(log.target, true)) GTEST_SKIP() << "chattr +i is refused here";
+    const auto mutableAgain = qScopeGuard([&] { setImmutable(log.target, false); });
+    const QString fresh = Process_Log_Path(S("NEW"));
+    QByteArray waiting;
+    for (int n = 1; n <= 6; ++n) {
+      SCOPED_TRACE(n);
+      EXPECT_FALSE(run(n));
+      EXPECT_EQ(log.text(), kFirstText);
+      for (const QString& letter : kLetters) EXPECT_EQ(readBytes(Process_Log_Path(letter)), older[letter]);
+      ASSERT_EQ(seams->count(S("messageBox")), n);
+      const QString box = seams->callsOf(S("messageBox")).last().text;
+      QStringList why = box.split(S("\r\n"));
+      ASSERT_EQ(why.takeLast(), S("The run's entry stays in ") + fresh + S("."));
+      EXPECT_TRUE(why.join(S(" ")).contains(S("Operation not permitted"))) << box.toStdString();
+      waiting += entryOf(n).chopped(4) + "        *** This entry stays in " + fresh.toUtf8() + ": " +
+                 why.join(S("; ")).toUtf8() + "\r\n\r\n\r\n";
+      EXPECT_EQ(readBytes(fresh), waiting);
+    }
+
+    ASSERT_TRUE(setImmutable(log.target, false));
+    ASSERT_TRUE(run(7)) << engine().g_ProcessLogProblems.toStdString();
+    EXPECT_EQ(log.text(), waiting + entryOf(7));
+    log.expectKept();
+    EXPECT_EQ(readBytes(Process_Log_Path(S("A"))), kFirstText);
+    LinkedLog::expectRightsOf(Process_Log_Path(S("A")));
+    for (int k = 1; k < kLetters.size(); ++k)
+      EXPECT_EQ(readBytes(Process_Log_Path(kLetters[k])), older[kLetters[k - 1]]) << kLetters[k].toStdString();
+    EXPECT_EQ(readBytes(m_tmp.path() + S("/data/Trash/files/Ostrevin_ProcessE.log")), older[S("E")]);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(seams->count(S("messageBox")), 6);
   }
 }
 

@@ -23,7 +23,9 @@
 #include <unistd.h>
 
 #include "foundation/paths.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/held_flush.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_volume.h"
 
@@ -65,6 +67,22 @@ void expectOwner(const QString& path) {
   EXPECT_EQ(info.st_uid, asRoot() ? kOtherUser : ::geteuid()) << path.toStdString();
   EXPECT_EQ(info.st_gid, asRoot() ? kOtherGroup : ::getegid()) << path.toStdString();
 }
+
+// A file of old lines (at least size bytes) on the volume under two names,
+// first.log and second.log, and a new content three times as long.
+struct TwoNames {
+  void make(const QString& volume, int size) {
+    first = volume + S("/first.log");
+    second = volume + S("/second.log");
+    for (int i = 0; old.size() < size; ++i) old += "an old line " + QByteArray::number(i) + "\r\n";
+    writeFile(first, old, 0600);
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    larger = "a new first line\r\n";
+    while (larger.size() < 3 * old.size()) larger += old;
+  }
+  QString first, second;
+  QByteArray old, larger;
+};
 
 class FileSave : public ::testing::TestWithParam<Disk_Wait> {
  protected:
@@ -237,8 +255,9 @@ TEST_P(FileSave, AFilePartThatClosesItsLineEndsWithALineBreak) {
   }
 }
 
-// A file part may be its first bytes only; one that closes its line gets
-// its line break after them, in both writers.
+// A file part may be its first bytes only, or begin further in (from a byte
+// on, all of it or some of its bytes); one that closes its line gets its
+// line break after them, in both writers, and the parts' length counts it.
 TEST_P(FileSave, AFilePartMayBeItsFirstBytes) {
   writeFile(dir + S("part.txt"), "first line\r\nsecond line\r\n", 0600);
   QFile part(dir + S("part.txt"));
@@ -247,16 +266,22 @@ TEST_P(FileSave, AFilePartMayBeItsFirstBytes) {
     qint64 length;
     bool endLine;
     QByteArray written;
+    qint64 from = 0;
   } cases[] = {
-      {12, false, "first line\r\n"}, {5, false, "first"},   {5, true, "first\r\n"},
-      {0, true, ""},                  {1000, false, "first line\r\nsecond line\r\n"},
+      {12, false, "first line\r\n"},         {5, false, "first"},   {5, true, "first\r\n"},
+      {0, true, ""},                          {1000, false, "first line\r\nsecond line\r\n"},
+      {-1, false, "second line\r\n", 12},    {6, true, "second\r\n", 12},
+      {5, false, " line", 5},                 {-1, true, "", 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    const Save_Parts parts{Save_Part{"<", nullptr}, Save_Part{{}, &part, c.endLine, c.length}, Save_Part{">", nullptr}};
+    SCOPED_TRACE(c.from);
+    const Save_Parts parts{Save_Part{"<", nullptr}, Save_Part{{}, &part, c.endLine, c.length, c.from},
+                           Save_Part{">", nullptr}};
     QString error;
     ASSERT_TRUE(Save_File_Atomically(dir + S("atomic.txt"), parts, &error, {}, GetParam())) << error.toStdString();
     EXPECT_EQ(readFile(dir + S("atomic.txt")), "<" + c.written + ">");
+    EXPECT_EQ(Parts_Length(parts, GetParam()), c.written.size() + 2);
     writeFile(dir + S("in place.txt"), QByteArray(100, 'x'), 0600);
     ASSERT_TRUE(Write_File_In_Place(dir + S("in place.txt"), parts, &error, GetParam())) << error.toStdString();
     EXPECT_EQ(readFile(dir + S("in place.txt")), "<" + c.written + ">");
@@ -271,15 +296,12 @@ TEST_P(FileSave, InPlaceOnAVolumeWithoutRoomForTheNewLengthLeavesTheFileAsItWas)
   if (const QString why = test::Mount_Test_Volume(volume, "1m"); !why.isEmpty())
     GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
   const auto unmount = qScopeGuard([&] { test::Unmount_Test_Volume(volume); });
-  const QString first = volume + S("/first.log");
-  const QString second = volume + S("/second.log");
-  QByteArray old;
-  for (int i = 0; old.size() < 20000; ++i) old += "an old line " + QByteArray::number(i) + "\r\n";
-  writeFile(first, old, 0600);
-  ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+  TwoNames log;
+  log.make(volume, 20000);
+  if (HasFatalFailure()) return;
+  const QString &first = log.first, &second = log.second;
+  const QByteArray &old = log.old, &larger = log.larger;
   ASSERT_TRUE(test::Fill_Test_Volume(volume + S("/filler")));
-  QByteArray larger = "a new first line\r\n";
-  while (larger.size() < 3 * old.size()) larger += old;
 
   QString error;
   bool unchanged = false;
@@ -294,6 +316,111 @@ TEST_P(FileSave, InPlaceOnAVolumeWithoutRoomForTheNewLengthLeavesTheFileAsItWas)
   ASSERT_TRUE(Write_File_In_Place(second, {Save_Part{larger, nullptr}}, &error, GetParam(), &unchanged)) << error.toStdString();
   EXPECT_FALSE(unchanged);
   EXPECT_TRUE(readFile(first) == larger);
+}
+
+// On a volume without fallocate (ramfs; NFSv3 and FUSE volumes alike) a file
+// with a second name is written in place all the same: room for a longer
+// content is taken without reading the file, which the writer opens for
+// writing only. Past a file-size limit the write fails before anything of
+// the file changed: its bytes and its length stay.
+TEST_P(FileSave, InPlaceWorksOnAVolumeWithoutFallocate) {
+  const QString volume = dir + S("ramfs");
+  if (const QString why = test::Mount_Test_Ramfs(volume); !why.isEmpty())
+    GTEST_SKIP() << "a ramfs cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] { test::Unmount_Test_Volume(volume); });
+  TwoNames log;
+  log.make(volume, 200000);
+  if (HasFatalFailure()) return;
+
+  for (const QByteArray& content : {log.larger, QByteArray("short\r\n"), log.old}) {
+    SCOPED_TRACE(content.size());
+    QString error;
+    ASSERT_TRUE(Write_File_In_Place(log.second, {Save_Part{content, nullptr}}, &error, GetParam())) << error.toStdString();
+    EXPECT_TRUE(readFile(log.first) == content);
+    EXPECT_EQ(statOf(log.first).st_nlink, 2u);
+  }
+
+  test::ScopedFileSizeLimit limit(static_cast<rlim_t>(log.old.size() + 4096));
+  ASSERT_TRUE(limit.lowered());
+  QString error;
+  bool unchanged = false;
+  EXPECT_FALSE(Write_File_In_Place(log.second, {Save_Part{log.larger, nullptr}}, &error, GetParam(), &unchanged));
+  EXPECT_EQ(error, S("Cannot write ") + log.second + S(": File too large"));
+  EXPECT_TRUE(unchanged);
+  EXPECT_TRUE(readFile(log.first) == log.old);
+  EXPECT_EQ(statOf(log.first).st_size, log.old.size());
+}
+
+// What is not a file (a named pipe, also one a link leads to, a folder) is
+// neither opened nor replaced by the atomic save, and the writer says what
+// stands there; nothing is left beside it. The pipe is never waited on.
+TEST_P(FileSave, AtomicSaveLeavesWhatIsNotAFile) {
+  const QString pipePath = dir + S("pipe");
+  test::NamedPipe pipe(pipePath);
+  ASSERT_TRUE(pipe.made());
+  const QString link = dir + S("link to the pipe");
+  ASSERT_TRUE(QFile::link(pipePath, link));
+  const QString folder = dir + S("folder");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    QString path;
+    const char* what;
+  } cases[] = {{pipePath, "it is a named pipe"}, {link, "it is a named pipe"}, {folder, "it is a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    QString error;
+    EXPECT_FALSE(Save_File_Atomically(c.path, "new", &error, {}, GetParam()));
+    EXPECT_EQ(error, S("Cannot write ") + c.path + S(": ") + S(c.what));
+  }
+  EXPECT_FALSE(pipe.opened()) << "the save waited on the pipe";
+  EXPECT_TRUE(pipe.stands());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{S("folder"), S("link to the pipe"), S("pipe")}));
+}
+
+// A new file takes a name only where no entry stands, not even a link that
+// leads nowhere (nothing is made where it leads); with the rights of the
+// file named. The names beside a file: its name, a dot and six letters or
+// digits, none taken.
+TEST_P(FileSave, ANewFileTakesOnlyAFreeName) {
+  const QString model = dir + S("model.txt");
+  writeFile(model, "m", 0600);
+  giveAway(model);
+  const QString fresh = dir + S("fresh.txt");
+  QString error;
+  bool taken = true;
+  ASSERT_TRUE(Save_New_File(fresh, {Save_Part{"first", nullptr}}, &error, model, GetParam(), &taken))
+      << error.toStdString();
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(readFile(fresh), "first");
+  EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600u);
+  expectOwner(fresh);
+
+  const QString dangling = dir + S("dangling");
+  ASSERT_TRUE(QFile::link(dir + S("nowhere/target.txt"), dangling));
+  for (const QString& path : {fresh, dangling}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_FALSE(Save_New_File(path, {Save_Part{"second", nullptr}}, &error, {}, GetParam(), &taken));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(error, S("Cannot write ") + path + S(": File exists"));
+  }
+  EXPECT_EQ(readFile(fresh), "first");
+  EXPECT_FALSE(QFileInfo::exists(dir + S("nowhere")));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+            (QStringList{S("dangling"), S("fresh.txt"), S("model.txt")}));
+
+  const QString beside = Free_Name_Beside(fresh);
+  EXPECT_TRUE(Is_Name_Beside(QFileInfo(beside).fileName(), S("fresh.txt"))) << beside.toStdString();
+  EXPECT_EQ(QFileInfo(beside).absolutePath(), QFileInfo(fresh).absolutePath());
+  EXPECT_FALSE(QFileInfo::exists(beside));
+  const struct {
+    const char* name;
+    bool beside;
+  } names[] = {{"fresh.txt.a1B2c3", true},  {"fresh.txt.a1B2c", false},  {"fresh.txt.a1B2c34", false},
+               {"fresh.txt.a1-2c3", false}, {"Fresh.txt.a1B2c3", false}, {"fresh.txtXa1B2c3", false}};
+  for (const auto& n : names) EXPECT_EQ(Is_Name_Beside(S(n.name), S("fresh.txt")), n.beside) << n.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, FileSave, ::testing::Values(Disk_Wait::Blocking, Disk_Wait::EventsRun),

@@ -3,6 +3,7 @@
 // written by hand on Windows, atomic saves and failed writes.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "foundation/settings_file.h"
 #include "foundation/settings_values.h"
 #include "foundation/shared_state.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_encodings.h"
 
@@ -432,6 +434,42 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_FALSE(INI_Write(u("Menu"), u("Append Logs"), u("False")));
   EXPECT_FALSE(batch.commit());
   EXPECT_TRUE(QFileInfo(ini()).isDir());
+}
+
+// A named pipe under the settings file's name, or one a link there leads to,
+// is never opened or waited on (the wait is bounded: one that waited fails
+// the test): reads give the defaults, writes and a batch's save are refused
+// with what stands there, and the pipe stays.
+TEST_F(IniFileTest, ANamedPipeIsNeitherWaitedOnNorOverwritten) {
+  const QString pipePath = m_dir.path() + u("/pipe");
+  for (const bool throughALink : {false, true}) {
+    SCOPED_TRACE(throughALink);
+    QFile::remove(ini());
+    QFile::remove(pipePath);
+    test::NamedPipe pipe(throughALink ? pipePath : ini());
+    ASSERT_TRUE(pipe.made());
+    if (throughALink) {
+      ASSERT_TRUE(QFile::link(pipePath, ini()));
+    }
+    const QString reason = u("Cannot read ") + ini() + u(": it is a named pipe");
+    EXPECT_EQ(INI_Read(u("Menu"), u("Append Logs"), u("True")), u("True"));
+    EXPECT_FALSE(INI_Write(u("Menu"), u("Append Logs"), u("False")));
+    EXPECT_EQ(INI_Last_Error(), reason);
+    EXPECT_FALSE(INI_Delete_Section(u("Menu")));
+    {
+      IniBatch batch;
+      EXPECT_FALSE(batch.document().has_value());
+      EXPECT_EQ(batch.loadError(), reason);
+      EXPECT_FALSE(INI_Write(u("Menu"), u("Append Logs"), u("False")));
+      EXPECT_FALSE(batch.commit());
+    }
+    EXPECT_FALSE(pipe.opened()) << "the settings file's reader waited on the pipe";
+    EXPECT_TRUE(pipe.stands());
+    EXPECT_EQ(QFileInfo(ini()).isSymLink(), throughALink);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+              throughALink ? (QStringList{u("Ostrevin.ini"), u("pipe")}) : QStringList{u("Ostrevin.ini")});
+  }
 }
 
 TEST_F(IniFileTest, NoPathNoFile) {

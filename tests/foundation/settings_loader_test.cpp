@@ -4,6 +4,8 @@
 // filled with garbage or holding sections the program does not know.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <memory>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "platform/text_measurer.h"
 #include "tests/foundation/settings_fixtures.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/named_pipe.h"
 
 using namespace ostrevin;
 using ostrevin::test::SettingsTest;
@@ -691,6 +694,53 @@ TEST_F(LoaderTest, MissingFileGivesTheDefaults) {
   // The placements fall back to the main window's.
   EXPECT_EQ(s().g_ProcessLogWindow.Width, f().width());
   EXPECT_TRUE(s().g_AudioOptEditSettings.Opened);
+}
+
+// What is not a file under the settings file's name (a named pipe, a folder)
+// is never opened or waited on (the pipe's wait is bounded: one that waited
+// fails the test): the defaults stand, one box says what stands there and
+// that the settings were not read, and a save does not write over it but
+// says why it could not save.
+TEST_F(LoaderTest, WhatIsNotAFileUnderTheSettingsNameGivesTheDefaultsAndABox) {
+  test::FakeSeamsScope seams;
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    seams->calls.clear();
+    QDir(ini()).removeRecursively();
+    QFile::remove(ini());
+    std::unique_ptr<test::NamedPipe> fifo;
+    if (pipe) {
+      fifo = std::make_unique<test::NamedPipe>(ini());
+      ASSERT_TRUE(fifo->made());
+    } else {
+      ASSERT_TRUE(QDir().mkpath(ini()));
+    }
+    const QString reason = u("Cannot read ") + ini() + (pipe ? u(": it is a named pipe") : u(": it is a folder"));
+    f().mnu_AppendLogs->setChecked(false);
+    s().g_VideosPath = u("/kept/");
+    Load_Settings();
+    EXPECT_TRUE(f().mnu_AppendLogs->checked());
+    EXPECT_EQ(s().g_VideosPath, u(""));
+    ASSERT_EQ(seams->count(u("messageBox")), 1);
+    const test::SeamCall box = seams->callsOf(u("messageBox")).first();
+    EXPECT_EQ(box.title, u("Settings Not Read"));
+    EXPECT_EQ(box.text, Settings_Not_Read_Text(ini(), reason));
+    EXPECT_TRUE(box.text.contains(reason)) << box.text.toStdString();
+
+    EXPECT_FALSE(Save_Settings(false));
+    ASSERT_EQ(seams->count(u("messageBox")), 2);
+    const test::SeamCall notSaved = seams->callsOf(u("messageBox")).last();
+    EXPECT_EQ(notSaved.title, u("Settings Not Saved"));
+    EXPECT_EQ(notSaved.text, Settings_Not_Saved_Text(ini(), reason));
+    if (pipe) {
+      EXPECT_FALSE(fifo->opened()) << "the settings were waited for";
+      EXPECT_TRUE(fifo->stands());
+    } else {
+      EXPECT_TRUE(QFileInfo(ini()).isDir());
+    }
+    EXPECT_EQ(QDir(m_program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{u("Ostrevin.ini")});
+  }
 }
 
 // --- Files cut off, garbage and unknown sections ------------------------------------

@@ -10,7 +10,11 @@ QVector<SeamCall> FakeSeams::callsOf(const QString& seam) const {
 }
 
 int FakeSeams::messageBox(const QString& prompt, int style, const QString& title) {
-  calls.push_back({QStringLiteral("messageBox"), title, prompt, style});
+  return messageBoxWithDetails(prompt, style, title, {});
+}
+
+int FakeSeams::messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) {
+  calls.push_back({QStringLiteral("messageBox"), title, prompt, style, details});
   if (!messageBoxAnswers.isEmpty()) return messageBoxAnswers.dequeue();
   const int buttons = style & platform::msg::ButtonMask;
   return buttons == platform::msg::YesNo || buttons == platform::msg::YesNoCancel ? platform::msg::AnswerYes

@@ -20,6 +20,7 @@ struct SeamCall {
   QString title;  // box title, picker title, menu name or form name
   QString text;   // box prompt, start folder, or the captions joined by "|"
   int style = 0;  // message-box style
+  QString details{};  // a message box's details text ("" for none)
 };
 
 class FakeSeams : public platform::Seams {
@@ -45,6 +46,8 @@ class FakeSeams : public platform::Seams {
   int count(const QString& seam) const { return static_cast<int>(callsOf(seam).size()); }
 
   int messageBox(const QString& prompt, int style, const QString& title) override;
+  // Recorded as a "messageBox" call with its details.
+  int messageBoxWithDetails(const QString& prompt, int style, const QString& title, const QString& details) override;
   QString browseForFolder(const QString& title, const QString& startFolder) override;
   QString openFile(const platform::OpenFileRequest& request) override;
   int popupMenu(const QString& menuName, const QStringList& captions) override;

@@ -12,14 +12,23 @@
 
 namespace ostrevin::test {
 
-QString Mount_Test_Volume(const QString& volume, const char* size) {
+namespace {
+
+QString mountOwn(const QString& volume, const char* type, const QByteArray& options) {
   QDir().mkpath(volume);
-  const QByteArray options = QByteArray("size=") + size + ",mode=0755";
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("ostrevin-test", QFile::encodeName(volume).constData(), "tmpfs", 0, options.constData()) != 0)
+      ::mount("ostrevin-test", QFile::encodeName(volume).constData(), type, 0, options.constData()) != 0)
     return QString::fromLocal8Bit(std::strerror(errno));
   return {};
 }
+
+}  // namespace
+
+QString Mount_Test_Volume(const QString& volume, const char* size) {
+  return mountOwn(volume, "tmpfs", QByteArray("size=") + size + ",mode=0755");
+}
+
+QString Mount_Test_Ramfs(const QString& volume) { return mountOwn(volume, "ramfs", "mode=0755"); }
 
 void Unmount_Test_Volume(const QString& volume) { ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH); }
 
