@@ -218,32 +218,34 @@ struct Known_Trash {
   QList<QPair<QString, File_Change>> below;  // Kept: a folder's entries that are not what the run read
 };
 
-// Moves a file or folder the walk knows (known) to the trash when it is what
-// the walk took in at path: another file under its name, one written to
-// since, or one the walk never took in, stays (Kept, with the change); so
-// does a folder (folder true) of which an entry below it is not what the
-// walk took in. The item is judged where no one else's change reaches it
-// (Delete_To_RecycleBin_If), so what goes is what was judged. One that is
-// gone, or cannot go, fails as any move to the trash (error).
-Known_Trash trashKnown(const Known_Sources& known, const QString& path, bool folder, QString* error) {
+// Moves a file or folder the walk knows (item, a copy of what the walk
+// took in at path) to the trash when it is what the walk took in: another
+// file under its name, one written to or changed since, or one the walk
+// never took in, stays (Kept, with the change); so does a folder (folder
+// true) of which an entry below it is not what the walk took in. The item
+// is judged where it stands a moment before it moves, and once more where
+// it stands in the trash (Delete_To_RecycleBin_If), so what goes is what was
+// judged. One that is gone, or cannot go, fails as any move to the trash
+// (error).
+Known_Trash trashKnown(const Known_Item& item, const QString& path, bool folder, QString* error) {
   Known_Trash trash;
   trash.outcome = Trash_Outcome::Kept;
-  trash.change = known.changeAt(path);
+  trash.change = item.changeAt(path);
   if (trash.change != File_Change::Same && trash.change != File_Change::Gone) return trash;
   if (folder && trash.change == File_Change::Same) {
-    trash.below = known.changesBelow(path, path);
+    trash.below = item.changesBelow(path, Stamp_Fields::All);
     if (!trash.below.isEmpty()) return trash;
   }
   trash.outcome = Delete_To_RecycleBin_If(
       path,
-      [&known, &path, folder](const QString& held) {
-        return known.holds(path, held) && (!folder || known.changesBelow(path, held).isEmpty());
+      [&item, folder](const QString& at, Stamp_Fields fields) {
+        return item.holds(at, fields) && (!folder || item.changesBelow(at, fields).isEmpty());
       },
       error);
   if (trash.outcome == Trash_Outcome::Kept) {
     // It changed a moment ago.
-    trash.change = known.changeAt(path);
-    if (folder && trash.change == File_Change::Same) trash.below = known.changesBelow(path, path);
+    trash.change = item.changeAt(path);
+    if (folder && trash.change == File_Change::Same) trash.below = item.changesBelow(path, Stamp_Fields::All);
     if (trash.change == File_Change::Same && trash.below.isEmpty()) trash.change = File_Change::Replaced;
   }
   return trash;
@@ -349,7 +351,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (!merged) return;
 
   QString error;
-  const Known_Trash video = trashKnown(known, videoFile, false, &error);
+  const Known_Trash video = trashKnown(known.item(videoFile), videoFile, false, &error);
   if (video.outcome == Trash_Outcome::Moved)
     e.g_SourceDeleted = true;
   else if (video.outcome == Trash_Outcome::Kept)
@@ -363,7 +365,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     if (spares.spares(name, videoName)) continue;
     const QString path = f.g_VideosPath + name;
     error.clear();
-    const Known_Trash sundry = trashKnown(known, path, false, &error);
+    const Known_Trash sundry = trashKnown(known.item(path), path, false, &error);
     if (sundry.outcome == Trash_Outcome::Moved)
       e.g_SundryFilesDeleted << path;
     else if (sundry.outcome == Trash_Outcome::Kept)
@@ -383,7 +385,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     return;
   }
   error.clear();
-  const Known_Trash folder = trashKnown(known, gatheredFolder, true, &error);
+  const Known_Trash folder = trashKnown(known.item(gatheredFolder), gatheredFolder, true, &error);
   if (folder.outcome == Trash_Outcome::Moved) {
     e.g_AttachFolderDeleted = true;
     e.g_AttachFolderDeletedPath = gatheredFolder;
@@ -421,7 +423,7 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
     if (!File_Exists(it.key())) continue;
     QString error;
     const File_Change changed = shared.changed.value(it.key(), File_Change::Same);
-    const Known_Trash trash = changed == File_Change::Same ? trashKnown(shared.known, it.key(), false, &error)
+    const Known_Trash trash = changed == File_Change::Same ? trashKnown(shared.known.item(it.key()), it.key(), false, &error)
                                                            : Known_Trash{Trash_Outcome::Kept, changed, {}};
     if (trash.outcome == Trash_Outcome::Moved)
       anyTrashed = true;

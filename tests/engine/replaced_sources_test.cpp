@@ -262,14 +262,15 @@ TEST(KnownSources, ALinkLeadingElsewhereAndAFoldersEntriesAreJudged) {
   known.add(dir + S("A.mp4"));
   known.addTree(dir + S("A_Attachments/"));
   EXPECT_EQ(known.changeAt(dir + S("A.mp4")), File_Change::Same);
-  EXPECT_TRUE(known.changesBelow(dir + S("A_Attachments"), dir + S("A_Attachments")).isEmpty());
+  EXPECT_TRUE(known.changesBelow(dir + S("A_Attachments")).isEmpty());
   EXPECT_EQ(known.changeAt(dir + S("A_Track1.ac3")), File_Change::Gone);
 
   // The link's target is swapped under it.
   ASSERT_TRUE(QFile::remove(dir + S("first.mp4")));
   ASSERT_TRUE(QFile::rename(dir + S("second.mp4"), dir + S("first.mp4")));
   EXPECT_EQ(known.changeAt(dir + S("A.mp4")), File_Change::Replaced);
-  EXPECT_TRUE(known.holds(dir + S("A.mp4"), dir + S("A.mp4")));  // the link entry itself is the one taken in
+  // The link entry itself is the one taken in.
+  EXPECT_TRUE(known.item(dir + S("A.mp4")).holds(dir + S("A.mp4"), Stamp_Fields::All));
 
   ASSERT_TRUE(QFile::remove(dir + S("A_Attachments/gone.txt")));
   ASSERT_TRUE(writeBytes(dir + S("A_Attachments/fonts/b.ttf"), "new"));
@@ -278,7 +279,7 @@ TEST(KnownSources, ALinkLeadingElsewhereAndAFoldersEntriesAreJudged) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("more");
   }
-  const auto changes = known.changesBelow(dir + S("A_Attachments/"), dir + S("A_Attachments"));
+  const auto changes = known.changesBelow(dir + S("A_Attachments/"));
   const QList<QPair<QString, File_Change>> expected = {{dir + S("A_Attachments/fonts/a.ttf"), File_Change::Changed},
                                                        {dir + S("A_Attachments/fonts/b.ttf"), File_Change::New}};
   auto sorted = changes;

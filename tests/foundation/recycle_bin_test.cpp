@@ -272,9 +272,10 @@ TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
   }
 }
 
-// Qt's own trashing never returns when a .trashinfo file cannot be named: if
-// that ever reaches Qt again, the alarm ends the test program at once instead
-// of leaving it to the suite's time limit.
+// A trash move that tried new names for ever when a .trashinfo file cannot be
+// named (as Qt's own does) would never return: should that ever happen, the
+// alarm ends the test program at once instead of leaving it to the suite's
+// time limit.
 struct HangGuard {
   HangGuard() { ::alarm(60); }
   ~HangGuard() { ::alarm(0); }
@@ -456,7 +457,7 @@ TEST_F(Trash, AnEntryOverTheFileSizeLimitGivesTheSystemsReason) {
   QString error;
   bool moved = true;
   {
-    // Room for Qt's probe files (empty), none for the entry's text.
+    // Room for an empty file, none for the entry's text.
     const ScopedFileSizeLimit limit(16);
     ASSERT_TRUE(limit.lowered());
     moved = Delete_To_RecycleBin(file, &error);
@@ -489,7 +490,7 @@ TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {
   QString error;
   EXPECT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
   EXPECT_EQ(read(trashFiles() + U("a.mkv")), QByteArray("video"));
-  // The probe of this call is gone again; the leftover is not the program's to remove.
+  // The leftover is not this call's to remove, and the call left nothing of its own.
   EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{QFileInfo(leftover).fileName(), U("a.mkv.trashinfo")}));
 }
@@ -584,76 +585,94 @@ TEST_F(Trash, PatternDeleteTakesTheLiteralPrefixAndFilesOnly) {
   }
 }
 
-// The item is judged where it was set aside, beside its name: what goes to
-// the trash is what was judged, shown there under its own path; an item that
-// is not the one the caller knows goes back under its name as it was. The
-// folder it was set aside in goes in both cases.
+// The item is judged where it stands, with every field of its stamp, a
+// moment before it moves; it goes straight into the trash, shown there under
+// its own path, and is judged once more where it stands there, with the
+// fields a rename keeps. An item that is not the one the caller knows at its
+// name never moves; one found otherwise in the trash goes back under its name
+// as it was, its trash entry removed. No folder is made beside it.
 TEST_F(Trash, OnlyTheItemTheCallerKnowsGoesAndAnotherTakesBackItsName) {
-  for (const bool folder : {false, true}) {
-    for (const bool theOne : {true, false}) {
-      SCOPED_TRACE(std::string(folder ? "folder" : "file") + (theOne ? ", the one" : ", another"));
-      QDir(work).removeRecursively();
-      QDir(data).removeRecursively();
-      QDir().mkpath(work);
-      const QString item = work + U("/Movie_Track1.ac3");
-      const QString content = folder ? item + U("/cover.png") : item;
-      if (folder) QDir().mkpath(item);
-      write(content, "the bytes");
-      QString heldAt;
-      QByteArray heldBytes;
-      QString error;
-      const Trash_Outcome outcome = Delete_To_RecycleBin_If(
-          item,
-          [&](const QString& held) {
-            heldAt = held;
-            heldBytes = read(folder ? held + U("/cover.png") : held);
-            return theOne;
-          },
-          &error);
-      EXPECT_EQ(outcome, theOne ? Trash_Outcome::Moved : Trash_Outcome::Kept);
-      EXPECT_EQ(error, QString());
-      // Judged away from its name, as it was.
-      EXPECT_NE(heldAt, item);
-      EXPECT_EQ(QFileInfo(heldAt).fileName(), U("Movie_Track1.ac3"));
-      EXPECT_EQ(heldBytes, QByteArray("the bytes"));
-      EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                theOne ? QStringList() : QStringList{U("Movie_Track1.ac3")});
-      if (theOne) {
-        EXPECT_EQ(read(trashFiles() + (folder ? U("Movie_Track1.ac3/cover.png") : U("Movie_Track1.ac3"))),
-                  QByteArray("the bytes"));
-        EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie_Track1.ac3.trashinfo"))), item);
-      } else {
-        EXPECT_EQ(read(content), QByteArray("the bytes"));
-        EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie_Track1.ac3")));
-      }
+  struct Case {
+    bool folder;
+    bool atItsName;  // the judge's answer where the item stands
+    bool inTrash;    // and where it stands in the trash
+  };
+  const Case cases[] = {{false, true, true},  {false, false, true}, {false, true, false},
+                        {true, true, true},   {true, false, true},  {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder ? "folder" : "file") + (c.atItsName ? ", the one at its name" : ", another at its name") +
+                 (c.inTrash ? ", the one in the trash" : ", another in the trash"));
+    QDir(work).removeRecursively();
+    QDir(data).removeRecursively();
+    QDir().mkpath(work);
+    const QString item = work + U("/Movie_Track1.ac3");
+    const QString content = c.folder ? item + U("/cover.png") : item;
+    if (c.folder) QDir().mkpath(item);
+    write(content, "the bytes");
+    QList<QPair<QString, Stamp_Fields>> asked;
+    QList<QByteArray> seen;
+    QStringList besideIt;
+    QString error;
+    const Trash_Outcome outcome = Delete_To_RecycleBin_If(
+        item,
+        [&](const QString& at, Stamp_Fields fields) {
+          asked.append({at, fields});
+          seen << read(c.folder ? at + U("/cover.png") : at);
+          besideIt << QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+          return asked.size() == 1 ? c.atItsName : c.inTrash;
+        },
+        &error);
+    const bool moved = c.atItsName && c.inTrash;
+    EXPECT_EQ(outcome, moved ? Trash_Outcome::Moved : Trash_Outcome::Kept);
+    EXPECT_EQ(error, QString());
+    // First where it stands, every field; then in the trash, under its name there.
+    ASSERT_EQ(asked.size(), c.atItsName ? 2 : 1);
+    EXPECT_EQ(asked[0].first, item);
+    EXPECT_EQ(asked[0].second, Stamp_Fields::All);
+    if (c.atItsName) {
+      EXPECT_EQ(asked[1].first, trashFiles() + U("Movie_Track1.ac3"));
+      EXPECT_EQ(asked[1].second, Stamp_Fields::Moved);  // a plain volume: a rename keeps all but the change time
+    }
+    for (const QByteArray& bytes : seen) EXPECT_EQ(bytes, QByteArray("the bytes"));
+    // Nothing was ever made beside it.
+    for (const QString& entry : besideIt) EXPECT_TRUE(entry == U("Movie_Track1.ac3")) << entry.toStdString();
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              moved ? QStringList() : QStringList{U("Movie_Track1.ac3")});
+    if (moved) {
+      EXPECT_EQ(read(trashFiles() + (c.folder ? U("Movie_Track1.ac3/cover.png") : U("Movie_Track1.ac3"))),
+                QByteArray("the bytes"));
+      EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie_Track1.ac3.trashinfo"))), item);
+    } else {
+      EXPECT_EQ(read(content), QByteArray("the bytes"));
+      EXPECT_EQ(filesBelow(data + U("/Trash")), QStringList());  // no item, no entry
     }
   }
 }
 
-// An item that is not the one known and finds its name taken meanwhile never
-// takes the new file's place: both stay, and the error says where it is.
-TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysWhereItWasSetAside) {
+// An item found otherwise in the trash whose name was taken again meanwhile
+// never takes the new file's place: both stay, it in the trash with its
+// whole entry, and the error says where it is.
+TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysInTheTrashAndIsNamed) {
   const QString item = work + U("/Movie.mp4");
   write(item, "the video a run read");
-  QString heldAt;
   QString error;
   const Trash_Outcome outcome = Delete_To_RecycleBin_If(
       item,
-      [&](const QString& held) {
-        heldAt = held;
+      [&](const QString& at, Stamp_Fields) {
+        if (at == item) return true;
         write(item, "a new file under the name");
         return false;
       },
       &error);
   EXPECT_EQ(outcome, Trash_Outcome::Failed);
   EXPECT_EQ(read(item), QByteArray("a new file under the name"));
-  EXPECT_EQ(read(heldAt), QByteArray("the video a run read"));
+  EXPECT_EQ(read(trashFiles() + U("Movie.mp4")), QByteArray("the video a run read"));
+  EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie.mp4.trashinfo"))), item);
   EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash: it is not the item it was, and it could not take "
                                "back its name (")
                                  .arg(item)))
       << error.toStdString();
-  EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(heldAt))) << error.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie.mp4")));
+  EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(trashFiles() + U("Movie.mp4")))) << error.toStdString();
 }
 
 TEST_F(Trash, PatternDeleteReportsFilesThatStayed) {
