@@ -16,6 +16,7 @@
 #include "engine/companions.h"
 #include "engine/console_runner.h"
 #include "engine/known_sources.h"
+#include "engine/leftovers.h"
 #include "engine/messages.h"
 #include "engine/probes.h"
 #include "engine/process_log.h"
@@ -30,6 +31,7 @@
 #include "foundation/system_facts.h"
 #include "foundation/working_folders.h"
 #include "platform/event_waits.h"
+#include "platform/waited_call.h"
 
 namespace ostrevin {
 namespace {
@@ -133,10 +135,7 @@ QString outputOf(const QStringList& args) {
 }
 
 // Each failure line of a trash call becomes a note of the log.
-void noteTrashFailures(const QString& errorText) {
-  for (const QString& line : errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    engine().g_DeletionNotes << QStringLiteral("-- NOT DELETED: ") + line.trimmed();
-}
+void noteTrashFailures(const QString& errorText) { engine().g_DeletionNotes << Trash_Failure_Lines(errorText); }
 
 // The attachments of the attachments folder without titled subfolders: every
 // file, and whether every video that gathered it was merged. Each is known as
@@ -585,6 +584,7 @@ bool takeAllSources(Walk_Sources& sources) {
 // folder is listed once for the whole walk.
 QStringList startWalk(const char* videosLead, const QStringList& videoFileNames) {
   pumpEvents();
+  if (!engine().g_LeftoversFound) Find_Walk_Leftovers();
   engine().g_FilesFound = countNames(videoFileNames);
   drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
   return folderListing(foundation().g_VideosPath);
@@ -635,6 +635,24 @@ class WalkTallyScope {
 };
 
 // ---- One guarded run -----------------------------------------------------
+
+// Drops a run's record as the run's guard ends, however it ends
+// (Working_Output::dropRecord), on a short-lived thread while events run.
+class Record_Dropped_At_End {
+ public:
+  explicit Record_Dropped_At_End(const Working_Output& work) : m_work(work) {}
+  ~Record_Dropped_At_End() {
+    platform::Wait_With_Events([this] {
+      m_work.dropRecord();
+      return 0;
+    });
+  }
+  Record_Dropped_At_End(const Record_Dropped_At_End&) = delete;
+  Record_Dropped_At_End& operator=(const Record_Dropped_At_End&) = delete;
+
+ private:
+  const Working_Output& m_work;
+};
 
 enum class Guarded_Run { Ran, Skipped, Halted, Not_Started };
 
@@ -749,12 +767,18 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
     skipVideo(QStringLiteral("no working name could be made in the target folder ") + quoted(work.folder()), videoFile);
     return Guarded_Run::Skipped;
   }
+  // Once the run is done with its files, its record goes (where no file of
+  // it is left), off the window's thread: the disk may be busy.
+  const Record_Dropped_At_End recordDropped(work);
   // The child's working folder is the target folder itself, whatever becomes
   // of its path: held by its identity, it is found again after the run.
   const Held_Folder targetFolder(work.folder());
   f.g_MkvmergeOutput.Clear();
-  Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
-                             [&work](const QString& line) { return work.toFinalNames(line); });
+  // mkvmerge keeps the run's locked record open: the lock lives while it
+  // writes, also should this program stop.
+  Run_Mkvmerge_With_Progress(
+      f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
+      [&work](const QString& line) { return work.toFinalNames(line); }, work.recordDescriptor());
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
   if (e.g_OptionFileError != 0 && !f.g_Halt) {
     // No mkvmerge was started: its option file could not be written (the
@@ -884,6 +908,34 @@ void Log_Unreadable_File_Names(const QString& folder) {
   Log_File_Results();
 }
 
+void Find_Walk_Leftovers() {
+  const FoundationState& f = foundation();
+  QStringList paths = walkFolders();
+  // Also where attachments come from when this walk takes none: a source set aside there is the user's.
+  if (!f.g_AttachmentsPath.isEmpty()) paths << f.g_AttachmentsPath;
+  QList<Leftover_Folder> folders;
+  for (const QString& path : std::as_const(paths)) {
+    const bool alsoSource = std::any_of(paths.cbegin(), paths.cend(), [&](const QString& other) {
+      return other != f.g_TargetPath && Same_File(other, path);
+    });
+    folders << Leftover_Folder{path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'),
+                               path == f.g_TargetPath && !alsoSource};
+  }
+  EngineState& e = engine();
+  e.g_LeftoverNotes = Clear_Leftovers(folders);
+  e.g_LeftoversFound = true;
+}
+
+void Log_Walk_Leftovers() {
+  EngineState& e = engine();
+  e.g_LeftoversFound = false;
+  if (e.g_LeftoverNotes.isEmpty()) return;
+  clearDeletionFlags();
+  e.g_DeletionNotes << e.g_LeftoverNotes;
+  e.g_LeftoverNotes.clear();
+  Log_File_Results();
+}
+
 void Video_Not_Processed(const QString& videoFile, const QString& reason) {
   // A halt under way: the video was stopped, it did not fail.
   if (foundation().g_Halt) return;
@@ -907,6 +959,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
+  Log_Walk_Leftovers();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
@@ -991,6 +1044,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   // file left in the flags must not reach this run's log.
   clearDeletionFlags();
   e.g_DeletionNotes.clear();
+  Log_Walk_Leftovers();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   WalkSourcesInIdleTime walkSources(names);

@@ -145,10 +145,14 @@ void Run_Handler() {
     return;
   }
 
+  // What a stopped run left in the folders goes back before the videos are
+  // listed: a video it had set aside for the trash is among them again.
+  Find_Walk_Leftovers();
   e.g_VideoFileNames = QStringList{QString()};
   Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    Log_Walk_Leftovers();
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     // The fault stands beside the path (Place_Video_Fault), and nothing of an
     // earlier run stays beside it: its counts, end state and last title go.
