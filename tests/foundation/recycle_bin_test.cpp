@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -673,6 +675,62 @@ TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysInTheTrashAndIsNamed) {
                                  .arg(item)))
       << error.toStdString();
   EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(trashFiles() + U("Movie.mp4")))) << error.toStdString();
+}
+
+// A program killed at any moment while it moves items to the trash leaves
+// each item under its own name or in the trash with its complete entry:
+// never anywhere the user cannot see it. A child process trashes the items
+// one after the other (files and folders, each judged) and is killed once
+// the trash holds a given number of them; what it left is looked at.
+TEST_F(Trash, AKillAtAnyMomentLeavesEachItemUnderItsNameOrInTheTrashWhole) {
+  constexpr int kItems = 40;
+  for (const int killAfter : {1, 7, 15, 22, 31}) {
+    SCOPED_TRACE(killAfter);
+    QDir(work).removeRecursively();
+    QDir(data).removeRecursively();
+    QDir().mkpath(work);
+    QDir().mkpath(trashFiles());
+    QStringList names;
+    for (int i = 0; i < kItems; ++i) {
+      const QString name = U("Item %1").arg(i, 2, 10, QLatin1Char('0')) + (i % 2 ? U(".mkv") : QString());
+      names << name;
+      if (i % 2) {
+        write(work + U("/") + name, QByteArray::number(i));
+      } else {
+        QDir().mkpath(work + U("/") + name);
+        write(work + U("/") + name + U("/cover.png"), QByteArray::number(i));
+      }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (const QString& name : std::as_const(names))
+        Delete_To_RecycleBin_If(work + U("/") + name, [](const QString&, Stamp_Fields) { return true; });
+      ::_exit(0);
+    }
+    for (int i = 0; i < 100000 && QDir(trashFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() < killAfter;
+         ++i)
+      ::usleep(100);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const QStringList inTrash = QDir(trashFiles()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_GE(inTrash.size(), killAfter);
+    for (const QString& name : std::as_const(names)) {
+      const bool atItsName = QFileInfo::exists(work + U("/") + name);
+      EXPECT_NE(atItsName, inTrash.contains(name)) << name.toStdString();
+    }
+    // Nothing else beside the items, and every item in the trash has its whole entry.
+    for (const QString& entry : QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      EXPECT_TRUE(names.contains(entry)) << entry.toStdString();
+    for (const QString& name : inTrash) {
+      const QByteArray info = read(trashInfo() + name + U(".trashinfo"));
+      EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=") && info.contains("\nDeletionDate=") && info.endsWith("\n"))
+          << name.toStdString() << ": " << info.toStdString();
+      EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + name + U(".trashinfo"))), work + U("/") + name);
+    }
+  }
 }
 
 TEST_F(Trash, PatternDeleteReportsFilesThatStayed) {
