@@ -250,6 +250,23 @@ Known_Trash trashKnown(const Known_Item& item, const QString& path, bool folder,
   return trash;
 }
 
+// trashKnown for the walk: its file-system work (the looks at the item, the
+// moves, the trash entry) runs on a short-lived thread while the window's
+// events run (the walk is guarded against being entered again), with a copy
+// of what the judging needs; nothing on the window's thread waits for the disk.
+Known_Trash trashKnownWaited(const Known_Item& known, const QString& path, bool folder, QString* error) {
+  const Known_Item item = known;
+  const QString at = path;
+  Known_Trash trash;
+  QString why;
+  platform::Wait_With_Events([&item, &at, folder, &trash, &why] {
+    trash = trashKnown(item, at, folder, &why);
+    return 0;
+  });
+  if (error) *error += why;
+  return trash;
+}
+
 // The files of the video folder that the sundry clean-up of the video of that
 // base name matches: "<base>_Track" followed by any name.
 QStringList sundryNames(const QString& baseName) {
@@ -350,7 +367,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (!merged) return;
 
   QString error;
-  const Known_Trash video = trashKnown(known.item(videoFile), videoFile, false, &error);
+  const Known_Trash video = trashKnownWaited(known.item(videoFile), videoFile, false, &error);
   if (video.outcome == Trash_Outcome::Moved)
     e.g_SourceDeleted = true;
   else if (video.outcome == Trash_Outcome::Kept)
@@ -364,7 +381,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     if (spares.spares(name, videoName)) continue;
     const QString path = f.g_VideosPath + name;
     error.clear();
-    const Known_Trash sundry = trashKnown(known.item(path), path, false, &error);
+    const Known_Trash sundry = trashKnownWaited(known.item(path), path, false, &error);
     if (sundry.outcome == Trash_Outcome::Moved)
       e.g_SundryFilesDeleted << path;
     else if (sundry.outcome == Trash_Outcome::Kept)
@@ -384,7 +401,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     return;
   }
   error.clear();
-  const Known_Trash folder = trashKnown(known.item(gatheredFolder), gatheredFolder, true, &error);
+  const Known_Trash folder = trashKnownWaited(known.item(gatheredFolder), gatheredFolder, true, &error);
   if (folder.outcome == Trash_Outcome::Moved) {
     e.g_AttachFolderDeleted = true;
     e.g_AttachFolderDeletedPath = gatheredFolder;
@@ -422,7 +439,7 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
     if (!File_Exists(it.key())) continue;
     QString error;
     const File_Change changed = shared.changed.value(it.key(), File_Change::Same);
-    const Known_Trash trash = changed == File_Change::Same ? trashKnown(shared.known.item(it.key()), it.key(), false, &error)
+    const Known_Trash trash = changed == File_Change::Same ? trashKnownWaited(shared.known.item(it.key()), it.key(), false, &error)
                                                            : Known_Trash{Trash_Outcome::Kept, changed, {}};
     if (trash.outcome == Trash_Outcome::Moved)
       anyTrashed = true;
@@ -492,18 +509,27 @@ QString gatherAttachments(const QString& baseName, Known_Sources& known, SharedA
 // every verbosity. A file that cannot go stays under its working name, and
 // the log says where.
 void trashWorkingFiles(const Working_Output& work, const QString& why) {
-  for (const QString& file : work.files()) {
-    const QString finalName = work.finalNameOf(file);
-    QString error;
-    if (Delete_To_RecycleBin_As(file, finalName, &error)) {
-      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file moved to the trash, ") + why +
-                                      QStringLiteral(" - ") + quoted(finalName);
-    } else {
-      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
-                                      quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
-      noteTrashFailures(error);
+  // The looks and moves run on a short-lived thread while the window's
+  // events run, on a copy of the names.
+  const Working_Output names = work.namesOnly();
+  const QString reason = why;
+  QStringList notes;
+  platform::Wait_With_Events([&names, &reason, &notes] {
+    for (const QString& file : names.files()) {
+      const QString finalName = names.finalNameOf(file);
+      QString error;
+      if (Delete_To_RecycleBin_As(file, finalName, &error)) {
+        notes << QStringLiteral("-- Unfinished output file moved to the trash, ") + reason + QStringLiteral(" - ") +
+                     quoted(finalName);
+      } else {
+        notes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+                     quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
+        notes << Trash_Failure_Lines(error);
+      }
     }
-  }
+    return 0;
+  });
+  engine().g_DeletionNotes << notes;
 }
 
 // Why a run that did not finish well ended so.

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -170,6 +171,26 @@ Working_Output::Working_Output(const QString& finalOutput, bool split) : m_final
     m_stem = stem;
     return;
   }
+}
+
+Working_Output::Working_Output(Working_Output&& other) noexcept
+    : m_finalOutput(std::move(other.m_finalOutput)),
+      m_folder(std::move(other.m_folder)),
+      m_finalStem(std::move(other.m_finalStem)),
+      m_stem(std::move(other.m_stem)),
+      m_extension(std::move(other.m_extension)),
+      m_split(other.m_split),
+      m_record(std::exchange(other.m_record, -1)) {}
+
+Working_Output Working_Output::namesOnly() const {
+  Working_Output names;
+  names.m_finalOutput = m_finalOutput;
+  names.m_folder = m_folder;
+  names.m_finalStem = m_finalStem;
+  names.m_stem = m_stem;
+  names.m_extension = m_extension;
+  names.m_split = m_split;
+  return names;
 }
 
 Working_Output::~Working_Output() {

@@ -65,6 +65,12 @@ class Working_Output {
   ~Working_Output();
   Working_Output(const Working_Output&) = delete;
   Working_Output& operator=(const Working_Output&) = delete;
+  Working_Output(Working_Output&& other) noexcept;
+  Working_Output& operator=(Working_Output&&) = delete;
+
+  // A copy of the names alone, without the record: what a call on another
+  // thread may look at (files(), finalNameOf()).
+  Working_Output namesOnly() const;
 
   // A free working name was found.
   bool ok() const { return !m_stem.isEmpty(); }

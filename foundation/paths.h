@@ -337,6 +337,11 @@ enum class Trash_Outcome {
 Trash_Outcome Delete_To_RecycleBin_If(const QString& path,
                                       const std::function<bool(const QString& at, Stamp_Fields fields)>& isTheOne,
                                       QString* errorText = nullptr);
+// For tests: a call every move to the trash makes just before the item takes
+// its place in the trash, given the item's path (a slow disk, the thread the
+// move runs on). Returns the one replaced; none by default.
+using Trash_Step = void (*)(const QString& item);
+Trash_Step Replace_Trash_Step(Trash_Step step);
 // Moves the file to the trash when it exists. Answers true when no file is left
 // at the path (it was missing or went to the trash), false when it stayed.
 bool Delete_File_If_Exists(const QString& path, QString* errorText = nullptr);

@@ -32,6 +32,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -43,6 +44,8 @@
 
 namespace ostrevin {
 namespace {
+
+std::atomic<Trash_Step> g_trashStep{nullptr};
 
 void addError(QString* errorText, const QString& path, const QString& reason) {
   if (!errorText) return;
@@ -224,6 +227,7 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
       return false;
     }
     // The entry stands whole: the item takes its name in files/, over nothing.
+    if (const Trash_Step step = g_trashStep.load()) step(path);
     if (Rename_No_Replace(path, target)) {
       if (inTrash) *inTrash = target;
       return true;
@@ -240,6 +244,8 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
 }
 
 }  // namespace
+
+Trash_Step Replace_Trash_Step(Trash_Step step) { return g_trashStep.exchange(step); }
 
 QString Home_Trash_Folder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
