@@ -948,7 +948,7 @@ void Find_Walk_Leftovers() {
                                path == f.g_TargetPath && !alsoSource};
   }
   EngineState& e = engine();
-  e.g_LeftoverNotes = Clear_Leftovers(folders);
+  e.g_LeftoverNotes << Clear_Leftovers(folders);  // after any not yet logged
   e.g_LeftoversFound = true;
 }
 

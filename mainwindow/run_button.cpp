@@ -206,7 +206,9 @@ void Run_Handler() {
   Log_Notes(toolNotes);
   bool walked = false;  // false after a halt or a mkvmerge run that could not start
   if (s.g_Halt) {
-    // Halted before the walk began (Halt pressed in the pump above too).
+    // Halted before the walk began (Halt pressed in the pump above too):
+    // what was done with a stopped run's leftovers is logged all the same.
+    Log_Walk_Leftovers();
   } else if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
     walked = Run_Batch_Split(e.g_VideoFileNames);
