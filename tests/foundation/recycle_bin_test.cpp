@@ -393,6 +393,49 @@ TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
             QStringList{name + U(".trashinfo")});
 }
 
+// An administrator's "$top/.Trash" (a real folder with the sticky bit) holds
+// each user's trash of the volume, "$top/.Trash/$uid", made when missing;
+// one without the sticky bit, or a link, is passed over for "$top/.Trash-$uid".
+TEST_F(Trash, AnAdministratorsStickyTrashFolderTakesTheUsersTrash) {
+  if (const QString why = mountVolume(); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const QString uid = QString::number(::getuid());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    QString trash;  // where the file goes, relative to the volume
+  };
+  const Case cases[] = {
+      {"sticky", [&] { ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/.Trash")).constData(), 01777), 0); },
+       U(".Trash/") + uid},
+      {"not sticky", [&] { ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/.Trash")).constData(), 0777), 0); },
+       U(".Trash-") + uid},
+      {"a link to a sticky folder",
+       [&] {
+         ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/shared")).constData(), 01777), 0);
+         ASSERT_TRUE(QFile::link(volume + U("/shared"), volume + U("/.Trash")));
+       },
+       U(".Trash-") + uid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& entry : QDir(volume).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+      if (!QFile::remove(volume + U("/") + entry)) QDir(volume + U("/") + entry).removeRecursively();
+    }
+    c.make();
+    if (HasFatalFailure()) return;
+    ::chmod(QFile::encodeName(volume + U("/shared")).constData(), 01777);
+    const QString file = volume + U("/Movie.mkv");
+    write(file, "video bytes");
+    QString error;
+    ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+    EXPECT_EQ(read(volume + U("/") + c.trash + U("/files/Movie.mkv")), QByteArray("video bytes"));
+    EXPECT_EQ(infoPath(volume + U("/") + c.trash + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
+    EXPECT_EQ(QFileInfo(volume + U("/") + c.trash).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+  }
+}
+
 // On a full volume Qt makes the item's .trashinfo but cannot write into it,
 // and answers success. A trash entry without its complete .trashinfo is no
 // entry a trash application can show or restore: the item is put back where
