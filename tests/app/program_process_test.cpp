@@ -718,7 +718,11 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
 // a second copy started meanwhile leaves the file and the record alone and
 // names neither. Once the tool has ended, the next copy's walk moves the file
 // to the trash, shown there under its final name, names it in the log, and
-// removes the record.
+// removes the record. That copy also finds the video that an older copy of
+// the program, stopped while it moved it to the trash, left in a hidden
+// folder beside its name: it goes back under its name before the videos are
+// listed (none stood there) and is merged; a second set-aside file of that
+// name stays where it is, and the log says where.
 TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHasEnded) {
   ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
   ProgramFolder folder;
@@ -782,6 +786,18 @@ TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHas
   for (int i = 0; i < 600 && held(); ++i) QThread::msleep(100);
   ASSERT_FALSE(held());
 
+  // Meanwhile an older copy of the program, stopped while it moved sources
+  // to the trash, left the video set aside in a hidden folder beside its
+  // name, and another file of that name in a second one: no video stands
+  // under its name when Run is clicked.
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString heldFirst = videos + QStringLiteral(".ostrevin-trash-Aa1111");
+  const QString heldSecond = videos + QStringLiteral(".ostrevin-trash-Bb2222");
+  ASSERT_TRUE(QDir().mkpath(heldFirst) && QDir().mkpath(heldSecond));
+  const QByteArray video = folder.read(QStringLiteral("videos/Alpha Movie.mp4"));
+  ASSERT_TRUE(QFile::rename(videos + QStringLiteral("Alpha Movie.mp4"), heldFirst + QStringLiteral("/Alpha Movie.mp4")));
+  ASSERT_TRUE(folder.write(QStringLiteral("videos/.ostrevin-trash-Bb2222/Alpha Movie.mp4"), "another file of that name"));
+
   ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Ostrevin_Process.log"))));
   QProcess third;
   folder.startRunning(third);
@@ -797,6 +813,22 @@ TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHas
   EXPECT_TRUE(folder.read(QStringLiteral("data/Trash/info/Alpha Movie.mkv.trashinfo"))
                   .contains("\nPath=" + QUrl::toPercentEncoding(QFile::encodeName(target), "/") + "Alpha%20Movie.mkv\n"));
   EXPECT_EQ(entries(), QStringList{QStringLiteral("Alpha Movie.mkv")});
+  // The video went back under its name before the videos were listed, and was
+  // merged; the other file stays where it is, and the log says where.
+  EXPECT_EQ(log.count(("-- Set-aside file PUT BACK under its name - \"" + videos + QStringLiteral("Alpha Movie.mp4\"\r\n"))
+                          .toUtf8()),
+            1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(("-- Set-aside file LEFT, its name is taken - \"" + videos + QStringLiteral("Alpha Movie.mp4\", it is in \"") +
+                       heldSecond + QStringLiteral("/Alpha Movie.mp4\"\r\n"))
+                          .toUtf8()),
+            1)
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("-- Video files processed: 1\r\n")) << log.toStdString();
+  EXPECT_EQ(folder.read(QStringLiteral("videos/Alpha Movie.mp4")), video);
+  EXPECT_EQ(folder.read(QStringLiteral("videos/.ostrevin-trash-Bb2222/Alpha Movie.mp4")), "another file of that name");
+  EXPECT_EQ(QDir(videos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral(".ostrevin-trash-Bb2222"), QStringLiteral("Alpha Movie.mp4")}));
   stop(third);
 }
 
