@@ -316,6 +316,8 @@ TEST_F(ReplacedSources, UntouchedSourcesOfAnOverlaysLowerLayerGoToTheTrash) {
     Unmount_Test_Volume(scratch);
   });
   const QString overlayVideos = merged + S("/");
+  // A move on this volume copies the file up: after it, only kind, size and modification time are compared.
+  EXPECT_EQ(Fields_Kept_By_A_Move_Into(merged), Stamp_Fields::Kind_Size_Modified);
   foundation().g_VideosPath = overlayVideos;
   deletionOn();
   foundation().g_LogVerbosity = 1;
