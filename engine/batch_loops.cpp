@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 
 #include <dirent.h>
@@ -788,7 +789,14 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
       return Guarded_Run::Skipped;
     }
   }
-  Working_Output work(output, split);
+  // The working name is chosen and its record made off the window's thread
+  // (the disk may be busy), from a copy of the output's name.
+  std::optional<Working_Output> chosen;
+  platform::Wait_With_Events([&chosen, finalOutput = QString(output), split] {
+    chosen.emplace(finalOutput, split);
+    return 0;
+  });
+  Working_Output& work = *chosen;
   if (!work.ok()) {
     skipVideo(QStringLiteral("no working name could be made in the target folder ") + quoted(work.folder()), videoFile);
     return Guarded_Run::Skipped;
