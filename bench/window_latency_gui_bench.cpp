@@ -41,6 +41,7 @@
 #include <cstdio>
 
 #include "bench/harness/bench_harness.h"
+#include "bench/harness/tick_gaps.h"
 #include "bench/harness/window_run.h"
 #include "engine/shared_state.h"
 
@@ -50,50 +51,7 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-constexpr int kTickMs = 5;
-
-// The gaps between the ticks of a 5 ms timer of the program.
-class TickGaps {
- public:
-  TickGaps() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kTickMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      if (m_last >= 0) {
-        m_gaps << static_cast<double>(now - m_last) / 1e6;
-        m_gapStarts << m_last;
-      }
-      m_last = now;
-    });
-  }
-  void start() {
-    m_last = -1;
-    m_clock.start();
-    m_timer.start();
-  }
-  // Stops and answers how long it ran, in milliseconds.
-  double stop() {
-    m_timer.stop();
-    return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
-  }
-  // Now on the clock of the ticks, in nanoseconds.
-  qint64 now() const { return m_clock.nsecsElapsed(); }
-  const QVector<double>& gaps() const { return m_gaps; }
-  // The longest gap that began before the moment (nanoseconds on the clock of the ticks).
-  double longestBefore(qint64 moment) const {
-    double longest = 0;
-    for (qsizetype i = 0; i < m_gaps.size() && m_gapStarts[i] < moment; ++i) longest = std::max(longest, m_gaps[i]);
-    return longest;
-  }
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = -1;
-  QVector<double> m_gaps;
-  QVector<qint64> m_gapStarts;
-};
+constexpr int kTickMs = bench::Tick_Gaps::kTickMs;
 
 struct Figures {
   QString platform;
@@ -133,13 +91,13 @@ Figures measure(int videoCount, int otherFiles) {
     // first one marks that it reached its first file.
     const auto setTitle = engine().hooks.Set_Title;
     qint64 firstFile = -1;
-    const TickGaps* clock = nullptr;
+    const bench::Tick_Gaps* clock = nullptr;
     engine().hooks.Set_Title = [&firstFile, &clock, setTitle](const QString& text) {
       if (firstFile < 0 && clock) firstFile = clock->now();
       if (setTitle) setTitle(text);
     };
     for (int round = 0; round < 2; ++round) {
-      TickGaps batch;
+      bench::Tick_Gaps batch;
       firstFile = -1;
       clock = &batch;
       batch.start();
@@ -150,7 +108,7 @@ Figures measure(int videoCount, int otherFiles) {
       figures.batch += batch.gaps();
       figures.walkStartMax = std::max(figures.walkStartMax, batch.longestBefore(firstFile));
 
-      TickGaps idle;
+      bench::Tick_Gaps idle;
       QEventLoop loop;
       QTimer::singleShot(static_cast<int>(batchMs), &loop, &QEventLoop::quit);
       idle.start();

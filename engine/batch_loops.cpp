@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 
 #include <dirent.h>
@@ -16,6 +17,7 @@
 #include "engine/companions.h"
 #include "engine/console_runner.h"
 #include "engine/known_sources.h"
+#include "engine/leftovers.h"
 #include "engine/messages.h"
 #include "engine/probes.h"
 #include "engine/process_log.h"
@@ -30,6 +32,7 @@
 #include "foundation/system_facts.h"
 #include "foundation/working_folders.h"
 #include "platform/event_waits.h"
+#include "platform/waited_call.h"
 
 namespace ostrevin {
 namespace {
@@ -133,10 +136,7 @@ QString outputOf(const QStringList& args) {
 }
 
 // Each failure line of a trash call becomes a note of the log.
-void noteTrashFailures(const QString& errorText) {
-  for (const QString& line : errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    engine().g_DeletionNotes << QStringLiteral("-- NOT DELETED: ") + line.trimmed();
-}
+void noteTrashFailures(const QString& errorText) { engine().g_DeletionNotes << Trash_Failure_Lines(errorText); }
 
 // The attachments of the attachments folder without titled subfolders: every
 // file, and whether every video that gathered it was merged. Each is known as
@@ -218,34 +218,53 @@ struct Known_Trash {
   QList<QPair<QString, File_Change>> below;  // Kept: a folder's entries that are not what the run read
 };
 
-// Moves a file or folder the walk knows (known) to the trash when it is what
-// the walk took in at path: another file under its name, one written to
-// since, or one the walk never took in, stays (Kept, with the change); so
-// does a folder (folder true) of which an entry below it is not what the
-// walk took in. The item is judged where no one else's change reaches it
-// (Delete_To_RecycleBin_If), so what goes is what was judged. One that is
-// gone, or cannot go, fails as any move to the trash (error).
-Known_Trash trashKnown(const Known_Sources& known, const QString& path, bool folder, QString* error) {
+// Moves a file or folder the walk knows (item, a copy of what the walk
+// took in at path) to the trash when it is what the walk took in: another
+// file under its name, one written to or changed since, or one the walk
+// never took in, stays (Kept, with the change); so does a folder (folder
+// true) of which an entry below it is not what the walk took in. The item
+// is judged where it stands a moment before it moves, and once more where
+// it stands in the trash (Delete_To_RecycleBin_If), so what goes is what was
+// judged. One that is gone, or cannot go, fails as any move to the trash
+// (error).
+Known_Trash trashKnown(const Known_Item& item, const QString& path, bool folder, QString* error) {
   Known_Trash trash;
   trash.outcome = Trash_Outcome::Kept;
-  trash.change = known.changeAt(path);
+  trash.change = item.changeAt(path);
   if (trash.change != File_Change::Same && trash.change != File_Change::Gone) return trash;
   if (folder && trash.change == File_Change::Same) {
-    trash.below = known.changesBelow(path, path);
+    trash.below = item.changesBelow(path, Stamp_Fields::All);
     if (!trash.below.isEmpty()) return trash;
   }
   trash.outcome = Delete_To_RecycleBin_If(
       path,
-      [&known, &path, folder](const QString& held) {
-        return known.holds(path, held) && (!folder || known.changesBelow(path, held).isEmpty());
+      [&item, folder](const QString& at, Stamp_Fields fields) {
+        return item.holds(at, fields) && (!folder || item.changesBelow(at, fields).isEmpty());
       },
       error);
   if (trash.outcome == Trash_Outcome::Kept) {
     // It changed a moment ago.
-    trash.change = known.changeAt(path);
-    if (folder && trash.change == File_Change::Same) trash.below = known.changesBelow(path, path);
+    trash.change = item.changeAt(path);
+    if (folder && trash.change == File_Change::Same) trash.below = item.changesBelow(path, Stamp_Fields::All);
     if (trash.change == File_Change::Same && trash.below.isEmpty()) trash.change = File_Change::Replaced;
   }
+  return trash;
+}
+
+// trashKnown for the walk: its file-system work (the looks at the item, the
+// moves, the trash entry) runs on a short-lived thread while the window's
+// events run (the walk is guarded against being entered again), with a copy
+// of what the judging needs; nothing on the window's thread waits for the disk.
+Known_Trash trashKnownWaited(const Known_Item& known, const QString& path, bool folder, QString* error) {
+  const Known_Item item = known;
+  const QString at = path;
+  Known_Trash trash;
+  QString why;
+  platform::Wait_With_Events([&item, &at, folder, &trash, &why] {
+    trash = trashKnown(item, at, folder, &why);
+    return 0;
+  });
+  if (error) *error += why;
   return trash;
 }
 
@@ -349,7 +368,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (!merged) return;
 
   QString error;
-  const Known_Trash video = trashKnown(known, videoFile, false, &error);
+  const Known_Trash video = trashKnownWaited(known.item(videoFile), videoFile, false, &error);
   if (video.outcome == Trash_Outcome::Moved)
     e.g_SourceDeleted = true;
   else if (video.outcome == Trash_Outcome::Kept)
@@ -363,7 +382,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     if (spares.spares(name, videoName)) continue;
     const QString path = f.g_VideosPath + name;
     error.clear();
-    const Known_Trash sundry = trashKnown(known, path, false, &error);
+    const Known_Trash sundry = trashKnownWaited(known.item(path), path, false, &error);
     if (sundry.outcome == Trash_Outcome::Moved)
       e.g_SundryFilesDeleted << path;
     else if (sundry.outcome == Trash_Outcome::Kept)
@@ -383,7 +402,7 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     return;
   }
   error.clear();
-  const Known_Trash folder = trashKnown(known, gatheredFolder, true, &error);
+  const Known_Trash folder = trashKnownWaited(known.item(gatheredFolder), gatheredFolder, true, &error);
   if (folder.outcome == Trash_Outcome::Moved) {
     e.g_AttachFolderDeleted = true;
     e.g_AttachFolderDeletedPath = gatheredFolder;
@@ -421,7 +440,7 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
     if (!File_Exists(it.key())) continue;
     QString error;
     const File_Change changed = shared.changed.value(it.key(), File_Change::Same);
-    const Known_Trash trash = changed == File_Change::Same ? trashKnown(shared.known, it.key(), false, &error)
+    const Known_Trash trash = changed == File_Change::Same ? trashKnownWaited(shared.known.item(it.key()), it.key(), false, &error)
                                                            : Known_Trash{Trash_Outcome::Kept, changed, {}};
     if (trash.outcome == Trash_Outcome::Moved)
       anyTrashed = true;
@@ -491,18 +510,27 @@ QString gatherAttachments(const QString& baseName, Known_Sources& known, SharedA
 // every verbosity. A file that cannot go stays under its working name, and
 // the log says where.
 void trashWorkingFiles(const Working_Output& work, const QString& why) {
-  for (const QString& file : work.files()) {
-    const QString finalName = work.finalNameOf(file);
-    QString error;
-    if (Delete_To_RecycleBin_As(file, finalName, &error)) {
-      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file moved to the trash, ") + why +
-                                      QStringLiteral(" - ") + quoted(finalName);
-    } else {
-      engine().g_DeletionNotes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
-                                      quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
-      noteTrashFailures(error);
+  // The looks and moves run on a short-lived thread while the window's
+  // events run, on a copy of the names.
+  const Working_Output names = work.namesOnly();
+  const QString reason = why;
+  QStringList notes;
+  platform::Wait_With_Events([&names, &reason, &notes] {
+    for (const QString& file : names.files()) {
+      const QString finalName = names.finalNameOf(file);
+      QString error;
+      if (Delete_To_RecycleBin_As(file, finalName, &error)) {
+        notes << QStringLiteral("-- Unfinished output file moved to the trash, ") + reason + QStringLiteral(" - ") +
+                     quoted(finalName);
+      } else {
+        notes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+                     quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
+        notes << Trash_Failure_Lines(error);
+      }
     }
-  }
+    return 0;
+  });
+  engine().g_DeletionNotes << notes;
 }
 
 // Why a run that did not finish well ended so.
@@ -583,6 +611,7 @@ bool takeAllSources(Walk_Sources& sources) {
 // folder is listed once for the whole walk.
 QStringList startWalk(const char* videosLead, const QStringList& videoFileNames) {
   pumpEvents();
+  if (!engine().g_LeftoversFound) Find_Walk_Leftovers();
   engine().g_FilesFound = countNames(videoFileNames);
   drawBox("pic_VideosPath", foundCaption(videosLead, engine().g_FilesFound));
   return folderListing(foundation().g_VideosPath);
@@ -633,6 +662,24 @@ class WalkTallyScope {
 };
 
 // ---- One guarded run -----------------------------------------------------
+
+// Drops a run's record as the run's guard ends, however it ends
+// (Working_Output::dropRecord), on a short-lived thread while events run.
+class Record_Dropped_At_End {
+ public:
+  explicit Record_Dropped_At_End(const Working_Output& work) : m_work(work) {}
+  ~Record_Dropped_At_End() {
+    platform::Wait_With_Events([this] {
+      m_work.dropRecord();
+      return 0;
+    });
+  }
+  Record_Dropped_At_End(const Record_Dropped_At_End&) = delete;
+  Record_Dropped_At_End& operator=(const Record_Dropped_At_End&) = delete;
+
+ private:
+  const Working_Output& m_work;
+};
 
 enum class Guarded_Run { Ran, Skipped, Halted, Not_Started };
 
@@ -742,17 +789,30 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
       return Guarded_Run::Skipped;
     }
   }
-  Working_Output work(output, split);
+  // The working name is chosen and its record made off the window's thread
+  // (the disk may be busy), from a copy of the output's name.
+  std::optional<Working_Output> chosen;
+  platform::Wait_With_Events([&chosen, finalOutput = QString(output), split] {
+    chosen.emplace(finalOutput, split);
+    return 0;
+  });
+  Working_Output& work = *chosen;
   if (!work.ok()) {
     skipVideo(QStringLiteral("no working name could be made in the target folder ") + quoted(work.folder()), videoFile);
     return Guarded_Run::Skipped;
   }
+  // Once the run is done with its files, its record goes (where no file of
+  // it is left), off the window's thread: the disk may be busy.
+  const Record_Dropped_At_End recordDropped(work);
   // The child's working folder is the target folder itself, whatever becomes
   // of its path: held by its identity, it is found again after the run.
   const Held_Folder targetFolder(work.folder());
   f.g_MkvmergeOutput.Clear();
-  Run_Mkvmerge_With_Progress(f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
-                             [&work](const QString& line) { return work.toFinalNames(line); });
+  // mkvmerge keeps the run's locked record open: the lock lives while it
+  // writes, also should this program stop.
+  Run_Mkvmerge_With_Progress(
+      f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
+      [&work](const QString& line) { return work.toFinalNames(line); }, work.recordDescriptor());
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
   if (e.g_OptionFileError != 0 && !f.g_Halt) {
     // No mkvmerge was started: its option file could not be written (the
@@ -882,6 +942,34 @@ void Log_Unreadable_File_Names(const QString& folder) {
   Log_File_Results();
 }
 
+void Find_Walk_Leftovers() {
+  const FoundationState& f = foundation();
+  QStringList paths = walkFolders();
+  // Also where attachments come from when this walk takes none: a source set aside there is the user's.
+  if (!f.g_AttachmentsPath.isEmpty()) paths << f.g_AttachmentsPath;
+  QList<Leftover_Folder> folders;
+  for (const QString& path : std::as_const(paths)) {
+    const bool alsoSource = std::any_of(paths.cbegin(), paths.cend(), [&](const QString& other) {
+      return other != f.g_TargetPath && Same_File(other, path);
+    });
+    folders << Leftover_Folder{path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'),
+                               path == f.g_TargetPath && !alsoSource};
+  }
+  EngineState& e = engine();
+  e.g_LeftoverNotes << Clear_Leftovers(folders);  // after any not yet logged
+  e.g_LeftoversFound = true;
+}
+
+void Log_Walk_Leftovers() {
+  EngineState& e = engine();
+  e.g_LeftoversFound = false;
+  if (e.g_LeftoverNotes.isEmpty()) return;
+  clearDeletionFlags();
+  e.g_DeletionNotes << e.g_LeftoverNotes;
+  e.g_LeftoverNotes.clear();
+  Log_File_Results();
+}
+
 void Video_Not_Processed(const QString& videoFile, const QString& reason) {
   // A halt under way: the video was stopped, it did not fail.
   if (foundation().g_Halt) return;
@@ -905,6 +993,7 @@ bool Run_Batch(const QStringList& videoFileNames) {
   // Before the walk the count is a fixed "0" with the plural " Files Done ";
   // during the walk the count picks the singular or the plural.
   drawBox("pic_TargetPath", QStringLiteral(" Target Path (drag 'n drop)   0 Files Done "));
+  Log_Walk_Leftovers();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   SharedAttachments shared;
@@ -989,6 +1078,7 @@ bool Run_Batch_Split(const QStringList& videoFileNames) {
   // file left in the flags must not reach this run's log.
   clearDeletionFlags();
   e.g_DeletionNotes.clear();
+  Log_Walk_Leftovers();
   Log_Unreadable_File_Names(f.g_VideosPath);
   int done = 0;
   WalkSourcesInIdleTime walkSources(names);

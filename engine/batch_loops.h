@@ -118,6 +118,17 @@ void Video_Not_Processed(const QString& videoFile, const QString& reason);
 // failure picture in view.
 bool Walk_Left_Videos();
 
+// Looks through the folders the walk is to work in (the video and target
+// folders, the companion folders in use, the attachments folder) for what a
+// stopped run of the program left there (engine/leftovers.h), deals with it,
+// and keeps the log lines for the walk's entry. The Run handler asks before
+// it lists the videos, so that a video put back is among them; a walk that
+// was not preceded by it asks at its start, before its listing.
+void Find_Walk_Leftovers();
+// Adds the kept lines to the run's log (Log_File_Results), at every
+// verbosity, and forgets them.
+void Log_Walk_Leftovers();
+
 // Adds to the run log, for every file directly in the folder (a path ending
 // with "/") whose name is no valid UTF-8, the note
 // "-- File NOT PROCESSED, its name is not valid UTF-8 - "<folder><name>"", with

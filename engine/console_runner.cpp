@@ -92,7 +92,8 @@ void keepOutcome(const ChildRun& run) {
 }
 
 // Starts the child. Fills g_PipeCreated and g_ProcessResult; true when it runs.
-bool startChild(ChildRun& run, const QString& toolPath, const QList<QByteArray>& args, const QString& folder) {
+bool startChild(ChildRun& run, const QString& toolPath, const QList<QByteArray>& args, const QString& folder,
+                int kept = -1) {
   EngineState& e = engine();
   Tool_Child& process = *run.process;
   run.number = ++g_starts;
@@ -105,7 +106,7 @@ bool startChild(ChildRun& run, const QString& toolPath, const QList<QByteArray>&
     return false;
   }
   // The events run while the system makes the child.
-  if (const int error = process.start(toolPath, args, folder); error != 0) {
+  if (const int error = process.start(toolPath, args, folder, kept); error != 0) {
     e.g_ProcessResult = error;
     return false;
   }
@@ -296,7 +297,7 @@ void handleMkvmergeLine(const QString& line, const QString& programFolder,
 }  // namespace
 
 void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder,
-                                const std::function<QString(const QString&)>& mapLine) {
+                                const std::function<QString(const QString&)>& mapLine, int kept) {
   EngineState& e = engine();
   // The option file lives until the run has ended, then goes with this object.
   Option_File optionFile;
@@ -313,7 +314,7 @@ void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args
   }
 
   ChildRun run;
-  if (!startChild(run, toolPath, {'@' + optionFile.path()}, folder)) return;
+  if (!startChild(run, toolPath, {'@' + optionFile.path()}, folder, kept)) return;
   const QString programFolder = programFolderForFilter();
   ConsoleLines lines;
   NameLineJoiner names(args);

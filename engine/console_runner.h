@@ -53,8 +53,10 @@ namespace ostrevin {
 // there). mapLine, when given, turns each line into the text the log keeps
 // (the batch loops put the final names of the run's files in place of the
 // working names mkvmerge writes under); a progress line is read as it came.
+// kept, when not -1, is a descriptor mkvmerge keeps open while it runs (the
+// run's locked record, engine/walk_outputs.h).
 void Run_Mkvmerge_With_Progress(const QString& toolPath, const QStringList& args, const QString& folder = {},
-                                const std::function<QString(const QString&)>& mapLine = {});
+                                const std::function<QString(const QString&)>& mapLine = {}, int kept = -1);
 
 // Runs a tool and appends everything it prints to output (not cleared first).
 // Each line is appended with CR LF as its end; a last line without an end is

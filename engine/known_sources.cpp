@@ -9,11 +9,6 @@
 namespace ostrevin {
 namespace {
 
-QString withoutSlash(QString path) {
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-  return path;
-}
-
 // Every entry below folder (hidden ones too; links not followed; names as
 // the bytes the file system holds, so none is left out), by its path
 // relative to folder.
@@ -43,57 +38,71 @@ QList<QByteArray> entriesBelow(const QString& folder) {
 
 }  // namespace
 
-void Known_Sources::clear() {
-  m_items.clear();
-  m_trees.clear();
+QString Known_Sources::withoutSlash(QString path) {
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
 }
+
+void Known_Sources::clear() { m_items.clear(); }
 
 void Known_Sources::add(const QString& path) {
   const QString key = withoutSlash(path);
-  const Item item{Stamp_Of(key, false), Stamp_Of(key, true)};
-  if (item.entry.identity.known) m_items.insert(key, item);
+  Known_Item item;
+  item.m_path = key;
+  item.m_entry = Stamp_Of(key, false);
+  item.m_target = Stamp_Of(key, true);
+  if (!item.isEmpty()) m_items.insert(key, item);
 }
 
 void Known_Sources::addTree(const QString& folder) {
   const QString key = withoutSlash(folder);
   add(key);
   // A link goes to the trash alone: what it leads to stays where it is.
-  if (!m_items.contains(key) || m_items.value(key).entry.kind == S_IFLNK) return;
-  QHash<QByteArray, File_Stamp>& tree = m_trees[key];
-  tree.clear();
+  const auto it = m_items.find(key);
+  if (it == m_items.end() || it->m_entry.kind == S_IFLNK) return;
+  it->m_tree = true;
+  it->m_below.clear();
   const QByteArray base = QFile::encodeName(key) + '/';
-  for (const QByteArray& relative : entriesBelow(key)) tree.insert(relative, Stamp_Of_Encoded(base + relative));
+  for (const QByteArray& relative : entriesBelow(key)) it->m_below.insert(relative, Stamp_Of_Encoded(base + relative));
 }
 
 File_Change Known_Sources::changeAt(const QString& path) const {
   const QString key = withoutSlash(path);
   const auto it = m_items.constFind(key);
   if (it == m_items.cend()) return Stamp_Of(key).identity.known ? File_Change::New : File_Change::Gone;
-  const File_Change entry = Compare_Stamps(it->entry, Stamp_Of(key, false));
+  return it->changeAt(key);
+}
+
+QList<QPair<QString, File_Change>> Known_Sources::changesBelow(const QString& folder) const {
+  const QString key = withoutSlash(folder);
+  return item(key).changesBelow(key, Stamp_Fields::All);
+}
+
+File_Change Known_Item::changeAt(const QString& at) const {
+  if (isEmpty()) return Stamp_Of(at).identity.known ? File_Change::New : File_Change::Gone;
+  const File_Change entry = Compare_Stamps(m_entry, Stamp_Of(at, false));
   if (entry != File_Change::Same) return entry;
   // The same link may lead to another file now.
-  const File_Change target = Compare_Stamps(it->target, Stamp_Of(key, true));
+  const File_Change target = Compare_Stamps(m_target, Stamp_Of(at, true));
   return target == File_Change::Gone || target == File_Change::New ? File_Change::Replaced : target;
 }
 
-bool Known_Sources::holds(const QString& path, const QString& heldPath) const {
-  const auto it = m_items.constFind(withoutSlash(path));
-  return it != m_items.cend() && Compare_Stamps(it->entry, Stamp_Of(heldPath, false)) == File_Change::Same;
+bool Known_Item::holds(const QString& at, Stamp_Fields fields) const {
+  return !isEmpty() && Compare_Stamps(m_entry, Stamp_Of(at, false), fields) == File_Change::Same;
 }
 
-QList<QPair<QString, File_Change>> Known_Sources::changesBelow(const QString& folder, const QString& holder) const {
+QList<QPair<QString, File_Change>> Known_Item::changesBelow(const QString& holder, Stamp_Fields fields) const {
   QList<QPair<QString, File_Change>> changes;
-  const QString key = withoutSlash(folder);
-  if (!m_trees.contains(key)) return changes;
-  const QHash<QByteArray, File_Stamp> tree = m_trees.value(key);
-  const QString at = withoutSlash(holder);
+  if (!m_tree) return changes;
+  QString at = holder;
+  while (at.size() > 1 && at.endsWith(QLatin1Char('/'))) at.chop(1);
   const QByteArray base = QFile::encodeName(at) + '/';
   for (const QByteArray& relative : entriesBelow(at)) {
-    const auto known = tree.constFind(relative);
+    const auto known = m_below.constFind(relative);
     const File_Stamp now = Stamp_Of_Encoded(base + relative);
-    const File_Change change = known == tree.cend() ? File_Change::New : Compare_Stamps(*known, now);
+    const File_Change change = known == m_below.cend() ? File_Change::New : Compare_Stamps(*known, now, fields);
     if (change != File_Change::Same && change != File_Change::Gone)
-      changes.append({key + QLatin1Char('/') + QFile::decodeName(relative), change});
+      changes.append({m_path + QLatin1Char('/') + QFile::decodeName(relative), change});
   }
   return changes;
 }

@@ -9,7 +9,7 @@
 // while mkvmerge ran).
 //
 // Each item is known by its stamp (foundation/paths.h: identity, kind, size,
-// modification time, birth time and generation), as an entry (a link not
+// modification and change times, birth time and generation), as an entry (a link not
 // followed) and as what it leads to: a link that now leads elsewhere is
 // another source.
 
@@ -23,6 +23,34 @@
 
 namespace ostrevin {
 
+// One item as the walk took it in, a copy that holds all its judging needs
+// (so it may judge on another thread while the walk waits).
+class Known_Item {
+ public:
+  // Nothing was taken in at that path.
+  bool isEmpty() const { return !m_entry.identity.known; }
+  // What became of the item where it stood (at): the entry and, for a link,
+  // what it leads to; New when none was taken in.
+  File_Change changeAt(const QString& at) const;
+  // The entry at `at` is the item's entry, as it was, in the fields given
+  // (where it stands, or where it was moved to).
+  bool holds(const QString& at, Stamp_Fields fields) const;
+  // The entries below the folder (taken in with Known_Sources::addTree)
+  // that are not what stood there then, looked for below holder (the folder
+  // itself, or where it was moved to) in the fields given: each named under
+  // the folder's path, with its change (New for one that was not there).
+  // Entries gone since are no change; none for a folder not taken in with addTree.
+  QList<QPair<QString, File_Change>> changesBelow(const QString& holder, Stamp_Fields fields) const;
+
+ private:
+  friend class Known_Sources;
+  QString m_path;
+  File_Stamp m_entry;
+  File_Stamp m_target;
+  bool m_tree = false;
+  QHash<QByteArray, File_Stamp> m_below;  // path below the folder (the file system's bytes) -> its stamp
+};
+
 class Known_Sources {
  public:
   // Forgets every item.
@@ -33,28 +61,19 @@ class Known_Sources {
   // Takes in the folder at path and every entry below it (links not
   // followed), as they stand now. A link to a folder is taken in alone.
   void addTree(const QString& folder);
-  bool knows(const QString& path) const { return m_items.contains(path); }
+  bool knows(const QString& path) const { return m_items.contains(withoutSlash(path)); }
+  // The item taken in at path (empty when none was).
+  Known_Item item(const QString& path) const { return m_items.value(withoutSlash(path)); }
 
   // What became of the item taken in at path: New when none was.
   File_Change changeAt(const QString& path) const;
-  // The entry at heldPath (where the item of path was moved aside to) is
-  // that item's entry, as it was.
-  bool holds(const QString& path, const QString& heldPath) const;
   // The entries below the folder taken in at folder (with addTree) that are
-  // not what stood there then, looked for below holder (the folder itself, or
-  // where it was moved aside to): each named under folder, with its change
-  // (New for one that was not there). Entries gone since are no change;
-  // none for a folder not taken in with addTree.
-  QList<QPair<QString, File_Change>> changesBelow(const QString& folder, const QString& holder) const;
+  // not what stood there then (Known_Item::changesBelow, every field).
+  QList<QPair<QString, File_Change>> changesBelow(const QString& folder) const;
 
  private:
-  struct Item {
-    File_Stamp entry;
-    File_Stamp target;
-  };
-  QHash<QString, Item> m_items;
-  // folder -> path below it (the file system's bytes) -> the entry's stamp
-  QHash<QString, QHash<QByteArray, File_Stamp>> m_trees;
+  static QString withoutSlash(QString path);
+  QHash<QString, Known_Item> m_items;
 };
 
 }  // namespace ostrevin

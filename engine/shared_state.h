@@ -95,6 +95,10 @@ struct EngineState {
   // that would not end; Log_File_Results writes them beside the deletion
   // lines, at every verbosity, and empties the list.
   QStringList g_DeletionNotes;
+  // What a stopped run left in the walk's folders, as found before the walk
+  // (Find_Walk_Leftovers): the log lines, kept for the walk's entry.
+  QStringList g_LeftoverNotes;
+  bool g_LeftoversFound = false;
   Walk_Tally g_WalkTally;  // see Video_Not_Processed (engine/batch_loops.h)
 
   // Version questions to the tools (tool location): how long a tool may take

@@ -63,17 +63,18 @@ struct Spawn_Setup {
   Spawn_Setup(const Spawn_Setup&) = delete;
   Spawn_Setup& operator=(const Spawn_Setup&) = delete;
 
-  // Null input, output and errors into the pipe, the working folder, no
-  // other descriptor, every signal at its default (but a request to end that
+  // Null input, output and errors into the pipe, the working folder, the
+  // descriptor kept (as 3, when not -1) and no other, every signal at its default (but a request to end that
   // the program was started with ignored, platform/signal_dispositions.h)
   // and none blocked.
-  int prepare(int output, const QByteArray& folder) {
+  int prepare(int output, const QByteArray& folder, int kept) {
     if (!actionsMade || !attributesMade) return ENOMEM;
     int error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, output, 1);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, output, 2);
     if (error == 0 && !folder.isEmpty()) error = ::posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    if (error == 0) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (error == 0 && kept >= 0) error = ::posix_spawn_file_actions_adddup2(&actions, kept, 3);
+    if (error == 0) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, kept >= 0 ? 4 : 3);
     sigset_t none;
     sigset_t defaults;
     sigemptyset(&none);
@@ -142,14 +143,15 @@ Tool_Child::~Tool_Child() {
   if (m_pidFd >= 0) ::close(m_pidFd);
 }
 
-int Tool_Child::start(const QString& program, const QStringList& arguments, const QString& folder) {
+int Tool_Child::start(const QString& program, const QStringList& arguments, const QString& folder, int kept) {
   QList<QByteArray> bytes;
   bytes.reserve(arguments.size());
   for (const QString& argument : arguments) bytes << QFile::encodeName(argument);
-  return start(program, bytes, folder);
+  return start(program, bytes, folder, kept);
 }
 
-int Tool_Child::start(const QString& program, const QList<QByteArray>& arguments, const QString& folder) {
+int Tool_Child::start(const QString& program, const QList<QByteArray>& arguments, const QString& folder,
+                      int kept) {
   m_program = program;
   QList<QByteArray> argv;
   argv.reserve(arguments.size() + 1);
@@ -161,7 +163,7 @@ int Tool_Child::start(const QString& program, const QList<QByteArray>& arguments
   int pipe[2] = {-1, -1};
   if (::pipe2(pipe, O_CLOEXEC) != 0) return errno > 0 ? errno : EIO;
   Spawn_Setup setup;
-  int error = setup.prepare(pipe[1], QFile::encodeName(folder));
+  int error = setup.prepare(pipe[1], QFile::encodeName(folder), kept);
   pid_t pid = -1;
   if (error == 0) {
     // Everything the call reads is made above and left alone until it returns.

@@ -11,7 +11,8 @@
 // milliseconds. So posix_spawn is called on a short-lived thread of its own
 // (Wait_With_Events, platform/waited_call.h) with everything it needs made
 // beforehand, while the calling thread's event loop runs. No descriptor of
-// this program but the three standard ones reaches the tool.
+// this program but the three standard ones (and one it is given to keep)
+// reaches the tool.
 
 #include <QByteArray>
 #include <QString>
@@ -39,10 +40,13 @@ class Tool_Child {
   // LC_ALL=C.UTF-8 in place of any LC_ALL there, and every signal at its
   // default and none blocked (platform/signal_dispositions.h). The events of
   // the calling thread run until the outcome is known: 0 when the child
-  // runs, otherwise the error number (errno) of the failed start.
-  int start(const QString& program, const QStringList& arguments, const QString& folder);
+  // runs, otherwise the error number (errno) of the failed start. kept (when
+  // not -1) is a descriptor of this program that the child keeps open as its
+  // descriptor 3, on the same open file (a lock held on it lives while
+  // either process keeps it).
+  int start(const QString& program, const QStringList& arguments, const QString& folder, int kept = -1);
   // The same with the arguments as the bytes the tool gets.
-  int start(const QString& program, const QList<QByteArray>& arguments, const QString& folder);
+  int start(const QString& program, const QList<QByteArray>& arguments, const QString& folder, int kept = -1);
 
   bool running() const { return m_pid > 0 && !m_ended; }
   qint64 processId() const { return m_pid; }

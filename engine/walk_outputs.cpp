@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -98,14 +100,65 @@ QStringList Present_Outputs(const QString& output, bool split) {
   return found;
 }
 
+namespace {
+
+// The extension the working files get: the output's own when it reads
+// plainly (it tells mkvmerge the kind of file, ".webm"), else ".mkv".
+QString workingExtension(const QString& outputName) {
+  static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
+  const QString extension = extensionOf(outputName);
+  return plain.match(extension).hasMatch() ? extension : QStringLiteral(".mkv");
+}
+
+constexpr char kRecordHead[] = "[Ostrevin run]\n";
+constexpr char kEarlierSuffix[] = ".earlier";
+
+// Locks the whole open file for this open file description (F_OFD_SETLK):
+// 0, or the system's reason (EAGAIN or EACCES where another holds it).
+int lockWhole(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+bool writeWhole(int fd, const QByteArray& bytes) {
+  for (qsizetype at = 0; at < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    at += written;
+  }
+  return true;
+}
+
+// The open file is the entry at path.
+bool standsAt(int fd, const QByteArray& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+// The entries of the folder whose names begin with the stem, but the record.
+QStringList entriesOfStem(const QString& folder, const QString& stem) {
+  QStringList found;
+  const QString record = Run_Record_Name(stem);
+  for (const QString& entry : folderEntries(folder))
+    if (entry.startsWith(stem) && entry != record) found << entry;
+  return found;
+}
+
+}  // namespace
+
+QString Run_Record_Name(const QString& stem) { return stem + QStringLiteral(".run"); }
+
 Working_Output::Working_Output(const QString& finalOutput, bool split) : m_finalOutput(finalOutput), m_split(split) {
   const qsizetype slash = finalOutput.lastIndexOf(QLatin1Char('/'));
   m_folder = finalOutput.left(slash + 1);
   const QString extension = extensionOf(finalOutput.mid(slash + 1));
   m_finalStem = finalOutput.left(finalOutput.size() - extension.size());
-  // The output's own extension tells mkvmerge the kind of file (".webm"), when it reads plainly.
-  static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
-  m_extension = plain.match(extension).hasMatch() ? extension : QStringLiteral(".mkv");
+  m_extension = workingExtension(finalOutput.mid(slash + 1));
   if (m_folder.isEmpty()) return;
   // A merge run writes one name; a split run's parts may take any number.
   const QStringList entries = split ? folderEntries(m_folder) : QStringList();
@@ -113,11 +166,149 @@ Working_Output::Working_Output(const QString& finalOutput, bool split) : m_final
     const QString stem = QStringLiteral(".ostrevin-") + randomTag();
     const bool taken = std::any_of(entries.cbegin(), entries.cend(),
                                    [&stem](const QString& entry) { return entry.startsWith(stem, Qt::CaseInsensitive); });
-    if (!taken && !entryExists(m_folder + stem + m_extension)) {
-      m_stem = stem;
-      return;
-    }
+    if (taken || entryExists(m_folder + stem + m_extension)) continue;
+    if (!makeRecord(stem) && errno == EEXIST) continue;
+    m_stem = stem;
+    return;
   }
+}
+
+Working_Output::Working_Output(Working_Output&& other) noexcept
+    : m_finalOutput(std::move(other.m_finalOutput)),
+      m_folder(std::move(other.m_folder)),
+      m_finalStem(std::move(other.m_finalStem)),
+      m_stem(std::move(other.m_stem)),
+      m_extension(std::move(other.m_extension)),
+      m_split(other.m_split),
+      m_record(std::exchange(other.m_record, -1)) {}
+
+Working_Output Working_Output::namesOnly() const {
+  Working_Output names;
+  names.m_finalOutput = m_finalOutput;
+  names.m_folder = m_folder;
+  names.m_finalStem = m_finalStem;
+  names.m_stem = m_stem;
+  names.m_extension = m_extension;
+  names.m_split = m_split;
+  return names;
+}
+
+Working_Output::~Working_Output() {
+  if (m_record >= 0) ::close(m_record);
+}
+
+bool Working_Output::makeRecord(const QString& stem) {
+  const QByteArray path = QFile::encodeName(m_folder + Run_Record_Name(stem));
+  const QString outputName = m_finalOutput.mid(m_folder.size());
+  const QByteArray content = QByteArray(kRecordHead) + "Output=" +
+                             QUrl::toPercentEncoding(QFile::encodeName(outputName)) + "\nSplit=" +
+                             (m_split ? "1" : "0") + "\n";
+  // Made whole without a name, locked, and only then named: no walk ever
+  // finds it unlocked or part written.
+  int fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0) {
+    lockWhole(fd);  // a volume without locks: the record still names the run's files
+    if (writeWhole(fd, content)) {
+      const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+      if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0 ||
+          (errno != EEXIST && ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)) {
+        m_record = fd;
+        return true;
+      }
+      if (errno == EEXIST) {
+        ::close(fd);
+        errno = EEXIST;
+        return false;
+      }
+    }
+    ::close(fd);
+  }
+  // Where the volume has no files without names (or /proc cannot name one):
+  // made under its name and locked at once. A walk that took it in that
+  // moment for a stopped run's may have removed it: it must still stand.
+  fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  if (fd < 0) return false;
+  const int locked = lockWhole(fd);
+  if (locked == EAGAIN || locked == EACCES || !standsAt(fd, path)) {
+    ::close(fd);
+    errno = EEXIST;
+    return false;
+  }
+  if (!writeWhole(fd, content)) {
+    // No room for it: the run goes on without a record.
+    ::unlink(path.constData());
+    ::close(fd);
+    return true;
+  }
+  m_record = fd;
+  return true;
+}
+
+void Working_Output::dropRecord() const {
+  if (m_record < 0 || !entriesOfStem(m_folder, m_stem).isEmpty()) return;
+  const QByteArray path = QFile::encodeName(m_folder + Run_Record_Name(m_stem));
+  if (standsAt(m_record, path)) ::unlink(path.constData());
+}
+
+Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordName)
+    : m_record(folder + recordName) {
+  m_work.m_folder = folder;
+  m_work.m_stem = recordName.chopped(4);
+  const int fd = ::open(QFile::encodeName(m_record).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    m_why = System_Error_Text(errno);
+    return;
+  }
+  const int locked = lockWhole(fd);
+  if (locked != 0) {
+    ::close(fd);
+    if (locked == EAGAIN || locked == EACCES)
+      m_state = State::Running;
+    else
+      m_why = System_Error_Text(locked);
+    return;
+  }
+  m_work.m_record = fd;
+  m_state = State::Stopped;
+  QByteArray content(4096, '\0');
+  const ssize_t got = ::pread(fd, content.data(), static_cast<size_t>(content.size()), 0);
+  content.truncate(std::max<ssize_t>(got, 0));
+  if (!content.startsWith(kRecordHead) || !content.endsWith('\n')) return;
+  QByteArray output;
+  QByteArray split;
+  for (const QByteArray& line : content.split('\n')) {
+    if (line.startsWith("Output=")) output = QByteArray::fromPercentEncoding(line.mid(7));
+    if (line.startsWith("Split=")) split = line.mid(6);
+  }
+  const QString name = QFile::decodeName(output);
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || (split != "0" && split != "1")) return;
+  m_work.m_finalOutput = folder + name;
+  m_work.m_finalStem = m_work.m_finalOutput.left(m_work.m_finalOutput.size() - extensionOf(name).size());
+  m_work.m_extension = workingExtension(name);
+  m_work.m_split = split == "1";
+  m_named = true;
+}
+
+QList<Found_Run_Record::File> Found_Run_Record::files() const {
+  QList<File> found;
+  const QString& folder = m_work.m_folder;
+  for (const QString& entry : entriesOfStem(folder, m_work.m_stem)) {
+    if (!isPlainFile(folder + entry)) continue;
+    File file{folder + entry, folder + entry, entry.endsWith(QLatin1String(kEarlierSuffix))};
+    const QString working = file.earlier ? entry.chopped(static_cast<qsizetype>(sizeof kEarlierSuffix) - 1) : entry;
+    const bool ofTheRun =
+        working == m_work.name() ||
+        (m_work.m_split && partNumber(working, m_work.m_stem + QLatin1Char('-'), m_work.m_extension) >= 0);
+    if (m_named && ofTheRun) file.finalName = m_work.finalNameOf(folder + working);
+    found << file;
+  }
+  return found;
+}
+
+void Found_Run_Record::dropWhenEmpty() const {
+  if (m_state == State::Stopped && entriesOfStem(m_work.m_folder, m_work.m_stem).isEmpty() &&
+      standsAt(m_work.m_record, QFile::encodeName(m_record)))
+    ::unlink(QFile::encodeName(m_record).constData());
 }
 
 QStringList Working_Output::files() const {
@@ -252,7 +443,7 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
     if (entryExists(step.finalName)) {
       takeRightsOf(step.finalName, file);
       // Not a name of the working files' pattern: the run's files are found without it.
-      const QString aside = file + QStringLiteral(".earlier");
+      const QString aside = file + QLatin1String(kEarlierSuffix);
       if (Rename_No_Replace(step.finalName, aside))
         step.earlierAside = aside;
       else

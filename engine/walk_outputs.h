@@ -47,9 +47,30 @@ QStringList Present_Outputs(const QString& output, bool split);
 // The working name of one run: ".ostrevin-<random>" with the output's
 // extension, in the output's folder, where no entry of it, nor of a part name
 // of it, stood when it was chosen.
+//
+// The run's record stands beside its working files from the moment the name
+// is chosen: ".ostrevin-<random>.run" (made whole before it takes that name,
+// where the volume allows; its O_EXCL name reserves the working name). It
+// names the output's final name (relative to the folder, so it holds when
+// the folder moves) and whether the run splits, and it is held locked (an
+// open file description lock) while the run lasts: by this program, and by
+// mkvmerge, which inherits the descriptor (recordDescriptor), so the lock
+// lives while either lives and goes with the last of them, also when they
+// are killed. A later walk tells a stopped run's working files by that (a
+// record no one holds) from those of a run another copy of the program
+// still makes (Found_Run_Record), and knows their final names.
 class Working_Output {
  public:
   Working_Output(const QString& finalOutput, bool split);
+  ~Working_Output();
+  Working_Output(const Working_Output&) = delete;
+  Working_Output& operator=(const Working_Output&) = delete;
+  Working_Output(Working_Output&& other) noexcept;
+  Working_Output& operator=(Working_Output&&) = delete;
+
+  // A copy of the names alone, without the record: what a call on another
+  // thread may look at (files(), finalNameOf()).
+  Working_Output namesOnly() const;
 
   // A free working name was found.
   bool ok() const { return !m_stem.isEmpty(); }
@@ -70,13 +91,66 @@ class Working_Output {
   // those of that folder.
   void moveTo(const QString& folder);
 
+  // The run's record, open and locked (-1 where it could not be made): the
+  // descriptor the child keeps while it runs.
+  int recordDescriptor() const { return m_record; }
+  // Once the run is done with its files: the record goes when no file of
+  // the run is left in the folder (a file that stays under a working name,
+  // one the trash did not take, keeps it, so a later walk finds that file
+  // again as a stopped run's); the lock goes with this object. A blocking
+  // call, for the waits that let events run.
+  void dropRecord() const;
+
  private:
+  friend class Found_Run_Record;
+  Working_Output() = default;
+  // Makes and locks the record of the working name stem; false when that
+  // name is taken.
+  bool makeRecord(const QString& stem);
+
   QString m_finalOutput;
   QString m_folder;
   QString m_finalStem;  // the output's full path without its extension
   QString m_stem;       // the working name without its extension
   QString m_extension;  // the output's extension, with its ".", or ".mkv"
   bool m_split = false;
+  int m_record = -1;
+};
+
+// The name a run's record has in its folder, for its working name's stem.
+QString Run_Record_Name(const QString& stem);
+
+// A run's record found in a folder by a later walk (Working_Output).
+class Found_Run_Record {
+ public:
+  enum class State {
+    Stopped,   // no one holds it: the run stopped, its files are a leftover; this object holds it now
+    Running,   // a live process holds it: the run goes on (here or on another machine)
+    Unknown,   // whether anyone holds it cannot be told (the volume keeps no locks, or the record cannot be opened)
+  };
+  // The record of that name (".ostrevin-<random>.run") in folder (ending with "/").
+  Found_Run_Record(const QString& folder, const QString& recordName);
+  State state() const { return m_state; }
+  // Why the state is Unknown.
+  const QString& why() const { return m_why; }
+  // A working file of the run: its output, a part, or an earlier file its
+  // final names set aside.
+  struct File {
+    QString path;
+    QString finalName;  // where the record names it; else the file's own path
+    bool earlier = false;
+  };
+  // The run's working files (plain files only), in name order.
+  QList<File> files() const;
+  // Removes the record (a Stopped one) when no file of its run is left.
+  void dropWhenEmpty() const;
+
+ private:
+  Working_Output m_work;
+  QString m_record;
+  State m_state = State::Unknown;
+  QString m_why;
+  bool m_named = false;  // the record names the final output
 };
 
 // A run's folder, held by its identity (device and inode) from the moment

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -158,6 +160,7 @@ File_Stamp stampFrom(const struct ::statx& info) {
   if (!S_ISDIR(info.stx_mode)) {
     stamp.size = static_cast<qint64>(info.stx_size);
     stamp.modifiedNs = static_cast<qint64>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;
+    stamp.statusChangedNs = static_cast<qint64>(info.stx_ctime.tv_sec) * 1000000000 + info.stx_ctime.tv_nsec;
   }
   if (info.stx_mask & STATX_BTIME)
     stamp.bornNs = static_cast<qint64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
@@ -194,15 +197,27 @@ File_Stamp Stamp_Of_Encoded(const QByteArray& name, bool followLinks) {
   return stamp;
 }
 
-File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now) {
+File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now, Stamp_Fields fields) {
   if (!now.identity.known) return File_Change::Gone;
   if (!was.identity.known) return File_Change::New;
   const auto differ = [](qint64 a, qint64 b) { return a != -1 && b != -1 && a != b; };
-  if (!(was.identity == now.identity) || was.kind != now.kind || differ(was.bornNs, now.bornNs) ||
-      differ(was.generation, now.generation))
+  if (was.kind != now.kind) return File_Change::Replaced;
+  if (fields != Stamp_Fields::Kind_Size_Modified &&
+      (!(was.identity == now.identity) || differ(was.bornNs, now.bornNs) || differ(was.generation, now.generation)))
     return File_Change::Replaced;
   if (was.size != now.size || was.modifiedNs != now.modifiedNs) return File_Change::Changed;
+  if (fields == Stamp_Fields::All && was.statusChangedNs != now.statusChangedNs) return File_Change::Changed;
   return File_Change::Same;
+}
+
+Stamp_Fields Fields_Kept_By_A_Move_Into(const QString& folder) {
+  struct statfs volume {};
+  constexpr unsigned long kFuse = 0x65735546;  // FUSE_SUPER_MAGIC
+  if (::statfs(QFile::encodeName(folder).constData(), &volume) != 0) return Stamp_Fields::Moved;
+  const auto type = static_cast<unsigned long>(volume.f_type);
+  if (type == static_cast<unsigned long>(OVERLAYFS_SUPER_MAGIC) || type == kFuse)
+    return Stamp_Fields::Kind_Size_Modified;
+  return Stamp_Fields::Moved;
 }
 
 bool Path_To_Folder(QString& path) {

@@ -87,7 +87,9 @@ bool Rename_No_Replace(const QString& from, const QString& to);
 // Its identity alone may take one file for another: a file system gives a
 // freed inode to the next file made (ext4 does so at once), and a file
 // written over in place keeps its inode. A stamp adds what tells them apart:
-// the kind of entry, its size and modification time, and, where the file
+// the kind of entry, its size, its modification time and the inode's change
+// time (which moves with every write and every change of the inode, also
+// when the modification time is set back afterwards), and, where the file
 // system keeps them, its birth time and the inode's generation number (a new
 // one for every file that takes the inode). A folder is known by its
 // identity, kind, birth time and generation alone: its size and times change
@@ -98,6 +100,7 @@ struct File_Stamp {
   quint32 kind = 0;         // the file type bits of its mode
   qint64 size = 0;
   qint64 modifiedNs = 0;    // nanoseconds since the epoch
+  qint64 statusChangedNs = 0;  // the inode's change time (ctime), nanoseconds since the epoch
   qint64 bornNs = -1;       // -1: not kept by the file system
   qint64 generation = -1;   // -1: not given by the file system
 };
@@ -112,12 +115,27 @@ File_Stamp Stamp_Of_Encoded(const QByteArray& path, bool followLinks = false);
 enum class File_Change {
   Same,      // the same file, as it was
   Replaced,  // another file (or another kind of entry) stands there
-  Changed,   // the same file, written to since (its size or modification time differ)
+  Changed,   // the same file, written to or changed since (its size or times differ)
   Gone,      // nothing stands there now
   New,       // nothing stood there at first
 };
+
+// Which fields of two stamps are compared. A rename moves the inode's change
+// time on most file systems; on an overlay volume it copies a file of a
+// lower layer up first, which gives it a new birth time and change time, and
+// where the layers lie on different volumes a new device and inode too; a
+// FUSE volume may number its inodes by path.
+enum class Stamp_Fields {
+  All,                 // the entry where it stood: every field
+  Moved,               // the entry after a rename: all but the change time
+  Kind_Size_Modified,  // the entry after a rename on an overlay or FUSE volume: its kind, size and modification time
+};
+
 // A birth time or generation that either stamp lacks is not compared.
-File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now);
+File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now, Stamp_Fields fields = Stamp_Fields::All);
+// The fields a rename into the folder leaves as they were: Kind_Size_Modified
+// on an overlay or FUSE volume, else Moved.
+Stamp_Fields Fields_Kept_By_A_Move_Into(const QString& folder);
 
 // ---- Splitting ----------------------------------------------------------
 
@@ -325,17 +343,19 @@ void Give_File_Rights(int fd, const struct ::stat& from);
 // the freedesktop trash and report when that could not be done; the item then
 // stays where it was. errorText (optional) receives one line per failure.
 
-// Moves the file or folder to the trash. Makes the trash folders first, and
-// checks afterwards that the item is in the trash with its .trashinfo, whose
-// Path then holds the original path percent-encoded (relative to the volume's
-// top folder in a volume's own trash). Answers
-// false (with errorText) when the path is not absolute, does not exist, or
-// could not be put in the trash.
+// Moves the file or folder to the trash. Makes the trash folders first,
+// writes the item's .trashinfo whole (its Path the original path
+// percent-encoded, relative to the volume's top folder in a volume's own
+// trash), and only then moves the item into files/ under that entry's name:
+// the item stands under its own name or in the trash with its complete
+// entry at every moment. Answers false (with errorText) when the path is not
+// absolute, does not exist, or could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
 // As Delete_To_RecycleBin, but the trash shows the item as the file shownPath
 // (an absolute path) names: under shownPath's name in files/, and shownPath
 // as the place its .trashinfo says it came from. No entry at shownPath is
-// looked at or touched. An item that cannot go to the trash stays at path.
+// looked at or touched, and the item goes straight from its own name into
+// the trash. An item that cannot go to the trash stays at path.
 bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText = nullptr);
 // Moves to the trash every file that Matching_File_Names gives for folder,
 // prefix and mask. A name that spared (when
@@ -353,16 +373,23 @@ enum class Trash_Outcome {
   Failed,  // it could not go to the trash (errorText says why, and where it is)
 };
 // Moves the file or folder at path to the trash only when it is the item the
-// caller knows, as it was. The item is first taken, in one step, into a hidden
-// folder of its own beside it, where no one else's change reaches it under
-// its name; there isTheOne is asked about it (given its path there), and the
-// trash takes it from there, shown as path (its name in files/, path in its
-// .trashinfo). When isTheOne answers false, or the trash does not take it, it
-// goes back under its name, never over an entry that took that name
-// meanwhile (errorText then says where it stays).
+// caller knows, as it was. isTheOne is asked where the item stands, with
+// every field of its stamp (Stamp_Fields::All), a moment before it moves;
+// the item then goes straight into the trash (Delete_To_RecycleBin), and
+// isTheOne is asked again where it stands there, with the fields a rename
+// leaves as they were (Fields_Kept_By_A_Move_Into): an item that another
+// put under the name in that moment goes back under its name, its entry
+// removed, never over an entry that took that name meanwhile (it then stays
+// in the trash, and errorText says where). No folder is made beside the
+// item: at every moment it stands under its name or in the trash, whole.
 Trash_Outcome Delete_To_RecycleBin_If(const QString& path,
-                                      const std::function<bool(const QString& heldPath)>& isTheOne,
+                                      const std::function<bool(const QString& at, Stamp_Fields fields)>& isTheOne,
                                       QString* errorText = nullptr);
+// For tests: a call every move to the trash makes just before the item takes
+// its place in the trash, given the item's path (a slow disk, the thread the
+// move runs on). Returns the one replaced; none by default.
+using Trash_Step = void (*)(const QString& item);
+Trash_Step Replace_Trash_Step(Trash_Step step);
 // Moves the file to the trash when it exists. Answers true when no file is left
 // at the path (it was missing or went to the trash), false when it stayed.
 bool Delete_File_If_Exists(const QString& path, QString* errorText = nullptr);

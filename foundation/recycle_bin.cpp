@@ -1,33 +1,28 @@
 // Moving files and folders to the freedesktop trash (declared in paths.h).
 //
-// QFile::moveToTrash does the move and writes the .trashinfo, but on its own
-// it is not safe enough (Qt 6.4): when the data folder (XDG_DATA_HOME) does
-// not exist yet, it cannot make the trash and then "trashes" into files/ and
-// info/ below the current folder while answering success; and while it cannot
-// write the .trashinfo file it tries again for ever. So the trash folders are
-// made and tested first, and afterwards the item is looked for where it must
-// be; an item found anywhere else is put back and the failure reported.
-// Nothing is ever deleted for good.
+// The move is the program's own, in the order the trash layout asks for: the
+// item's .trashinfo is made first under a free name (O_EXCL) and written
+// whole, with the item's original path percent-encoded byte for byte ("/"
+// kept; relative to the volume's top folder in a volume's own trash) and the
+// deletion date; only then does the item take that name in files/, in one
+// rename that replaces nothing. So at every moment the item stands either
+// under its own name or in the trash with its complete entry: a program
+// killed part way leaves nothing where the user cannot see it (at worst an
+// entry without its item, which trash applications pass over). A write that
+// fails (a full volume, the file-size limit) removes the entry and leaves the
+// item in place, with the system's reason.
 //
-// The same endless retry waits for a name too long for its .trashinfo file:
-// Qt adds ".trashinfo" to the item's name, and "-0001", "-0002", ... before it
-// when the trash already holds that name. An item whose name leaves no room
-// for both is not offered to Qt at all; it stays and the failure is reported.
-//
-// An item of another volume than the home folder's goes to that volume's own
-// trash when it has one ("$top/.Trash/$uid" or "$top/.Trash-$uid"), so such a
-// trash that is there is tested the same way (a volume mounted read-only that
-// holds a trash would otherwise stop the program for good).
-//
-// Qt writes the item's original path into the .trashinfo file as it stands,
-// while a trash reader decodes it as a URL path: a name holding "%41" would
-// be restored as "A". Once the item is in place its .trashinfo is written
-// anew with the path percent-encoded byte for byte ("/" kept), and for a
-// volume's own trash relative to that volume's top folder, as the trash
-// layout asks there. Qt does not look whether its own write of that file
-// succeeded (on a full volume it leaves it empty), so the item counts as
-// trashed only once the new file is written, flushed and in place; otherwise
-// the item is put back, the .trashinfo removed, and the failure reported.
+// The trash is the one the freedesktop layout gives: the home trash for an
+// item of the home folder's volume; for an item of another volume that
+// volume's own trash, "$top/.Trash/$uid" (below an administrator's sticky
+// "$top/.Trash") or else "$top/.Trash-$uid", made when missing, and the home
+// trash only where neither can be made. Every folder of the trash is made
+// here when it is missing (also the data folder, XDG_DATA_HOME, itself),
+// readable by its owner only. A trash that is there but cannot take the
+// entry (a volume mounted read-only, an info folder that is no writable
+// folder) is reported, never passed over, and an item whose name leaves no
+// room for ".trashinfo" and a number is not moved. Nothing is ever deleted
+// for good: an item that cannot go stays, and the failure is reported.
 
 #include <QDateTime>
 #include <QDir>
@@ -35,13 +30,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -50,13 +45,20 @@
 namespace ostrevin {
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+std::atomic<Trash_Step> g_trashStep{nullptr};
 
 void addError(QString* errorText, const QString& path, const QString& reason) {
   if (!errorText) return;
   if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
   errorText->append(QStringLiteral("Could not move \"%1\" to the trash: %2").arg(path, reason));
+}
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The entry itself is there (a link not followed, one that leads nowhere too).
+bool exists(const QString& path) {
+  struct stat info {};
+  return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
 // Makes the folder (and what is missing above it) when it is not there;
@@ -66,38 +68,19 @@ bool makeFolder(const QString& folder) {
   if (info.isDir()) return true;
   if (info.exists() || info.isSymLink()) return false;  // something else is in the way
   if (!QDir().mkpath(folder)) return false;
-  QFile::setPermissions(folder, kOwnerOnly);
+  ::chmod(encoded(folder).constData(), S_IRWXU);
   return QFileInfo(folder).isDir();
 }
 
-// A file can be made in the folder. QFile::moveToTrash (Qt 6.4) retries for
-// ever while it cannot make the .trashinfo file, so this is asked first.
-// The probe gets a fresh name each time, so a probe left behind by a copy
-// that was killed never stands in the way.
-bool canWriteIn(const QString& folder) {
-  QTemporaryFile probe(folder + QStringLiteral("/.ostrevin-probe-XXXXXX"));
-  return probe.open();  // and removed again when probe goes
-}
-
-// What Qt may add to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".
+// What may be added to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".
 constexpr qsizetype kTrashInfoNameExtra = 5 + 10;
+// The numbers tried after the item's own name when the trash holds that name.
+constexpr int kMostNumbers = 9999;
 
 // The longest name a folder entry may have there, in bytes (at most 255).
 qsizetype longestName(const QString& folder) {
-  const long max = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  const long max = ::pathconf(encoded(folder).constData(), _PC_NAME_MAX);
   return max > 0 ? std::min<qsizetype>(max, 255) : 255;
-}
-
-// The item's .trashinfo file can be named in the trash, also with a number added.
-bool nameFitsTheTrash(const QString& path, const QString& infoFolder) {
-  const QFileInfo item(path);
-  const qsizetype limit = std::min(longestName(infoFolder), longestName(item.absolutePath()));
-  return QFile::encodeName(item.fileName()).size() + kTrashInfoNameExtra <= limit;
-}
-
-bool exists(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();
 }
 
 QString canonical(const QString& path) {
@@ -105,121 +88,91 @@ QString canonical(const QString& path) {
   return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
 }
 
-// The trash folder the item at inTrash (".../files/<name>") belongs to, when
-// that is a trash the item may go to: the home trash, or for an item from
-// another volume that volume's own trash ("$top/.Trash/$uid" or "$top/.Trash-$uid").
-bool isProperTrash(const QString& trashRoot, const QString& source) {
-  const QString root = canonical(trashRoot);
-  if (root == canonical(Home_Trash_Folder())) return true;
-  const QStorageInfo volume(QFileInfo(source).absolutePath());
-  if (!volume.isValid()) return false;
-  const QString top = canonical(volume.rootPath());
-  const QString uid = QString::number(::getuid());
-  const QString base = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
-  return root == base + QStringLiteral(".Trash-") + uid || root == base + QStringLiteral(".Trash/") + uid;
+QString withSlash(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The trash folders of the item's own volume that Qt may take for it, when
-// that volume is not the home folder's: "$top/.Trash/$uid", "$top/.Trash-$uid".
-QStringList volumeTrashFolders(const QString& path) {
-  const QStorageInfo volume(QFileInfo(path).absoluteFilePath());
-  if (!volume.isValid() || volume == QStorageInfo(QDir::home())) return {};
-  QString top = volume.rootPath();
-  if (!top.endsWith(QLatin1Char('/'))) top += QLatin1Char('/');
-  const QString uid = QString::number(::getuid());
-  return {top + QStringLiteral(".Trash/") + uid, top + QStringLiteral(".Trash-") + uid};
-}
+// The trash an item goes to: its folder, and for a volume's own trash the
+// volume's top folder ("" for the home trash).
+struct Trash_Place {
+  QString root;
+  QString top;
+  QString files() const { return root + QStringLiteral("/files/"); }
+  QString info() const { return root + QStringLiteral("/info/"); }
+};
 
-// Why the item cannot go to a trash of its own volume that is there already
-// ("" when it can, or when there is none): the info folder, when there is one,
-// must be a folder that takes a new file with a name long enough.
-QString volumeTrashProblem(const QString& path) {
-  for (const QString& trash : volumeTrashFolders(path)) {
-    const QString info = trash + QStringLiteral("/info");
-    if (!QFileInfo(trash).isDir() || !exists(info)) continue;  // Qt makes what is missing, or gives up
-    if (!QFileInfo(info).isDir() || !canWriteIn(info))
-      return QStringLiteral("the trash folder \"%1\" cannot be written").arg(trash);
-    if (!nameFitsTheTrash(path, info)) return QStringLiteral("its name is too long for the trash");
+// The trash of the item's volume, its folders made where they are missing;
+// false with why when the trash that must take the item cannot be made.
+bool trashFor(const QString& path, Trash_Place& place, QString& why) {
+  const QStorageInfo volume(QFileInfo(path).absolutePath());
+  if (volume.isValid() && volume != QStorageInfo(QDir::home())) {
+    const QString top = withSlash(volume.rootPath());
+    const QString uid = QString::number(::getuid());
+    QStringList roots;
+    // An administrator's "$top/.Trash" counts only as a real folder with the sticky bit.
+    struct stat shared {};
+    if (::lstat(encoded(top + QStringLiteral(".Trash")).constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX))
+      roots << top + QStringLiteral(".Trash/") + uid;
+    roots << top + QStringLiteral(".Trash-") + uid;
+    for (const QString& root : std::as_const(roots)) {
+      if (!exists(root) && ::mkdir(encoded(root).constData(), S_IRWXU) != 0) continue;  // none there, none made
+      if (!QFileInfo(root).isDir()) continue;
+      if (!makeFolder(root + QStringLiteral("/files")) || !makeFolder(root + QStringLiteral("/info"))) {
+        why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(root);
+        return false;
+      }
+      place = Trash_Place{root, top};
+      return true;
+    }
   }
-  return {};
-}
-
-// The top folder of the volume whose own trash trashRoot is ("$top/.Trash-$uid"
-// or "$top/.Trash/$uid"); "" for any other folder.
-QString volumeTopOf(const QString& trashRoot) {
-  const QString uid = QString::number(::getuid());
-  const QFileInfo root(canonical(trashRoot));
-  if (root.fileName() == QStringLiteral(".Trash-") + uid) return root.absolutePath();
-  const QFileInfo parent(root.absolutePath());
-  if (root.fileName() == uid && parent.fileName() == QStringLiteral(".Trash")) return parent.absolutePath();
-  return {};
+  const QString trash = Home_Trash_Folder();
+  if (!makeFolder(QFileInfo(trash).absolutePath()) || !makeFolder(trash) ||
+      !makeFolder(trash + QStringLiteral("/files")) || !makeFolder(trash + QStringLiteral("/info"))) {
+    why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(trash);
+    return false;
+  }
+  place = Trash_Place{trash, {}};
+  return true;
 }
 
 // The original place of an item as its .trashinfo gives it: the absolute path
 // in the home trash; in a volume's own trash the path relative to the volume's
 // top folder (absolute for an item that does not lie below it). Percent-encoded
 // byte for byte, "/" kept, as a URL path.
-QByteArray trashInfoPath(const QString& source, const QString& trashRoot) {
+QByteArray trashInfoPath(const QString& source, const QString& top) {
   QString place = QFileInfo(source).absoluteFilePath();
-  const QString top = volumeTopOf(trashRoot);
   if (!top.isEmpty()) {
     // The item's folder is still there: through it, the place without links.
     const QFileInfo item(place);
     const QString real = canonical(item.absolutePath()) + QLatin1Char('/') + item.fileName();
-    const QString base = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
-    if (real.startsWith(base) && real.size() > base.size()) place = real.mid(base.size());
+    for (const QString& base : {top, withSlash(canonical(top))})
+      if (real.startsWith(base) && real.size() > base.size()) {
+        place = real.mid(base.size());
+        break;
+      }
   }
-  return QUrl::toPercentEncoding(QFile::encodeName(place), "/");
+  return QUrl::toPercentEncoding(encoded(place), "/");
 }
 
-// Writes the .trashinfo file of an item that is in the trash anew, with its
-// path encoded (trashInfoPath) and Qt's deletion date, and answers whether it
-// stands complete: written, flushed and in its place; otherwise *why says
-// what failed (Qt's own file may be empty then: Qt does not look whether its
-// write succeeded).
-bool writeTrashInfo(const QString& infoFile, const QString& source, const QString& trashRoot, QString* why) {
-  QByteArray deletionDate;
-  QFile old(infoFile);
-  if (old.open(QIODevice::ReadOnly)) {
-    for (const QByteArray& line : old.readAll().split('\n'))
-      if (line.startsWith("DeletionDate=")) deletionDate = line.mid(13).trimmed();
-    old.close();
-  }
-  if (deletionDate.isEmpty())
-    deletionDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
-  const QByteArray info = "[Trash Info]\nPath=" + trashInfoPath(source, trashRoot) +
-                          "\nDeletionDate=" + deletionDate + "\n";
-  // A short name of its own (not "<item>.trashinfo" and more), which fits
-  // however long the item's name is; it takes the place of Qt's file in one step.
-  QTemporaryFile fresh(QFileInfo(infoFile).absolutePath() + QStringLiteral("/.ostrevin-info-XXXXXX"));
-  if (!fresh.open()) {
-    *why = fresh.errorString();
-    return false;
-  }
-  // Written straight to the file, not through QFile's buffer: a write that
-  // stops part way (the file-size limit) leaves QFile without the system's
-  // reason ("Unknown error").
-  for (qsizetype at = 0; at < info.size();) {
-    const ssize_t written = ::write(fresh.handle(), info.constData() + at, static_cast<size_t>(info.size() - at));
+// Writes the bytes whole into the open file: 0, or the system's reason
+// (written straight to the file, so that a write that stops part way, as at
+// the file-size limit, keeps it).
+int writeWhole(int fd, const QByteArray& bytes) {
+  for (qsizetype at = 0; at < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      *why = System_Error_Text(written < 0 ? errno : EIO);
-      return false;
-    }
+    if (written <= 0) return written < 0 ? errno : EIO;
     at += written;
   }
-  fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(infoFile).constData()) != 0) {
-    *why = System_Error_Text(errno);
-    return false;
-  }
-  fresh.setAutoRemove(false);
-  return true;
+  return 0;
 }
 
-// Moves the item at pathIn to the trash; its .trashinfo names shownPath as
-// the place it came from (pathIn itself when empty).
-bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorText) {
+// Moves the item at pathIn to the trash: its entry first, whole, then the
+// item under the entry's name. The trash shows it as shownPath (its name in
+// files/, the place its .trashinfo gives), pathIn itself when empty.
+// *inTrash (optional) receives where it stands in the trash.
+bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorText, QString* inTrash = nullptr) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
@@ -230,68 +183,69 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
     addError(errorText, path, QStringLiteral("it does not exist"));
     return false;
   }
+  const QString shown = shownPath.isEmpty() ? path : shownPath;
+  const QString shownName = QFileInfo(shown).fileName();
 
-  const QString trash = Home_Trash_Folder();
-  const QString data = QFileInfo(trash).absolutePath();
-  if (!makeFolder(data) || !makeFolder(trash) || !makeFolder(trash + QStringLiteral("/files")) ||
-      !makeFolder(trash + QStringLiteral("/info"))) {
-    addError(errorText, path, QStringLiteral("the trash folder \"%1\" cannot be made").arg(trash));
+  Trash_Place place;
+  QString why;
+  if (!trashFor(path, place, why)) {
+    addError(errorText, path, why);
     return false;
   }
-  if (!canWriteIn(trash + QStringLiteral("/info"))) {
-    addError(errorText, path, QStringLiteral("the trash folder \"%1\" cannot be written").arg(trash));
-    return false;
-  }
-  if (!nameFitsTheTrash(path, trash + QStringLiteral("/info"))) {
+  // The entry's name with ".trashinfo" and a number added must fit, in both folders.
+  const qsizetype limit = std::min({longestName(place.info()), longestName(place.files()),
+                                    longestName(QFileInfo(path).absolutePath())});
+  if (encoded(shownName).size() + kTrashInfoNameExtra > limit) {
     addError(errorText, path, QStringLiteral("its name is too long for the trash"));
     return false;
   }
-  if (const QString problem = volumeTrashProblem(path); !problem.isEmpty()) {
-    addError(errorText, path, problem);
-    return false;
-  }
 
-  QFile file(path);
-  if (!file.moveToTrash()) {
-    if (!exists(path)) {
-      addError(errorText, path, QStringLiteral("the move failed and the file is no longer there"));
-    } else {
-      const QString why = file.errorString();
-      addError(errorText, path, why.isEmpty() ? QStringLiteral("the move was refused") : why);
+  const QByteArray info =
+      "[Trash Info]\nPath=" + trashInfoPath(shown, place.top) + "\nDeletionDate=" +
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
+  for (int number = 0; number <= kMostNumbers; ++number) {
+    const QString name = number == 0 ? shownName : shownName + QString::asprintf("-%04d", number);
+    const QString target = place.files() + name;
+    if (exists(target)) continue;
+    const QByteArray entry = encoded(place.info() + name + QStringLiteral(".trashinfo"));
+    const int fd = ::open(entry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      addError(errorText, path,
+               errno == ENAMETOOLONG ? QStringLiteral("its name is too long for the trash")
+                                     : QStringLiteral("the trash folder \"%1\" cannot be written (%2)")
+                                           .arg(place.root, System_Error_Text(errno)));
+      return false;
     }
+    const int written = writeWhole(fd, info);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (written != 0 || closed != 0) {
+      ::unlink(entry.constData());
+      addError(errorText, path,
+               QStringLiteral("its trash entry could not be written (%1); it was left in place")
+                   .arg(System_Error_Text(written != 0 ? written : closed)));
+      return false;
+    }
+    // The entry stands whole: the item takes its name in files/, over nothing.
+    if (const Trash_Step step = g_trashStep.load()) step(path);
+    if (Rename_No_Replace(path, target)) {
+      if (inTrash) *inTrash = target;
+      return true;
+    }
+    const int error = errno;
+    ::unlink(entry.constData());
+    if (error == EEXIST) continue;  // an item of that name came in meanwhile
+    addError(errorText, path,
+             QStringLiteral("the trash did not take it (%1); it was left in place").arg(System_Error_Text(error)));
     return false;
   }
-
-  // Where did it go? file.fileName() is now the item's place in the trash.
-  const QFileInfo moved(file.fileName());
-  const QString inTrash = moved.absoluteFilePath();
-  const QString filesFolder = moved.absolutePath();
-  const QString trashRoot = QFileInfo(filesFolder).absolutePath();
-  const QString infoFile = trashRoot + QStringLiteral("/info/") + moved.fileName() + QStringLiteral(".trashinfo");
-  const bool inPlace = QFileInfo(filesFolder).fileName() == QStringLiteral("files") && exists(inTrash) &&
-                       QFileInfo(infoFile).isFile() && isProperTrash(trashRoot, path) && !exists(path);
-  QString why;
-  if (inPlace && writeTrashInfo(infoFile, shownPath.isEmpty() ? path : shownPath, trashRoot, &why)) return true;
-
-  // Not in a trash, or without its complete .trashinfo (a trash application
-  // could neither show where it came from nor restore it): put it back where
-  // it was and drop the .trashinfo.
-  const QString reason = inPlace ? QStringLiteral("its trash entry could not be written (%1)").arg(why)
-                                 : QStringLiteral("the trash did not take it");
-  if (exists(inTrash) && !exists(path) && QFile::rename(inTrash, path)) {
-    if (QFileInfo(infoFile).isFile()) QFile::remove(infoFile);
-    addError(errorText, path, reason + QStringLiteral("; it was left in place"));
-  } else if (inPlace) {
-    addError(errorText, path, reason + QStringLiteral("; it is in \"%1\"").arg(inTrash));
-  } else if (exists(path)) {
-    addError(errorText, path, reason + QStringLiteral("; it was left in place"));
-  } else {
-    addError(errorText, path, QStringLiteral("it was moved to \"%1\", which is not the trash").arg(inTrash));
-  }
+  addError(errorText, path, QStringLiteral("the trash holds too many items of its name"));
   return false;
 }
 
 }  // namespace
+
+Trash_Step Replace_Trash_Step(Trash_Step step) { return g_trashStep.exchange(step); }
 
 QString Home_Trash_Folder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
@@ -300,69 +254,37 @@ QString Home_Trash_Folder() {
 bool Delete_To_RecycleBin(const QString& path, QString* errorText) { return trashItem(path, {}, errorText); }
 
 bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText) {
-  const QFileInfo item(path);
-  const QString shownName = QFileInfo(shownPath).fileName();
-  if (shownName.isEmpty() || !QDir::isAbsolutePath(shownPath) || item.fileName() == shownName)
-    return trashItem(path, shownPath, errorText);
-  if (!QDir::isAbsolutePath(path) || !exists(path)) return trashItem(path, shownPath, errorText);  // its error
-  // The item takes the shown name in a folder of its own beside it (so no
-  // file of that name is touched), and goes to the trash from there.
-  QTemporaryDir holder(item.absolutePath() + QStringLiteral("/.ostrevin-trash-XXXXXX"));
-  holder.setAutoRemove(false);  // never removed with what it holds
-  const QString held = holder.path() + QLatin1Char('/') + shownName;
-  if (!holder.isValid() ||
-      std::rename(QFile::encodeName(path).constData(), QFile::encodeName(held).constData()) != 0) {
-    if (holder.isValid()) QDir().rmdir(holder.path());
-    addError(errorText, path, QStringLiteral("it could not be given the name \"%1\" for the trash").arg(shownName));
-    return false;
-  }
-  QString error;
-  const bool moved = trashItem(held, shownPath, &error);
-  if (!moved && exists(held)) std::rename(QFile::encodeName(held).constData(), QFile::encodeName(path).constData());
-  QDir().rmdir(holder.path());
-  if (!moved && errorText) {
-    if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
-    errorText->append(error.replace(held, path));
-  }
-  return moved;
+  const bool shownAsFile = QDir::isAbsolutePath(shownPath) && !QFileInfo(shownPath).fileName().isEmpty();
+  return trashItem(path, shownAsFile ? shownPath : QString(), errorText);
 }
 
 Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
-                                      const std::function<bool(const QString& heldPath)>& isTheOne, QString* errorText) {
+                                      const std::function<bool(const QString& at, Stamp_Fields fields)>& isTheOne,
+                                      QString* errorText) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path) || !exists(path))
     return trashItem(pathIn, {}, errorText) ? Trash_Outcome::Moved : Trash_Outcome::Failed;  // its error
-  const QFileInfo item(path);
-  QTemporaryDir holder(item.absolutePath() + QStringLiteral("/.ostrevin-trash-XXXXXX"));
-  holder.setAutoRemove(false);  // never removed with what it holds
-  const QString held = holder.path() + QLatin1Char('/') + item.fileName();
-  if (!holder.isValid() || !Rename_No_Replace(path, held)) {
-    const QString why = holder.isValid() ? System_Error_Text(errno) : holder.errorString();
-    if (holder.isValid()) QDir().rmdir(holder.path());
-    addError(errorText, path, QStringLiteral("it could not be set aside for the trash (%1)").arg(why));
-    return Trash_Outcome::Failed;
+  // Judged whole where it stands, a moment before it moves.
+  if (!isTheOne(path, Stamp_Fields::All)) return Trash_Outcome::Kept;
+  QString inTrash;
+  if (!trashItem(path, {}, errorText, &inTrash)) return Trash_Outcome::Failed;
+  // What went is the item judged, unless another took its name in that moment.
+  const QFileInfo moved(inTrash);
+  if (isTheOne(inTrash, Fields_Kept_By_A_Move_Into(moved.absolutePath()))) return Trash_Outcome::Moved;
+  const QByteArray entry =
+      encoded(QFileInfo(moved.absolutePath()).absolutePath() + QStringLiteral("/info/") + moved.fileName() +
+              QStringLiteral(".trashinfo"));
+  if (Rename_No_Replace(inTrash, path)) {
+    ::unlink(entry.constData());
+    return Trash_Outcome::Kept;
   }
-  const bool theOne = isTheOne(held);
-  QString error;
-  if (theOne && trashItem(held, path, &error)) {
-    QDir().rmdir(holder.path());
-    return Trash_Outcome::Moved;
-  }
-  // What the trash did not take (its own error says where it is when that is not the holder).
-  if (!error.isEmpty() && errorText) {
-    if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
-    errorText->append(error.replace(held, path));
-  }
-  if (exists(held) && !Rename_No_Replace(held, path)) {
-    addError(errorText, path,
-             QStringLiteral("%1it could not take back its name (%2); it is in \"%3\"")
-                 .arg(theOne ? QString() : QStringLiteral("it is not the item it was, and "),
-                      System_Error_Text(errno), held));
-    return Trash_Outcome::Failed;
-  }
-  QDir().rmdir(holder.path());
-  return theOne ? Trash_Outcome::Failed : Trash_Outcome::Kept;
+  // Its name was taken again meanwhile: it stays in the trash, whole, and the error says where.
+  const int error = errno;
+  addError(errorText, path,
+           QStringLiteral("it is not the item it was, and it could not take back its name (%1); it is in \"%2\"")
+               .arg(System_Error_Text(error), inTrash));
+  return Trash_Outcome::Failed;
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,

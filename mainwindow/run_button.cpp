@@ -145,10 +145,14 @@ void Run_Handler() {
     return;
   }
 
+  // What a stopped run left in the folders goes back before the videos are
+  // listed: a video it had set aside for the trash is among them again.
+  Find_Walk_Leftovers();
   e.g_VideoFileNames = QStringList{QString()};
   Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
   if (e.g_VideoFileNames.value(0).isEmpty()) {
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
+    Log_Walk_Leftovers();
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
     // The fault stands beside the path (Place_Video_Fault), and nothing of an
     // earlier run stays beside it: its counts, end state and last title go.
@@ -202,7 +206,9 @@ void Run_Handler() {
   Log_Notes(toolNotes);
   bool walked = false;  // false after a halt or a mkvmerge run that could not start
   if (s.g_Halt) {
-    // Halted before the walk began (Halt pressed in the pump above too).
+    // Halted before the walk began (Halt pressed in the pump above too):
+    // what was done with a stopped run's leftovers is logged all the same.
+    Log_Walk_Leftovers();
   } else if (f.chk_SplitVideos->value() == 1) {
     Settle_Split_Minutes();
     walked = Run_Batch_Split(e.g_VideoFileNames);

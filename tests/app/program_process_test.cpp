@@ -21,10 +21,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -722,7 +724,7 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
     QThread::msleep(100);
   ASSERT_TRUE(QFile::exists(paused)) << (err + program.readAllStandardError()).toStdString();
   const QStringList parts = {QStringLiteral("Alpha-001.mkv"), QStringLiteral("Alpha-002.mkv")};
-  const QStringList working = QDir(target).entryList({QStringLiteral(".ostrevin-*")}, QDir::Files | QDir::Hidden);
+  const QStringList working = QDir(target).entryList({QStringLiteral(".ostrevin-*.mkv")}, QDir::Files | QDir::Hidden);
   ASSERT_EQ(working.size(), 2) << working.join(QLatin1Char(' ')).toStdString();
   const QByteArray held = folder.read(QStringLiteral("mkvmerge.pid")).trimmed();
 
@@ -747,6 +749,127 @@ TEST(ProgramProcess, ATerminateSignalDuringASplitRunLeavesNoPartBehind) {
         << log.toStdString();
   EXPECT_TRUE(log.contains("        *** Process halted before finishing!")) << log.toStdString();
   stop(program);
+}
+
+// A copy of the program killed while its mkvmerge run goes on (here: the
+// real mkvmerge has written the output under the run's working name, and the
+// tool waits before it ends) leaves that file and the run's record in the
+// target. The tool, which kept the record's descriptor, still holds its lock:
+// a second copy started meanwhile leaves the file and the record alone and
+// names neither. Once the tool has ended, the next copy's walk moves the file
+// to the trash, shown there under its final name, names it in the log, and
+// removes the record. That copy also finds the video that an older copy of
+// the program, stopped while it moved it to the trash, left in a hidden
+// folder beside its name: it goes back under its name before the videos are
+// listed (none stood there) and is merged; a second set-aside file of that
+// name stays where it is, and the log says where.
+TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHasEnded) {
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const QString started = folder.file(QStringLiteral("started"));
+  const QString go = folder.file(QStringLiteral("go"));
+  QString error;
+  ASSERT_TRUE(folder.prepareRun(QStringLiteral("/usr/bin/mkvmerge \"$@\"; code=$?; echo run >> '%1'; "
+                                               "while [ ! -e '%2' ]; do sleep 0.05; done; exit $code")
+                                    .arg(started, go),
+                                error))
+      << error.toStdString();
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  const auto runs = [&] { return folder.read(QStringLiteral("started")).count("run\n"); };
+  const auto entries = [&] {
+    return QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  };
+
+  // The first copy is killed once its tool has written the output.
+  QProcess first;
+  folder.startRunning(first);
+  ASSERT_TRUE(waitForFile(first, started)) << first.readAllStandardError().toStdString();
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished(30000));
+  const QStringList left = entries();
+  ASSERT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+  const QString working = left[0];
+  ASSERT_TRUE(working.startsWith(QStringLiteral(".ostrevin-")) && working.endsWith(QStringLiteral(".mkv")));
+  ASSERT_EQ(left[1], working.chopped(4) + QStringLiteral(".run"));
+  ASSERT_TRUE(oneVideoTrack(target + working));
+  const QByteArray output = folder.read(QStringLiteral("target/") + working);
+
+  // A second copy while the killed copy's tool lives: its run's files stay.
+  QProcess second;
+  folder.startRunning(second);
+  for (int i = 0; i < 600 && runs() < 2 && second.state() != QProcess::NotRunning; ++i) QThread::msleep(100);
+  ASSERT_EQ(runs(), 2) << second.readAllStandardError().toStdString();
+  EXPECT_EQ(folder.read(QStringLiteral("target/") + working), output);
+  EXPECT_TRUE(QFile::exists(target + left[1]));
+  ASSERT_TRUE(folder.write(QStringLiteral("go"), "go"));
+  QByteArray log;
+  ASSERT_TRUE(waitForRunLog(second, folder, log)) << second.readAllStandardError().toStdString();
+  EXPECT_FALSE(log.contains(working.chopped(4).toUtf8())) << log.toStdString();
+  EXPECT_FALSE(log.contains("stopped run")) << log.toStdString();
+  EXPECT_EQ(folder.read(QStringLiteral("target/") + working), output);
+  EXPECT_TRUE(oneVideoTrack(target + QStringLiteral("Alpha Movie.mkv")));
+  stop(second);
+
+  // The killed copy's tool ends (it saw "go"): its lock goes with it.
+  const QByteArray record = QFile::encodeName(target + left[1]);
+  const auto held = [&record] {
+    const int fd = ::open(record.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool taken = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return taken;
+  };
+  for (int i = 0; i < 600 && held(); ++i) QThread::msleep(100);
+  ASSERT_FALSE(held());
+
+  // Meanwhile an older copy of the program, stopped while it moved sources
+  // to the trash, left the video set aside in a hidden folder beside its
+  // name, and another file of that name in a second one: no video stands
+  // under its name when Run is clicked.
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString heldFirst = videos + QStringLiteral(".ostrevin-trash-Aa1111");
+  const QString heldSecond = videos + QStringLiteral(".ostrevin-trash-Bb2222");
+  ASSERT_TRUE(QDir().mkpath(heldFirst) && QDir().mkpath(heldSecond));
+  const QByteArray video = folder.read(QStringLiteral("videos/Alpha Movie.mp4"));
+  ASSERT_TRUE(QFile::rename(videos + QStringLiteral("Alpha Movie.mp4"), heldFirst + QStringLiteral("/Alpha Movie.mp4")));
+  ASSERT_TRUE(folder.write(QStringLiteral("videos/.ostrevin-trash-Bb2222/Alpha Movie.mp4"), "another file of that name"));
+
+  ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Ostrevin_Process.log"))));
+  QProcess third;
+  folder.startRunning(third);
+  ASSERT_TRUE(waitForRunLog(third, folder, log)) << third.readAllStandardError().toStdString();
+  EXPECT_EQ(log.count(("-- Unfinished output file of a stopped run moved to the trash - \"" + target +
+                       QStringLiteral("Alpha Movie.mkv\"\r\n"))
+                          .toUtf8()),
+            1)
+      << log.toStdString();
+  EXPECT_EQ(trashed(folder), (QStringList{QStringLiteral("files/Alpha Movie.mkv"),
+                                          QStringLiteral("info/Alpha Movie.mkv.trashinfo")}));
+  EXPECT_EQ(folder.read(QStringLiteral("data/Trash/files/Alpha Movie.mkv")), output);
+  EXPECT_TRUE(folder.read(QStringLiteral("data/Trash/info/Alpha Movie.mkv.trashinfo"))
+                  .contains("\nPath=" + QUrl::toPercentEncoding(QFile::encodeName(target), "/") + "Alpha%20Movie.mkv\n"));
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("Alpha Movie.mkv")});
+  // The video went back under its name before the videos were listed, and was
+  // merged; the other file stays where it is, and the log says where.
+  EXPECT_EQ(log.count(("-- Set-aside file PUT BACK under its name - \"" + videos + QStringLiteral("Alpha Movie.mp4\"\r\n"))
+                          .toUtf8()),
+            1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(("-- Set-aside file LEFT, its name is taken - \"" + videos + QStringLiteral("Alpha Movie.mp4\", it is in \"") +
+                       heldSecond + QStringLiteral("/Alpha Movie.mp4\"\r\n"))
+                          .toUtf8()),
+            1)
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("-- Video files processed: 1\r\n")) << log.toStdString();
+  EXPECT_EQ(folder.read(QStringLiteral("videos/Alpha Movie.mp4")), video);
+  EXPECT_EQ(folder.read(QStringLiteral("videos/.ostrevin-trash-Bb2222/Alpha Movie.mp4")), "another file of that name");
+  EXPECT_EQ(QDir(videos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral(".ostrevin-trash-Bb2222"), QStringLiteral("Alpha Movie.mp4")}));
+  stop(third);
 }
 
 }  // namespace

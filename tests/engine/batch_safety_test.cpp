@@ -523,10 +523,14 @@ TEST_F(BatchSafety, AnUnfinishedOutputThatCannotGoToTheTrashStaysAndTheLogSaysSo
   QStringList names = {S("Alpha.mp4")};
   EXPECT_FALSE(Run_Batch(names));
 
-  // The unfinished file stays under its working name, never the output's.
+  // The unfinished file stays under its working name, never the output's,
+  // with its run's record beside it: a later walk finds it as a stopped run's.
   EXPECT_FALSE(QFileInfo::exists(target + S("Alpha.mkv")));
-  const QStringList left = filesBelow(target);
-  ASSERT_EQ(left.size(), 1);
+  QStringList left = filesBelow(target);
+  ASSERT_EQ(left.size(), 2) << left.join(S(" ")).toStdString();
+  EXPECT_TRUE(left.last().endsWith(S(".run")) && left.last().startsWith(left.first().chopped(4)))
+      << left.join(S(" ")).toStdString();
+  left.removeLast();
   EXPECT_TRUE(left.first().startsWith(S(".ostrevin-"))) << left.first().toStdString();
   EXPECT_EQ(readBytes(target + left.first()), QByteArray("partial"));
   EXPECT_TRUE(QFileInfo::exists(videos + S("Alpha.mp4")));
@@ -760,6 +764,9 @@ TEST_F(BatchSafety, AHaltedSplitRunMovesEveryPartItWroteToTheTrash) {
   onProgress = [&](int) {
     if (foundation().g_Halt || !QFile::exists(paused)) return;
     partsWhenHalted = filesBelow(target);
+    // The run's record stands beside its parts while it runs.
+    EXPECT_EQ(partsWhenHalted.filter(S(".run")).size(), 1) << partsWhenHalted.join(S(" ")).toStdString();
+    partsWhenHalted.removeIf([](const QString& name) { return name.endsWith(S(".run")); });
     foundation().g_Halt = true;
   };
 

@@ -7,6 +7,7 @@
 // processed, its source stays, and every later video is named with the
 // target folder gone. Both walks, with the real ffprobe and mkvmerge (held in
 // the middle of its writing for the halts), mkvmerge -J and checksums.
+#include <QRegularExpression>
 #include "engine/batch_loops.h"
 #include "engine/walk_outputs.h"
 #include "tests/engine/batch_fixture.h"
@@ -32,6 +33,12 @@ struct MovedCase {
 class MovedTarget : public BatchFixture, public ::testing::WithParamInterface<MovedCase> {
  protected:
   // Every entry directly in a folder, hidden ones too.
+  // The run's working files among the entries (not its record).
+  static QStringList workingFiles(const QStringList& entries) {
+    QStringList files = entries.filter(S(".ostrevin-"));
+    files.removeIf([](const QString& name) { return name.endsWith(S(".run")); });
+    return files;
+  }
   static QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
@@ -77,7 +84,7 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
       EXPECT_TRUE(QDir(target).removeRecursively());
     }
     if (c.halt) {
-      partsWhenHalted = entriesOf(moved).filter(S(".ostrevin-")).size();
+      partsWhenHalted = workingFiles(entriesOf(moved)).size();
       f.g_Halt = true;
     }
   };
@@ -126,7 +133,7 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
   EXPECT_EQ(readBytes(moved + earlierName), QByteArray("an earlier batch's output"));
   const QString movedLine = S("the target folder \"") + target + S("\" moved to \"") + moved +
                             S("\" while mkvmerge wrote in it");
-  const QStringList runsFiles = entriesOf(moved).filter(S(".ostrevin-"));
+  const QStringList runsFiles = workingFiles(entriesOf(moved));
   if (c.halt) {
     // Nothing of the run is left there: its files are in the trash under
     // their final names in the folder where they now are, each named.
@@ -155,7 +162,10 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
   const QStringList finals = c.split ? QStringList{S("Alpha-001.mkv"), S("Alpha-002.mkv"), S("Alpha-003.mkv")}
                                      : QStringList{S("Alpha.mkv")};
   ASSERT_EQ(runsFiles.size(), finals.size()) << entriesOf(moved).join(S(" ")).toStdString();
-  EXPECT_EQ(entriesOf(moved).size(), finals.size() + 1);  // and the earlier file alone beside them
+  // The earlier file alone beside them, and the run's record, which stays
+  // with files of the run left under working names (a later walk finds them).
+  EXPECT_EQ(entriesOf(moved).size(), finals.size() + 2);
+  EXPECT_EQ(entriesOf(moved).filter(QRegularExpression(S("^\\.ostrevin-[a-z0-9]{12}\\.run$"))).size(), 1);
   const QVector<double> seconds = c.split ? QVector<double>{600, 600, 300} : QVector<double>{1};
   for (qsizetype i = 0; i < finals.size(); ++i) {
     const QString file = moved + runsFiles[i];

@@ -10,9 +10,13 @@
 #include "engine/known_sources.h"
 #include "forms/forms.h"
 #include "tests/engine/batch_fixture.h"
+#include "tests/support/test_volume.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <QScopeGuard>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ostrevin;
@@ -243,6 +247,98 @@ TEST_F(ReplacedSources, AttachmentsReplacedOrAddedWhileTheRunLastsStay) {
   }
 }
 
+// A source and its track written over in place while A's run lasts, each
+// keeping its size, with its modification time set back afterwards (as
+// "touch -r", "rsync --inplace -t" or a tag editor that keeps the date do):
+// every field but the inode's change time is as the run read it. Both stay,
+// each named as changed, never as replaced; B, untouched, goes.
+TEST_F(ReplacedSources, ASourceEditedInPlaceWithItsDateSetBackStays) {
+  makeVideo(videos + S("A.mp4"));
+  makeVideo(videos + S("B.mp4"));
+  ASSERT_TRUE(writeBytes(videos + S("A_Track1.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHello\n"));
+  if (HasFatalFailure()) return;
+  deletionOn();
+  foundation().g_LogVerbosity = 0;
+  QByteArray edited;
+  whileItsRunLasts(S("A.mp4"), [&] {
+    for (const char* name : {"A.mp4", "A_Track1.srt"}) {
+      const QString path = videos + S(name);
+      struct stat before {};
+      ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+      writeOverInPlace(path, 'x');
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+      struct stat after {};
+      ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+      ASSERT_EQ(after.st_size, before.st_size);
+      ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    edited = readBytes(videos + S("A.mp4"));
+  });
+
+  EXPECT_TRUE(Run_Batch({S("A.mp4"), S("B.mp4")}));
+  ASSERT_TRUE(changed) << "mkvmerge reported no progress";
+  EXPECT_EQ(readBytes(videos + S("A.mp4")), edited);
+  EXPECT_EQ(filesBelow(videos), (QStringList{S("A.mp4"), S("A_Track1.srt")}));
+  EXPECT_EQ(trashed(), QStringList{S("B.mp4")});
+  const QString entry = logEntry();
+  EXPECT_EQ(entry.count(S("-- Source video file KEPT, it was changed after the run read it - \"") + videos +
+                        S("A.mp4\"\r\n")),
+            1)
+      << entry.toStdString();
+  EXPECT_EQ(entry.count(S("-- Ancillary file KEPT, it was changed after the run read it - \"") + videos +
+                        S("A_Track1.srt\"\r\n")),
+            1)
+      << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("it was replaced"))) << entry.toStdString();
+  EXPECT_TRUE(entry.contains(S("        -- Video files processed: 2\r\n"))) << entry.toStdString();
+}
+
+// On an overlay volume (a live system, a container) the video folder's files
+// lie in the lower layer, untouched. Moving one into the volume's trash
+// copies it up first, which gives it a new birth time and change time: that
+// is no change of the file. Every source goes to the trash, and no line
+// says of any that it was replaced or changed.
+TEST_F(ReplacedSources, UntouchedSourcesOfAnOverlaysLowerLayerGoToTheTrash) {
+  const QString lower = root + S("/lower/");
+  ASSERT_TRUE(QDir().mkpath(lower));
+  makeVideo(lower + S("A.mp4"));
+  makeVideo(lower + S("B.mp4"));
+  ASSERT_TRUE(writeBytes(lower + S("A_Track1.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHello\n"));
+  if (HasFatalFailure()) return;
+  const QString merged = root + S("/merged");
+  const QString scratch = root + S("/scratch");
+  if (const QString why = Mount_Test_Overlay(lower, scratch, merged); !why.isEmpty())
+    GTEST_SKIP() << "an overlay cannot be mounted here: " << why.toStdString();
+  const auto unmount = qScopeGuard([&] {
+    Unmount_Test_Volume(merged);
+    Unmount_Test_Volume(scratch);
+  });
+  const QString overlayVideos = merged + S("/");
+  // A move on this volume copies the file up: after it, only kind, size and modification time are compared.
+  EXPECT_EQ(Fields_Kept_By_A_Move_Into(merged), Stamp_Fields::Kind_Size_Modified);
+  foundation().g_VideosPath = overlayVideos;
+  deletionOn();
+  foundation().g_LogVerbosity = 1;
+
+  EXPECT_TRUE(Run_Batch({S("A.mp4"), S("B.mp4")}));
+
+  const QString volumeTrash = merged + S("/.Trash-") + QString::number(::getuid());
+  EXPECT_EQ(QDir(volumeTrash + S("/files")).entryList(QDir::Files, QDir::Name),
+            (QStringList{S("A.mp4"), S("A_Track1.srt"), S("B.mp4")}));
+  EXPECT_EQ(QDir(merged).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList());
+  const QString entry = logEntry();
+  EXPECT_FALSE(entry.contains(S("it was replaced"))) << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("it was changed"))) << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("KEPT"))) << entry.toStdString();
+  for (const char* video : {"A.mp4", "B.mp4"})
+    EXPECT_EQ(entry.count(S("-- Source video file DELETED after Processing - \"") + overlayVideos + S(video) + S("\"")), 1)
+        << entry.toStdString();
+  EXPECT_EQ(entry.count(S("-- Ancillary file moved to the trash - \"") + overlayVideos + S("A_Track1.srt\"")), 1)
+      << entry.toStdString();
+}
+
 // What the walk knows of a link: a link that now leads to another file is
 // another source, though the link itself is the same. A folder known with
 // what it holds names each entry that is not what it held, also below a
@@ -262,14 +358,15 @@ TEST(KnownSources, ALinkLeadingElsewhereAndAFoldersEntriesAreJudged) {
   known.add(dir + S("A.mp4"));
   known.addTree(dir + S("A_Attachments/"));
   EXPECT_EQ(known.changeAt(dir + S("A.mp4")), File_Change::Same);
-  EXPECT_TRUE(known.changesBelow(dir + S("A_Attachments"), dir + S("A_Attachments")).isEmpty());
+  EXPECT_TRUE(known.changesBelow(dir + S("A_Attachments")).isEmpty());
   EXPECT_EQ(known.changeAt(dir + S("A_Track1.ac3")), File_Change::Gone);
 
   // The link's target is swapped under it.
   ASSERT_TRUE(QFile::remove(dir + S("first.mp4")));
   ASSERT_TRUE(QFile::rename(dir + S("second.mp4"), dir + S("first.mp4")));
   EXPECT_EQ(known.changeAt(dir + S("A.mp4")), File_Change::Replaced);
-  EXPECT_TRUE(known.holds(dir + S("A.mp4"), dir + S("A.mp4")));  // the link entry itself is the one taken in
+  // The link entry itself is the one taken in.
+  EXPECT_TRUE(known.item(dir + S("A.mp4")).holds(dir + S("A.mp4"), Stamp_Fields::All));
 
   ASSERT_TRUE(QFile::remove(dir + S("A_Attachments/gone.txt")));
   ASSERT_TRUE(writeBytes(dir + S("A_Attachments/fonts/b.ttf"), "new"));
@@ -278,7 +375,7 @@ TEST(KnownSources, ALinkLeadingElsewhereAndAFoldersEntriesAreJudged) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("more");
   }
-  const auto changes = known.changesBelow(dir + S("A_Attachments/"), dir + S("A_Attachments"));
+  const auto changes = known.changesBelow(dir + S("A_Attachments/"));
   const QList<QPair<QString, File_Change>> expected = {{dir + S("A_Attachments/fonts/a.ttf"), File_Change::Changed},
                                                        {dir + S("A_Attachments/fonts/b.ttf"), File_Change::New}};
   auto sorted = changes;

@@ -145,8 +145,11 @@ TEST_F(WalkLogLines, AnOutputThatCannotGoToTheTrashIsNamedWithTheSystemsReason) 
   limit.reset();
   const QString entry = logEntry();
 
-  const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
-  ASSERT_EQ(left.size(), 1) << left.join(S(" ")).toStdString();
+  QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  // With its run's record beside it: a later walk finds it as a stopped run's.
+  ASSERT_EQ(left.size(), 2) << left.join(S(" ")).toStdString();
+  EXPECT_EQ(left[1], left[0].chopped(4) + S(".run"));
+  left.removeLast();
   const QString working = target + left[0];
   EXPECT_TRUE(left[0].startsWith(S(".ostrevin-"))) << left[0].toStdString();
   EXPECT_EQ(trashed(), QStringList());

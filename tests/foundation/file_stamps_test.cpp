@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace ostrevin;
 
@@ -30,6 +32,19 @@ bool takeTimeOf(const QString& path, const File_Stamp& stamp) {
   const timespec times[2] = {{0, UTIME_OMIT},
                              {static_cast<time_t>(stamp.modifiedNs / 1000000000), stamp.modifiedNs % 1000000000}};
   return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// The file system stamps a change with the coarse clock: a change made within
+// the same tick as the stamp taken would carry the very same times. Waits
+// (bounded) until that clock has passed the stamp's change time, so that a
+// change made now shows in it.
+void waitForTheClockToPass(const File_Stamp& stamp) {
+  for (int i = 0; i < 1000000; ++i) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec > stamp.statusChangedNs) return;
+    ::sched_yield();
+  }
 }
 
 const char* nameOf(File_Change change) {
@@ -88,6 +103,21 @@ TEST(FileStamp, TellsEveryOtherFileUnderTheNameFromTheOneThatWasThere) {
          ASSERT_TRUE(takeTimeOf(file, later));
        },
        File_Change::Changed},
+      {"written over in place, same size, its modification time set back", [&](const File_Stamp& was) {
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_EQ(f.write(QByteArray(bytes.size(), 'x')), bytes.size());
+         f.close();
+         ASSERT_TRUE(takeTimeOf(file, was));  // as touch -r, rsync --inplace -t or a tag editor that keeps the date
+         const File_Stamp now = Stamp_Of(file);
+         EXPECT_EQ(now.size, was.size);
+         EXPECT_EQ(now.modifiedNs, was.modifiedNs);
+       },
+       File_Change::Changed},
+      {"given other rights", [&](const File_Stamp&) {
+         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+       },
+       File_Change::Changed},
       {"made longer", [&](const File_Stamp& was) {
          QFile f(file);
          ASSERT_TRUE(f.open(QIODevice::Append));
@@ -111,10 +141,48 @@ TEST(FileStamp, TellsEveryOtherFileUnderTheNameFromTheOneThatWasThere) {
     ASSERT_TRUE(write(file, bytes));
     const File_Stamp was = Stamp_Of(file);
     ASSERT_TRUE(was.identity.known);
+    waitForTheClockToPass(was);
     c.change(was);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_STREQ(nameOf(Compare_Stamps(was, Stamp_Of(file))), nameOf(c.expected));
   }
+}
+
+// A rename moves the inode's change time (on the volumes that keep it), and
+// nothing else: after a move the file is judged by the fields a rename keeps,
+// and by every field where it stood. A file written to before the move is
+// told by those fields too.
+TEST(FileStamp, AfterAMoveTheFieldsARenameKeepsTellTheFile) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString file = tmp.path() + U("/Movie.mp4");
+  const QString moved = tmp.path() + U("/Trash/files/Movie.mp4");
+  ASSERT_TRUE(QDir().mkpath(tmp.path() + U("/Trash/files")));
+  EXPECT_EQ(Fields_Kept_By_A_Move_Into(tmp.path() + U("/Trash/files")), Stamp_Fields::Moved);
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "written to before the move" : "untouched");
+    QFile::remove(moved);
+    ASSERT_TRUE(write(file, "the bytes a run read"));
+    const File_Stamp was = Stamp_Of(file);
+    waitForTheClockToPass(was);
+    if (written) {
+      ASSERT_TRUE(write(file, "the bytes a tag editor wrote"));
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+    const File_Stamp now = Stamp_Of(moved);
+    EXPECT_STREQ(nameOf(Compare_Stamps(was, now, Stamp_Fields::Moved)), written ? "Changed" : "Same");
+    EXPECT_STREQ(nameOf(Compare_Stamps(was, now, Stamp_Fields::Kind_Size_Modified)), written ? "Changed" : "Same");
+    EXPECT_STREQ(nameOf(Compare_Stamps(was, now, Stamp_Fields::All)), "Changed");  // the rename moved the change time
+  }
+  // Another file in its place is another, also after a move; by kind, size
+  // and modification time alone it is another only where those differ.
+  ASSERT_TRUE(write(file, "one"));
+  const File_Stamp was = Stamp_Of(file);
+  ASSERT_TRUE(write(tmp.path() + U("/other"), "two"));
+  ASSERT_TRUE(takeTimeOf(tmp.path() + U("/other"), was));
+  const File_Stamp other = Stamp_Of(tmp.path() + U("/other"));
+  EXPECT_STREQ(nameOf(Compare_Stamps(was, other, Stamp_Fields::Moved)), "Replaced");
+  EXPECT_STREQ(nameOf(Compare_Stamps(was, other, Stamp_Fields::Kind_Size_Modified)), "Same");
 }
 
 // A folder is the same folder whatever comes and goes in it; a folder made

@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/paths.h"
@@ -272,9 +274,10 @@ TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
   }
 }
 
-// Qt's own trashing never returns when a .trashinfo file cannot be named: if
-// that ever reaches Qt again, the alarm ends the test program at once instead
-// of leaving it to the suite's time limit.
+// A trash move that tried new names for ever when a .trashinfo file cannot be
+// named (as Qt's own does) would never return: should that ever happen, the
+// alarm ends the test program at once instead of leaving it to the suite's
+// time limit.
 struct HangGuard {
   HangGuard() { ::alarm(60); }
   ~HangGuard() { ::alarm(0); }
@@ -390,6 +393,49 @@ TEST_F(Trash, AVolumeTrashGetsThePathRelativeToTheVolume) {
             QStringList{name + U(".trashinfo")});
 }
 
+// An administrator's "$top/.Trash" (a real folder with the sticky bit) holds
+// each user's trash of the volume, "$top/.Trash/$uid", made when missing;
+// one without the sticky bit, or a link, is passed over for "$top/.Trash-$uid".
+TEST_F(Trash, AnAdministratorsStickyTrashFolderTakesTheUsersTrash) {
+  if (const QString why = mountVolume(); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  const QString uid = QString::number(::getuid());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    QString trash;  // where the file goes, relative to the volume
+  };
+  const Case cases[] = {
+      {"sticky", [&] { ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/.Trash")).constData(), 01777), 0); },
+       U(".Trash/") + uid},
+      {"not sticky", [&] { ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/.Trash")).constData(), 0777), 0); },
+       U(".Trash-") + uid},
+      {"a link to a sticky folder",
+       [&] {
+         ASSERT_EQ(::mkdir(QFile::encodeName(volume + U("/shared")).constData(), 01777), 0);
+         ASSERT_TRUE(QFile::link(volume + U("/shared"), volume + U("/.Trash")));
+       },
+       U(".Trash-") + uid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& entry : QDir(volume).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+      if (!QFile::remove(volume + U("/") + entry)) QDir(volume + U("/") + entry).removeRecursively();
+    }
+    c.make();
+    if (HasFatalFailure()) return;
+    ::chmod(QFile::encodeName(volume + U("/shared")).constData(), 01777);
+    const QString file = volume + U("/Movie.mkv");
+    write(file, "video bytes");
+    QString error;
+    ASSERT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
+    EXPECT_EQ(read(volume + U("/") + c.trash + U("/files/Movie.mkv")), QByteArray("video bytes"));
+    EXPECT_EQ(infoPath(volume + U("/") + c.trash + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
+    EXPECT_EQ(QFileInfo(volume + U("/") + c.trash).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+  }
+}
+
 // On a full volume Qt makes the item's .trashinfo but cannot write into it,
 // and answers success. A trash entry without its complete .trashinfo is no
 // entry a trash application can show or restore: the item is put back where
@@ -456,7 +502,7 @@ TEST_F(Trash, AnEntryOverTheFileSizeLimitGivesTheSystemsReason) {
   QString error;
   bool moved = true;
   {
-    // Room for Qt's probe files (empty), none for the entry's text.
+    // Room for an empty file, none for the entry's text.
     const ScopedFileSizeLimit limit(16);
     ASSERT_TRUE(limit.lowered());
     moved = Delete_To_RecycleBin(file, &error);
@@ -489,7 +535,7 @@ TEST_F(Trash, ALeftoverProbeFileDoesNotBlockTheTrash) {
   QString error;
   EXPECT_TRUE(Delete_To_RecycleBin(file, &error)) << error.toStdString();
   EXPECT_EQ(read(trashFiles() + U("a.mkv")), QByteArray("video"));
-  // The probe of this call is gone again; the leftover is not the program's to remove.
+  // The leftover is not this call's to remove, and the call left nothing of its own.
   EXPECT_EQ(QDir(trashInfo()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{QFileInfo(leftover).fileName(), U("a.mkv.trashinfo")}));
 }
@@ -584,76 +630,150 @@ TEST_F(Trash, PatternDeleteTakesTheLiteralPrefixAndFilesOnly) {
   }
 }
 
-// The item is judged where it was set aside, beside its name: what goes to
-// the trash is what was judged, shown there under its own path; an item that
-// is not the one the caller knows goes back under its name as it was. The
-// folder it was set aside in goes in both cases.
+// The item is judged where it stands, with every field of its stamp, a
+// moment before it moves; it goes straight into the trash, shown there under
+// its own path, and is judged once more where it stands there, with the
+// fields a rename keeps. An item that is not the one the caller knows at its
+// name never moves; one found otherwise in the trash goes back under its name
+// as it was, its trash entry removed. No folder is made beside it.
 TEST_F(Trash, OnlyTheItemTheCallerKnowsGoesAndAnotherTakesBackItsName) {
-  for (const bool folder : {false, true}) {
-    for (const bool theOne : {true, false}) {
-      SCOPED_TRACE(std::string(folder ? "folder" : "file") + (theOne ? ", the one" : ", another"));
-      QDir(work).removeRecursively();
-      QDir(data).removeRecursively();
-      QDir().mkpath(work);
-      const QString item = work + U("/Movie_Track1.ac3");
-      const QString content = folder ? item + U("/cover.png") : item;
-      if (folder) QDir().mkpath(item);
-      write(content, "the bytes");
-      QString heldAt;
-      QByteArray heldBytes;
-      QString error;
-      const Trash_Outcome outcome = Delete_To_RecycleBin_If(
-          item,
-          [&](const QString& held) {
-            heldAt = held;
-            heldBytes = read(folder ? held + U("/cover.png") : held);
-            return theOne;
-          },
-          &error);
-      EXPECT_EQ(outcome, theOne ? Trash_Outcome::Moved : Trash_Outcome::Kept);
-      EXPECT_EQ(error, QString());
-      // Judged away from its name, as it was.
-      EXPECT_NE(heldAt, item);
-      EXPECT_EQ(QFileInfo(heldAt).fileName(), U("Movie_Track1.ac3"));
-      EXPECT_EQ(heldBytes, QByteArray("the bytes"));
-      EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                theOne ? QStringList() : QStringList{U("Movie_Track1.ac3")});
-      if (theOne) {
-        EXPECT_EQ(read(trashFiles() + (folder ? U("Movie_Track1.ac3/cover.png") : U("Movie_Track1.ac3"))),
-                  QByteArray("the bytes"));
-        EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie_Track1.ac3.trashinfo"))), item);
-      } else {
-        EXPECT_EQ(read(content), QByteArray("the bytes"));
-        EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie_Track1.ac3")));
-      }
+  struct Case {
+    bool folder;
+    bool atItsName;  // the judge's answer where the item stands
+    bool inTrash;    // and where it stands in the trash
+  };
+  const Case cases[] = {{false, true, true},  {false, false, true}, {false, true, false},
+                        {true, true, true},   {true, false, true},  {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder ? "folder" : "file") + (c.atItsName ? ", the one at its name" : ", another at its name") +
+                 (c.inTrash ? ", the one in the trash" : ", another in the trash"));
+    QDir(work).removeRecursively();
+    QDir(data).removeRecursively();
+    QDir().mkpath(work);
+    const QString item = work + U("/Movie_Track1.ac3");
+    const QString content = c.folder ? item + U("/cover.png") : item;
+    if (c.folder) QDir().mkpath(item);
+    write(content, "the bytes");
+    QList<QPair<QString, Stamp_Fields>> asked;
+    QList<QByteArray> seen;
+    QStringList besideIt;
+    QString error;
+    const Trash_Outcome outcome = Delete_To_RecycleBin_If(
+        item,
+        [&](const QString& at, Stamp_Fields fields) {
+          asked.append({at, fields});
+          seen << read(c.folder ? at + U("/cover.png") : at);
+          besideIt << QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+          return asked.size() == 1 ? c.atItsName : c.inTrash;
+        },
+        &error);
+    const bool moved = c.atItsName && c.inTrash;
+    EXPECT_EQ(outcome, moved ? Trash_Outcome::Moved : Trash_Outcome::Kept);
+    EXPECT_EQ(error, QString());
+    // First where it stands, every field; then in the trash, under its name there.
+    ASSERT_EQ(asked.size(), c.atItsName ? 2 : 1);
+    EXPECT_EQ(asked[0].first, item);
+    EXPECT_EQ(asked[0].second, Stamp_Fields::All);
+    if (c.atItsName) {
+      EXPECT_EQ(asked[1].first, trashFiles() + U("Movie_Track1.ac3"));
+      EXPECT_EQ(asked[1].second, Stamp_Fields::Moved);  // a plain volume: a rename keeps all but the change time
+    }
+    for (const QByteArray& bytes : seen) EXPECT_EQ(bytes, QByteArray("the bytes"));
+    // Nothing was ever made beside it.
+    for (const QString& entry : besideIt) EXPECT_TRUE(entry == U("Movie_Track1.ac3")) << entry.toStdString();
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              moved ? QStringList() : QStringList{U("Movie_Track1.ac3")});
+    if (moved) {
+      EXPECT_EQ(read(trashFiles() + (c.folder ? U("Movie_Track1.ac3/cover.png") : U("Movie_Track1.ac3"))),
+                QByteArray("the bytes"));
+      EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie_Track1.ac3.trashinfo"))), item);
+    } else {
+      EXPECT_EQ(read(content), QByteArray("the bytes"));
+      EXPECT_EQ(filesBelow(data + U("/Trash")), QStringList());  // no item, no entry
     }
   }
 }
 
-// An item that is not the one known and finds its name taken meanwhile never
-// takes the new file's place: both stay, and the error says where it is.
-TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysWhereItWasSetAside) {
+// An item found otherwise in the trash whose name was taken again meanwhile
+// never takes the new file's place: both stay, it in the trash with its
+// whole entry, and the error says where it is.
+TEST_F(Trash, AnItemThatCannotTakeBackItsNameStaysInTheTrashAndIsNamed) {
   const QString item = work + U("/Movie.mp4");
   write(item, "the video a run read");
-  QString heldAt;
   QString error;
   const Trash_Outcome outcome = Delete_To_RecycleBin_If(
       item,
-      [&](const QString& held) {
-        heldAt = held;
+      [&](const QString& at, Stamp_Fields) {
+        if (at == item) return true;
         write(item, "a new file under the name");
         return false;
       },
       &error);
   EXPECT_EQ(outcome, Trash_Outcome::Failed);
   EXPECT_EQ(read(item), QByteArray("a new file under the name"));
-  EXPECT_EQ(read(heldAt), QByteArray("the video a run read"));
+  EXPECT_EQ(read(trashFiles() + U("Movie.mp4")), QByteArray("the video a run read"));
+  EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + U("Movie.mp4.trashinfo"))), item);
   EXPECT_TRUE(error.contains(U("Could not move \"%1\" to the trash: it is not the item it was, and it could not take "
                                "back its name (")
                                  .arg(item)))
       << error.toStdString();
-  EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(heldAt))) << error.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(trashFiles() + U("Movie.mp4")));
+  EXPECT_TRUE(error.contains(U("; it is in \"%1\"").arg(trashFiles() + U("Movie.mp4")))) << error.toStdString();
+}
+
+// A program killed at any moment while it moves items to the trash leaves
+// each item under its own name or in the trash with its complete entry:
+// never anywhere the user cannot see it. A child process trashes the items
+// one after the other (files and folders, each judged) and is killed once
+// the trash holds a given number of them; what it left is looked at.
+TEST_F(Trash, AKillAtAnyMomentLeavesEachItemUnderItsNameOrInTheTrashWhole) {
+  constexpr int kItems = 40;
+  for (const int killAfter : {1, 7, 15, 22, 31}) {
+    SCOPED_TRACE(killAfter);
+    QDir(work).removeRecursively();
+    QDir(data).removeRecursively();
+    QDir().mkpath(work);
+    QDir().mkpath(trashFiles());
+    QStringList names;
+    for (int i = 0; i < kItems; ++i) {
+      const QString name = U("Item %1").arg(i, 2, 10, QLatin1Char('0')) + (i % 2 ? U(".mkv") : QString());
+      names << name;
+      if (i % 2) {
+        write(work + U("/") + name, QByteArray::number(i));
+      } else {
+        QDir().mkpath(work + U("/") + name);
+        write(work + U("/") + name + U("/cover.png"), QByteArray::number(i));
+      }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (const QString& name : std::as_const(names))
+        Delete_To_RecycleBin_If(work + U("/") + name, [](const QString&, Stamp_Fields) { return true; });
+      ::_exit(0);
+    }
+    for (int i = 0; i < 100000 && QDir(trashFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() < killAfter;
+         ++i)
+      ::usleep(100);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const QStringList inTrash = QDir(trashFiles()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_GE(inTrash.size(), killAfter);
+    for (const QString& name : std::as_const(names)) {
+      const bool atItsName = QFileInfo::exists(work + U("/") + name);
+      EXPECT_NE(atItsName, inTrash.contains(name)) << name.toStdString();
+    }
+    // Nothing else beside the items, and every item in the trash has its whole entry.
+    for (const QString& entry : QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      EXPECT_TRUE(names.contains(entry)) << entry.toStdString();
+    for (const QString& name : inTrash) {
+      const QByteArray info = read(trashInfo() + name + U(".trashinfo"));
+      EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=") && info.contains("\nDeletionDate=") && info.endsWith("\n"))
+          << name.toStdString() << ": " << info.toStdString();
+      EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(trashInfo() + name + U(".trashinfo"))), work + U("/") + name);
+    }
+  }
 }
 
 TEST_F(Trash, PatternDeleteReportsFilesThatStayed) {

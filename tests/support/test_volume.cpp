@@ -30,6 +30,23 @@ QString Mount_Test_Volume(const QString& volume, const char* size) {
 
 QString Mount_Test_Ramfs(const QString& volume) { return mountOwn(volume, "ramfs", "mode=0755"); }
 
+QString Mount_Test_Overlay(const QString& lower, const QString& scratch, const QString& merged) {
+  if (const QString why = Mount_Test_Volume(scratch, "64m"); !why.isEmpty()) return why;
+  const QString upper = scratch + QStringLiteral("/upper");
+  const QString work = scratch + QStringLiteral("/work");
+  QDir().mkpath(upper);
+  QDir().mkpath(work);
+  QDir().mkpath(merged);
+  const QByteArray options = "lowerdir=" + QFile::encodeName(lower) + ",upperdir=" + QFile::encodeName(upper) +
+                             ",workdir=" + QFile::encodeName(work);
+  if (::mount("overlay", QFile::encodeName(merged).constData(), "overlay", 0, options.constData()) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    Unmount_Test_Volume(scratch);
+    return why;
+  }
+  return {};
+}
+
 void Unmount_Test_Volume(const QString& volume) { ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH); }
 
 bool Fill_Test_Volume(const QString& path) {

@@ -17,6 +17,12 @@ QString Mount_Test_Volume(const QString& volume, const char* size = "1m");
 QString Mount_Test_Ramfs(const QString& volume);
 void Unmount_Test_Volume(const QString& volume);
 
+// Mounts an overlay (as live systems and containers have) at merged (made
+// here): lower is its lower layer, as it stands; the upper and work folders
+// lie on a tmpfs of the test's own mounted at scratch. "" when it is
+// mounted, else why not. Unmount merged, then scratch.
+QString Mount_Test_Overlay(const QString& lower, const QString& scratch, const QString& merged);
+
 // Fills the volume's free space with the file at path; true when the volume
 // is full (a further write fails with "No space left on device").
 bool Fill_Test_Volume(const QString& path);
