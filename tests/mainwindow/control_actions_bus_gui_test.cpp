@@ -40,24 +40,9 @@ using ostrevin::test::StartedProgram;
 
 namespace {
 
-// Lets run what the program has queued until now (what it does once it has
-// answered a call): a call queued behind it has run.
-void letQueuedRun() {
-  bool reached = false;
-  QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
-  EXPECT_TRUE(ostrevin::test::bus::waitFor([&reached] { return reached; }, 20000));
-}
-
 const char* kChildTest = "ControlActionsBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// A value of the settings file as it was saved ("" when the key is missing).
-QString savedValue(const QByteArray& ini, const QString& key) {
-  for (const QString& line : QString::fromUtf8(ini).split(u("\r\n")))
-    if (line.startsWith(key + u("="))) return line.mid(key.size() + 1);
-  return {};
-}
 
 // The parent: the child below on a virtual X server in a D-Bus session.
 TEST(ControlActionsBus, EveryKindOfControlTakesTheUsersRoad) {

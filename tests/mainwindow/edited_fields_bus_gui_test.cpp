@@ -40,13 +40,6 @@ const char* kChildTest = "EditedFieldsBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// A value of the settings file as it was saved ("" when the key is missing).
-QString savedValue(const QByteArray& ini, const QString& key) {
-  for (const QString& line : QString::fromUtf8(ini).split(u("\r\n")))
-    if (line.startsWith(key + u("="))) return line.mid(key.size() + 1);
-  return {};
-}
-
 // Where the first audio stream of a file starts, in seconds, as ffprobe reads
 // it; -1 when it cannot be read.
 double audioStart(const QString& file) {

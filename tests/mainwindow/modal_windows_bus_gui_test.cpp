@@ -50,13 +50,6 @@ const char* kChildTest = "ModalWindowsBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Lets run what the program has queued until now: a call queued behind it has run.
-void letQueuedRun() {
-  bool reached = false;
-  QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
-  EXPECT_TRUE(waitFor([&reached] { return reached; }, 20000));
-}
-
 // The seams of the test's program, except that a message box is the real
 // box of the Qt seams, in which the test acts once it is the focus window
 // (a box still open 30 s after it showed fails the test and is closed).

@@ -193,6 +193,18 @@ bool waitFor(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+void letQueuedRun() {
+  bool reached = false;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(waitFor([&reached] { return reached; }, 20000));
+}
+
+QString savedValue(const QByteArray& ini, const QString& key) {
+  for (const QString& line : QString::fromUtf8(ini).split(u("\r\n")))
+    if (line.startsWith(key + u("="))) return line.mid(key.size() + 1);
+  return {};
+}
+
 QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {
   QDBusPendingCall pending = bus.asyncCall(call, ms);
   waitFor([&] { return pending.isFinished(); }, ms + 500);

@@ -91,6 +91,11 @@ class Listener : public QObject {
 
 // Lets events through until done() holds or the time is up.
 bool waitFor(const std::function<bool()>& done, int ms);
+// Lets run what the program has queued until now (what it does once it has
+// answered a call): a call queued behind it has run (a failure after 20 s).
+void letQueuedRun();
+// A value of the settings file as it was saved ("" when the key is missing).
+QString savedValue(const QByteArray& ini, const QString& key);
 
 // A call on the accessibility bus whose answer is awaited with the events let
 // through (the program answers from this very thread), for at most ms.
