@@ -771,7 +771,7 @@ TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHas
   const QString go = folder.file(QStringLiteral("go"));
   QString error;
   ASSERT_TRUE(folder.prepareRun(QStringLiteral("/usr/bin/mkvmerge \"$@\"; code=$?; echo run >> '%1'; "
-                                               "while [ ! -e '%2' ]; do sleep 0.05; done; exit $code")
+                                               "i=0; while [ ! -e '%2' ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i+1)); done; exit $code")
                                     .arg(started, go),
                                 error))
       << error.toStdString();

@@ -100,14 +100,6 @@ QStringList heldState(forms::StartformModel& f) {
   return state;
 }
 
-// The program's windows that show, besides the main window.
-QStringList otherWindowsShown(QWidget* main) {
-  QStringList shown;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != main && w->isVisible()) shown << w->objectName() + u(" ") + QString::fromLatin1(w->metaObject()->className());
-  return shown;
-}
-
 TEST(MenuItemsBus, AHeldRunTakesNoMenuItemOverTheBus) {
   ASSERT_TRUE(test::Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());

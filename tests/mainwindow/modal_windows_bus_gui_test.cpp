@@ -158,14 +158,6 @@ QStringList heldState(forms::StartformModel& f) {
   return state;
 }
 
-// The program's windows that show, besides the main window.
-QStringList windowsShown(QWidget* main) {
-  QStringList shown;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != main && w->isVisible()) shown << w->objectName() + u(" ") + QString::fromLatin1(w->metaObject()->className());
-  return shown;
-}
-
 TEST(ModalWindowsBus, TheWindowUnderAModalWindowTakesNoActionOverTheBus) {
   ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
@@ -231,7 +223,7 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
     const QStringList stateBefore = heldState(f);
     const QMap<QString, QByteArray> programBefore = filesIn(program.folder());
     const QMap<QString, QByteArray> targetBefore = filesIn(target);
-    const QStringList shownBefore = windowsShown(&program.window());
+    const QStringList shownBefore = otherWindowsShown(&program.window());
     const int callsBefore = static_cast<int>(program.seams().calls.size());
     const QString finishedBefore = f.lbl_ProgressFinished->caption();
     focusUnder = f.activeControl();
@@ -276,7 +268,7 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
         << "the field shows its model";
     EXPECT_EQ(f.activeControl(), focusBefore);
     EXPECT_EQ(static_cast<int>(program.seams().calls.size()), callsBefore) << "no dialog, box or help opened";
-    EXPECT_EQ(windowsShown(&program.window()), shownBefore) << "no second window";
+    EXPECT_EQ(otherWindowsShown(&program.window()), shownBefore) << "no second window";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
     EXPECT_TRUE(program.window().isVisible());
     EXPECT_FALSE(foundation().g_Unloading);

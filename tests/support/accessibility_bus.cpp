@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -203,6 +204,13 @@ QString savedValue(const QByteArray& ini, const QString& key) {
   for (const QString& line : QString::fromUtf8(ini).split(u("\r\n")))
     if (line.startsWith(key + u("="))) return line.mid(key.size() + 1);
   return {};
+}
+
+QStringList otherWindowsShown(QWidget* main) {
+  QStringList shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != main && w->isVisible()) shown << w->objectName() + u(" ") + QString::fromLatin1(w->metaObject()->className());
+  return shown;
 }
 
 QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {

@@ -96,6 +96,8 @@ bool waitFor(const std::function<bool()>& done, int ms);
 void letQueuedRun();
 // A value of the settings file as it was saved ("" when the key is missing).
 QString savedValue(const QByteArray& ini, const QString& key);
+// The program's windows that show, besides the main window (name and class each).
+QStringList otherWindowsShown(QWidget* main);
 
 // A call on the accessibility bus whose answer is awaited with the events let
 // through (the program answers from this very thread), for at most ms.
