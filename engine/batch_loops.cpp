@@ -175,9 +175,16 @@ QString probeFailure() {
 const QString kNotBuilt = QStringLiteral("its mkvmerge argument list could not be built");
 const QString kGone = QStringLiteral("it is gone");
 
-// Why a started mkvmerge run left its video not processed.
+// Why a started mkvmerge run left its video not processed. A file that
+// mkvmerge said it opened for writing and that is not there when the run
+// ended vanished (someone took it meanwhile): mkvmerge made it.
 QString runFailure(const QString& output, bool split) {
   if (!mkvmergeSucceeded()) return mkvmergeFailure();
+  if (foundation().g_MkvmergeOutput.ToString().contains(QStringLiteral("has been opened for writing"), Qt::CaseInsensitive))
+    return split ? QStringLiteral("the parts of its output file ") + quoted(output) +
+                       QStringLiteral(" vanished before they could take their final names")
+                 : QStringLiteral("its output file ") + quoted(output) +
+                       QStringLiteral(" vanished before it could take its final name");
   return (split ? QStringLiteral("mkvmerge made no part of the output file ") : QStringLiteral("mkvmerge made no output file ")) +
          quoted(output);
 }
@@ -507,23 +514,25 @@ QString gatherAttachments(const QString& baseName, Known_Sources& known, SharedA
 // The files of a run that did not finish well (it was halted, or mkvmerge
 // failed: exit code 2, or a crash), or whose final names were refused, go to
 // the trash, each shown there and named in the log under its final name, at
-// every verbosity. A file that cannot go stays under its working name, and
-// the log says where.
-void trashWorkingFiles(const Working_Output& work, const QString& why) {
+// every verbosity: as unfinished, or as finished (whole) when mkvmerge
+// finished them well. A file that cannot go stays under its working name,
+// and the log says where.
+void trashWorkingFiles(const Working_Output& work, const QString& why, bool finished = false) {
   // The looks and moves run on a short-lived thread while the window's
   // events run, on a copy of the names.
   const Working_Output names = work.namesOnly();
   const QString reason = why;
+  const QString what = finished ? QStringLiteral("Finished output file") : QStringLiteral("Unfinished output file");
   QStringList notes;
-  platform::Wait_With_Events([&names, &reason, &notes] {
+  platform::Wait_With_Events([&names, &reason, &what, &notes] {
     for (const QString& file : names.files()) {
       const QString finalName = names.finalNameOf(file);
       QString error;
       if (Delete_To_RecycleBin_As(file, finalName, &error)) {
-        notes << QStringLiteral("-- Unfinished output file moved to the trash, ") + reason + QStringLiteral(" - ") +
+        notes << QStringLiteral("-- ") + what + QStringLiteral(" moved to the trash, ") + reason + QStringLiteral(" - ") +
                      quoted(finalName);
       } else {
-        notes << QStringLiteral("-- Unfinished output file KEPT, it could not be moved to the trash - ") +
+        notes << QStringLiteral("-- ") + what + QStringLiteral(" KEPT, it could not be moved to the trash - ") +
                      quoted(finalName) + QStringLiteral(", left as ") + quoted(file);
         notes << Trash_Failure_Lines(error);
       }
@@ -707,7 +716,7 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
     const QString refusal = Output_Refusal(finalName, videoFile, sources, written);
     if (!refusal.isEmpty()) {
       skipVideo(refusal, videoFile);
-      trashWorkingFiles(work, QStringLiteral("its final name was refused"));
+      trashWorkingFiles(work, QStringLiteral("its final name was refused"), true);
       return false;
     }
   }
@@ -717,8 +726,10 @@ bool takeFinalNames(const Working_Output& work, const QString& videoFile, const 
                   System_Error_Text(taken.error) + QLatin1Char(')'),
               videoFile);
     engine().g_DeletionNotes << taken.notes;
-    trashWorkingFiles(work, files.size() > 1 ? QStringLiteral("not every part could take its final name")
-                                             : QStringLiteral("its final name could not be given"));
+    trashWorkingFiles(work,
+                      files.size() > 1 ? QStringLiteral("not every part could take its final name")
+                                       : QStringLiteral("its final name could not be given"),
+                      true);
     return false;
   }
   engine().g_DeletionNotes << taken.notes;
@@ -753,6 +764,11 @@ Guarded_Run leaveMovedRun(Working_Output& work, const QString& now, const QStrin
     if (!finished) {
       trashWorkingFiles(work, unfinishedWhy());
     } else {
+      // The log names them the user's to keep: a later walk leaves them too.
+      platform::Wait_With_Events([&work] {
+        work.markHanded();
+        return 0;
+      });
       for (const QString& file : work.files())
         engine().g_DeletionNotes << QStringLiteral("-- Output file LEFT under its working name, the target folder moved - ") +
                                         quoted(work.finalNameOf(file)) + QStringLiteral(", left as ") + quoted(file);
@@ -838,6 +854,12 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   bool named = false;
   finals.clear();
   if (started && mkvmergeSucceeded()) {
+    // The record keeps what mkvmerge made, whole, before any of it moves: a
+    // run stopped while its files take their final names is known again.
+    platform::Wait_With_Events([&work] {
+      work.markFinished();
+      return 0;
+    });
     named = takeFinalNames(work, videoFile, sources, written, finals);
     if (!named && !f.g_Halt) return Guarded_Run::Skipped;
     if (named && split)
@@ -942,7 +964,7 @@ void Log_Unreadable_File_Names(const QString& folder) {
   Log_File_Results();
 }
 
-void Find_Walk_Leftovers() {
+bool Find_Walk_Leftovers() {
   const FoundationState& f = foundation();
   QStringList paths = walkFolders();
   // Also where attachments come from when this walk takes none: a source set aside there is the user's.
@@ -956,8 +978,10 @@ void Find_Walk_Leftovers() {
                                path == f.g_TargetPath && !alsoSource};
   }
   EngineState& e = engine();
-  e.g_LeftoverNotes << Clear_Leftovers(folders);  // after any not yet logged
+  bool putBack = false;
+  e.g_LeftoverNotes << Clear_Leftovers(folders, &putBack);  // after any not yet logged
   e.g_LeftoversFound = true;
+  return putBack;
 }
 
 void Log_Walk_Leftovers() {

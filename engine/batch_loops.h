@@ -123,8 +123,9 @@ bool Walk_Left_Videos();
 // stopped run of the program left there (engine/leftovers.h), deals with it,
 // and keeps the log lines for the walk's entry. The Run handler asks before
 // it lists the videos, so that a video put back is among them; a walk that
-// was not preceded by it asks at its start, before its listing.
-void Find_Walk_Leftovers();
+// was not preceded by it asks at its start, before its listing. True when a
+// set-aside item went back under its name (a video may be among them).
+bool Find_Walk_Leftovers();
 // Adds the kept lines to the run's log (Log_File_Results), at every
 // verbosity, and forgets them.
 void Log_Walk_Leftovers();

@@ -27,11 +27,13 @@ struct Leftover_Folder {
   bool outputsOnly = false;  // the walk's target folder, which is none of the folders of its sources
 };
 
-// Looks through the folders (each once) and deals with what it finds as
-// above; answers the log lines, in order. All of its file-system work runs
-// on a short-lived thread (platform::Wait_With_Events) while the calling
-// thread's events run: for callers guarded against being entered again.
-QStringList Clear_Leftovers(const QList<Leftover_Folder>& folders);
+// Looks through the folders (each once, listed once for all the runs found
+// there) and deals with what it finds as above; answers the log lines, in
+// order, and with putBack whether a set-aside item went back under its name
+// (a video among them). All of its file-system work runs on a short-lived
+// thread (platform::Wait_With_Events) while the calling thread's events run:
+// for callers guarded against being entered again.
+QStringList Clear_Leftovers(const QList<Leftover_Folder>& folders, bool* putBack = nullptr);
 
 // The log lines for the failure lines of a move to the trash ("-- NOT
 // DELETED: ..." each).

@@ -140,13 +140,41 @@ bool standsAt(int fd, const QByteArray& path) {
          open.st_ino == named.st_ino;
 }
 
-// The entries of the folder whose names begin with the stem, but the record.
-QStringList entriesOfStem(const QString& folder, const QString& stem) {
-  QStringList found;
-  const QString record = Run_Record_Name(stem);
-  for (const QString& entry : folderEntries(folder))
-    if (entry.startsWith(stem) && entry != record) found << entry;
-  return found;
+// The record's marks: "<key>0" written whole, each mark one byte set to "1" in place.
+constexpr char kFinishedKey[] = "Finished=";
+constexpr char kHandedKey[] = "Handed=";
+// The most of a record that is read.
+constexpr qint64 kRecordMost = qint64{1} << 20;
+
+// A file's stamp as a record line keeps it, and back.
+QByteArray stampText(const File_Stamp& stamp) {
+  return QByteArray::number(stamp.identity.device) + ' ' + QByteArray::number(stamp.identity.inode) + ' ' +
+         QByteArray::number(stamp.kind) + ' ' + QByteArray::number(stamp.size) + ' ' +
+         QByteArray::number(stamp.modifiedNs) + ' ' + QByteArray::number(stamp.bornNs) + ' ' +
+         QByteArray::number(stamp.generation);
+}
+bool stampFromText(const QList<QByteArray>& fields, File_Stamp& stamp) {
+  if (fields.size() != 7) return false;
+  bool ok[7] = {};
+  stamp.identity.device = fields[0].toULongLong(&ok[0]);
+  stamp.identity.inode = fields[1].toULongLong(&ok[1]);
+  stamp.identity.known = true;
+  stamp.kind = fields[2].toUInt(&ok[2]);
+  stamp.size = fields[3].toLongLong(&ok[3]);
+  stamp.modifiedNs = fields[4].toLongLong(&ok[4]);
+  stamp.bornNs = fields[5].toLongLong(&ok[5]);
+  stamp.generation = fields[6].toLongLong(&ok[6]);
+  return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
+}
+
+// A final name a record may give: a plain name of one entry of its folder
+// (not "." or "..", no "/", no control character, such as a line break or
+// a NUL that a percent sign wrote).
+bool plainName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+    return c == QLatin1Char('/') || c.category() == QChar::Other_Control;
+  });
 }
 
 }  // namespace
@@ -160,13 +188,14 @@ Working_Output::Working_Output(const QString& finalOutput, bool split) : m_final
   m_finalStem = finalOutput.left(finalOutput.size() - extension.size());
   m_extension = workingExtension(finalOutput.mid(slash + 1));
   if (m_folder.isEmpty()) return;
-  // A merge run writes one name; a split run's parts may take any number.
-  const QStringList entries = split ? folderEntries(m_folder) : QStringList();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const QString stem = QStringLiteral(".ostrevin-") + randomTag();
-    const bool taken = std::any_of(entries.cbegin(), entries.cend(),
-                                   [&stem](const QString& entry) { return entry.startsWith(stem, Qt::CaseInsensitive); });
-    if (taken || entryExists(m_folder + stem + m_extension)) continue;
+    // Its record's O_EXCL name reserves the stem; the names the run writes
+    // first must be free too (a volume that ignores letter case finds them
+    // in any case).
+    if (entryExists(m_folder + stem + m_extension) ||
+        (split && entryExists(m_folder + stem + QStringLiteral("-001") + m_extension)))
+      continue;
     if (!makeRecord(stem) && errno == EEXIST) continue;
     m_stem = stem;
     return;
@@ -180,7 +209,10 @@ Working_Output::Working_Output(Working_Output&& other) noexcept
       m_stem(std::move(other.m_stem)),
       m_extension(std::move(other.m_extension)),
       m_split(other.m_split),
-      m_record(std::exchange(other.m_record, -1)) {}
+      m_record(std::exchange(other.m_record, -1)),
+      m_finishedAt(other.m_finishedAt),
+      m_handedAt(other.m_handedAt),
+      m_parts(other.m_parts) {}
 
 Working_Output Working_Output::namesOnly() const {
   Working_Output names;
@@ -190,6 +222,7 @@ Working_Output Working_Output::namesOnly() const {
   names.m_stem = m_stem;
   names.m_extension = m_extension;
   names.m_split = m_split;
+  names.m_parts = m_parts;
   return names;
 }
 
@@ -200,15 +233,24 @@ Working_Output::~Working_Output() {
 bool Working_Output::makeRecord(const QString& stem) {
   const QByteArray path = QFile::encodeName(m_folder + Run_Record_Name(stem));
   const QString outputName = m_finalOutput.mid(m_folder.size());
-  const QByteArray content = QByteArray(kRecordHead) + "Output=" +
-                             QUrl::toPercentEncoding(QFile::encodeName(outputName)) + "\nSplit=" +
-                             (m_split ? "1" : "0") + "\n";
+  // The record's text for the open file, whose volume says whether its lock
+  // reaches every program that writes there; the marks' places are kept.
+  const auto contentFor = [this, &outputName](int fd) {
+    QByteArray content = QByteArray(kRecordHead) + "Output=" + QUrl::toPercentEncoding(QFile::encodeName(outputName)) +
+                         "\nSplit=" + (m_split ? "1" : "0") + "\nLocks=" + (Locks_Reach_Every_Writer(fd) ? "1" : "0") +
+                         "\n" + kFinishedKey;
+    m_finishedAt = content.size();
+    content += QByteArray("0\n") + kHandedKey;
+    m_handedAt = content.size();
+    content += "0\n";
+    return content;
+  };
   // Made whole without a name, locked, and only then named: no walk ever
   // finds it unlocked or part written.
   int fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd >= 0) {
     lockWhole(fd);  // a volume without locks: the record still names the run's files
-    if (writeWhole(fd, content)) {
+    if (writeWhole(fd, contentFor(fd))) {
       const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
       if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0 ||
           (errno != EEXIST && ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)) {
@@ -234,29 +276,95 @@ bool Working_Output::makeRecord(const QString& stem) {
     errno = EEXIST;
     return false;
   }
-  if (!writeWhole(fd, content)) {
+  if (!writeWhole(fd, contentFor(fd))) {
     // No room for it: the run goes on without a record.
     ::unlink(path.constData());
     ::close(fd);
+    m_finishedAt = m_handedAt = -1;
     return true;
   }
   m_record = fd;
   return true;
 }
 
+void Working_Output::markAt(qint64 at) const {
+  if (m_record < 0 || at < 0) return;
+  ssize_t written = 0;
+  do written = ::pwrite(m_record, "1", 1, static_cast<off_t>(at));
+  while (written < 0 && errno == EINTR);
+}
+
+void Working_Output::markFinished() const {
+  if (m_record < 0 || m_finishedAt < 0) return;
+  QByteArray lines;
+  for (const QString& file : files()) {
+    const File_Stamp stamp = Stamp_Of(file);
+    if (stamp.identity.known)
+      lines += "Made=" + QUrl::toPercentEncoding(QFile::encodeName(file.mid(m_folder.size()))) + ' ' +
+               stampText(stamp) + '\n';
+  }
+  // The stamps first, after the record's text; only then the mark. A record
+  // that cannot take them (a full volume) is not marked.
+  struct stat record {};
+  if (::fstat(m_record, &record) != 0) return;
+  for (qint64 at = 0; at < lines.size();) {
+    const ssize_t written = ::pwrite(m_record, lines.constData() + at, static_cast<size_t>(lines.size() - at),
+                                     static_cast<off_t>(record.st_size + at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    at += written;
+  }
+  markAt(m_finishedAt);
+}
+
+void Working_Output::markHanded() const { markAt(m_handedAt); }
+
+QString Working_Output::partPath(qint64 n) const {
+  return m_folder + m_stem + QLatin1Char('-') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + m_extension;
+}
+
+QString Working_Output::asideNameOf(const QString& workingFile) { return workingFile + QLatin1String(kEarlierSuffix); }
+
 void Working_Output::dropRecord() const {
-  if (m_record < 0 || !entriesOfStem(m_folder, m_stem).isEmpty()) return;
+  if (m_record < 0) return;
+  // The names the run may have made: its output, or its parts (as far as a
+  // look at them went, and on while there are more), each with the name its
+  // earlier file waits under.
+  const auto made = [](const QString& file) { return entryExists(file) || entryExists(asideNameOf(file)); };
+  if (!m_split) {
+    if (made(m_folder + name())) return;
+  } else {
+    const qint64 seen = m_parts->load();
+    for (qint64 n = 1; n <= seen + 1; ++n)
+      if (made(partPath(n))) return;
+  }
   const QByteArray path = QFile::encodeName(m_folder + Run_Record_Name(m_stem));
   if (standsAt(m_record, path)) ::unlink(path.constData());
 }
 
-Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordName)
+Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordName, const QStringList& entries)
     : m_record(folder + recordName) {
   m_work.m_folder = folder;
   m_work.m_stem = recordName.chopped(4);
+  for (const QString& entry : entries)
+    if (entry != recordName) m_entries << entry;
+  m_entries.sort();
   const int fd = ::open(QFile::encodeName(m_record).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     m_why = System_Error_Text(errno);
+    return;
+  }
+  // Only the user's own record, which no one else may have written.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    m_why = QStringLiteral("its run record is not a plain file");
+    return;
+  }
+  if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    ::close(fd);
+    m_why = info.st_uid != ::geteuid() ? QStringLiteral("its run record belongs to another user")
+                                       : QStringLiteral("other users may write its run record");
     return;
   }
   const int locked = lockWhole(fd);
@@ -268,47 +376,95 @@ Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordN
       m_why = System_Error_Text(locked);
     return;
   }
-  m_work.m_record = fd;
-  m_state = State::Stopped;
-  QByteArray content(4096, '\0');
+  // A lock that is free here may be held on another road to the same files.
+  if (!Locks_Reach_Every_Writer(fd)) {
+    ::close(fd);
+    m_why = QStringLiteral("its run record lies on a volume whose locks may not reach every program that writes there");
+    return;
+  }
+  QByteArray content(static_cast<qsizetype>(std::min<qint64>(info.st_size, kRecordMost)), '\0');
   const ssize_t got = ::pread(fd, content.data(), static_cast<size_t>(content.size()), 0);
   content.truncate(std::max<ssize_t>(got, 0));
-  if (!content.startsWith(kRecordHead) || !content.endsWith('\n')) return;
+  // Whole lines only: a line cut by a stop part way is no line.
+  content.truncate(content.lastIndexOf('\n') + 1);
+  if (content.startsWith(kRecordHead)) {
+    for (const QByteArray& line : content.split('\n')) {
+      if (line == "Locks=0") {
+        // The run took its lock where other programs may not see it.
+        ::close(fd);
+        m_why = QStringLiteral("its run took its lock on a volume whose locks may not reach every program that "
+                               "writes there");
+        return;
+      }
+    }
+  }
+  m_work.m_record = fd;
+  m_state = State::Stopped;
+  if (!content.startsWith(kRecordHead)) return;
   QByteArray output;
   QByteArray split;
+  QList<QByteArray> made;
   for (const QByteArray& line : content.split('\n')) {
     if (line.startsWith("Output=")) output = QByteArray::fromPercentEncoding(line.mid(7));
     if (line.startsWith("Split=")) split = line.mid(6);
+    if (line == QByteArray(kFinishedKey) + '1') m_finished = true;
+    if (line == QByteArray(kHandedKey) + '1') m_handed = true;
+    if (line.startsWith("Made=")) made << line.mid(5);
   }
   const QString name = QFile::decodeName(output);
-  if (name.isEmpty() || name.contains(QLatin1Char('/')) || (split != "0" && split != "1")) return;
+  if (!plainName(name) || (split != "0" && split != "1")) return;
   m_work.m_finalOutput = folder + name;
   m_work.m_finalStem = m_work.m_finalOutput.left(m_work.m_finalOutput.size() - extensionOf(name).size());
   m_work.m_extension = workingExtension(name);
   m_work.m_split = split == "1";
   m_named = true;
+  if (!m_finished) return;
+  for (const QByteArray& line : std::as_const(made)) {
+    QList<QByteArray> fields = line.split(' ');
+    const QString working = QFile::decodeName(QByteArray::fromPercentEncoding(fields.takeFirst()));
+    File_Stamp stamp;
+    if (plainName(working) && working.startsWith(m_work.m_stem) && stampFromText(fields, stamp))
+      m_made.insert(working, stamp);
+  }
+}
+
+// Whether a working name (no folder) is one the run's mkvmerge writes.
+bool Found_Run_Record::ofTheRun(const QString& working) const {
+  return working == m_work.name() ||
+         (m_work.m_split && partNumber(working, m_work.m_stem + QLatin1Char('-'), m_work.m_extension) >= 0);
 }
 
 QList<Found_Run_Record::File> Found_Run_Record::files() const {
   QList<File> found;
   const QString& folder = m_work.m_folder;
-  for (const QString& entry : entriesOfStem(folder, m_work.m_stem)) {
+  for (const QString& entry : m_entries) {
     if (!isPlainFile(folder + entry)) continue;
-    File file{folder + entry, folder + entry, entry.endsWith(QLatin1String(kEarlierSuffix))};
+    File file{folder + entry, folder + entry, entry.endsWith(QLatin1String(kEarlierSuffix)), {}};
     const QString working = file.earlier ? entry.chopped(static_cast<qsizetype>(sizeof kEarlierSuffix) - 1) : entry;
-    const bool ofTheRun =
-        working == m_work.name() ||
-        (m_work.m_split && partNumber(working, m_work.m_stem + QLatin1Char('-'), m_work.m_extension) >= 0);
-    if (m_named && ofTheRun) file.finalName = m_work.finalNameOf(folder + working);
+    if (m_named && ofTheRun(working)) file.finalName = m_work.finalNameOf(folder + working);
+    if (!file.earlier) file.made = m_made.value(working);
     found << file;
   }
   return found;
 }
 
+QList<Found_Run_Record::File> Found_Run_Record::made() const {
+  QList<File> found;
+  if (!m_named) return found;
+  for (auto it = m_made.cbegin(); it != m_made.cend(); ++it) {
+    if (!ofTheRun(it.key())) continue;
+    const QString path = m_work.m_folder + it.key();
+    found << File{path, m_work.finalNameOf(path), false, it.value()};
+  }
+  std::sort(found.begin(), found.end(), [](const File& a, const File& b) { return a.path < b.path; });
+  return found;
+}
+
 void Found_Run_Record::dropWhenEmpty() const {
-  if (m_state == State::Stopped && entriesOfStem(m_work.m_folder, m_work.m_stem).isEmpty() &&
-      standsAt(m_work.m_record, QFile::encodeName(m_record)))
-    ::unlink(QFile::encodeName(m_record).constData());
+  if (m_state != State::Stopped) return;
+  for (const QString& entry : m_entries)
+    if (entryExists(m_work.m_folder + entry)) return;
+  if (standsAt(m_work.m_record, QFile::encodeName(m_record))) ::unlink(QFile::encodeName(m_record).constData());
 }
 
 QStringList Working_Output::files() const {
@@ -318,13 +474,11 @@ QStringList Working_Output::files() const {
     if (isPlainFile(m_folder + name())) files << m_folder + name();
     return files;
   }
-  QList<QPair<qint64, QString>> parts;
-  for (const QString& entry : folderEntries(m_folder)) {
-    const qint64 number = partNumber(entry, m_stem + QLatin1Char('-'), m_extension);
-    if (number >= 0 && isPlainFile(m_folder + entry)) parts.append({number, m_folder + entry});
+  // mkvmerge numbers the parts from 1 on, one after the other.
+  for (qint64 n = 1; isPlainFile(partPath(n)); ++n) files << partPath(n);
+  qint64 seen = m_parts->load();
+  while (files.size() > seen && !m_parts->compare_exchange_weak(seen, files.size())) {
   }
-  std::sort(parts.begin(), parts.end());
-  for (const auto& part : parts) files << part.second;
   return files;
 }
 
@@ -416,14 +570,17 @@ struct Final_Name_Step {
   QString earlierAside;
 };
 
-// The earlier file goes back under its name; a line says where it is.
-void putEarlierBack(const Final_Name_Step& step, QStringList& notes) {
+// The earlier file goes back under its name; a line says where it is (the
+// record then says the log named the file the user's to keep).
+void putEarlierBack(const Working_Output& work, const Final_Name_Step& step, QStringList& notes) {
   if (Rename_No_Replace(step.earlierAside, step.finalName)) {
     notes << Earlier_File_Left_Line(step.finalName);
     return;
   }
+  const int error = errno;
+  work.markHanded();
   notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
-               QStringLiteral(", it could not take back its name (") + System_Error_Text(errno) + QStringLiteral(") - ") +
+               QStringLiteral(", it could not take back its name (") + System_Error_Text(error) + QStringLiteral(") - ") +
                quoted(step.finalName);
 }
 
@@ -443,7 +600,7 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
     if (entryExists(step.finalName)) {
       takeRightsOf(step.finalName, file);
       // Not a name of the working files' pattern: the run's files are found without it.
-      const QString aside = file + QLatin1String(kEarlierSuffix);
+      const QString aside = Working_Output::asideNameOf(file);
       if (Rename_No_Replace(step.finalName, aside))
         step.earlierAside = aside;
       else
@@ -454,29 +611,34 @@ Final_Names_Taken Take_Final_Names(const Working_Output& work) {
     if (error != 0) {
       taken.failedName = step.finalName;
       taken.error = error;
-      if (!step.earlierAside.isEmpty()) putEarlierBack(step, taken.notes);
+      if (!step.earlierAside.isEmpty()) putEarlierBack(work, step, taken.notes);
       // The files that took their names go back to their working names, the earlier files under theirs.
       for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
         if (!Rename_No_Replace(it->finalName, it->workingFile)) {
+          const int back = errno;
+          work.markHanded();
           taken.notes << QStringLiteral("-- Output file LEFT under its final name, it could not be taken back (") +
-                             System_Error_Text(errno) + QStringLiteral(") - ") + quoted(it->finalName);
+                             System_Error_Text(back) + QStringLiteral(") - ") + quoted(it->finalName);
           if (!it->earlierAside.isEmpty())
             taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(it->earlierAside) + QStringLiteral(" - ") +
                                quoted(it->finalName);
           continue;
         }
-        if (!it->earlierAside.isEmpty()) putEarlierBack(*it, taken.notes);
+        if (!it->earlierAside.isEmpty()) putEarlierBack(work, *it, taken.notes);
       }
       return taken;
     }
     steps << step;
   }
   // Every file stands: the earlier files they replaced are dropped.
-  for (const Final_Name_Step& step : steps)
-    if (!step.earlierAside.isEmpty() && ::unlink(QFile::encodeName(step.earlierAside).constData()) != 0)
-      taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
-                         QStringLiteral(", it could not be removed (") + System_Error_Text(errno) + QStringLiteral(") - ") +
-                         quoted(step.finalName);
+  for (const Final_Name_Step& step : steps) {
+    if (step.earlierAside.isEmpty() || ::unlink(QFile::encodeName(step.earlierAside).constData()) == 0) continue;
+    const int error = errno;
+    work.markHanded();
+    taken.notes << QStringLiteral("-- Earlier output file KEPT as ") + quoted(step.earlierAside) +
+                       QStringLiteral(", it could not be removed (") + System_Error_Text(error) + QStringLiteral(") - ") +
+                       quoted(step.finalName);
+  }
   taken.all = true;
   return taken;
 }

@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 
 #include "foundation/paths.h"
 
@@ -45,8 +47,8 @@ bool Is_Split_Part_Name(const QString& outputName, const QString& name);
 QStringList Present_Outputs(const QString& output, bool split);
 
 // The working name of one run: ".ostrevin-<random>" with the output's
-// extension, in the output's folder, where no entry of it, nor of a part name
-// of it, stood when it was chosen.
+// extension, in the output's folder, where no entry of it, nor of its first
+// part name, stood when it was chosen.
 //
 // The run's record stands beside its working files from the moment the name
 // is chosen: ".ostrevin-<random>.run" (made whole before it takes that name,
@@ -58,7 +60,13 @@ QStringList Present_Outputs(const QString& output, bool split);
 // lives while either lives and goes with the last of them, also when they
 // are killed. A later walk tells a stopped run's working files by that (a
 // record no one holds) from those of a run another copy of the program
-// still makes (Found_Run_Record), and knows their final names.
+// still makes (Found_Run_Record), and knows their final names. The record
+// also says how far the run got, each mark one byte written in place (so a
+// kill leaves it as it was or as it is to be): whether mkvmerge finished its
+// files well (with the stamp of each file it made, so that a later walk
+// knows them again under their final names), and whether the log handed a
+// file under a working name to the user; and whether the lock was taken on
+// a volume whose locks reach every program that writes there.
 class Working_Output {
  public:
   Working_Output(const QString& finalOutput, bool split);
@@ -79,10 +87,15 @@ class Working_Output {
   // The name mkvmerge is given, relative to folder().
   QString name() const { return m_stem + m_extension; }
   // The working files the run made (plain files only): for a merge run the
-  // working name, for a split run its parts, full paths in part order.
+  // working name, for a split run its parts, full paths in part order. Only
+  // the names the run may have made are looked at (mkvmerge numbers the
+  // parts from 1 on), never the whole folder.
   QStringList files() const;
   // The final name (full path) of one of files().
   QString finalNameOf(const QString& workingFile) const;
+  // The name an earlier file under a final name waits under while the
+  // run's files take their final names (Take_Final_Names).
+  static QString asideNameOf(const QString& workingFile);
   // The text with every working name (of a part too, with or without its
   // folder) replaced by the full final name.
   QString toFinalNames(const QString& text) const;
@@ -94,11 +107,19 @@ class Working_Output {
   // The run's record, open and locked (-1 where it could not be made): the
   // descriptor the child keeps while it runs.
   int recordDescriptor() const { return m_record; }
+  // mkvmerge finished its files well: the record keeps the stamp of each of
+  // files() and then says so. Blocking calls, for the waits that let events
+  // run; a record that cannot be written is left as it is.
+  void markFinished() const;
+  // The log named a file of the run under a working name as the user's to
+  // keep: a later walk names the run's files and touches none.
+  void markHanded() const;
   // Once the run is done with its files: the record goes when no file of
   // the run is left in the folder (a file that stays under a working name,
   // one the trash did not take, keeps it, so a later walk finds that file
   // again as a stopped run's); the lock goes with this object. A blocking
-  // call, for the waits that let events run.
+  // call, for the waits that let events run. Only the names the run may have
+  // made are looked at.
   void dropRecord() const;
 
  private:
@@ -107,6 +128,10 @@ class Working_Output {
   // Makes and locks the record of the working name stem; false when that
   // name is taken.
   bool makeRecord(const QString& stem);
+  // The path of the split run's part number n.
+  QString partPath(qint64 n) const;
+  // Writes one byte of the record at `at`.
+  void markAt(qint64 at) const;
 
   QString m_finalOutput;
   QString m_folder;
@@ -115,6 +140,12 @@ class Working_Output {
   QString m_extension;  // the output's extension, with its ".", or ".mkv"
   bool m_split = false;
   int m_record = -1;
+  qint64 m_finishedAt = -1;  // where the record's marks stand
+  qint64 m_handedAt = -1;
+  // The highest part number files() found, shared by the copies of the
+  // names (files() may be asked on another thread's copy): the parts
+  // dropRecord looks for.
+  std::shared_ptr<std::atomic<qint64>> m_parts = std::make_shared<std::atomic<qint64>>(0);
 };
 
 // The name a run's record has in its folder, for its working name's stem.
@@ -126,31 +157,52 @@ class Found_Run_Record {
   enum class State {
     Stopped,   // no one holds it: the run stopped, its files are a leftover; this object holds it now
     Running,   // a live process holds it: the run goes on (here or on another machine)
-    Unknown,   // whether anyone holds it cannot be told (the volume keeps no locks, or the record cannot be opened)
+    Unknown,   // whether anyone holds it cannot be told (see why())
   };
-  // The record of that name (".ostrevin-<random>.run") in folder (ending with "/").
-  Found_Run_Record(const QString& folder, const QString& recordName);
+  // The record of that name (".ostrevin-<random>.run") in folder (ending
+  // with "/"); entries: the folder's entries whose names begin with the
+  // run's stem (from one listing of the folder for all its records). A
+  // record is taken only from a plain file that the user owns and no other
+  // user may write, on a volume whose locks reach every writer, made by a
+  // run whose lock did too; otherwise whether its run goes on cannot be told.
+  Found_Run_Record(const QString& folder, const QString& recordName, const QStringList& entries);
   State state() const { return m_state; }
   // Why the state is Unknown.
   const QString& why() const { return m_why; }
+  // mkvmerge finished the run's files well (they are whole).
+  bool finished() const { return m_finished; }
+  // The log named a file of the run as the user's to keep.
+  bool handed() const { return m_handed; }
   // A working file of the run: its output, a part, or an earlier file its
   // final names set aside.
   struct File {
     QString path;
     QString finalName;  // where the record names it; else the file's own path
     bool earlier = false;
+    // The stamp mkvmerge's file had when the run finished (not known: none kept).
+    File_Stamp made;
   };
   // The run's working files (plain files only), in name order.
   QList<File> files() const;
+  // The files mkvmerge made, as the record keeps them: their working paths
+  // and final names, with their stamps; for a run that finished.
+  QList<File> made() const;
   // Removes the record (a Stopped one) when no file of its run is left.
   void dropWhenEmpty() const;
 
  private:
+  // Whether a working name (no folder) is one the run's mkvmerge writes.
+  bool ofTheRun(const QString& working) const;
+
   Working_Output m_work;
   QString m_record;
+  QStringList m_entries;
   State m_state = State::Unknown;
   QString m_why;
   bool m_named = false;  // the record names the final output
+  bool m_finished = false;
+  bool m_handed = false;
+  QHash<QString, File_Stamp> m_made;  // working name -> stamp
 };
 
 // A run's folder, held by its identity (device and inode) from the moment

@@ -163,29 +163,7 @@ void putInOrder(QVector<Item>& items, std::vector<qsizetype>& positions) {
 // reports are complete (by the volume's type number).
 bool localVolume(const QByteArray& path) {
   struct statfs info {};
-  if (::statfs(path.constData(), &info) != 0) return false;
-  switch (static_cast<unsigned long>(info.f_type)) {
-    case 0xEF53UL:      // ext2, ext3, ext4
-    case 0x58465342UL:  // XFS
-    case 0x9123683EUL:  // Btrfs
-    case 0x01021994UL:  // tmpfs
-    case 0x858458F6UL:  // ramfs
-    case 0xF2F52010UL:  // F2FS
-    case 0x2FC12FC1UL:  // ZFS
-    case 0xCA451A4EUL:  // bcachefs
-    case 0x52654973UL:  // ReiserFS
-    case 0x3153464AUL:  // JFS
-    case 0x4D44UL:      // FAT
-    case 0x2011BAB0UL:  // exFAT
-    case 0x5346544EUL:  // NTFS
-    case 0x15013346UL:  // UDF
-    case 0x9660UL:      // ISO 9660
-    case 0x73717368UL:  // SquashFS
-    case 0x794C7630UL:  // overlay
-      return true;
-    default:
-      return false;
-  }
+  return ::statfs(path.constData(), &info) == 0 && Is_Local_Volume_Type(static_cast<unsigned long>(info.f_type));
 }
 
 struct FolderId {

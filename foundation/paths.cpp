@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -208,6 +209,60 @@ File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now, Stamp_F
   if (was.size != now.size || was.modifiedNs != now.modifiedNs) return File_Change::Changed;
   if (fields == Stamp_Fields::All && was.statusChangedNs != now.statusChangedNs) return File_Change::Changed;
   return File_Change::Same;
+}
+
+bool Is_Local_Volume_Type(unsigned long type) {
+  switch (type) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // XFS
+    case 0x9123683EUL:  // Btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x858458F6UL:  // ramfs
+    case 0xF2F52010UL:  // F2FS
+    case 0x2FC12FC1UL:  // ZFS
+    case 0xCA451A4EUL:  // bcachefs
+    case 0x52654973UL:  // ReiserFS
+    case 0x3153464AUL:  // JFS
+    case 0x4D44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x5346544EUL:  // NTFS
+    case 0x15013346UL:  // UDF
+    case 0x9660UL:      // ISO 9660
+    case 0x73717368UL:  // SquashFS
+    case 0x794C7630UL:  // overlay
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// Whether the NFS volume of the device was mounted with its locks forwarded
+// to the server: its mount options (in /proc/self/mountinfo, after the " - "
+// that ends a mount's own fields) say local_lock=none.
+bool nfsLocksForwarded(dev_t device) {
+  QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+  if (!mounts.open(QIODevice::ReadOnly)) return false;
+  const QByteArray id = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+  for (const QByteArray& line : mounts.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype dash = fields.indexOf("-");
+    if (fields.size() < 3 || fields[2] != id || dash < 0 || dash + 3 >= fields.size()) continue;
+    return fields[dash + 3].split(',').contains("local_lock=none");
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Locks_Reach_Every_Writer(int fd) {
+  struct statfs volume {};
+  struct stat file {};
+  if (::fstatfs(fd, &volume) != 0 || ::fstat(fd, &file) != 0) return false;
+  const auto type = static_cast<unsigned long>(volume.f_type);
+  if (Is_Local_Volume_Type(type)) return true;
+  return type == static_cast<unsigned long>(NFS_SUPER_MAGIC) && nfsLocksForwarded(file.st_dev);
 }
 
 Stamp_Fields Fields_Kept_By_A_Move_Into(const QString& folder) {

@@ -82,6 +82,22 @@ bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
 // moment before.
 bool Rename_No_Replace(const QString& from, const QString& to);
 
+// ---- Volumes ------------------------------------------------------------
+
+// A volume whose every change passes through this machine's own file system
+// code (ext4, XFS, Btrfs, tmpfs, FAT, overlay and the like), by the file
+// system's type number (statfs's f_type). Network and FUSE volumes are not:
+// another machine, or another road to the same files, may change them.
+bool Is_Local_Volume_Type(unsigned long type);
+
+// Whether a lock taken on the open file is seen by every program that may
+// write the file, whatever road it takes to it: on a local volume, and on
+// NFS mounted with its locks forwarded to the server. Not through FUSE
+// (sshfs, bindfs and the like), NFS mounted without lock forwarding, CIFS or
+// SMB, or any other volume, where a lock may stay with this machine or this
+// road alone.
+bool Locks_Reach_Every_Writer(int fd);
+
 // ---- What a file is -----------------------------------------------------
 //
 // Its identity alone may take one file for another: a file system gives a

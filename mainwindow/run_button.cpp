@@ -145,12 +145,52 @@ void Run_Handler() {
     return;
   }
 
-  // What a stopped run left in the folders goes back before the videos are
-  // listed: a video it had set aside for the trash is among them again.
-  Find_Walk_Leftovers();
-  e.g_VideoFileNames = QStringList{QString()};
-  Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
+  // The running state: only the Halt button and Esc act until the run ends.
+  // The Halt button, at the Run button's place (the lock moved it with the
+  // window's contents), shows and takes the focus first: the focus moves
+  // once, from the Run button to it, and never passes through the controls
+  // that the hiding of the Run button would hand it to. Space or Enter then
+  // halts as a click does.
+  bool running = false;
+  const auto showRunning = [&] {
+    f.btn_Halt->setTop(f.btn_RunOstrevin->top());
+    f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
+    f.btn_Halt->setCaption(QStringLiteral("HALT"));
+    s.g_Halt = false;
+    f.btn_Halt->setVisible(true);
+    f.btn_Halt->setEnabled(true);
+    f.btn_Halt->setFocus();
+    f.pic_QuitButton->setVisible(false);
+    f.btn_RunOstrevin->setVisible(false);
+    f.pic_ProcessFailed->setVisible(false);
+    Progress_Reset();
+    f.btn_ViewVidInfo->setEnabled(false);
+    running = true;
+  };
+  const auto listVideos = [&e, &s] {
+    e.g_VideoFileNames = QStringList{QString()};
+    Get_Folder_Files(s.g_VideosPath, QString::fromLatin1(kVideoMask), e.g_VideoFileNames);
+    return !e.g_VideoFileNames.value(0).isEmpty();
+  };
+  // A click that finds videos shows the running state at once, before what
+  // a stopped run left in the folders is dealt with (that may take a while
+  // in large folders). What such a run had set aside for the trash goes
+  // back before the videos are listed for the walk: a video put back is
+  // among them.
+  if (listVideos()) showRunning();
+  if (Find_Walk_Leftovers() || !running) listVideos();
   if (e.g_VideoFileNames.value(0).isEmpty()) {
+    if (running) {
+      // The videos went meanwhile: the window goes back to its idle state.
+      f.btn_RunOstrevin->setVisible(true);
+      f.btn_RunOstrevin->setFocus();
+      f.btn_Halt->setVisible(false);
+      f.btn_Halt->setCaption(QStringLiteral("HALT"));
+      f.btn_Halt->setEnabled(true);
+      s.g_Halt = false;
+      f.pic_QuitButton->setVisible(true);
+      f.btn_ViewVidInfo->setEnabled(true);
+    }
     s.g_RunLog.AppendLine(kNoVideoFilesLine);
     Log_Walk_Leftovers();
     Log_Unreadable_File_Names(s.g_VideosPath);  // files there that no walk can take up
@@ -173,25 +213,7 @@ void Run_Handler() {
   if (runOption(f.chk_StripOrigSubsTitle)) s.g_StripOrigSubsTitle = true;
   if (runOption(f.chk_AddAttachments)) s.g_AddAttachments = true;
 
-  // The running state: only the Halt button and Esc act until the run ends.
-  // The Halt button, at the Run button's place (the lock moved it with the
-  // window's contents), shows and takes the focus first: the focus moves
-  // once, from the Run button to it, and never passes through the controls
-  // that the hiding of the Run button would hand it to. Space or Enter then
-  // halts as a click does.
-  f.btn_Halt->setTop(f.btn_RunOstrevin->top());
-  f.btn_Halt->setLeft(f.btn_RunOstrevin->left());
-  f.btn_Halt->setCaption(QStringLiteral("HALT"));
-  s.g_Halt = false;
-  f.btn_Halt->setVisible(true);
-  f.btn_Halt->setEnabled(true);
-  f.btn_Halt->setFocus();
-  f.pic_QuitButton->setVisible(false);
-  f.btn_RunOstrevin->setVisible(false);
-  f.pic_ProcessFailed->setVisible(false);
-  Progress_Reset();
-  f.btn_ViewVidInfo->setEnabled(false);
-
+  if (!running) showRunning();
   if (File_Exists(interimLog)) Delete_To_RecycleBin(interimLog);
   if (m.runHandlerPoint) m.runHandlerPoint(MainWindowState::RunPoint::BeforeBusy);
   Pump_Messages();

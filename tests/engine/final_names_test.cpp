@@ -53,7 +53,7 @@ class FinalNames : public BatchFixture {
     for (const QString& part : parts) {
       // The run's own parts, whole.
       EXPECT_FALSE(Media::tracksOf(identify(data + S("/Trash/files/") + part), "video").isEmpty()) << part.toStdString();
-      EXPECT_EQ(entry.count(line(14, S("-- Unfinished output file moved to the trash, not every part could take its "
+      EXPECT_EQ(entry.count(line(14, S("-- Finished output file moved to the trash, not every part could take its "
                                        "final name - \"") +
                                          target + part + S("\""))),
                 1)

@@ -89,10 +89,11 @@ TEST_F(Leftovers, WhatAnOlderCopySetAsideIsPutBackAndNamed) {
   EXPECT_TRUE(entry.contains(S("        -- Video files processed: 2\r\n"))) << entry.toStdString();
 }
 
-// A run stopped after mkvmerge wrote its files (its record no longer held)
-// left a merge output and the earlier file its final name had set aside: the
-// next walk moves both to the trash, shown under the final name, and removes
-// the record. A split run whose record a live process still holds (as
+// A run stopped while mkvmerge wrote its files (its record no longer held)
+// left a merge output and an earlier file its final name had set aside: the
+// next walk moves the unfinished output to the trash, shown under the final
+// name, puts the earlier file back under that name, which is free, and
+// removes the record. A split run whose record a live process still holds (as
 // mkvmerge holds it while it writes, also when the program that started it
 // was killed) is left as it is, and named nowhere; once that process has
 // ended, the next walk moves its parts to the trash under their final names.
@@ -123,22 +124,19 @@ TEST_F(Leftovers, AStoppedRunsFilesGoToTheTrashUnderTheirFinalNamesAndALiveRunsS
   QString entry = logEntry();
   for (const QString& text :
        {S("-- Unfinished output file of a stopped run moved to the trash - \"") + target + S("Movie.mkv\""),
-        S("-- Earlier output file that a stopped run had set aside moved to the trash - \"") + target + S("Movie.mkv\""),
+        S("-- Earlier output file that a stopped run had set aside PUT BACK under its name - \"") + target + S("Movie.mkv\""),
         S("-- Working file LEFT, it cannot be told whether another copy of the program still writes it (it has no run "
           "record) - \"") +
             target + S(".ostrevin-zzzzzzzzzzzz.mkv\"")})
     EXPECT_EQ(entry.count(text + S("\r\n")), 1) << text.toStdString() << "\n" << entry.toStdString();
   EXPECT_FALSE(entry.contains(live)) << entry.toStdString();
   EXPECT_FALSE(entry.contains(S("Other"))) << entry.toStdString();
-  EXPECT_EQ(trashed(), (QStringList{S("Movie.mkv"), S("Movie.mkv-0001")}));
-  QStringList contents{QString::fromUtf8(readBytes(data + S("/Trash/files/Movie.mkv"))),
-                       QString::fromUtf8(readBytes(data + S("/Trash/files/Movie.mkv-0001")))};
-  contents.sort();
-  EXPECT_EQ(contents, (QStringList{S(".mkv"), S(".mkv.earlier")}));
+  EXPECT_EQ(trashed(), QStringList{S("Movie.mkv")});
+  EXPECT_EQ(readBytes(data + S("/Trash/files/Movie.mkv")), QByteArray(".mkv"));
   EXPECT_EQ(trashInfoPath(S("Movie.mkv")), target + S("Movie.mkv"));
-  EXPECT_EQ(trashInfoPath(S("Movie.mkv-0001")), target + S("Movie.mkv"));
+  EXPECT_EQ(readBytes(target + S("Movie.mkv")), QByteArray(".mkv.earlier"));
   QStringList left{S(".ostrevin-zzzzzzzzzzzz.mkv"), live + S("-001.mkv"), live + S("-002.mkv"), Run_Record_Name(live),
-                   S("A.mkv")};
+                   S("A.mkv"), S("Movie.mkv")};
   left.sort();
   EXPECT_EQ(entriesOf(target), left);
 
@@ -155,7 +153,7 @@ TEST_F(Leftovers, AStoppedRunsFilesGoToTheTrashUnderTheirFinalNamesAndALiveRunsS
     EXPECT_EQ(entry.count(text + S("\r\n")), 1) << text.toStdString() << "\n" << entry.toStdString();
     EXPECT_EQ(trashInfoPath(S(part)), target + S(part));
   }
-  EXPECT_EQ(trashed(), (QStringList{S("Movie.mkv"), S("Movie.mkv-0001"), S("Other-001.mkv"), S("Other-002.mkv")}));
+  EXPECT_EQ(trashed(), (QStringList{S("Movie.mkv"), S("Other-001.mkv"), S("Other-002.mkv")}));
   EXPECT_EQ(readBytes(data + S("/Trash/files/Other-002.mkv")), QByteArray("-002.mkv"));
   EXPECT_FALSE(QFile::exists(target + Run_Record_Name(live)));
 }

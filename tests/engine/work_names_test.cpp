@@ -273,7 +273,8 @@ TEST_F(WorkNames, OnlyAFinishedRunHasWrittenItsOutput) {
 
 // The working name is free of "%", holds no folder, and each working file's
 // final name is the output's name with the part number of today; the log's
-// text gets the final names back.
+// text gets the final names back. The parts are the names mkvmerge gives
+// them, numbered from 1 on, three digits or more.
 TEST(WorkingOutput, NamesAWorkingFileAndMapsItBackToItsFinalName) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -286,13 +287,13 @@ TEST(WorkingOutput, NamesAWorkingFileAndMapsItBackToItsFinalName) {
   EXPECT_FALSE(work.name().contains(QLatin1Char('/')));
   EXPECT_EQ(work.folder(), folder);
   const QString stem = work.name().chopped(4);
-  ASSERT_TRUE(writeBytes(folder + stem + S("-002.mkv"), "2"));
-  ASSERT_TRUE(writeBytes(folder + stem + S("-001.mkv"), "1"));
-  ASSERT_TRUE(writeBytes(folder + stem + S("-1000.mkv"), "1000"));
+  QStringList parts;
+  for (int n = 1; n <= 1000; ++n) parts << folder + stem + S("-%1.mkv").arg(n, 3, 10, QLatin1Char('0'));
+  for (auto it = parts.crbegin(); it != parts.crend(); ++it) ASSERT_TRUE(writeBytes(*it, "part"));
   ASSERT_TRUE(writeBytes(folder + stem + S("-01.mkv"), "no part"));
+  ASSERT_TRUE(writeBytes(folder + stem + S("-1002.mkv"), "no part of this run: 1001 is not there"));
   ASSERT_TRUE(writeBytes(folder + S("x%2dy%2dz-004.mkv"), "no working file"));
-  EXPECT_EQ(work.files(), (QStringList{folder + stem + S("-001.mkv"), folder + stem + S("-002.mkv"),
-                                       folder + stem + S("-1000.mkv")}));
+  EXPECT_EQ(work.files(), parts);
   EXPECT_EQ(work.finalNameOf(folder + stem + S("-002.mkv")), folder + S("x%2dy%2dz-002.mkv"));
   EXPECT_EQ(work.finalNameOf(folder + stem + S("-1000.mkv")), folder + S("x%2dy%2dz-1000.mkv"));
   EXPECT_EQ(work.toFinalNames(S("The file '") + stem + S("-001.mkv' has been opened for writing.")),
