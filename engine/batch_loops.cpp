@@ -175,12 +175,12 @@ QString probeFailure() {
 const QString kNotBuilt = QStringLiteral("its mkvmerge argument list could not be built");
 const QString kGone = QStringLiteral("it is gone");
 
-// Why a started mkvmerge run left its video not processed. A file that
-// mkvmerge said it opened for writing and that is not there when the run
-// ended vanished (someone took it meanwhile): mkvmerge made it.
-QString runFailure(const QString& output, bool split) {
+// Why a started mkvmerge run left its video not processed. An output that
+// mkvmerge said it opened for writing (opened) and that is not there when
+// the run ended vanished (someone took it meanwhile): mkvmerge made it.
+QString runFailure(const QString& output, bool split, bool opened) {
   if (!mkvmergeSucceeded()) return mkvmergeFailure();
-  if (foundation().g_MkvmergeOutput.ToString().contains(QStringLiteral("has been opened for writing"), Qt::CaseInsensitive))
+  if (opened)
     return split ? QStringLiteral("the parts of its output file ") + quoted(output) +
                        QStringLiteral(" vanished before they could take their final names")
                  : QStringLiteral("its output file ") + quoted(output) +
@@ -826,9 +826,15 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   f.g_MkvmergeOutput.Clear();
   // mkvmerge keeps the run's locked record open: the lock lives while it
   // writes, also should this program stop.
+  bool opened = false;  // mkvmerge said it opened its output (a part of it) for writing
   Run_Mkvmerge_With_Progress(
       f.g_SystemMkvmergePath, withOutput(e.g_MkvmergeArgs, work.name()), work.folder(),
-      [&work](const QString& line) { return work.toFinalNames(line); }, work.recordDescriptor());
+      [&work, &opened](const QString& line) {
+        if (line.contains(QLatin1String("has been opened for writing"), Qt::CaseInsensitive) && line.contains(work.stem()))
+          opened = true;
+        return work.toFinalNames(line);
+      },
+      work.recordDescriptor());
   const bool started = e.g_PipeCreated != 0 && e.g_ProcessResult == -1;
   if (e.g_OptionFileError != 0 && !f.g_Halt) {
     // No mkvmerge was started: its option file could not be written (the
@@ -877,7 +883,7 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   if (named && allStand && (split || finals.contains(output)))
     videoProcessed(videoFile);
   else
-    Video_Not_Processed(videoFile, runFailure(output, split));
+    Video_Not_Processed(videoFile, runFailure(output, split, opened));
   return Guarded_Run::Ran;
 }
 

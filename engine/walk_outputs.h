@@ -86,6 +86,8 @@ class Working_Output {
   const QString& folder() const { return m_folder; }
   // The name mkvmerge is given, relative to folder().
   QString name() const { return m_stem + m_extension; }
+  // That name without its extension: the beginning of every working name of the run.
+  const QString& stem() const { return m_stem; }
   // The working files the run made (plain files only): for a merge run the
   // working name, for a split run its parts, full paths in part order. Only
   // the names the run may have made are looked at (mkvmerge numbers the

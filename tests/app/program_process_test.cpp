@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -73,6 +74,11 @@ class ProgramFolder {
     QStringList args{m_dir.path()};
     if (!childArg.isEmpty()) args << childArg;
     process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), args);
+  }
+  // The same with several further arguments.
+  void startRunningWith(QProcess& process, const QStringList& childArgs) const {
+    prepare(process, {});
+    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), QStringList{m_dir.path()} + childArgs);
   }
   void prepare(QProcess& process, const std::function<void()>& inChild) const {
     // The program starts with the three signals at their defaults, whatever
@@ -871,5 +877,231 @@ TEST(ProgramProcess, AKilledRunsOutputIsLeftWhileItsToolLivesAndTrashedOnceItHas
             (QStringList{QStringLiteral(".ostrevin-trash-Bb2222"), QStringLiteral("Alpha Movie.mp4")}));
   stop(third);
 }
+
+// The hidden entries and files directly in a folder, in name order.
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A copy of the program stopped (killed) between the two renames that give a
+// finished run's file its final name: the earlier file of that name set aside
+// under the run's working name with ".earlier", the new file whole under its
+// working name (for a split, the part before it under its final name). The
+// next copy's walk gives the target back what the run found there: each
+// earlier file under its name again, byte for byte, and the run's whole files
+// in the trash under their final names, named as finished outputs (none as
+// unfinished); nothing of the run is left.
+struct KillCase {
+  const char* name;
+  bool split;
+};
+
+class KillBetweenTheFinalRenames : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillBetweenTheFinalRenames, TheNextRunPutsTheEarlierOutputBackUnderItsName) {
+  const KillCase& c = GetParam();
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  QString error;
+  ASSERT_TRUE(folder.prepareRun(QStringLiteral("exec /usr/bin/mkvmerge \"$@\""), error)) << error.toStdString();
+  const QString videos = folder.file(QStringLiteral("videos")) + QLatin1Char('/');
+  const QString target = folder.file(QStringLiteral("target")) + QLatin1Char('/');
+  if (c.split) {
+    // Two parts of ten minutes at most.
+    ASSERT_TRUE(ostrevin::test::Media::video(videos + QStringLiteral("Alpha Movie.mp4"), ostrevin::test::longClipSpec(),
+                                             &error))
+        << error.toStdString();
+  }
+  const QStringList finals = c.split ? QStringList{QStringLiteral("Alpha Movie-001.mkv"), QStringLiteral("Alpha Movie-002.mkv")}
+                                     : QStringList{QStringLiteral("Alpha Movie.mkv")};
+  for (const QString& name : finals)
+    ASSERT_TRUE(folder.write(QStringLiteral("target/") + name, "an earlier batch's " + name.toUtf8()));
+
+  QProcess first;
+  folder.startRunningWith(first, c.split ? QStringList{QStringLiteral("split=10"), QStringLiteral("kill-at=Alpha Movie-002.mkv")}
+                                         : QStringList{QStringLiteral("kill-at=Alpha Movie.mkv")});
+  ASSERT_TRUE(first.waitForFinished(300000)) << first.readAllStandardError().toStdString();
+  ASSERT_EQ(first.exitStatus(), QProcess::CrashExit) << first.readAllStandardError().toStdString();
+  // What the stop left: the last earlier file set aside, the new file beside it.
+  const QStringList left = filesIn(target);
+  const QStringList records = left.filter(QRegularExpression(QStringLiteral("^\\.ostrevin-[a-z0-9]{12}\\.run$")));
+  ASSERT_EQ(records.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+  const QString stem = records[0].chopped(4);
+  QStringList expectedLeft = c.split ? QStringList{QStringLiteral("Alpha Movie-001.mkv"), stem + QStringLiteral("-001.mkv.earlier"),
+                                                   stem + QStringLiteral("-002.mkv"), stem + QStringLiteral("-002.mkv.earlier"),
+                                                   records[0]}
+                                     : QStringList{stem + QStringLiteral(".mkv"), stem + QStringLiteral(".mkv.earlier"), records[0]};
+  expectedLeft.sort();
+  ASSERT_EQ(left, expectedLeft);
+  ASSERT_TRUE(oneVideoTrack(target + (c.split ? stem + QStringLiteral("-002.mkv") : stem + QStringLiteral(".mkv"))));
+
+  // The next copy: the video went elsewhere meanwhile, and another one is there.
+  ASSERT_TRUE(QFile::rename(videos + QStringLiteral("Alpha Movie.mp4"), folder.file(QStringLiteral("Alpha Movie.mp4"))));
+  ASSERT_TRUE(ostrevin::test::Media::video(videos + QStringLiteral("Beta.mp4"), tinyVideo(), &error)) << error.toStdString();
+  QProcess second;
+  folder.startRunning(second);
+  QByteArray log;
+  ASSERT_TRUE(waitForRunLog(second, folder, log)) << second.readAllStandardError().toStdString();
+  stop(second);
+
+  QStringList now = finals;
+  now << QStringLiteral("Beta.mkv");
+  now.sort();
+  EXPECT_EQ(filesIn(target), now);
+  QStringList inTrash;
+  for (const QString& name : finals) {
+    EXPECT_EQ(folder.read(QStringLiteral("target/") + name), "an earlier batch's " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(log.count(("-- Earlier output file that a stopped run had set aside PUT BACK under its name - \"" + target +
+                         name + QStringLiteral("\"\r\n"))
+                            .toUtf8()),
+              1)
+        << log.toStdString();
+    // The run's own file, whole, in the trash under its final name.
+    EXPECT_TRUE(oneVideoTrack(folder.file(QStringLiteral("data/Trash/files/") + name))) << name.toStdString();
+    inTrash << QStringLiteral("files/") + name << QStringLiteral("info/") + name + QStringLiteral(".trashinfo");
+  }
+  inTrash.sort();
+  EXPECT_EQ(trashed(folder), inTrash);
+  const QString neverNamed = QStringLiteral("-- Finished output file of a stopped run moved to the trash, it never took "
+                                            "its final name - \"") +
+                             target + finals.last() + QStringLiteral("\"\r\n");
+  EXPECT_EQ(log.count(neverNamed.toUtf8()), 1) << log.toStdString();
+  if (c.split) {
+    // The part that took its final name gives it back: not every part had taken theirs.
+    EXPECT_EQ(log.count(("-- Finished output file of a stopped run moved to the trash, not every file of the run had "
+                         "taken its final name - \"" +
+                         target + finals.first() + QStringLiteral("\"\r\n"))
+                            .toUtf8()),
+              1)
+        << log.toStdString();
+  }
+  EXPECT_FALSE(log.contains("Unfinished")) << log.toStdString();
+  EXPECT_TRUE(log.contains("-- Video files processed: 1\r\n")) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, KillBetweenTheFinalRenames,
+                         ::testing::Values(KillCase{"Merge", false}, KillCase{"Split", true}),
+                         [](const ::testing::TestParamInfo<KillCase>& p) { return std::string(p.param.name); });
+
+// A FUSE view (bindfs) of a folder, mounted for the length of a test: the
+// same files on another road. Locks taken through it are the view's alone.
+class Fuse_View {
+ public:
+  Fuse_View(const QString& folder, const QString& view) : m_view(view) {
+    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+    if (bindfs.isEmpty()) {
+      m_why = QStringLiteral("bindfs is not installed");
+      return;
+    }
+    QDir().mkpath(view);
+    QProcess mount;
+    mount.start(bindfs, {folder, view});
+    if (!mount.waitForFinished(60000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+      m_why = QStringLiteral("bindfs could not mount: ") + QString::fromLocal8Bit(mount.readAllStandardError());
+      return;
+    }
+    m_mounted = true;
+  }
+  ~Fuse_View() {
+    if (!m_mounted) return;
+    QProcess unmount;
+    unmount.start(QStringLiteral("umount"), {m_view});
+    unmount.waitForFinished(60000);
+  }
+  Fuse_View(const Fuse_View&) = delete;
+  Fuse_View& operator=(const Fuse_View&) = delete;
+  // "" once mounted, else why not.
+  const QString& why() const { return m_why; }
+
+ private:
+  QString m_view;
+  QString m_why;
+  bool m_mounted = false;
+};
+
+// Two copies of the program (from two program folders) write into one
+// target folder, one of them through a FUSE view of it. A lock taken on one
+// road is not seen on the other, so the second copy's walk cannot tell the
+// first copy's live run from a stopped one: it leaves that run's files where
+// they are and names them. The first copy's run finishes its output, and
+// nothing of it goes to the trash. Either copy may be the one that goes
+// through the view.
+class TwoRoadsToOneTarget : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TwoRoadsToOneTarget, ALiveRunsFilesAreLeftAndItFinishesItsOutput) {
+  const bool firstThroughView = GetParam();
+  ASSERT_TRUE(ostrevin::test::Media::available()) << "ffmpeg makes the test video";
+  ProgramFolder first;
+  ProgramFolder second;
+  ASSERT_TRUE(first.ok() && second.ok());
+  const QString real = first.file(QStringLiteral("target")) + QLatin1Char('/');
+  const QString view = first.file(QStringLiteral("view")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(real));
+  const Fuse_View mounted(real, view);
+  if (!mounted.why().isEmpty()) GTEST_SKIP() << mounted.why().toStdString();
+
+  // The first copy's mkvmerge writes the output, then waits for its word.
+  const QString started = first.file(QStringLiteral("started"));
+  const QString go = first.file(QStringLiteral("go"));
+  QString error;
+  ASSERT_TRUE(first.prepareRun(QStringLiteral("/usr/bin/mkvmerge \"$@\"; code=$?; echo run >> '%1'; "
+                                              "i=0; while [ ! -e '%2' ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i+1)); done; exit $code")
+                                   .arg(started, go),
+                               error))
+      << error.toStdString();
+  const QString firstTarget = firstThroughView ? view : real;
+  const QString secondTarget = firstThroughView ? real : view;
+  ASSERT_TRUE(first.write(QStringLiteral("Ostrevin.ini"),
+                          runSettings(first.file(QStringLiteral("videos")) + QLatin1Char('/'), firstTarget,
+                                      first.file(QStringLiteral("tools/mkvmerge")))));
+  const QString secondVideos = second.file(QStringLiteral("videos")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(secondVideos));
+  ASSERT_TRUE(ostrevin::test::Media::video(secondVideos + QStringLiteral("Beta.mp4"), tinyVideo(), &error))
+      << error.toStdString();
+  ASSERT_TRUE(second.write(QStringLiteral("Ostrevin.ini"),
+                           runSettings(secondVideos, secondTarget, QStandardPaths::findExecutable(QStringLiteral("mkvmerge")))));
+
+  QProcess one;
+  first.startRunning(one);
+  ASSERT_TRUE(waitForFile(one, started)) << one.readAllStandardError().toStdString();
+  const QStringList working = filesIn(real).filter(QRegularExpression(QStringLiteral("^\\.ostrevin-[a-z0-9]{12}\\.mkv$")));
+  ASSERT_EQ(working.size(), 1) << filesIn(real).join(QLatin1Char(' ')).toStdString();
+  const QByteArray output = first.read(QStringLiteral("target/") + working[0]);
+  ASSERT_FALSE(output.isEmpty());
+
+  // The second copy's walk while the first copy's mkvmerge waits.
+  QProcess two;
+  second.startRunning(two);
+  QByteArray secondLog;
+  ASSERT_TRUE(waitForRunLog(two, second, secondLog)) << two.readAllStandardError().toStdString();
+  stop(two);
+  EXPECT_EQ(secondLog.count(("-- Working file LEFT, it cannot be told whether another copy of the program still "
+                             "writes it (")),
+            1)
+      << secondLog.toStdString();
+  EXPECT_TRUE(secondLog.contains((") - \"" + secondTarget + working[0] + QStringLiteral("\"\r\n")).toUtf8()))
+      << secondLog.toStdString();
+  EXPECT_FALSE(secondLog.contains("stopped run")) << secondLog.toStdString();
+  EXPECT_TRUE(secondLog.contains("-- Video files processed: 1\r\n")) << secondLog.toStdString();
+  EXPECT_EQ(trashed(second), QStringList());
+  EXPECT_EQ(first.read(QStringLiteral("target/") + working[0]), output);
+
+  // The first copy's run goes on to its end: its output takes its final name.
+  ASSERT_TRUE(first.write(QStringLiteral("go"), "go"));
+  QByteArray firstLog;
+  ASSERT_TRUE(waitForRunLog(one, first, firstLog)) << one.readAllStandardError().toStdString();
+  stop(one);
+  EXPECT_TRUE(firstLog.contains("-- Video files processed: 1\r\n")) << firstLog.toStdString();
+  EXPECT_EQ(first.read(QStringLiteral("target/Alpha Movie.mkv")), output);
+  EXPECT_EQ(trashed(first), QStringList());
+  QStringList now{QStringLiteral("Alpha Movie.mkv"), QStringLiteral("Beta.mkv")};
+  EXPECT_EQ(filesIn(real), now);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TwoRoadsToOneTarget, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "FirstThroughTheView" : "SecondThroughTheView");
+                         });
 
 }  // namespace

@@ -11,7 +11,10 @@
 //    signal as the Run handler passes that point: when it has begun, or just
 //    before the last event pump ahead of marking the run busy;
 //  - "split=<minutes>" ticks the split option with that part length before
-//    Run (the program does not keep the option between starts).
+//    Run (the program does not keep the option between starts);
+//  - "kill-at=<file name>" kills the program (SIGKILL) as a finished run's
+//    file is about to take that final name, once the earlier file of that
+//    name (if any) has been set aside: a stop between the two renames.
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "engine/shared_state.h"
 #include "forms/forms.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/view/startform_view.h"
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   using Point = ostrevin::MainWindowState::RunPoint;
   QByteArray at;
   QString splitMinutes;
+  QString killAt;
   bool idle = false;
   for (int i = 2; i < argc; ++i) {
     const QByteArray arg(argv[i]);
@@ -54,12 +59,20 @@ int main(int argc, char** argv) {
       at = arg;
     else if (arg.startsWith("split="))
       splitMinutes = QString::fromLatin1(arg.mid(6));
+    else if (arg.startsWith("kill-at="))
+      killAt = QString::fromUtf8(arg.mid(8));
     else if (arg == "idle")
       idle = true;
     else
       return 64;
   }
   const Point signalAt = at == "begun" ? Point::Begun : Point::BeforeBusy;
+
+  if (!killAt.isEmpty())
+    ostrevin::engine().finalNameFault = [killAt](const QString& finalName) {
+      if (finalName.endsWith(QLatin1Char('/') + killAt)) std::raise(SIGKILL);
+      return 0;
+    };
 
   TellingSeams seams;
   ostrevin::Program_Options options;

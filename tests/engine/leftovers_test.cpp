@@ -15,6 +15,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ostrevin;
 using namespace ostrevin::test;
 
@@ -156,6 +160,156 @@ TEST_F(Leftovers, AStoppedRunsFilesGoToTheTrashUnderTheirFinalNamesAndALiveRunsS
   EXPECT_EQ(trashed(), (QStringList{S("Movie.mkv"), S("Other-001.mkv"), S("Other-002.mkv")}));
   EXPECT_EQ(readBytes(data + S("/Trash/files/Other-002.mkv")), QByteArray("-002.mkv"));
   EXPECT_FALSE(QFile::exists(target + Run_Record_Name(live)));
+}
+
+// Only a record of the user's own speaks for a run, and only a plain name
+// from it: a record of another user, or one that others may write, leaves
+// the run's files where they are, named with why; a record whose output name
+// is no plain name (a "..", a NUL or a line break written with a percent
+// sign) gives no final name, so the files go to the trash under their own
+// names, and each is named in one line of the log.
+TEST_F(Leftovers, OnlyTheUsersOwnRecordIsTakenAndOnlyAPlainNameFromIt) {
+  struct Case {
+    const char* name;
+    std::function<bool(const QString& record)> change;
+    const char* why;  // the files stay with this reason; none: they go to the trash
+  };
+  const auto output = [](const QByteArray& name) {
+    return [name](const QString& record) {
+      QFile file(record);
+      if (!file.open(QIODevice::ReadOnly)) return false;
+      QByteArray text = file.readAll();
+      file.close();
+      const qsizetype from = text.indexOf("Output=") + 7;
+      text.replace(from, text.indexOf('\n', from) - from, name);
+      return writeBytes(record, text);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"another user's", [](const QString& r) { return ::chown(QFile::encodeName(r).constData(), 65534, 65534) == 0; },
+       "its run record belongs to another user"},
+      {"group may write", [](const QString& r) { return ::chmod(QFile::encodeName(r).constData(), 0620) == 0; },
+       "other users may write its run record"},
+      {"anyone may write", [](const QString& r) { return ::chmod(QFile::encodeName(r).constData(), 0606) == 0; },
+       "other users may write its run record"},
+      {"the parent folder", output(".."), nullptr},
+      {"a NUL", output("%00.mkv"), nullptr},
+      {"a line break", output("Movie%0A.mkv"), nullptr},
+      {"a folder's name", output("sub%2FMovie.mkv"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;  // only root gives a file away
+    QString stem;
+    leaveStoppedRun(target + S("Movie.mkv"), false, {S(".mkv")}, stem);
+    if (HasFatalFailure()) return;
+    const QString record = target + Run_Record_Name(stem);
+    ASSERT_TRUE(c.change(record));
+    const QString working = target + stem + S(".mkv");
+
+    Find_Walk_Leftovers();
+    const QStringList notes = engine().g_LeftoverNotes;
+    if (c.why) {
+      EXPECT_EQ(notes, QStringList{S("-- Working file LEFT, it cannot be told whether another copy of the program still "
+                                     "writes it (") +
+                                   S(c.why) + S(") - \"") + working + S("\"")});
+      EXPECT_EQ(entriesOf(target), (QStringList{stem + S(".mkv"), Run_Record_Name(stem)}));
+      EXPECT_EQ(trashed(), QStringList());
+    } else {
+      EXPECT_EQ(notes, QStringList{S("-- Unfinished output file of a stopped run moved to the trash - \"") + working +
+                                   S("\"")});
+      EXPECT_EQ(entriesOf(target), QStringList());
+      EXPECT_EQ(trashed(), QStringList{stem + S(".mkv")});
+      EXPECT_EQ(trashInfoPath(stem + S(".mkv")), working);
+    }
+  }
+}
+
+// A finished run whose mkvmerge output vanished before it could take its
+// final name (another program took it meanwhile) is named so, not as a run
+// that made no output; the source stays.
+TEST_F(Leftovers, AnOutputThatVanishedIsNamedSo) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split" : "merge");
+    prepare();
+    makeVideo(videos + S("A.mp4"));
+    if (HasFatalFailure()) return;
+    const QString tool = root + S("/taking-mkvmerge");
+    ASSERT_TRUE(writeBytes(tool, (S("#!/bin/sh\ncase \"$1\" in -V) exec '") + mkvmerge +
+                                  S("' -V ;; esac\n'") + mkvmerge +
+                                  S("' \"$@\"; code=$?\nrm -f ./.ostrevin-*.mkv\nexit $code\n"))
+                                     .toUtf8()));
+    ASSERT_TRUE(QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    foundation().g_SystemMkvmergePath = tool;
+    foundation().g_SplitMinutes = S("10");
+    foundation().g_DeleteProcessedFile = true;
+    foundation().g_LogVerbosity = 0;
+
+    QStringList names{S("A.mp4")};
+    EXPECT_TRUE(split ? Run_Batch_Split(names) : Run_Batch(names));
+    const QString entry = logEntry();
+    const QString why = split ? S("the parts of its output file \"") + target +
+                                    S("A.mkv\" vanished before they could take their final names")
+                              : S("its output file \"") + target + S("A.mkv\" vanished before it could take its final name");
+    EXPECT_EQ(entry.count(S("-- Video file NOT PROCESSED, ") + why + S(" - \"") + videos + S("A.mp4\"\r\n")), 1)
+        << entry.toStdString();
+    EXPECT_FALSE(entry.contains(S("made no"))) << entry.toStdString();
+    EXPECT_TRUE(QFile::exists(videos + S("A.mp4")));
+    EXPECT_EQ(entriesOf(target), QStringList());
+  }
+}
+
+// A finished run (its record holds what mkvmerge made, whole) stopped after
+// every file took its final name, before the earlier file that name set
+// aside was dropped: the run's output stays, and the earlier file goes to the
+// trash as the run would have dropped it. One stopped before its file took
+// its final name, where another file stands under that name since (a copy
+// the user put back): the run's file goes to the trash, named as finished,
+// and the earlier file stays where it is, named with where it is.
+TEST_F(Leftovers, AFinishedRunsEarlierFileGoesBackOnlyWhereItsNameHoldsNothingElse) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "every file named" : "name taken since");
+    prepare();
+    const QString output = target + S("Movie.mkv");
+    ASSERT_TRUE(writeBytes(output, "an earlier batch's output"));
+    QString stem;
+    {
+      const Working_Output work(output, false);
+      ASSERT_TRUE(work.ok());
+      stem = work.stem();
+      const QString working = target + work.name();
+      ASSERT_TRUE(writeBytes(working, "the run's whole output"));
+      work.markFinished();
+      // As far as the run got with its final name before it was stopped.
+      ASSERT_TRUE(QFile::rename(output, Working_Output::asideNameOf(working)));
+      if (named) {
+        ASSERT_TRUE(QFile::rename(working, output));
+      } else {
+        ASSERT_TRUE(writeBytes(output, "a copy the user put back"));
+      }
+    }
+    Find_Walk_Leftovers();
+    const QStringList notes = engine().g_LeftoverNotes;
+    const QString aside = target + stem + S(".mkv.earlier");
+    if (named) {
+      EXPECT_EQ(notes, QStringList{S("-- Earlier output file that a stopped run had set aside moved to the trash - \"") +
+                                   output + S("\"")});
+      EXPECT_EQ(readBytes(output), QByteArray("the run's whole output"));
+      EXPECT_EQ(readBytes(data + S("/Trash/files/Movie.mkv")), QByteArray("an earlier batch's output"));
+      EXPECT_EQ(entriesOf(target), QStringList{S("Movie.mkv")});
+    } else {
+      EXPECT_EQ(notes, (QStringList{S("-- Finished output file of a stopped run moved to the trash, it never took its final "
+                                      "name - \"") +
+                                        output + S("\""),
+                                    S("-- Earlier output file that a stopped run had set aside LEFT, its name is taken - \"") +
+                                        output + S("\", it is in \"") + aside + S("\"")}));
+      EXPECT_EQ(readBytes(output), QByteArray("a copy the user put back"));
+      EXPECT_EQ(readBytes(data + S("/Trash/files/Movie.mkv")), QByteArray("the run's whole output"));
+      EXPECT_EQ(readBytes(aside), QByteArray("an earlier batch's output"));
+      EXPECT_EQ(entriesOf(target), (QStringList{stem + S(".mkv.earlier"), Run_Record_Name(stem), S("Movie.mkv")}));
+    }
+  }
 }
 
 }  // namespace

@@ -178,6 +178,19 @@ TEST_P(MovedTarget, EveryFileOfTheRunIsNamedWhereItIsAndTheTallyIsTrue) {
   EXPECT_EQ(entry.count(S("-- Video file NOT PROCESSED, ") + movedLine + S(" - \"") + videos + S("Alpha.mp4\"")), 1)
       << entry.toStdString();
   EXPECT_EQ(trashed(), QStringList());
+
+  // The log handed those files to the user: a later walk into the moved
+  // folder names them and leaves them, and their record, where they are.
+  const QStringList before = entriesOf(moved);
+  resetEngineState();
+  f.g_TargetPath = moved;
+  Find_Walk_Leftovers();
+  QStringList named;
+  for (const QString& file : runsFiles)
+    named << S("-- Working file LEFT, a run's log named it yours to keep - \"") + moved + file + S("\"");
+  EXPECT_EQ(engine().g_LeftoverNotes, named);
+  EXPECT_EQ(entriesOf(moved), before);
+  EXPECT_EQ(trashed(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
