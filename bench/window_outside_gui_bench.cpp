@@ -34,6 +34,23 @@
 //                       there (over_5ms_near_tool_share) against the share of
 //                       all answers (all_near_tool_share), and the p99 of
 //                       each part (near_tool_p99_ms, away_p99_ms)
+//   BM_OutsideVideoEnd  batches of 4 small videos into a target folder that
+//                       holds nothing else, and into one that holds 100,000
+//                       other entries (OSTREVIN_BENCH_TARGET_ENTRIES), in
+//                       alternating rounds: each video's end, from its
+//                       mkvmerge run's exit to the program's next child (the
+//                       next video's ffprobe), as its children, looked at
+//                       every 200 us, show it (video_end_*_ms, and the
+//                       difference of the medians, full_minus_empty_ms)
+//   BM_OutsideStoppedRuns batches of 2 videos into a target folder of 20,000
+//                       other entries (OSTREVIN_BENCH_OTHER_FILES) where,
+//                       every other round, 200 stopped runs
+//                       (OSTREVIN_BENCH_STOPPED_RUNS) left their records and
+//                       working files: the walk's start (the click to the
+//                       first video's ffprobe) with and without them, and how
+//                       long after the tool check's end (its last child's
+//                       exit) an answer first says the Run button is hidden,
+//                       the Halt button shown in its place (halt_after_check_*_ms)
 // Every benchmark also gives, per batch (median), the processor time of the
 // program itself (program_cpu_s_median), of the X server (x_cpu_s_median)
 // and of the accessibility bus with its registry (bus_cpu_s_median); the batch
@@ -82,6 +99,7 @@
 
 #include "bench/harness/bench_harness.h"
 #include "bench/harness/window_run.h"
+#include "engine/walk_outputs.h"
 
 using namespace ostrevin;
 
@@ -219,6 +237,76 @@ class Tool_Watcher {
   QVector<double> m_moments;  // in order
 };
 
+// The program's children as another program sees them, looked at every
+// 200 us: when each started and ended, and whether it was a mkvmerge run
+// (its arguments in an option file, "@...").
+class Child_Timeline {
+ public:
+  struct Event {
+    double at = 0;
+    bool started = false;
+    bool mergeRun = false;
+  };
+  void start(qint64 pid, const QElapsedTimer* clock) {
+    m_thread = std::thread([this, pid, clock] {
+      const QString list = S("/proc/%1/task/%1/children").arg(pid);
+      QHash<QByteArray, bool> before;  // pid -> a mkvmerge run
+      while (!m_stop) {
+        QHash<QByteArray, bool> now;
+        QFile file(list);
+        if (file.open(QIODevice::ReadOnly))
+          for (const QByteArray& child : file.readAll().split(' '))
+            if (const QByteArray id = child.trimmed(); !id.isEmpty()) now.insert(id, before.value(id, false));
+        const double at = static_cast<double>(clock->nsecsElapsed()) / 1e6;
+        // Those that ended first: a child that ended and one that started
+        // between two looks are told in that order.
+        QVector<Event> events;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+          if (!now.contains(it.key())) events << Event{at, false, it.value()};
+        for (auto it = now.begin(); it != now.end(); ++it) {
+          if (before.contains(it.key())) continue;
+          QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(it.key())));
+          const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
+          it.value() = args.contains("mkvmerge") && args.contains(QByteArray("\0@", 2));
+          events << Event{at, true, it.value()};
+        }
+        if (!events.isEmpty()) {
+          QMutexLocker lock(&m_mutex);
+          m_events << events;
+        }
+        before = now;
+        QThread::usleep(200);
+      }
+    });
+  }
+  void stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+  }
+  QVector<Event> events() const {
+    QMutexLocker lock(&m_mutex);
+    return m_events;
+  }
+
+ private:
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  mutable QMutex m_mutex;
+  QVector<Event> m_events;  // in order
+};
+
+// Leaves count stopped runs in the target folder, as a copy of the program
+// killed while its mkvmerge wrote leaves them: each run's record (no longer
+// held) and its working file.
+void Leave_Stopped_Runs(const QString& target, int count) {
+  for (int i = 0; i < count; ++i) {
+    const Working_Output work(target + S("Stopped %1.mkv").arg(i, 3, 10, QLatin1Char('0')), false);
+    if (!work.ok()) qFatal("no working name in %s", qPrintable(target));
+    QFile file(target + work.name());
+    if (!file.open(QIODevice::WriteOnly) || file.write("part of an output") < 0) qFatal("cannot write a working file");
+  }
+}
+
 QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path, const QString& iface,
                   const QString& method, const QVariantList& args = {}) {
   QDBusMessage m = QDBusMessage::createMethodCall(service, path, iface, method);
@@ -329,12 +417,20 @@ bool hasChildWith(qint64 pid, const QByteArray& text) {
 
 QJsonArray numbers(const QVector<double>& v) { return bench::Json_Numbers(v); }
 
-// args: program, videos folder, mode (click|batch), rounds, loop script or "-"
+// args: program, videos folder, mode (click|batch|videoend|stopped), rounds,
+// loop script or "-"; for videoend the target folder's other entries, for
+// stopped the stopped runs of every other round
 int outsideChild(const QStringList& args) {
-  if (args.size() != 5) return 2;
+  if (args.size() != 5 && args.size() != 6) return 2;
   const QString program = args[0];
   const QByteArray videos = args[1].toUtf8();
   const bool batchMode = args[2] == S("batch");
+  const bool videoEndMode = args[2] == S("videoend");
+  const bool stoppedMode = args[2] == S("stopped");
+  const int extra = args.size() == 6 ? args[5].toInt() : 0;
+  // The target folder stands beside the video folder (measure()).
+  const QString targetFolder = QDir::cleanPath(args[1] + S("/../target")) + QLatin1Char('/');
+  if ((videoEndMode || stoppedMode) && !QFileInfo(targetFolder).isDir()) qFatal("no target folder %s", qPrintable(targetFolder));
   const int rounds = args[3].toInt();
   const QString loop = args[4];
 
@@ -407,7 +503,14 @@ int outsideChild(const QStringList& args) {
   asker.start(&clock);
   Tool_Watcher tools;
   tools.start(pid, &clock);
+  Child_Timeline timeline;
+  if (videoEndMode || stoppedMode) timeline.start(pid, &clock);
   QThread::msleep(1000);
+  QVector<double> videoEndEmpty, videoEndFull, walkStartWith, walkStartWithout, haltAfterCheckWith,
+      haltAfterCheckWithout;
+  QStringList fillers;
+  if (videoEndMode)
+    for (int i = 0; i < extra; ++i) fillers << S("Other %1.txt").arg(i, 6, 10, QLatin1Char('0'));
 
   QVector<double> nearToolHolds, awayHolds;
   QVector<double> startHolds, batchHolds, idleHolds, windowSeconds, windowCpu, loopSeconds, loopCpu, programCpu,
@@ -478,6 +581,15 @@ int outsideChild(const QStringList& args) {
       QThread::msleep(1500);
       holdsBetween(from, now(), 1e300, &idleHolds);
     }
+    // The target folder of this round: empty or full (videoend); with or without stopped runs (stopped).
+    const bool fullRound = round % 2 == 0;
+    if (videoEndMode) {
+      for (const QString& name : QDir(targetFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        QFile::remove(targetFolder + name);
+      if (fullRound) bench::Make_Empty_Files(targetFolder, fillers);
+    }
+    if (stoppedMode && fullRound) Leave_Stopped_Runs(targetFolder, extra);
+    const qsizetype eventsBefore = timeline.events().size();
     const double cpu = childrenCpuOf(pid);
     const OthersCpu others = othersCpu();
     const qsizetype before = asker.count();
@@ -495,6 +607,35 @@ int outsideChild(const QStringList& args) {
       QThread::usleep(firstVideo < 0 ? 1000 : 10000);
     }
     if (ended < 0 || firstVideo < 0) qFatal("the batch did not end, or its walk started no ffprobe of a video");
+    if (videoEndMode || stoppedMode) {
+      const QVector<Child_Timeline::Event> events = timeline.events().mid(eventsBefore);
+      if (videoEndMode) {
+        // Each mkvmerge run's exit to the next child's start.
+        for (qsizetype i = 0; i < events.size(); ++i) {
+          if (events[i].started || !events[i].mergeRun) continue;
+          for (qsizetype j = i + 1; j < events.size(); ++j)
+            if (events[j].started) {
+              (fullRound ? videoEndFull : videoEndEmpty) << events[j].at - events[i].at;
+              break;
+            }
+        }
+      } else {
+        // The first answer that says the Run button is hidden, and the last
+        // child's exit before it: the tool check's end.
+        double hidden = -1;
+        for (const Sample& sample : asker.samples())
+          if (sample.sent > clicked && !sample.runShown) {
+            hidden = sample.sent + sample.held;
+            break;
+          }
+        double checkEnd = -1;
+        for (const Child_Timeline::Event& event : events)
+          if (!event.started && event.at < hidden) checkEnd = event.at;
+        if (hidden < 0 || checkEnd < 0) qFatal("no tool check's end or hidden Run button was seen");
+        (fullRound ? haltAfterCheckWith : haltAfterCheckWithout) << hidden - checkEnd;
+        (fullRound ? walkStartWith : walkStartWithout) << firstVideo - clicked;
+      }
+    }
     windowSeconds << (ended - clicked) / 1000;
     windowCpu << childrenCpuOf(pid) - cpu;
     addOthersSince(others, &programCpu, &busCpu, &xCpu);
@@ -518,6 +659,7 @@ int outsideChild(const QStringList& args) {
   }
   asker.stop();
   tools.stop();
+  timeline.stop();
   window.terminate();
   window.waitForFinished(10000);
   launcher.terminate();
@@ -537,7 +679,13 @@ int outsideChild(const QStringList& args) {
                                                     {S("x_cpu"), numbers(xCpu)},
                                                     {S("loop_program_cpu"), numbers(loopProgramCpu)},
                                                     {S("loop_bus_cpu"), numbers(loopBusCpu)},
-                                                    {S("loop_x_cpu"), numbers(loopXCpu)}})
+                                                    {S("loop_x_cpu"), numbers(loopXCpu)},
+                                                    {S("video_end_empty"), numbers(videoEndEmpty)},
+                                                    {S("video_end_full"), numbers(videoEndFull)},
+                                                    {S("walk_start_with"), numbers(walkStartWith)},
+                                                    {S("walk_start_without"), numbers(walkStartWithout)},
+                                                    {S("halt_after_check_with"), numbers(haltAfterCheckWith)},
+                                                    {S("halt_after_check_without"), numbers(haltAfterCheckWithout)}})
                               .toJson(QJsonDocument::Compact);
   std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
   return 0;
@@ -564,7 +712,12 @@ struct Outcome {
   double loadEnd = 0;
 };
 
-Outcome measure(int videos, int others, bool batchMode, int rounds) {
+enum class Mode { Click, Batch, VideoEnd, Stopped };
+
+// others: the video folder's other files (Click), the target folder's other
+// entries (VideoEnd, Stopped); extra: the stopped runs (Stopped).
+Outcome measure(int videos, int others, Mode mode, int rounds, int extra = 0) {
+  const bool batchMode = mode == Mode::Batch;
   QTemporaryDir dir;
   const QString programFolder = dir.path() + S("/program/");
   const QString videoFolder = dir.path() + S("/videos/");
@@ -572,7 +725,8 @@ Outcome measure(int videos, int others, bool batchMode, int rounds) {
   QDir().mkpath(target);
   const QStringList names = bench::Make_Videos(videoFolder, videos);
   bench::Make_Subtitle_Companions(videoFolder, names);
-  bench::Make_Empty_Files(videoFolder, bench::Other_File_Names(others));
+  if (mode == Mode::Click) bench::Make_Empty_Files(videoFolder, bench::Other_File_Names(others));
+  if (mode == Mode::Stopped) bench::Make_Empty_Files(target, bench::Other_File_Names(others));
   bench::Write_Program_Settings(programFolder, videoFolder, target, S("[Subtitles]\r\nAdd Subtitles=On\r\n"));
   QString loop = S("-");
   if (batchMode) {
@@ -593,13 +747,20 @@ Outcome measure(int videos, int others, bool batchMode, int rounds) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(S("DBUS_SESSION_BUS_ADDRESS"));
   env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+  env.insert(S("XDG_DATA_HOME"), dir.path() + S("/data"));  // the program's trash: the bench's own
   child.setProcessEnvironment(env);
   child.setStandardInputFile(QProcess::nullDevice());
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(S("dbus-run-session"),
-              {S("--"), bench::Xvfb_Run(), S("-a"), S("-s"), S("-screen 0 1920x1080x24"),
-               QCoreApplication::applicationFilePath(), S("--child"), copy, videoFolder,
-               batchMode ? S("batch") : S("click"), QString::number(rounds), loop});
+  const QString modeName = mode == Mode::Batch      ? S("batch")
+                           : mode == Mode::VideoEnd ? S("videoend")
+                           : mode == Mode::Stopped  ? S("stopped")
+                                                    : S("click");
+  QStringList childArgs{S("--"), bench::Xvfb_Run(), S("-a"), S("-s"), S("-screen 0 1920x1080x24"),
+                        QCoreApplication::applicationFilePath(), S("--child"), copy, videoFolder, modeName,
+                        QString::number(rounds), loop};
+  if (mode == Mode::VideoEnd) childArgs << QString::number(others);
+  if (mode == Mode::Stopped) childArgs << QString::number(extra);
+  child.start(S("dbus-run-session"), childArgs);
   if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
     qFatal("the measuring child failed");
   out.loadEnd = load1();
@@ -631,7 +792,7 @@ void reportStart(benchmark::State& state, const Outcome& o) {
 void BM_OutsideClick(benchmark::State& state) {
   const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 20);
   Outcome o;
-  for (auto _ : state) o = measure(2, 0, false, rounds);
+  for (auto _ : state) o = measure(2, 0, Mode::Click, rounds);
   reportLoad(state, o);
   reportStart(state, o);
 }
@@ -640,7 +801,7 @@ void BM_OutsideWalkStart(benchmark::State& state) {
   const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
   const int others = bench::Count_From_Env("OSTREVIN_BENCH_OTHER_FILES", 20000);
   Outcome o;
-  for (auto _ : state) o = measure(20, others, false, rounds);
+  for (auto _ : state) o = measure(20, others, Mode::Click, rounds);
   reportLoad(state, o);
   state.counters["other_files"] = others;
   reportStart(state, o);
@@ -650,7 +811,7 @@ void BM_OutsideBatch(benchmark::State& state) {
   const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
   const int videos = bench::Count_From_Env("OSTREVIN_BENCH_VIDEOS", 50);
   Outcome o;
-  for (auto _ : state) o = measure(videos, 0, true, rounds);
+  for (auto _ : state) o = measure(videos, 0, Mode::Batch, rounds);
   reportLoad(state, o);
   const auto& s = o.series;
   state.counters["videos"] = videos;
@@ -703,11 +864,52 @@ void BM_OutsideBatch(benchmark::State& state) {
   state.counters["loop_x_cpu_s_median"] = bench::Percentile(s[S("loop_x_cpu")], 50);
 }
 
+void BM_OutsideVideoEnd(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
+  const int entries = bench::Count_From_Env("OSTREVIN_BENCH_TARGET_ENTRIES", 100000);
+  Outcome o;
+  for (auto _ : state) o = measure(4, entries, Mode::VideoEnd, rounds);
+  reportLoad(state, o);
+  const auto& s = o.series;
+  state.counters["target_entries"] = entries;
+  state.counters["video_ends"] = static_cast<double>(s[S("video_end_full")].size());
+  for (const char* kind : {"empty", "full"}) {
+    const QVector<double>& ends = s[S("video_end_") + S(kind)];
+    state.counters[std::string("video_end_") + kind + "_median_ms"] = bench::Percentile(ends, 50);
+    state.counters[std::string("video_end_") + kind + "_max_ms"] = bench::Percentile(ends, 100);
+  }
+  state.counters["full_minus_empty_ms"] =
+      bench::Percentile(s[S("video_end_full")], 50) - bench::Percentile(s[S("video_end_empty")], 50);
+}
+
+void BM_OutsideStoppedRuns(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
+  const int others = bench::Count_From_Env("OSTREVIN_BENCH_OTHER_FILES", 20000);
+  const int stopped = bench::Count_From_Env("OSTREVIN_BENCH_STOPPED_RUNS", 200);
+  Outcome o;
+  for (auto _ : state) o = measure(2, others, Mode::Stopped, rounds, stopped);
+  reportLoad(state, o);
+  const auto& s = o.series;
+  state.counters["other_entries"] = others;
+  state.counters["stopped_runs"] = stopped;
+  for (const char* kind : {"with", "without"}) {
+    state.counters[std::string("walk_start_") + kind + "_median_ms"] =
+        bench::Percentile(s[S("walk_start_") + S(kind)], 50);
+    state.counters[std::string("walk_start_") + kind + "_max_ms"] = bench::Percentile(s[S("walk_start_") + S(kind)], 100);
+    state.counters[std::string("halt_after_check_") + kind + "_median_ms"] =
+        bench::Percentile(s[S("halt_after_check_") + S(kind)], 50);
+    state.counters[std::string("halt_after_check_") + kind + "_max_ms"] =
+        bench::Percentile(s[S("halt_after_check_") + S(kind)], 100);
+  }
+}
+
 const bool kRegistered = [] {
   if (!toolsThere()) return false;
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> all[] = {
-      {"BM_OutsideClick", BM_OutsideClick}, {"BM_OutsideWalkStart", BM_OutsideWalkStart}, {"BM_OutsideBatch", BM_OutsideBatch}};
+      {"BM_OutsideClick", BM_OutsideClick},       {"BM_OutsideWalkStart", BM_OutsideWalkStart},
+      {"BM_OutsideBatch", BM_OutsideBatch},       {"BM_OutsideVideoEnd", BM_OutsideVideoEnd},
+      {"BM_OutsideStoppedRuns", BM_OutsideStoppedRuns}};
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kSecond);
   return true;
 }();
