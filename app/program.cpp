@@ -9,6 +9,7 @@
 
 #include "dialogs/view/dialog_views.h"
 #include "forms/forms.h"
+#include "foundation/paths.h"
 #include "foundation/shared_state.h"
 #include "mainwindow/close_path.h"
 #include "mainwindow/startup.h"
@@ -67,6 +68,15 @@ void endOnRequest() {
   mainwindow::Request_Termination();
 }
 
+// The box shown when something that is no file stands under the lock's name.
+constexpr const char* kLockProblemTitle = "Program Lock Problem";
+
+QString Lock_Not_Taken_Text(const QString& path, const QString& standing) {
+  return QStringLiteral("%1 is %2, not a file: it was left as it is.\r\n\r\n"
+                        "The program runs without the guard that keeps a second copy from running from its folder.")
+      .arg(path, standing);
+}
+
 }  // namespace
 
 int Run_Program(const QString& programFolder, const Program_Options& options) {
@@ -75,9 +85,13 @@ int Run_Program(const QString& programFolder, const Program_Options& options) {
   platform::Set_Program_Signal_Dispositions();
 
   // One copy per program folder: a second one ends here, showing nothing and
-  // leaving the settings file alone.
+  // leaving the settings file alone. What stands under the lock's name when
+  // it is no file is named now, as it was found, and told once boxes can show.
   platform::Instance_Lock instance;
-  if (instance.acquire(programFolder) == platform::Instance_Lock::Outcome::HeldByAnother) return 0;
+  const platform::Instance_Lock::Outcome lockOutcome = instance.acquire(programFolder);
+  if (lockOutcome == platform::Instance_Lock::Outcome::HeldByAnother) return 0;
+  const QString lockStanding =
+      lockOutcome == platform::Instance_Lock::Outcome::NotAFile ? Describe_Entry(instance.path()) : QString();
 
   QApplication::setApplicationName(QStringLiteral("Ostrevin"));
   QApplication::setApplicationVersion(QStringLiteral(OSTREVIN_VERSION_TEXT));
@@ -87,6 +101,12 @@ int Run_Program(const QString& programFolder, const Program_Options& options) {
   platform::installQtWorkArea();
   platform::QtScreenMetrics metrics;
   platform::setScreenMetrics(&metrics);
+  // Told before the requests to end are taken: a terminate signal while the
+  // box shows ends the program at once, with nothing read or written yet.
+  if (!lockStanding.isEmpty())
+    platform::seams().messageBox(Lock_Not_Taken_Text(instance.path(), lockStanding),
+                                 platform::msg::OKOnly | platform::msg::Exclamation,
+                                 QString::fromUtf8(kLockProblemTitle));
 
   // A terminate, interrupt or hang-up signal takes the program's own way out
   // (one the program was started with ignored stays ignored); one that

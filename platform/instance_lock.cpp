@@ -1,26 +1,66 @@
 #include "platform/instance_lock.h"
 
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrevin::platform {
+namespace {
+
+// Something that is no plain file stands under the name (not followed).
+bool standsNoFile(const QByteArray& name) {
+  struct stat info {};
+  return ::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+Instance_Lock::~Instance_Lock() {
+  if (m_fd >= 0) ::close(m_fd);
+}
 
 Instance_Lock::Outcome Instance_Lock::acquire(const QString& programFolder) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
   m_path = QDir(programFolder).filePath(QString::fromLatin1(kInstanceLockName));
-  m_lock = std::make_unique<QLockFile>(m_path);
-  // The lock is never stale by age: a copy may run for days. Only a lock whose
-  // process has ended is taken over.
-  m_lock->setStaleLockTime(0);
-  if (m_lock->tryLock(0)) return Outcome::Taken;
-  switch (m_lock->error()) {
-    case QLockFile::LockFailedError:
-      return Outcome::HeldByAnother;
-    case QLockFile::NoError:
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
-      break;
+  const QByteArray name = QFile::encodeName(m_path);
+  // Only a plain file, or nothing, is opened: a pipe or a device is never
+  // opened at all, a link never followed.
+  if (standsNoFile(name)) return Outcome::NotAFile;
+  // Opened without waiting (O_NONBLOCK) whatever took the name meanwhile,
+  // and looked at once open.
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return standsNoFile(name) ? Outcome::NotAFile : Outcome::NotPossible;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool noFile = (info.st_mode & S_IFMT) != 0 && !S_ISREG(info.st_mode);
+    ::close(fd);
+    return noFile ? Outcome::NotAFile : Outcome::NotPossible;
   }
-  m_lock.reset();
-  return Outcome::NotPossible;
+  // The whole file, for this open file description: the kernel lets it go
+  // when the descriptor closes, at the process's end whatever the end.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    const int error = errno;
+    ::close(fd);
+    // Any other refusal: the volume keeps no such locks (ENOLCK, EINVAL,
+    // EOPNOTSUPP), which says nothing of another copy.
+    return error == EAGAIN || error == EACCES ? Outcome::HeldByAnother : Outcome::NotPossible;
+  }
+  // An earlier version's running copy holds an flock alone. A volume that
+  // keeps no flocks leaves the lock above to do the work.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    return Outcome::HeldByAnother;
+  }
+  m_fd = fd;
+  return Outcome::Taken;
 }
 
 }  // namespace ostrevin::platform

@@ -1,8 +1,10 @@
 // The program as a whole process, started from a program folder of its own
 // on the offscreen platform: a second copy started from the same folder ends
 // at once, shows nothing and leaves the settings file alone; a copy that was
-// killed does not keep the next one from starting. A terminate, interrupt or
-// hang-up signal ends the program its own way: when idle through the close
+// killed does not keep the next one from starting. Whatever a file under the
+// lock file's name holds, the program starts, and anything else there is left
+// as it is, named in a box. A terminate, interrupt or hang-up signal ends the
+// program its own way: when idle through the close
 // path, during a run by halting it first (only its own mkvmerge stopped, the
 // partial output removed, the log written), with the settings saved and exit
 // code 0; also when a terminal's Ctrl+C has stopped mkvmerge at the same time.
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_tools.h"
+#include "tests/support/lock_entries.h"
 #include "tests/support/media.h"
 #include "tests/support/named_pipe.h"
 
@@ -292,6 +295,62 @@ TEST(ProgramProcess, AKilledCopyDoesNotBlockTheNext) {
   EXPECT_TRUE(waitUntilShown(next, nextErr)) << nextErr.toStdString();
   stop(next);
 }
+
+// Whatever stands under the lock file's name, the program starts, and ends
+// its own way; a file there (whatever it holds, empty, junk or another
+// host's lock text: no running copy holds it) is taken as the lock and
+// keeps a second copy out, silently; anything else there is never opened,
+// waited on or changed: a box says what stands there and that the program
+// runs without the guard. It stands as it stood, before and after the end.
+class WhatStandsUnderTheLockName : public ::testing::TestWithParam<ostrevin::test::Lock_Entry_Case> {};
+
+TEST_P(WhatStandsUnderTheLockName, TheProgramStartsAndLeavesItAsItIs) {
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString lock = folder.file(QStringLiteral("Ostrevin.lock"));
+  const ostrevin::test::Lock_Entry_At entry(GetParam().entry, lock, elsewhere.path());
+  ASSERT_TRUE(entry.made());
+
+  QProcess program;
+  folder.startRunning(program, false, QStringLiteral("idle"));
+  QByteArray err;
+  ASSERT_TRUE(waitUntilShown(program, err)) << err.toStdString();
+  const QByteArray box = "box: Program Lock Problem: " + lock.toUtf8() + " is " + entry.description().toUtf8() +
+                         ", not a file: it was left as it is. |  | The program runs without the guard that keeps a "
+                         "second copy from running from its folder.\n";
+  if (entry.isFile()) {
+    EXPECT_FALSE(err.contains("box: ")) << err.toStdString();
+    // The lock is held: a second copy ends at once, silently.
+    QProcess second;
+    folder.startRunning(second, false, QStringLiteral("idle"));
+    QByteArray secondErr;
+    EXPECT_TRUE(endsByItself(second, secondErr)) << secondErr.toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(secondErr.contains(kShownLine)) << secondErr.toStdString();
+    EXPECT_FALSE(secondErr.contains("box: ")) << secondErr.toStdString();
+    stop(second);
+  } else {
+    EXPECT_TRUE(err.contains(box)) << err.toStdString();
+    EXPECT_EQ(err.count("box: "), 1) << err.toStdString();
+  }
+  EXPECT_TRUE(entry.standsAsMade());
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(endsByItself(program, err)) << err.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(entry.standsAsMade());
+  EXPECT_EQ(QDir(folder.file(QString())).entryList({QStringLiteral("Ostrevin.lock*")},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("Ostrevin.lock")});
+  stop(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramProcess, WhatStandsUnderTheLockName,
+                         ::testing::ValuesIn(ostrevin::test::kLockEntryCases), ostrevin::test::lockEntryName);
 
 struct EndSignal {
   const char* name;
