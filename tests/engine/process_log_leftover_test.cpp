@@ -6,7 +6,6 @@
 // part way or whole with the new file still there); and a log with a second
 // name on a volume without room for its new length, which stays byte for
 // byte as it was while the entry stays in the new file and says so.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,14 +34,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
-
-struct stat statOf(const QString& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-  return info;
-}
 
 bool setImmutable(const QString& path, bool on) {
   QProcess p;

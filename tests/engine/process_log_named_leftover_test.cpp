@@ -8,7 +8,6 @@
 // box. A leftover the writer itself makes (an entry kept apart) is carried
 // once; one the trash cannot take stays and is not carried again; one that
 // changed after it was read is left as it is.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,14 +32,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
-
-struct stat statOf(const QString& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-  return info;
-}
 
 // Sets the file's times to a moment long ago plus `second` (the leftovers
 // are taken the oldest first).

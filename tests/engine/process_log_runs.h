@@ -5,13 +5,16 @@
 // run n the time 9:30 plus n minutes on Dec 14 2026, and each run's entry as
 // the writer words it.
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 #include "engine/process_log.h"
 #include "engine/shared_state.h"
@@ -21,6 +24,18 @@
 #include "tests/support/scoped_env.h"
 
 namespace ostrevin::test {
+
+// A digest of the bytes, which a failed comparison of large texts shows.
+inline QByteArray sha(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// What the path leads to (a failure where nothing is there).
+inline struct stat statOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
 
 class ProcessLogRuns : public ::testing::Test {
  protected:
