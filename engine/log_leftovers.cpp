@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,10 +235,109 @@ qint64 logCopyAt(int fd, qint64 x, qint64 from, int log, qint64 n) {
   return -1;
 }
 
+// The most of a file read to find an entry's head line: the line is far
+// shorter.
+constexpr size_t kHeadLineBytes = 1024;
+
+bool digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the line (without its end) is an entry's head line as the log's
+// writer words it, the date and time in the C locale:
+//   This entry generated on - Dec/14/2026 09:31:00 AM local time by <version> :: Log verbosity=<0..7>
+bool isHeadLine(std::string_view line) {
+  constexpr std::string_view kBegin = "This entry generated on - ";
+  constexpr std::string_view kBy = " local time by ";
+  constexpr std::string_view kVerbosity = " :: Log verbosity=";
+  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (!line.starts_with(kBegin)) return false;
+  line.remove_prefix(kBegin.size());
+  // "MMM/dd/yyyy hh:mm:ss AP"
+  constexpr size_t kWhen = 23;
+  if (line.size() < kWhen) return false;
+  const std::string_view when = line.substr(0, kWhen);
+  const size_t month = kMonths.find(when.substr(0, 3));
+  if (month == std::string_view::npos || month % 3 != 0) return false;
+  if (when[3] != '/' || !digits(when.substr(4, 2)) || when[6] != '/' || !digits(when.substr(7, 4)) || when[11] != ' ' ||
+      !digits(when.substr(12, 2)) || when[14] != ':' || !digits(when.substr(15, 2)) || when[17] != ':' ||
+      !digits(when.substr(18, 2)) || when[20] != ' ' || (when.substr(21) != "AM" && when.substr(21) != "PM"))
+    return false;
+  line.remove_prefix(kWhen);
+  if (!line.starts_with(kBy)) return false;
+  line.remove_prefix(kBy.size());
+  // The program's version text, then the verbosity, the line's last character.
+  if (line.size() < kVerbosity.size() + 1) return false;
+  const char verbosity = line.back();
+  line.remove_suffix(1);
+  return line.ends_with(kVerbosity) && verbosity >= '0' && verbosity <= '7';
+}
+
+// Whether an entry's head line stands in the file at `at`, whole, with its
+// CR LF: 1, 0, or -1 (errno). Reads that one line at most.
+int headLineAt(int fd, qint64 at) {
+  char bytes[kHeadLineBytes];
+  const ssize_t got = readAt(fd, bytes, sizeof bytes, at);
+  if (got < 0) return -1;
+  const std::string_view text(bytes, static_cast<size_t>(got));
+  const size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos || text.substr(end, 2) != "\r\n") return 0;
+  return isHeadLine(text.substr(0, end)) ? 1 : 0;
+}
+
+// A file the leftovers' lines may stand in: its first `length` bytes.
+struct Log_Text {
+  int fd = -1;
+  qint64 length = 0;
+};
+
+// Whether one of the logs holds the length bytes of fd from its start where
+// a line begins (at the log's start, or after a line end): where a write put
+// them, or where they went when later writes put their own text before them
+// or the logs were rotated. Each log is read once, a slice at a time, looking
+// for the text's first line (an entry's head line, which names the second
+// the entry was made); only where that stands is the rest compared. 1, 0, or
+// -1 (errno).
+int heldInLogs(int fd, qint64 length, const std::vector<Log_Text>& logs) {
+  std::string needle(1, '\n');
+  {
+    char bytes[kHeadLineBytes];
+    const ssize_t got = readAt(fd, bytes, static_cast<size_t>(std::min<qint64>(length, sizeof bytes)), 0);
+    if (got < 0) return -1;
+    const std::string_view text(bytes, static_cast<size_t>(got));
+    const size_t lineEnd = text.find('\n');
+    needle.append(text.substr(0, lineEnd == std::string_view::npos ? text.size() : lineEnd + 1));
+  }
+  const qint64 overlap = static_cast<qint64>(needle.size()) - 1;
+  const std::boyer_moore_horspool_searcher firstLine(needle.begin(), needle.end());
+  std::vector<char> slice(static_cast<size_t>(kCompareBytes));
+  for (const Log_Text& log : logs) {
+    if (log.fd < 0 || log.length < length) continue;
+    if (const int same = sameBytes(fd, 0, log.fd, 0, length); same != 0) return same;
+    // A line end with the first line after it, where the whole text still fits.
+    const qint64 scanned = std::min(log.length, log.length - length + overlap);
+    for (qint64 at = 0; at + overlap < scanned;) {
+      const qint64 want = std::min<qint64>(scanned - at, static_cast<qint64>(slice.size()));
+      const ssize_t got = readAt(log.fd, slice.data(), static_cast<size_t>(want), at);
+      if (got < 0) return -1;
+      if (got <= overlap) break;
+      const auto end = slice.begin() + got;
+      for (auto hit = std::search(slice.begin(), end, firstLine); hit != end;
+           hit = std::search(hit + 1, end, firstLine))
+        if (const int same = sameBytes(fd, 0, log.fd, at + (hit - slice.begin()) + 1, length); same != 0) return same;
+      if (at + got >= scanned) break;
+      at += got - overlap;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
-int Examine(int fresh, const std::vector<int>& named, int log, int a, bool linked, Found& found) {
+int Examine(int fresh, const std::vector<int>& named, int log, const std::vector<int>& rotated, bool linked,
+            Found& found) {
   found = Found{};
+  found.named.assign(named.size(), Named::Foreign);
   found.errors.assign(named.size(), 0);
   qint64 n = 0;
   if (log >= 0) {
@@ -246,6 +347,7 @@ int Examine(int fresh, const std::vector<int>& named, int log, int a, bool linke
     if (linked && (fresh >= 0 || !named.empty()) && (n = withoutTrailingZeros(log, n)) < 0) return errno;
     found.logText = n;
   }
+  const int a = linked && !rotated.empty() ? rotated.front() : -1;
 
   // What has been carried so far (the text each newer leftover begins with),
   // and the text a new log carries after its entries.
@@ -277,19 +379,36 @@ int Examine(int fresh, const std::vector<int>& named, int log, int a, bool linke
     }
   }
 
+  // The logs a named leftover's lines may stand in already.
+  std::vector<Log_Text> logs;
+  if (log >= 0) logs.push_back({log, n});
+  for (const int file : rotated) {
+    struct stat info {};
+    if (file >= 0 && ::fstat(file, &info) == 0) logs.push_back({file, info.st_size});
+  }
+
   for (size_t i = 0; i < named.size(); ++i) {
     const int fd = named[i];
+    const auto failed = [&found, i] { found.errors[i] = errno; };
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-      found.errors[i] = errno;
+      failed();
       continue;
     }
     const qint64 x = info.st_size;
+    // Only the log's own text is taken: a file that does not begin with an
+    // entry's head line is someone else's, looked at no further.
+    const int own = headLineAt(fd, 0);
+    if (own < 0) {
+      failed();
+      continue;
+    }
+    if (own == 0) continue;
     // It begins with what was carried before it (it was to replace the file
     // that carried that), or holds lines of its own.
     const qint64 common = commonLength(fileText(fd), carried, std::min(x, carriedLength));
     if (common < 0) {
-      found.errors[i] = errno;
+      failed();
       continue;
     }
     const qint64 start = common == carriedLength ? carriedLength : 0;
@@ -298,29 +417,46 @@ int Examine(int fresh, const std::vector<int>& named, int log, int a, bool linke
     if (logCopy >= 0) {
       const qint64 copy = logCopyAt(fd, x, start, logCopy, logCopyLength);
       if (copy == -2) {
-        found.errors[i] = errno;
+        failed();
         continue;
       }
       if (copy >= 0) end = copy - 2;
     }
-    // Its lines already stand before (a later write carried them) or at the
-    // head of the log (that write took the log's name before it could go;
-    // its copy of the log is then one of an older log, which the log holds).
-    bool stands = end <= common;
-    if (!stands && log >= 0) {
+    // Its lines already stand before it (a later write carried them).
+    bool stands = end <= common || end <= start;
+    if (!stands) {
+      // What it would carry is the log's text too: it begins with an entry.
+      const int begins = start == 0 ? 1 : headLineAt(fd, start);
+      if (begins < 0) {
+        failed();
+        continue;
+      }
+      if (begins == 0) continue;
+      // Or they stand in the logs: a later write took them into the log
+      // before the file could go (its copy of the log is then one of an
+      // older log, which the log holds), at its head or, after further
+      // writes, further on or in a rotated log.
       qint64 entries = end;
       if (entries == x) {
         const qint64 seam = logCopyAt(fd, x, start, -1, 0);
+        if (seam == -2) {
+          failed();
+          continue;
+        }
         if (seam >= 0) entries = seam - 2;
       }
-      const qint64 inLog = entries > n ? 0 : commonLength(fileText(fd, 0, entries), fileText(log, 0, entries), entries);
-      if (inLog < 0) {
-        found.errors[i] = errno;
+      const int held = heldInLogs(fd, entries, logs);
+      if (held < 0) {
+        failed();
         continue;
       }
-      stands = entries <= n && inLog == entries;
+      stands = held == 1;
     }
-    if (stands || end <= start) continue;
+    if (stands) {
+      found.named[i] = Named::Held;
+      continue;
+    }
+    found.named[i] = Named::Carried;
     found.carried.push_back({i, start, end - start});
     carry(fd, start, end - start);
   }

@@ -374,17 +374,37 @@ void letGo(QFile& file) {
   if (held >= 0) platform::Wait_With_Events([held] { return ::close(held) == 0 ? 0 : errno; });
 }
 
-// The entry as it stays in a file of its own when the log could not take
-// it: a line before its two closing empty lines says where it is and why.
-QByteArray entryThatStays(const QByteArray& entry, const QString& file, const QString& why) {
-  const QByteArray line =
-      Show_Line_Breaks(blanks(8) + QStringLiteral("*** This entry stays in %1: %2").arg(file, why)).toUtf8() + "\r\n";
+// The entry with the writer's own lines about it ("*** ...") before its two
+// closing empty lines.
+QByteArray entryWithLines(const QByteArray& entry, const QStringList& lines) {
+  QByteArray added;
+  for (const QString& line : lines) added += Show_Line_Breaks(blanks(8) + QStringLiteral("*** ") + line).toUtf8() + "\r\n";
   const qsizetype at = entry.endsWith("\r\n\r\n\r\n") ? entry.size() - 4 : entry.size();
-  return entry.left(at) + line + entry.mid(at);
+  return entry.left(at) + added + entry.mid(at);
 }
 
-// The files beside the log that the atomic save named after the new file
-// ("Ostrevin_ProcessNEW.log.XXXXXX", plain files only): the oldest first.
+// The entry as it stays in a file of its own when the log could not take
+// it: a line says where it is and why.
+QByteArray entryThatStays(const QByteArray& entry, const QString& file, const QString& why) {
+  return entryWithLines(entry, {QStringLiteral("This entry stays in %1: %2").arg(file, why)});
+}
+
+// The stamp of the file at path (encoded) when it is the open file fd, as it
+// is now; not known otherwise (another took its name meanwhile).
+File_Stamp stampOfOpened(const QByteArray& path, int fd) {
+  const File_Stamp stamp = Stamp_Of_Encoded(path);
+  struct stat opened {};
+  if (fd < 0 || ::fstat(fd, &opened) != 0 || !stamp.identity.known ||
+      stamp.identity.device != static_cast<quint64>(opened.st_dev) || stamp.identity.inode != opened.st_ino ||
+      stamp.size != opened.st_size)
+    return {};
+  return stamp;
+}
+
+// The files beside the log under the names the atomic save gives after the
+// new file ("Ostrevin_ProcessNEW.log.XXXXXX", plain files only): the oldest
+// first. A name is not ownership: which of them are the program's own is
+// told by what they hold (log_leftovers::Examine).
 QStringList namedLeftovers() {
   const QString app = foundation().g_AppFolder;
   const QString fresh = QString::fromLatin1(kProcessLogNewName);
@@ -418,7 +438,8 @@ class Entry_Write {
         m_current(Process_Log_Path()),
         m_fresh(Process_Log_Path(QStringLiteral("NEW"))),
         m_leftover(m_fresh),
-        m_old(m_current) {}
+        m_old(m_current),
+        m_noted(entry) {}
 
   // Writes the entry, shows what went wrong, and lets the files go.
   bool run() {
@@ -439,7 +460,7 @@ class Entry_Write {
   bool renameToLog(bool carryOld);
   bool writeLinked(bool carryOld);
 
-  const QByteArray m_entry;
+  const QByteArray m_entry;  // as composed: what a file of its own keeps, the leftovers staying as they are
   const bool m_append;
   const QString m_current;  // "Ostrevin_Process.log"
   const QString m_fresh;    // "Ostrevin_ProcessNEW.log"
@@ -450,11 +471,16 @@ class Entry_Write {
   QFile m_leftover;  // "Ostrevin_ProcessNEW.log", when it is a plain file
   QFile m_old;       // the log
   std::vector<std::unique_ptr<QFile>> m_named;  // the atomic save's leftovers, the oldest first
-  std::vector<int> m_namedErrors;               // 0 once read through
+  std::vector<int> m_namedErrors;               // 0 once read as far as needed
+  std::vector<log_leftovers::Named> m_namedFates;  // which of them are the program's own, and carried
+  std::vector<File_Stamp> m_namedStamps;        // each as it was read (not known: it is not moved)
   // What the new file carries of the leftovers and the old log.
   Save_Parts m_head;        // the leftovers' lines that the entry follows
   QFile* m_oldText = &m_old;  // the old log's lines as they are carried
   qint64 m_oldLength = -1;    // their length (all of the file when negative)
+  // The entry as it follows the leftovers' lines: it names each leftover
+  // whose lines are carried or stand in the log already, which goes.
+  QByteArray m_noted;
   bool m_standsForLog = false;  // "Ostrevin_ProcessNEW.log" stands for the log, which is cut
   // The file the new text is saved into first: "Ostrevin_ProcessNEW.log", or
   // a new file beside that name when something else stands under it.
@@ -465,7 +491,9 @@ class Entry_Write {
 };
 
 // What stands under the new file's name and beside it, and what each
-// leftover of the program's own holds beside the log.
+// leftover of the program's own holds beside the log; the entry names each
+// named leftover that goes (someone else's file under such a name is not
+// named: nothing of it is the log's).
 void Entry_Write::takeLeftovers() {
   m_staging = m_fresh;
   struct stat info {};
@@ -486,29 +514,48 @@ void Entry_Write::takeLeftovers() {
     if (openToRead(*named, m_problems, false)) m_named.push_back(std::move(named));
   }
   m_namedErrors.assign(m_named.size(), 0);
+  m_namedFates.assign(m_named.size(), log_leftovers::Named::Foreign);
+  m_namedStamps.assign(m_named.size(), File_Stamp{});
   if (!leftover && m_named.empty()) return;
 
   // Compared where the window does not wait for the disk.
   const auto dupOf = [](const QFile& file) { return file.isOpen() ? ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) : -1; };
   const int fresh = leftover ? dupOf(m_leftover) : -1;
   std::vector<int> named;
-  for (const auto& file : m_named) named.push_back(dupOf(*file));
+  std::vector<QByteArray> namedPaths;
+  for (const auto& file : m_named) {
+    named.push_back(dupOf(*file));
+    namedPaths.push_back(QFile::encodeName(file->fileName()));
+  }
   const int log = holdsLines(m_log) ? dupOf(m_old) : -1;
-  QFile rotated(Process_Log_Path(QStringLiteral("A")));
-  const int a = m_log.linked() && Open_Plain_File(rotated, false) ? dupOf(rotated) : -1;
+  // The rotated logs, where the named leftovers' lines may stand already
+  // (A to E), and where a linked log's old lines go (A).
+  std::vector<int> rotated;
+  const qsizetype letters = !m_named.empty() ? 5 : m_log.linked() ? 1 : 0;
+  for (const QChar letter : QStringLiteral("ABCDE").left(letters)) {
+    QFile older(Process_Log_Path(letter));
+    rotated.push_back(Open_Plain_File(older, false) ? dupOf(older) : -1);
+  }
   const bool linked = m_log.linked();
   log_leftovers::Found found;
-  const int error = platform::Wait_With_Events(
-      [&] { return log_leftovers::Examine(fresh, named, log, a, linked, found); });
+  std::vector<File_Stamp> stamps(named.size());
+  const int error = platform::Wait_With_Events([&] {
+    for (size_t i = 0; i < named.size(); ++i) stamps[i] = stampOfOpened(namedPaths[i], named[i]);
+    return log_leftovers::Examine(fresh, named, log, rotated, linked, found);
+  });
+  m_namedStamps = std::move(stamps);
   for (const int fd : named)
     if (fd >= 0) ::close(fd);
-  for (const int fd : {fresh, log, a})
+  for (const int fd : rotated)
+    if (fd >= 0) ::close(fd);
+  for (const int fd : {fresh, log})
     if (fd >= 0) ::close(fd);
   if (error != 0) {
     // Read as they stand: the new file's lines are all carried, the others wait.
     m_problems << QStringLiteral("Cannot read %1: %2").arg(leftover ? m_fresh : m_current, System_Error_Text(error));
     found = log_leftovers::Found{};
     found.entries = -1;
+    found.named.assign(named.size(), log_leftovers::Named::Foreign);
     found.errors.assign(named.size(), error);
   }
 
@@ -525,12 +572,23 @@ void Entry_Write::takeLeftovers() {
   }
   for (const log_leftovers::Carried& part : found.carried)
     m_head << Save_Part{{}, m_named[part.leftover].get(), true, part.length, part.from};
+  QStringList going;
   for (size_t i = 0; i < m_named.size(); ++i) {
     m_namedErrors[i] = found.errors[i];
-    if (found.errors[i] != 0)
+    if (found.errors[i] != 0) {
       m_problems << QStringLiteral("Cannot read %1: %2; it was left as it is.")
                         .arg(m_named[i]->fileName(), System_Error_Text(found.errors[i]));
+      continue;
+    }
+    m_namedFates[i] = found.named[i];
+    if (found.named[i] == log_leftovers::Named::Carried)
+      going << QStringLiteral("The lines of %1 were carried into the log; it goes to the trash.")
+                   .arg(m_named[i]->fileName());
+    if (found.named[i] == log_leftovers::Named::Held)
+      going << QStringLiteral("The lines of %1 stand in the log already; it goes to the trash.")
+                   .arg(m_named[i]->fileName());
   }
+  m_noted = entryWithLines(m_entry, going);
   if (m_oldText == &m_old) m_oldLength = found.logText;
 }
 
@@ -552,13 +610,42 @@ bool Entry_Write::saveStaging(const Save_Parts& parts, QString* why) {
   return saved;
 }
 
-// The atomic save's leftovers that were read through go once the staging
-// file holds their lines (or they stood elsewhere already): they are the
-// program's own files.
+// The atomic save's leftovers of the program's own whose lines the staging
+// file carries, or which stand in the logs already, go to the trash once the
+// staging file holds those lines (a program stopped before that leaves them
+// where the next write finds their lines carried): each only while it is the
+// very file that was read, as it was (else it is left as it is). None is
+// deleted for good: one the trash cannot take stays, and the box says why;
+// later writes find its lines in the logs and carry them no more.
 void Entry_Write::forgetNamed() {
+  struct Going {
+    QString path;
+    File_Stamp stamp;
+    Trash_Outcome outcome = Trash_Outcome::Failed;
+    QString why;
+  };
+  std::vector<Going> going;
   for (size_t i = 0; i < m_named.size(); ++i)
-    if (m_namedErrors[i] == 0 && removeOnDisk(m_named[i]->fileName()) != 0)
-      m_problems << QStringLiteral("%1 could not be removed; its lines are carried on.").arg(m_named[i]->fileName());
+    if (m_namedErrors[i] == 0 && m_namedFates[i] != log_leftovers::Named::Foreign)
+      going.push_back({m_named[i]->fileName(), m_namedStamps[i], Trash_Outcome::Failed, {}});
+  if (going.empty()) return;
+  // Moved where the window does not wait for the disk.
+  platform::Wait_With_Events([&going] {
+    for (Going& file : going)
+      file.outcome = Delete_To_RecycleBin_If(
+          file.path,
+          [&file](const QString& at, Stamp_Fields fields) {
+            return file.stamp.identity.known && Compare_Stamps(file.stamp, Stamp_Of(at), fields) == File_Change::Same;
+          },
+          &file.why);
+    return 0;
+  });
+  for (const Going& file : going) {
+    if (file.outcome == Trash_Outcome::Kept)
+      m_problems << QStringLiteral("%1 changed after it was read; it was left as it is.").arg(file.path);
+    if (file.outcome == Trash_Outcome::Failed)
+      m_problems << file.why.trimmed() + QStringLiteral("; it stays where it is, and its lines are not carried again.");
+  }
 }
 
 // The new text could not be saved whole (a volume without room for a second
@@ -571,7 +658,7 @@ void Entry_Write::forgetNamed() {
 void Entry_Write::keepEntry(bool inStaging, const QString& why) {
   if (inStaging && !m_standsForLog) {
     Save_Parts kept = m_head;
-    kept << Save_Part{entryThatStays(m_entry, m_staging, why), nullptr};
+    kept << Save_Part{entryThatStays(m_noted, m_staging, why), nullptr};
     if (saveStaging(kept)) {
       forgetNamed();
       m_problems << QStringLiteral("The run's entry stays in %1.").arg(m_staging);
@@ -619,7 +706,7 @@ bool Entry_Write::writeLinked(bool carryOld) {
   bool rotateAfter = carryOld && !m_append;
   if (rotateAfter) {
     Save_Parts parts = m_head;
-    parts << Save_Part{m_entry, nullptr};
+    parts << Save_Part{m_noted, nullptr};
     entriesEnd = Parts_Length(parts, Disk_Wait::EventsRun);
     rotateAfter = entriesEnd >= 0;  // else the old lines follow the entries, as in append mode
   }
@@ -636,11 +723,11 @@ bool Entry_Write::writeLinked(bool carryOld) {
       // it is (the copy goes first, which makes room on a full volume).
       const QString why = m_problems.mid(before).join(QStringLiteral("; "));
       Save_Parts parts = m_head;
-      parts << Save_Part{m_entry, nullptr};
+      parts << Save_Part{m_noted, nullptr};
       const qint64 length = Parts_Length(parts, Disk_Wait::EventsRun);
       if (length >= 0 && truncateOnDisk(m_staging, length) == 0) {
         Save_Parts kept = m_head;
-        kept << Save_Part{entryThatStays(m_entry, m_staging, why), nullptr};
+        kept << Save_Part{entryThatStays(m_noted, m_staging, why), nullptr};
         saveStaging(kept);
       }
     }
@@ -679,7 +766,7 @@ bool Entry_Write::write() {
   // piece stands there once; the files are read as it is written, a slice at
   // a time.
   Save_Parts carried = m_head;
-  carried << Save_Part{m_entry, nullptr};
+  carried << Save_Part{m_noted, nullptr};
   bool carryOld = holdsLines(m_log) && (m_append || m_log.linked());
   if (carryOld) {
     if (!m_oldText->isOpen() && !openToRead(*m_oldText, m_problems)) {

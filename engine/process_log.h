@@ -53,9 +53,14 @@ QString Process_Log_Entry();
 // (where the volume cannot make a file without a name) are leftovers too: a
 // new file whose save was stopped before its rename, whole or cut part way,
 // which begins with the lines of the file it was to replace, or an entry
-// kept apart; each carries only what stands nowhere else, and goes once the
-// new file holds it (engine/log_leftovers.h). Whatever was left over, each
-// entry and the old lines stand once. With "Append Logs" checked the old
+// kept apart. Such a file is taken only when it reads as the log's own text
+// (it begins with an entry's head line, and so does what it would carry);
+// anything else under such a name is someone else's and is left as it is,
+// unnamed. Each taken carries only what stands nowhere else (not in the log
+// nor a rotated log), the run's entry names it, and it goes to the trash
+// once the new file holds its lines, never deleted for good (one the trash
+// cannot take stays, and the box says why) (engine/log_leftovers.h).
+// Whatever was left over, each entry and the old lines stand once. With "Append Logs" checked the old
 // log's lines follow the entry after one empty line; otherwise the older
 // logs are rotated (Rotate_Process_Logs). The new file then takes the current
 // log's name in one rename, which replaces an old log whose lines it carries:

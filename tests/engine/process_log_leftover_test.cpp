@@ -6,7 +6,6 @@
 // part way or whole with the new file still there); and a log with a second
 // name on a volume without room for its new length, which stays byte for
 // byte as it was while the entry stays in the new file and says so.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,14 +34,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
-
-struct stat statOf(const QString& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-  return info;
-}
 
 bool setImmutable(const QString& path, bool on) {
   QProcess p;
@@ -188,38 +179,46 @@ TEST_F(LogLeftover, WhatAStoppedWriteLeftIsCarriedOnce) {
 // stopped between a save's write and its rename (or part way through the
 // write) leaves them, the oldest first, beside a new file of an earlier run
 // or none: the next run carries each entry once and the old log's lines once,
-// and they are gone. Names that are not the save's own, and what is not a
-// file under such a name, are left as they are.
+// its entry names each of them, and they are whole in the trash. Names that
+// are not the save's own, and what is not a file under such a name, are left
+// as they are.
 TEST_F(LogLeftover, WhatTheAtomicSavesNamedFilesHoldIsCarriedOnce) {
   const QByteArray old = "This entry generated on - an older run\r\n        -- its line\r\n\r\n\r\nits last line\r\n";
-  const QByteArray e0 = entryOf(0), e1 = entryOf(1), e2 = entryOf(2), e5 = entryOf(5);
+  const QByteArray e0 = entryOf(0), e1 = entryOf(1), e5 = entryOf(5);
   const QByteArray whole1 = e1 + "\r\n" + old;  // the new log run 1 meant to write
+  const qsizetype headLine = e1.indexOf("\r\n") + 2;
+  // Run 2's entry stands where "<2>" does.
+  const QByteArray e2 = "<2>";
   const struct {
     const char* name;
     bool append;
     QByteArray logText;
     QByteArray fresh;          // "Ostrevin_ProcessNEW.log" ("" for none)
     QList<QByteArray> named;   // the oldest first
+    const char* fates;         // of each: its lines carried ('c') or standing in the log already ('h')
     QByteArray expectedLog;
     QByteArray expectedA;      // "" for none
   } rows[] = {
-      {"a new log whose save stopped before its rename", true, old, "", {whole1}, e1 + e2 + "\r\n" + old, ""},
-      {"the same, cut in its copy of the log", true, old, "", {whole1.left(e1.size() + 12)}, e1 + e2 + "\r\n" + old, ""},
-      {"the same, cut before its copy of the log", true, old, "", {e1 + "\r\n"}, e1 + e2 + "\r\n" + old, ""},
-      {"the same, cut in its entry", true, old, "", {e1.left(50)}, e1.left(50) + "\r\n" + e2 + "\r\n" + old, ""},
-      {"an entry kept apart beside an earlier one in the new file", true, old, e0, {e1},
+      {"a new log whose save stopped before its rename", true, old, "", {whole1}, "c", e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut in its copy of the log", true, old, "", {whole1.left(e1.size() + 12)}, "c",
+       e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut before its copy of the log", true, old, "", {e1 + "\r\n"}, "c", e1 + e2 + "\r\n" + old, ""},
+      {"the same, cut in its entry", true, old, "", {e1.left(headLine + 10)}, "c",
+       e1.left(headLine + 10) + "\r\n" + e2 + "\r\n" + old, ""},
+      {"an entry kept apart beside an earlier one in the new file", true, old, e0, {e1}, "c",
        e0 + e1 + e2 + "\r\n" + old, ""},
-      {"a save that carried the new file's entry, stopped", true, old, e0, {e0 + whole1},
+      {"a save that carried the new file's entry, stopped", true, old, e0, {e0 + whole1}, "c",
        e0 + e1 + e2 + "\r\n" + old, ""},
       {"two saves stopped one after the other", true, old, e0,
-       {e0 + e1 + "\r\n" + old.left(5), e0 + e1 + e5 + "\r\n" + old}, e0 + e1 + e5 + e2 + "\r\n" + old, ""},
+       {e0 + e1 + "\r\n" + old.left(5), e0 + e1 + e5 + "\r\n" + old}, "cc", e0 + e1 + e5 + e2 + "\r\n" + old, ""},
       {"the same, the newer found first", true, old, e0,
-       {e0 + e1 + e5 + "\r\n" + old, e0 + e1 + "\r\n" + old.left(5)}, e0 + e1 + e5 + e2 + "\r\n" + old, ""},
-      {"one whose lines a later save carried", true, old, e0 + e1, {e0 + whole1}, e0 + e1 + e2 + "\r\n" + old, ""},
-      {"one whose lines a later write took into the log", true, e1 + e5 + "\r\n" + old, "", {whole1},
+       {e0 + e1 + e5 + "\r\n" + old, e0 + e1 + "\r\n" + old.left(5)}, "ch", e0 + e1 + e5 + e2 + "\r\n" + old, ""},
+      {"one whose lines a later save carried", true, old, e0 + e1, {e0 + whole1}, "h", e0 + e1 + e2 + "\r\n" + old,
+       ""},
+      {"one whose lines a later write took into the log", true, e1 + e5 + "\r\n" + old, "", {whole1}, "h",
        e2 + "\r\n" + e1 + e5 + "\r\n" + old, ""},
-      {"rotate mode: a new file whose save stopped before its rename", false, old, "", {e1}, e1 + e2, old},
-      {"rotate mode: beside an earlier entry in the new file", false, old, e0, {e0 + e1}, e0 + e1 + e2, old},
+      {"rotate mode: a new file whose save stopped before its rename", false, old, "", {e1}, "c", e1 + e2, old},
+      {"rotate mode: beside an earlier entry in the new file", false, old, e0, {e0 + e1}, "c", e0 + e1 + e2, old},
   };
   const QStringList letters = {S("Ab3dE9"), S("x0Y1z2"), S("QQQQQQ")};
   for (const auto& row : rows) {
@@ -227,20 +226,32 @@ TEST_F(LogLeftover, WhatTheAtomicSavesNamedFilesHoldIsCarriedOnce) {
     prepare(m_tmp.path(), row.append);
     writeFile(log(), row.logText);
     if (!row.fresh.isEmpty()) writeFile(fresh(), row.fresh);
+    QStringList named;
     for (int i = 0; i < row.named.size(); ++i) {
       const QString path = fresh() + S(".") + letters[i];
+      named << path;
       writeFile(path, row.named[i]);
       // Made one after the other, as the list has them.
       const timespec times[2] = {{1700000000 + i, 0}, {1700000000 + i, 0}};
       ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     }
+    QStringList lines;
+    for (int i = 0; i < named.size(); ++i) lines << (row.fates[i] == 'c' ? carriedLine(named[i]) : heldLine(named[i]));
+    const QByteArray entry2 = withLines(entryOf(2), lines);
 
     EXPECT_TRUE(run(2)) << engine().g_ProcessLogProblems.toStdString();
-    EXPECT_EQ(readFile(log()), row.expectedLog);
+    EXPECT_EQ(readFile(log()), QByteArray(row.expectedLog).replace(e2, entry2));
     EXPECT_EQ(readFile(log(S("A"))), row.expectedA.isEmpty() ? QByteArray("<missing>") : row.expectedA);
     QStringList expectedFiles = {S("Ostrevin_Process.log")};
     if (!row.expectedA.isEmpty()) expectedFiles << S("Ostrevin_ProcessA.log");
     EXPECT_EQ(appFiles(), expectedFiles);
+    // Each is whole in the trash, with its entry.
+    for (int i = 0; i < named.size(); ++i) {
+      const QString name = QFileInfo(named[i]).fileName();
+      EXPECT_EQ(readFile(trash() + S("files/") + name), row.named[i]) << name.toStdString();
+      EXPECT_TRUE(readFile(trash() + S("info/") + name + S(".trashinfo")).contains("\nPath=" + named[i].toUtf8() + "\n"))
+          << name.toStdString();
+    }
     EXPECT_EQ(seams->count(S("messageBox")), 0);
   }
 }

@@ -8,7 +8,6 @@
 // a line says why, and the box names it; the next write with room carries it
 // into the log once. Under a limit below the entry itself no file can hold
 // it: the box says so and shows the entry in its details.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +32,6 @@ using namespace ostrevin::test;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-QByteArray sha(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
 // An old log of 2.1 MB.
 QByteArray oldLog() {
