@@ -81,6 +81,10 @@ bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
 // names either (a folder, or FAT), the plain rename, the name being free a
 // moment before.
 bool Rename_No_Replace(const QString& from, const QString& to);
+// The same, each name taken in an open folder (a descriptor, or AT_FDCWD for
+// the current folder, where an absolute name ignores it): the folder opened
+// is the one used, whatever takes its path meanwhile.
+bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to);
 
 // ---- What a file is -----------------------------------------------------
 //
