@@ -132,21 +132,25 @@ bool Open_Plain_File(QFile& file, bool followLinks, QString* reason) {
 }
 
 bool Rename_No_Replace(const QString& from, const QString& to) {
+  return Rename_No_Replace_At(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to) {
   const QByteArray a = QFile::encodeName(from);
   const QByteArray b = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (::renameat2(fromFolder, a.constData(), toFolder, b.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
-  if (::link(a.constData(), b.constData()) == 0) {
-    ::unlink(a.constData());
+  if (::linkat(fromFolder, a.constData(), toFolder, b.constData(), 0) == 0) {
+    ::unlinkat(fromFolder, a.constData(), 0);
     return true;
   }
   if (errno == EEXIST) return false;
   struct stat info {};
-  if (::lstat(b.constData(), &info) == 0) {
+  if (::fstatat(toFolder, b.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
     return false;
   }
-  return std::rename(a.constData(), b.constData()) == 0;
+  return ::renameat(fromFolder, a.constData(), toFolder, b.constData()) == 0;
 }
 
 namespace {

@@ -81,6 +81,10 @@ bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
 // names either (a folder, or FAT), the plain rename, the name being free a
 // moment before.
 bool Rename_No_Replace(const QString& from, const QString& to);
+// The same, each name taken in an open folder (a descriptor, or AT_FDCWD for
+// the current folder, where an absolute name ignores it): the folder opened
+// is the one used, whatever takes its path meanwhile.
+bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to);
 
 // ---- Volumes ------------------------------------------------------------
 
@@ -364,8 +368,10 @@ void Give_File_Rights(int fd, const struct ::stat& from);
 // percent-encoded, relative to the volume's top folder in a volume's own
 // trash), and only then moves the item into files/ under that entry's name:
 // the item stands under its own name or in the trash with its complete
-// entry at every moment. Answers false (with errorText) when the path is not
-// absolute, does not exist, or could not be put in the trash.
+// entry at every moment. A volume's own trash is taken only where its
+// folders are the user's own (no link, not writable by others); otherwise it
+// is passed over as it stands. Answers false (with errorText) when the path
+// is not absolute, does not exist, or could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
 // As Delete_To_RecycleBin, but the trash shows the item as the file shownPath
 // (an absolute path) names: under shownPath's name in files/, and shownPath
@@ -401,10 +407,16 @@ enum class Trash_Outcome {
 Trash_Outcome Delete_To_RecycleBin_If(const QString& path,
                                       const std::function<bool(const QString& at, Stamp_Fields fields)>& isTheOne,
                                       QString* errorText = nullptr);
-// For tests: a call every move to the trash makes just before the item takes
-// its place in the trash, given the item's path (a slow disk, the thread the
-// move runs on). Returns the one replaced; none by default.
-using Trash_Step = void (*)(const QString& item);
+// The moments of a move to the trash at which the test step below is called.
+enum class Trash_Stage {
+  Judged,         // the trash's folders are judged and held open; nothing is written yet
+  Entry_Written,  // the item's .trashinfo stands whole; the item is about to take its place
+};
+// For tests: a call every move to the trash makes at each of its stages,
+// given the item's path (a slow disk, the thread the move runs on, a folder
+// that another puts in the trash's place). Returns the one replaced; none by
+// default.
+using Trash_Step = void (*)(const QString& item, Trash_Stage stage);
 Trash_Step Replace_Trash_Step(Trash_Step step);
 // Moves the file to the trash when it exists. Answers true when no file is left
 // at the path (it was missing or went to the trash), false when it stayed.

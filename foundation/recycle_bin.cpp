@@ -15,14 +15,26 @@
 // The trash is the one the freedesktop layout gives: the home trash for an
 // item of the home folder's volume; for an item of another volume that
 // volume's own trash, "$top/.Trash/$uid" (below an administrator's sticky
-// "$top/.Trash") or else "$top/.Trash-$uid", made when missing, and the home
-// trash only where neither can be made. Every folder of the trash is made
-// here when it is missing (also the data folder, XDG_DATA_HOME, itself),
-// readable by its owner only. A trash that is there but cannot take the
-// entry (a volume mounted read-only, an info folder that is no writable
-// folder) is reported, never passed over, and an item whose name leaves no
-// room for ".trashinfo" and a number is not moved. Nothing is ever deleted
-// for good: an item that cannot go stays, and the failure is reported.
+// "$top/.Trash") or else "$top/.Trash-$uid", made when missing. A volume's
+// top folder is where other users may write, and a trash another controls
+// could lose the user's item for good: such a trash folder, and its files/
+// and info/, is taken only when it is a real folder (no link), owned by the
+// user and not writable by group or others; otherwise it is passed over as
+// it stands (never changed or removed: it is not ours) and the next one is
+// tried. The home trash cannot take an item of another volume (no rename
+// crosses volumes): with no trash of its volume left, the item stays, and the
+// reason names each trash passed over and why. The home trash lies in the
+// data folder the user's own settings name, and is taken as it is, links
+// followed. Every folder of a trash is made here when it is missing (also the
+// data folder, XDG_DATA_HOME, itself), one level at a time below the data
+// folder or the volume's top, readable by its owner only. Once judged, the
+// folders are held open and used through their descriptors: the entry is
+// made in the info folder opened, the item renamed into the files folder
+// opened, so a folder put in their place afterwards is never written. A trash
+// that was taken but cannot take the entry (a volume mounted read-only) is
+// reported, and an item whose name leaves no room for ".trashinfo" and a
+// number is not moved. Nothing is ever deleted for good: an item that cannot
+// go stays, and the failure is reported.
 
 #include <QDateTime>
 #include <QDir>
@@ -35,6 +47,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,28 +74,6 @@ bool exists(const QString& path) {
   return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
-// Makes the folder (and what is missing above it) when it is not there;
-// folders made here are readable by their owner only, as the trash asks.
-bool makeFolder(const QString& folder) {
-  const QFileInfo info(folder);
-  if (info.isDir()) return true;
-  if (info.exists() || info.isSymLink()) return false;  // something else is in the way
-  if (!QDir().mkpath(folder)) return false;
-  ::chmod(encoded(folder).constData(), S_IRWXU);
-  return QFileInfo(folder).isDir();
-}
-
-// What may be added to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".
-constexpr qsizetype kTrashInfoNameExtra = 5 + 10;
-// The numbers tried after the item's own name when the trash holds that name.
-constexpr int kMostNumbers = 9999;
-
-// The longest name a folder entry may have there, in bytes (at most 255).
-qsizetype longestName(const QString& folder) {
-  const long max = ::pathconf(encoded(folder).constData(), _PC_NAME_MAX);
-  return max > 0 ? std::min<qsizetype>(max, 255) : 255;
-}
-
 QString canonical(const QString& path) {
   const QString c = QFileInfo(path).canonicalFilePath();
   return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
@@ -92,48 +83,179 @@ QString withSlash(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The trash an item goes to: its folder, and for a volume's own trash the
-// volume's top folder ("" for the home trash).
+// Makes the folder (and what is missing above it) when it is not there;
+// folders made here are readable by their owner only, as the trash asks.
+// For the data folder alone, which the user's own settings name.
+bool makeFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return true;
+  if (info.exists() || info.isSymLink()) return false;  // something else is in the way
+  if (!QDir().mkpath(folder)) return false;
+  ::chmod(encoded(folder).constData(), S_IRWXU);
+  return QFileInfo(folder).isDir();
+}
+
+// An open folder, closed when it goes.
+class Open_Folder {
+ public:
+  Open_Folder() = default;
+  explicit Open_Folder(int fd) : m_fd(fd) {}
+  Open_Folder(Open_Folder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Open_Folder& operator=(Open_Folder&& other) noexcept {
+    if (this != &other) {
+      close();
+      m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+  }
+  Open_Folder(const Open_Folder&) = delete;
+  Open_Folder& operator=(const Open_Folder&) = delete;
+  ~Open_Folder() { close(); }
+  int fd() const { return m_fd; }
+  bool isOpen() const { return m_fd >= 0; }
+
+ private:
+  void close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  int m_fd = -1;
+};
+
+// Opened only to be named in further calls: a folder that may be entered but
+// not read (an administrator's "$top/.Trash") opens too.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// How a folder of a trash is taken. A volume's trash lies where others may
+// write: each of its folders must be the user's own. The home trash is the
+// user's own, below the data folder the user's settings name; a link there
+// is the user's too, and is followed.
+enum class Ownership { Judged, Taken_As_It_Is };
+
+// Opens the folder name of the open folder parent (whose path is
+// parentPath), made (readable by its owner only) when nothing stands there.
+// A judged folder must be the very folder opened, no link, owned by the user
+// and not writable by group or others; what is there is never changed. Not
+// open, with why, otherwise.
+Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
+                            QString& why) {
+  const QString path = withSlash(parentPath) + name;
+  const QByteArray entry = encoded(name);
+  const int flags = kFolderFlags | (ownership == Ownership::Judged ? O_NOFOLLOW : 0);
+  int fd = ::openat(parent, entry.constData(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    // Made here; should another put something under the name first, that is what is judged.
+    if (::mkdirat(parent, entry.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+      why = QStringLiteral("the trash folder \"%1\" cannot be made (%2)").arg(path, System_Error_Text(errno));
+      return {};
+    }
+    fd = ::openat(parent, entry.constData(), flags);
+  }
+  if (fd < 0) {
+    const int error = errno;
+    struct stat info {};
+    if (error == ENOTDIR && ::fstatat(parent, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+      why = S_ISLNK(info.st_mode) && ownership == Ownership::Judged
+                ? QStringLiteral("\"%1\" is a link").arg(path)
+                : QStringLiteral("\"%1\" is not a folder").arg(path);
+    else
+      why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(error));
+    return {};
+  }
+  Open_Folder folder(fd);
+  struct stat info {};
+  if (::fstat(folder.fd(), &info) != 0) {
+    why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(errno));
+    return {};
+  }
+  if (ownership == Ownership::Judged && info.st_uid != ::getuid()) {
+    why = QStringLiteral("\"%1\" is owned by another user").arg(path);
+    return {};
+  }
+  if (ownership == Ownership::Judged && (info.st_mode & (S_IWGRP | S_IWOTH))) {
+    why = QStringLiteral("\"%1\" may be written by other users").arg(path);
+    return {};
+  }
+  return folder;
+}
+
+// What may be added to an item's name for its .trashinfo file: "-NNNN" and ".trashinfo".
+constexpr qsizetype kTrashInfoNameExtra = 5 + 10;
+// The numbers tried after the item's own name when the trash holds that name.
+constexpr int kMostNumbers = 9999;
+
+qsizetype nameLimit(long max) { return max > 0 ? std::min<qsizetype>(max, 255) : 255; }
+
+// The longest name a folder entry may have there, in bytes (at most 255).
+qsizetype longestName(const QString& folder) { return nameLimit(::pathconf(encoded(folder).constData(), _PC_NAME_MAX)); }
+qsizetype longestName(const Open_Folder& folder) { return nameLimit(::fpathconf(folder.fd(), _PC_NAME_MAX)); }
+
+// The trash an item goes to: its folder, for a volume's own trash the
+// volume's top folder ("" for the home trash), and its files/ and info/
+// folders as they were judged, held open: what is written goes into them,
+// whatever takes their paths meanwhile.
 struct Trash_Place {
   QString root;
   QString top;
-  QString files() const { return root + QStringLiteral("/files/"); }
-  QString info() const { return root + QStringLiteral("/info/"); }
+  Open_Folder files;
+  Open_Folder info;
+  QString filesPath() const { return root + QStringLiteral("/files/"); }
 };
 
-// The trash of the item's volume, its folders made where they are missing;
-// false with why when the trash that must take the item cannot be made.
+// Opens the trash root name of the open folder parent and its files/ and
+// info/, each made where it is missing; false with why when one of them
+// cannot be had.
+bool openTrash(int parent, const QString& parentPath, const QString& name, Ownership ownership, Trash_Place& place,
+               QString& why) {
+  const Open_Folder root = openTrashFolder(parent, parentPath, name, ownership, why);
+  if (!root.isOpen()) return false;
+  place.root = withSlash(parentPath) + name;
+  place.files = openTrashFolder(root.fd(), place.root, QStringLiteral("files"), ownership, why);
+  if (!place.files.isOpen()) return false;
+  place.info = openTrashFolder(root.fd(), place.root, QStringLiteral("info"), ownership, why);
+  return place.info.isOpen();
+}
+
+// The trash of the item's volume, its folders made where they are missing
+// and held open; false with why when no trash can take the item.
 bool trashFor(const QString& path, Trash_Place& place, QString& why) {
   const QStorageInfo volume(QFileInfo(path).absolutePath());
   if (volume.isValid() && volume != QStorageInfo(QDir::home())) {
+    // The volume's own trash, or none: the home trash lies on another volume,
+    // where no rename can take the item.
     const QString top = withSlash(volume.rootPath());
     const QString uid = QString::number(::getuid());
-    QStringList roots;
-    // An administrator's "$top/.Trash" counts only as a real folder with the sticky bit.
-    struct stat shared {};
-    if (::lstat(encoded(top + QStringLiteral(".Trash")).constData(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX))
-      roots << top + QStringLiteral(".Trash/") + uid;
-    roots << top + QStringLiteral(".Trash-") + uid;
-    for (const QString& root : std::as_const(roots)) {
-      if (!exists(root) && ::mkdir(encoded(root).constData(), S_IRWXU) != 0) continue;  // none there, none made
-      if (!QFileInfo(root).isDir()) continue;
-      if (!makeFolder(root + QStringLiteral("/files")) || !makeFolder(root + QStringLiteral("/info"))) {
-        why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(root);
-        return false;
-      }
-      place = Trash_Place{root, top};
-      return true;
+    place.top = top;
+    const Open_Folder topFolder(::open(encoded(top).constData(), kFolderFlags));
+    if (!topFolder.isOpen()) {
+      why = QStringLiteral("the volume's top folder \"%1\" cannot be opened (%2)").arg(top, System_Error_Text(errno));
+      return false;
     }
-  }
-  const QString trash = Home_Trash_Folder();
-  if (!makeFolder(QFileInfo(trash).absolutePath()) || !makeFolder(trash) ||
-      !makeFolder(trash + QStringLiteral("/files")) || !makeFolder(trash + QStringLiteral("/info"))) {
-    why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(trash);
+    QStringList passedOver;
+    // An administrator's "$top/.Trash" counts only as a real folder with the sticky bit.
+    const Open_Folder shared(::openat(topFolder.fd(), ".Trash", kFolderFlags | O_NOFOLLOW));
+    struct stat sharedInfo {};
+    if (shared.isOpen() && ::fstat(shared.fd(), &sharedInfo) == 0 && (sharedInfo.st_mode & S_ISVTX)) {
+      if (openTrash(shared.fd(), top + QStringLiteral(".Trash"), uid, Ownership::Judged, place, why)) return true;
+      passedOver << why;
+    }
+    if (openTrash(topFolder.fd(), top, QStringLiteral(".Trash-") + uid, Ownership::Judged, place, why)) return true;
+    passedOver << why;
+    why = passedOver.join(QStringLiteral("; "));
     return false;
   }
-  place = Trash_Place{trash, {}};
-  return true;
+  const QString data = QFileInfo(Home_Trash_Folder()).absolutePath();
+  if (!makeFolder(data)) {
+    why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(Home_Trash_Folder());
+    return false;
+  }
+  const Open_Folder dataFolder(::open(encoded(data).constData(), kFolderFlags));
+  if (!dataFolder.isOpen()) {
+    why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(data, System_Error_Text(errno));
+    return false;
+  }
+  place.top.clear();
+  return openTrash(dataFolder.fd(), data, QStringLiteral("Trash"), Ownership::Taken_As_It_Is, place, why);
 }
 
 // The original place of an item as its .trashinfo gives it: the absolute path
@@ -170,18 +292,20 @@ int writeWhole(int fd, const QByteArray& bytes) {
 
 // Moves the item at pathIn to the trash: its entry first, whole, then the
 // item under the entry's name. The trash shows it as shownPath (its name in
-// files/, the place its .trashinfo gives), pathIn itself when empty.
-// *inTrash (optional) receives where it stands in the trash.
-bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorText, QString* inTrash = nullptr) {
+// files/, the place its .trashinfo gives), pathIn itself when empty. When
+// given, stillTheOne is asked of the item where it stands in the trash: an
+// item it does not know goes back under its name, its entry removed.
+Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString* errorText,
+                        const std::function<bool(const QString& inTrash)>& stillTheOne = {}) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
     addError(errorText, pathIn, QStringLiteral("the path is not absolute"));
-    return false;
+    return Trash_Outcome::Failed;
   }
   if (!exists(path)) {
     addError(errorText, path, QStringLiteral("it does not exist"));
-    return false;
+    return Trash_Outcome::Failed;
   }
   const QString shown = shownPath.isEmpty() ? path : shownPath;
   const QString shownName = QFileInfo(shown).fileName();
@@ -190,14 +314,16 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
   QString why;
   if (!trashFor(path, place, why)) {
     addError(errorText, path, why);
-    return false;
+    return Trash_Outcome::Failed;
   }
+  const Trash_Step step = g_trashStep.load();
+  if (step) step(path, Trash_Stage::Judged);
   // The entry's name with ".trashinfo" and a number added must fit, in both folders.
-  const qsizetype limit = std::min({longestName(place.info()), longestName(place.files()),
+  const qsizetype limit = std::min({longestName(place.info), longestName(place.files),
                                     longestName(QFileInfo(path).absolutePath())});
   if (encoded(shownName).size() + kTrashInfoNameExtra > limit) {
     addError(errorText, path, QStringLiteral("its name is too long for the trash"));
-    return false;
+    return Trash_Outcome::Failed;
   }
 
   const QByteArray info =
@@ -205,42 +331,54 @@ bool trashItem(const QString& pathIn, const QString& shownPath, QString* errorTe
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
   for (int number = 0; number <= kMostNumbers; ++number) {
     const QString name = number == 0 ? shownName : shownName + QString::asprintf("-%04d", number);
-    const QString target = place.files() + name;
-    if (exists(target)) continue;
-    const QByteArray entry = encoded(place.info() + name + QStringLiteral(".trashinfo"));
-    const int fd = ::open(entry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    struct stat taken {};
+    if (::fstatat(place.files.fd(), encoded(name).constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    const QByteArray entry = encoded(name + QStringLiteral(".trashinfo"));
+    const int fd = ::openat(place.info.fd(), entry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       addError(errorText, path,
                errno == ENAMETOOLONG ? QStringLiteral("its name is too long for the trash")
                                      : QStringLiteral("the trash folder \"%1\" cannot be written (%2)")
                                            .arg(place.root, System_Error_Text(errno)));
-      return false;
+      return Trash_Outcome::Failed;
     }
     const int written = writeWhole(fd, info);
     const int closed = ::close(fd) == 0 ? 0 : errno;
     if (written != 0 || closed != 0) {
-      ::unlink(entry.constData());
+      ::unlinkat(place.info.fd(), entry.constData(), 0);
       addError(errorText, path,
                QStringLiteral("its trash entry could not be written (%1); it was left in place")
                    .arg(System_Error_Text(written != 0 ? written : closed)));
-      return false;
+      return Trash_Outcome::Failed;
     }
     // The entry stands whole: the item takes its name in files/, over nothing.
-    if (const Trash_Step step = g_trashStep.load()) step(path);
-    if (Rename_No_Replace(path, target)) {
-      if (inTrash) *inTrash = target;
-      return true;
+    if (step) step(path, Trash_Stage::Entry_Written);
+    if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name)) {
+      const int error = errno;
+      ::unlinkat(place.info.fd(), entry.constData(), 0);
+      if (error == EEXIST) continue;  // an item of that name came in meanwhile
+      addError(errorText, path,
+               QStringLiteral("the trash did not take it (%1); it was left in place").arg(System_Error_Text(error)));
+      return Trash_Outcome::Failed;
     }
+    const QString inTrash = place.filesPath() + name;
+    if (!stillTheOne || stillTheOne(inTrash)) return Trash_Outcome::Moved;
+    // Not the item judged: it takes back its name, unless another took it in that moment.
+    if (Rename_No_Replace_At(place.files.fd(), name, AT_FDCWD, path)) {
+      ::unlinkat(place.info.fd(), entry.constData(), 0);
+      return Trash_Outcome::Kept;
+    }
+    // Its name was taken again meanwhile: it stays in the trash, whole, and the error says where.
     const int error = errno;
-    ::unlink(entry.constData());
-    if (error == EEXIST) continue;  // an item of that name came in meanwhile
     addError(errorText, path,
-             QStringLiteral("the trash did not take it (%1); it was left in place").arg(System_Error_Text(error)));
-    return false;
+             QStringLiteral("it is not the item it was, and it could not take back its name (%1); it is in \"%2\"")
+                 .arg(System_Error_Text(error), inTrash));
+    return Trash_Outcome::Failed;
   }
   addError(errorText, path, QStringLiteral("the trash holds too many items of its name"));
-  return false;
+  return Trash_Outcome::Failed;
 }
 
 }  // namespace
@@ -251,11 +389,13 @@ QString Home_Trash_Folder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
-bool Delete_To_RecycleBin(const QString& path, QString* errorText) { return trashItem(path, {}, errorText); }
+bool Delete_To_RecycleBin(const QString& path, QString* errorText) {
+  return trashItem(path, {}, errorText) == Trash_Outcome::Moved;
+}
 
 bool Delete_To_RecycleBin_As(const QString& path, const QString& shownPath, QString* errorText) {
   const bool shownAsFile = QDir::isAbsolutePath(shownPath) && !QFileInfo(shownPath).fileName().isEmpty();
-  return trashItem(path, shownAsFile ? shownPath : QString(), errorText);
+  return trashItem(path, shownAsFile ? shownPath : QString(), errorText) == Trash_Outcome::Moved;
 }
 
 Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
@@ -264,27 +404,13 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path) || !exists(path))
-    return trashItem(pathIn, {}, errorText) ? Trash_Outcome::Moved : Trash_Outcome::Failed;  // its error
+    return trashItem(pathIn, {}, errorText);  // its error
   // Judged whole where it stands, a moment before it moves.
   if (!isTheOne(path, Stamp_Fields::All)) return Trash_Outcome::Kept;
-  QString inTrash;
-  if (!trashItem(path, {}, errorText, &inTrash)) return Trash_Outcome::Failed;
   // What went is the item judged, unless another took its name in that moment.
-  const QFileInfo moved(inTrash);
-  if (isTheOne(inTrash, Fields_Kept_By_A_Move_Into(moved.absolutePath()))) return Trash_Outcome::Moved;
-  const QByteArray entry =
-      encoded(QFileInfo(moved.absolutePath()).absolutePath() + QStringLiteral("/info/") + moved.fileName() +
-              QStringLiteral(".trashinfo"));
-  if (Rename_No_Replace(inTrash, path)) {
-    ::unlink(entry.constData());
-    return Trash_Outcome::Kept;
-  }
-  // Its name was taken again meanwhile: it stays in the trash, whole, and the error says where.
-  const int error = errno;
-  addError(errorText, path,
-           QStringLiteral("it is not the item it was, and it could not take back its name (%1); it is in \"%2\"")
-               .arg(System_Error_Text(error), inTrash));
-  return Trash_Outcome::Failed;
+  return trashItem(path, {}, errorText, [&isTheOne](const QString& inTrash) {
+    return isTheOne(inTrash, Fields_Kept_By_A_Move_Into(QFileInfo(inTrash).absolutePath()));
+  });
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,

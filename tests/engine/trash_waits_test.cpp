@@ -34,7 +34,8 @@ struct Seen_Step {
 };
 QList<Seen_Step> g_seen;
 
-void slowStep(const QString& item) {
+void slowStep(const QString& item, Trash_Stage stage) {
+  if (stage != Trash_Stage::Entry_Written) return;
   Seen_Step seen{item, std::this_thread::get_id() != g_windowThread, false};
   // The window's timer ticks while the move waits, when it waits off the window's thread.
   const int before = g_ticks.load();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,58 @@ QStringList filesBelow(const QString& root) {
   return out;
 }
 
+// Every entry below root, links not followed, one line each, sorted: its
+// path relative to root, kind and mode, owner, modification time (a folder's
+// moves with every entry made or removed in it), and a file's content or a
+// link's target.
+QStringList entriesBelow(const QString& root) {
+  QStringList out;
+  const std::function<void(const QString&)> walk = [&](const QString& folder) {
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+      const QString path = folder + U("/") + name;
+      struct stat info {};
+      if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        out << QDir(root).relativeFilePath(path) + U(" <gone>");
+        continue;
+      }
+      QString what;
+      if (S_ISLNK(info.st_mode))
+        what = U("-> ") + QFileInfo(path).symLinkTarget();
+      else if (S_ISREG(info.st_mode))
+        what = QString::fromUtf8(read(path));
+      out << U("%1 %2 uid %3 mtime %4.%5 %6")
+                 .arg(QDir(root).relativeFilePath(path))
+                 .arg(info.st_mode, 0, 8)
+                 .arg(info.st_uid)
+                 .arg(info.st_mtim.tv_sec)
+                 .arg(info.st_mtim.tv_nsec)
+                 .arg(what);
+      if (S_ISDIR(info.st_mode)) walk(path);
+    }
+  };
+  walk(root);
+  out.sort();
+  return out;
+}
+
+// A uid of another user than the one running the test.
+uid_t otherUser() { return ::getuid() == 65534 ? 65533 : 65534; }
+
+// Makes the folder with exactly that mode and owner; false with errno set
+// when it cannot be made or given to that owner.
+bool makeOwnedFolder(const QString& path, mode_t mode, uid_t owner) {
+  const QByteArray name = QFile::encodeName(path);
+  return ::mkdir(name.constData(), mode) == 0 && ::chmod(name.constData(), mode) == 0 &&
+         ::lchown(name.constData(), owner, static_cast<gid_t>(-1)) == 0;
+}
+
+// A trash root with its files/ and info/, each of that mode and owner.
+bool makeOwnedTrash(const QString& root, mode_t mode, uid_t owner) {
+  return makeOwnedFolder(root, mode, owner) && makeOwnedFolder(root + U("/files"), mode, owner) &&
+         makeOwnedFolder(root + U("/info"), mode, owner);
+}
+
 class Trash : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,6 +148,14 @@ class Trash : public ::testing::Test {
     const QString why = Mount_Test_Volume(volume);
     m_mounted = why.isEmpty();
     return why;
+  }
+
+  // Removes everything the volume holds.
+  void clearVolume() {
+    for (const QString& entry :
+         QDir(volume).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+      if (!QFile::remove(volume + U("/") + entry)) QDir(volume + U("/") + entry).removeRecursively();
+    }
   }
 
   QTemporaryDir m_tmp;
@@ -433,6 +494,243 @@ TEST_F(Trash, AnAdministratorsStickyTrashFolderTakesTheUsersTrash) {
     EXPECT_EQ(infoPath(volume + U("/") + c.trash + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
     EXPECT_EQ(QFileInfo(volume + U("/") + c.trash).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
+  }
+}
+
+// A volume's top folder is where other users may write. A trash folder there
+// that is a link, or that another user owns or may write into (the folder
+// itself, its files/ or its info/), could hand the user's item to another,
+// who could then delete it for good: it is passed over as it stands, and the
+// item goes to the next trash of its volume or, with none left, stays where
+// it is, byte for byte, with the reason. Never to the home trash: no rename
+// takes an item across volumes.
+TEST_F(Trash, AVolumeTrashThatIsALinkOrAnotherUsersIsPassedOver) {
+  if (const QString why = mountVolume(); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  if (!makeOwnedFolder(volume + U("/probe"), 0700, otherUser()))
+    GTEST_SKIP() << "a folder cannot be given to another user here: " << std::strerror(errno);
+  const uid_t me = ::getuid();
+  const uid_t other = otherUser();
+  const QString uid = QString::number(me);
+  const QString dashTrash = volume + U("/.Trash-") + uid;
+  const QString sharedTrash = volume + U("/.Trash/") + uid;
+  const QByteArray top = QFile::encodeName(volume);
+  const auto link = [](const QString& target, const QString& at) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
+  };
+  const auto sharedFolder = [&] { ASSERT_TRUE(makeOwnedFolder(volume + U("/.Trash"), 01777, me)); };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    QString landsIn;      // the trash that takes the item; "" when it stays
+    QStringList reasons;  // why each trash was passed over, in the order tried
+    std::function<void()> undo = [] {};
+  };
+  const Case cases[] = {
+      {".Trash-$uid is a link to a folder another user owns",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(volume + U("/theirs"), 0777, other));
+         link(volume + U("/theirs"), dashTrash);
+       },
+       {},
+       {U("\"%1\" is a link").arg(dashTrash)}},
+      {".Trash-$uid is a link to a folder the user owns",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(volume + U("/mine"), 0700, me));
+         link(U("mine"), dashTrash);
+       },
+       {},
+       {U("\"%1\" is a link").arg(dashTrash)}},
+      {".Trash-$uid is another user's folder open to all",
+       [&] { ASSERT_TRUE(makeOwnedTrash(dashTrash, 0777, other)); },
+       {},
+       {U("\"%1\" is owned by another user").arg(dashTrash)}},
+      {".Trash-$uid is another user's folder closed to others",
+       [&] { ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, other)); },
+       {},
+       {U("\"%1\" is owned by another user").arg(dashTrash)}},
+      {".Trash-$uid is the user's folder open to all",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
+         ASSERT_EQ(::chmod(QFile::encodeName(dashTrash).constData(), 0777), 0);
+       },
+       {},
+       {U("\"%1\" may be written by other users").arg(dashTrash)}},
+      {".Trash-$uid is the user's folder open to its group",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
+         ASSERT_EQ(::chmod(QFile::encodeName(dashTrash).constData(), 0770), 0);
+       },
+       {},
+       {U("\"%1\" may be written by other users").arg(dashTrash)}},
+      {"files/ is a link to a folder the user owns",
+       [&] {
+         ASSERT_TRUE(makeOwnedFolder(dashTrash, 0700, me));
+         ASSERT_TRUE(makeOwnedFolder(dashTrash + U("/info"), 0700, me));
+         ASSERT_TRUE(makeOwnedFolder(volume + U("/elsewhere"), 0700, me));
+         link(volume + U("/elsewhere"), dashTrash + U("/files"));
+       },
+       {},
+       {U("\"%1/files\" is a link").arg(dashTrash)}},
+      {"info/ is another user's",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
+         ASSERT_EQ(::lchown(QFile::encodeName(dashTrash + U("/info")).constData(), other, static_cast<gid_t>(-1)), 0);
+       },
+       {},
+       {U("\"%1/info\" is owned by another user").arg(dashTrash)}},
+      {"files/ may be written by others",
+       [&] {
+         ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
+         ASSERT_EQ(::chmod(QFile::encodeName(dashTrash + U("/files")).constData(), 0777), 0);
+       },
+       {},
+       {U("\"%1/files\" may be written by other users").arg(dashTrash)}},
+      {"the sticky .Trash holds a $uid folder another user made",
+       [&] {
+         sharedFolder();
+         ASSERT_TRUE(makeOwnedTrash(sharedTrash, 0700, other));
+       },
+       U(".Trash-") + uid,
+       {}},
+      {"the sticky .Trash holds a $uid link to the user's folder",
+       [&] {
+         sharedFolder();
+         ASSERT_TRUE(makeOwnedTrash(volume + U("/mine"), 0700, me));
+         link(volume + U("/mine"), sharedTrash);
+       },
+       U(".Trash-") + uid,
+       {}},
+      {"both are passed over",
+       [&] {
+         sharedFolder();
+         ASSERT_TRUE(makeOwnedTrash(sharedTrash, 0777, other));
+         ASSERT_TRUE(makeOwnedTrash(volume + U("/theirs"), 0777, other));
+         link(volume + U("/theirs"), dashTrash);
+       },
+       {},
+       {U("\"%1\" is owned by another user").arg(sharedTrash), U("\"%1\" is a link").arg(dashTrash)}},
+      {"none can be made on a volume mounted read-only",
+       [&] { ASSERT_EQ(::mount("ostrevin-test", top.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0); },
+       {},
+       {U("the trash folder \"%1\" cannot be made (%2)").arg(dashTrash, U(std::strerror(EROFS)))},
+       [&] { ::mount("ostrevin-test", top.constData(), "tmpfs", MS_REMOUNT, nullptr); }},
+  };
+  const QString file = volume + U("/Movie.mkv");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearVolume();
+    write(file, "precious bytes");
+    c.make();
+    if (HasFatalFailure()) return;
+    const QStringList before = entriesBelow(volume);
+
+    QString error;
+    const bool moved = Delete_To_RecycleBin(file, &error);
+    const QStringList after = entriesBelow(volume);
+    c.undo();
+
+    if (c.landsIn.isEmpty()) {
+      EXPECT_FALSE(moved);
+      EXPECT_EQ(error, U("Could not move \"%1\" to the trash: %2").arg(file, c.reasons.join(U("; "))));
+      EXPECT_EQ(after, before);  // the item as it was, every trash passed over as it was
+    } else {
+      EXPECT_TRUE(moved) << error.toStdString();
+      EXPECT_EQ(read(volume + U("/") + c.landsIn + U("/files/Movie.mkv")), QByteArray("precious bytes"));
+      EXPECT_EQ(infoPath(volume + U("/") + c.landsIn + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
+      // Besides the trash that took it (made now), nothing changed but the item's going.
+      QStringList rest;
+      for (const QString& entry : after)
+        if (!entry.startsWith(c.landsIn + U(" ")) && !entry.startsWith(c.landsIn + U("/"))) rest << entry;
+      QStringList expected;
+      for (const QString& entry : before)
+        if (!entry.startsWith(U("Movie.mkv "))) expected << entry;
+      EXPECT_EQ(rest, expected);
+    }
+    EXPECT_FALSE(QFileInfo::exists(data)) << "the home trash was made";
+  }
+}
+
+// Once the trash is judged, its folders are used as they were opened: a
+// folder another puts in the trash's place afterwards (before the entry is
+// made, or between the entry and the item's move) is never written, and the
+// item and its entry go into the trash that was judged. An item found not to
+// be the one known in the trash goes back under its name from there, its
+// entry removed from there.
+namespace swap {
+QString g_root, g_away;
+Trash_Stage g_at = Trash_Stage::Judged;
+bool g_done = false;
+QStringList g_swappedIn;  // what the folder put in the trash's place held, just after
+
+void step(const QString&, Trash_Stage stage) {
+  if (stage != g_at || g_done) return;
+  g_done = true;
+  ASSERT_EQ(::rename(QFile::encodeName(g_root).constData(), QFile::encodeName(g_away).constData()), 0);
+  ASSERT_TRUE(makeOwnedTrash(g_root, 0777, otherUser())) << std::strerror(errno);
+  g_swappedIn = entriesBelow(g_root);
+}
+}  // namespace swap
+
+TEST_F(Trash, ATrashFolderSwappedInAfterItWasJudgedIsNeverWritten) {
+  if (const QString why = mountVolume(); !why.isEmpty())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why.toStdString();
+  if (!makeOwnedFolder(volume + U("/probe"), 0700, otherUser()))
+    GTEST_SKIP() << "a folder cannot be given to another user here: " << std::strerror(errno);
+  struct Case {
+    const char* name;
+    Trash_Stage at;
+    bool judgedAnotherInTheTrash;  // through Delete_To_RecycleBin_If, whose judge then says no
+  };
+  const Case cases[] = {
+      {"swapped once judged", Trash_Stage::Judged, false},
+      {"swapped once the entry stands", Trash_Stage::Entry_Written, false},
+      {"swapped once judged, then found another", Trash_Stage::Judged, true},
+      {"swapped once the entry stands, then found another", Trash_Stage::Entry_Written, true},
+  };
+  const QString file = volume + U("/Movie.mkv");
+  swap::g_root = volumeTrash;
+  swap::g_away = volume + U("/judged");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearVolume();
+    write(file, "precious bytes");
+    swap::g_at = c.at;
+    swap::g_done = false;
+    swap::g_swappedIn.clear();
+    QString error;
+    QStringList swappedInWhenJudged;  // while the item stood in the trash
+    const Trash_Step old = Replace_Trash_Step(swap::step);
+    const Trash_Outcome outcome =
+        c.judgedAnotherInTheTrash
+            ? Delete_To_RecycleBin_If(
+                  file,
+                  [&](const QString& at, Stamp_Fields) {
+                    if (at == file) return true;
+                    swappedInWhenJudged = entriesBelow(volumeTrash);
+                    return false;
+                  },
+                  &error)
+            : (Delete_To_RecycleBin(file, &error) ? Trash_Outcome::Moved : Trash_Outcome::Failed);
+    Replace_Trash_Step(old);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(swap::g_done);
+
+    // The folder put in the trash's place is as it was made.
+    EXPECT_EQ(entriesBelow(volumeTrash), swap::g_swappedIn);
+    if (c.judgedAnotherInTheTrash) {
+      EXPECT_EQ(swappedInWhenJudged, swap::g_swappedIn);
+      EXPECT_EQ(outcome, Trash_Outcome::Kept) << error.toStdString();
+      EXPECT_EQ(error, QString());
+      EXPECT_EQ(read(file), QByteArray("precious bytes"));
+      EXPECT_EQ(filesBelow(swap::g_away), QStringList());
+    } else {
+      EXPECT_EQ(outcome, Trash_Outcome::Moved) << error.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(file));
+      EXPECT_EQ(read(swap::g_away + U("/files/Movie.mkv")), QByteArray("precious bytes"));
+      EXPECT_EQ(infoPath(swap::g_away + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
+      EXPECT_EQ(filesBelow(swap::g_away), (QStringList{U("files/Movie.mkv"), U("info/Movie.mkv.trashinfo")}));
+    }
   }
 }
 
