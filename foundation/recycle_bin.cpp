@@ -54,16 +54,19 @@
 
 #include "foundation/paths.h"
 #include "foundation/system_facts.h"
+#include "foundation/text_helpers.h"
 
 namespace ostrevin {
 namespace {
 
 std::atomic<Trash_Step> g_trashStep{nullptr};
 
+// One line for each item that could not go, its line breaks shown ("\x0A"):
+// a name may hold them, and callers take each line of the text for one item.
 void addError(QString* errorText, const QString& path, const QString& reason) {
   if (!errorText) return;
   if (!errorText->isEmpty()) errorText->append(QLatin1Char('\n'));
-  errorText->append(QStringLiteral("Could not move \"%1\" to the trash: %2").arg(path, reason));
+  errorText->append(Show_Line_Breaks(QStringLiteral("Could not move \"%1\" to the trash: %2").arg(path, reason)));
 }
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }

@@ -314,6 +314,28 @@ TEST_F(Trash, AFileTrashedAsAnotherShowsThatNameAndPath) {
             QStringList{U(".ostrevin-a1b2c3-002.mkv")});
 }
 
+// Each item that could not go is one line of the error text, also one whose
+// name holds line breaks (shown as "\x0D" and "\x0A"): the log gives each
+// line of it a line of its own.
+TEST_F(Trash, AFailureIsOneLineAnItemsNameWhatever) {
+  blockTrash(U("Trash"));
+  const QString first = work + U("/Two\nlines\r.mkv");
+  const QString second = work + U("/plain.mkv");
+  write(first, "1");
+  write(second, "2");
+  QString error;
+  EXPECT_FALSE(Delete_To_RecycleBin(first, &error));
+  EXPECT_FALSE(Delete_To_RecycleBin(second, &error));
+  const QStringList lines = error.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << error.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(U("Could not move \"") + work + U("/Two\\x0Alines\\x0D.mkv\" to the trash: ")))
+      << lines[0].toStdString();
+  EXPECT_FALSE(lines[0].contains(QLatin1Char('\r'))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(U("Could not move \"") + second + U("\" to the trash: "))) << lines[1].toStdString();
+  EXPECT_EQ(read(first), QByteArray("1"));
+  EXPECT_EQ(read(second), QByteArray("2"));
+}
+
 TEST_F(Trash, ATrashThatCannotBeWrittenIsReported) {
   // Trash/info or Trash/files is a folder where nothing can be made (a link
   // into /proc): the file stays, and the call returns.
