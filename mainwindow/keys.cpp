@@ -15,7 +15,7 @@ namespace ostrevin::mainwindow {
 
 void Form_KeyUp(int& keyCode, int& shift) {
   const int m = shift & 7;
-  if (foundation().g_Busy) {
+  if (Halt_Stands()) {
     if (keyCode == Qt::Key_Escape && m == 0) Halt_On_Escape(keyCode, m);
     return;
   }

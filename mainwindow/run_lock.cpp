@@ -58,9 +58,14 @@ void RunUiLock::unlock() {
   Unlock_UI_After_Run();
 }
 
+bool Halt_Stands() {
+  return foundation().g_Busy ||
+         (mainwin().runHandlerActive && forms::windows().Startform.btn_Halt->visible());
+}
+
 bool Halt_On_Escape(int keyCode, int shift) {
   FoundationState& fs = foundation();
-  if (!fs.g_Busy || keyCode != Qt::Key_Escape || (shift & 7) != 0) return false;
+  if (!Halt_Stands() || keyCode != Qt::Key_Escape || (shift & 7) != 0) return false;
   if (!fs.g_Halt) {
     fs.g_Halt = true;
     forms::windows().Startform.btn_Halt->setCaption(QStringLiteral("HALTING"));

@@ -41,6 +41,11 @@ class RunUiLock {
   bool m_locked = false;
 };
 
+// A run is under way with the Halt button in the Run button's place: busy,
+// or shown by the Run handler before (while what a stopped run left is dealt
+// with). Esc is a halt request then.
+bool Halt_Stands();
+
 // The main window's key-up handling during a run: Esc with no Shift, Ctrl or
 // Alt asks for a halt (g_Halt, and the Halt button reads "HALTING") once.
 // keyCode is a Qt::Key value, shift 1 Shift, 2 Ctrl, 4 Alt. Returns whether

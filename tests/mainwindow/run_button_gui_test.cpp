@@ -761,6 +761,17 @@ TEST_F(RunButton, ARunThatWalksNoVideoLeavesNoFailurePictureOfAnEarlierRun) {
          };
        },
        true},
+      {"Esc while the Halt button shows, before the run is busy",
+       [this] {
+         mainwin().runHandlerPoint = [this](Point point) {
+           if (point != Point::BeforeBusy) return;
+           QTimer::singleShot(0, &program.window(), [this] {
+             EXPECT_TRUE(program.widget(f().btn_Halt)->isVisible());
+             QTest::keyClick(program.widget(f().btn_Halt), Qt::Key_Escape);
+           });
+         };
+       },
+       true},
       {"the target folder gone", [this] { QDir(target).removeRecursively(); }, false},
   };
   for (const auto& w : ways) {
