@@ -330,6 +330,29 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
           had->setFocus(Qt::OtherFocusReason);
       }
       break;
+    case QEvent::Hide:
+      // Closed (not minimized, which the window system tells as a
+      // spontaneous hide): its focus is noted.
+      if (watched == m_root->window() && !event->spontaneous() && !m_hidden) {
+        m_hidden = true;
+        m_focusWhenHidden = m_root->window()->focusWidget();
+      }
+      break;
+    case QEvent::Show:
+      // Shown again: a focus that another road moved while it was hidden
+      // goes back to the widget that had it, or to none when that one can no
+      // longer take it (the window's first stop takes it as it activates).
+      if (watched == m_root->window() && !event->spontaneous() && std::exchange(m_hidden, false)) {
+        QWidget* window = m_root->window();
+        const QPointer<QWidget> had = std::exchange(m_focusWhenHidden, nullptr);
+        QWidget* now = window->focusWidget();
+        if (now == had) break;
+        if (had && m_controlOf.contains(had) && had->isVisible() && had->isEnabled())
+          had->setFocus(Qt::OtherFocusReason);
+        else if (now)
+          now->clearFocus();
+      }
+      break;
     case QEvent::FocusIn:
       // The window keeps which of its controls has the focus: a control that
       // takes it raises gotFocus, the one that had it lostFocus, once (also

@@ -105,20 +105,9 @@ class RealBoxSeams : public platform::Seams {
   platform::Seams* m_previous;
 };
 
-// The bus path of a menu item, found as assistive technology finds it: from
-// the menu bar's accessible object down.
+// The bus path of a menu item of the main window.
 QString menuItemPath(QMenuBar* bar, const forms::MenuItem* item) {
-  const QAction* wanted = static_cast<mainwindow::StartformView*>(bar->window())->binder().actionFor(item);
-  std::function<QString(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) -> QString {
-    for (int i = 0; i < parent->childCount(); ++i) {
-      QAccessibleInterface* child = parent->child(i);
-      if (!child) continue;
-      if (child->object() == wanted) return pathOf(child);
-      if (const QString found = walk(child); !found.isEmpty()) return found;
-    }
-    return {};
-  };
-  return walk(QAccessible::queryAccessibleInterface(bar));
+  return ostrevin::test::bus::menuItemPath(bar, static_cast<mainwindow::StartformView*>(bar->window())->binder().actionFor(item));
 }
 
 // The object's first action run over the bus, whatever the program calls it

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ostrevin::test::bus {
@@ -220,6 +221,20 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {
 }
 
 QString pathOf(QWidget* widget) { return pathOf(QAccessible::queryAccessibleInterface(widget)); }
+
+QString menuItemPath(QWidget* menuBar, const QObject* action) {
+  std::function<QString(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) -> QString {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      QAccessibleInterface* child = parent->child(i);
+      if (!child) continue;
+      if (child->object() == action) return pathOf(child);
+      if (const QString found = walk(child); !found.isEmpty()) return found;
+    }
+    return {};
+  };
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menuBar);
+  return bar ? walk(bar) : QString();
+}
 
 QString pathOf(QAccessibleInterface* iface) {
   return iface ? u("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface)) : QString();

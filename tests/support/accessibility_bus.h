@@ -107,5 +107,9 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms = 
 QString pathOf(QWidget* widget);
 // The bus path of an accessible object (a menu item has no widget of its own).
 QString pathOf(QAccessibleInterface* iface);
+// The bus path of a menu bar's item (the action of a top menu, of an item in
+// one or in one of its sub-menus), found as assistive technology finds it:
+// from the menu bar's accessible object down ("" when it is not there).
+QString menuItemPath(QWidget* menuBar, const QObject* action);
 
 }  // namespace ostrevin::test::bus
