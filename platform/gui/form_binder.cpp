@@ -556,7 +556,10 @@ void FormBinder::bind(Control* control, QWidget* widget) {
   });
   connect(control, &Control::focusRequested, widget, [this, widget] {
     if (!widget->isVisible() || !widget->isEnabled()) return;
-    widget->setFocus(Qt::OtherFocusReason);
+    {
+      const QScopedValueRollback<bool> programs(m_movingFocus, true);
+      widget->setFocus(Qt::OtherFocusReason);
+    }
     // The program's own move, kept when the window is no longer covered.
     if (m_blocked) m_focusWhenBlocked = widget;
   });

@@ -226,6 +226,8 @@ class FormBinder : public QObject {
   // (assistive technology's SetFocus or press) is undone as the window shows.
   bool m_hidden = false;
   QPointer<QWidget> m_focusWhenHidden;
+  // Set while the program moves the focus itself (Control::setFocus).
+  bool m_movingFocus = false;
   // The labels whose captions name or describe each control, followed as
   // they change.
   QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;

@@ -6,6 +6,7 @@
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
@@ -360,6 +361,19 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       // deactivated, a pop-up opened, the control disabled or hidden by code)
       // changes nothing.
       if (Control* c = m_controlOf.value(watched, nullptr)) {
+        // Moved by another road than the program's while a pop-up is open
+        // over the window (assistive technology's SetFocus or press; the
+        // mouse and the keys are the pop-up's): no handler hears of it, and
+        // the focus goes back to the control that had it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_movingFocus && reason != Qt::PopupFocusReason && underOpenPopup(static_cast<QWidget*>(watched)) &&
+            c != m_form.activeControl()) {
+          QMetaObject::invokeMethod(this, [this, had = QPointer<Control>(m_form.activeControl())] {
+            QWidget* w = had ? m_widgets.value(had, nullptr).data() : nullptr;
+            if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+          }, Qt::QueuedConnection);
+          break;
+        }
         m_form.focusTo(c);
         showFocusFrame(static_cast<QWidget*>(watched), c);
       }

@@ -37,6 +37,7 @@
 #include "tests/support/dialog_session_gui.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
+#include "tests/support/real_seams_gui.h"
 #include "tests/support/scoped_env.h"
 
 using namespace ostrevin;
@@ -49,61 +50,6 @@ namespace {
 const char* kChildTest = "ModalWindowsBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// The seams of the test's program, except that a message box is the real
-// box of the Qt seams, in which the test acts once it is the focus window
-// (a box still open 30 s after it showed fails the test and is closed).
-class RealBoxSeams : public platform::Seams {
- public:
-  RealBoxSeams(test::FakeSeams& fake, std::function<void(QMessageBox&)> act)
-      : m_fake(fake), m_act(std::move(act)), m_previous(platform::setSeams(this)) {}
-  ~RealBoxSeams() override { platform::setSeams(m_previous); }
-  RealBoxSeams(const RealBoxSeams&) = delete;
-  RealBoxSeams& operator=(const RealBoxSeams&) = delete;
-
-  int messageBox(const QString& prompt, int style, const QString& title) override {
-    m_fake.calls.push_back({u("messageBox"), title, prompt, style});
-    const QDeadlineTimer deadline(20000);
-    auto* look = new QTimer(qApp);
-    QObject::connect(look, &QTimer::timeout, qApp, [this, look, deadline] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      const bool up = box && box->isVisible() && QGuiApplication::focusWindow() == box->windowHandle();
-      if (!up && !deadline.hasExpired()) return;
-      look->stop();
-      look->deleteLater();
-      if (!up) {
-        ADD_FAILURE() << "the message box never became the focus window";
-        if (box) box->reject();
-        return;
-      }
-      QTimer::singleShot(30000, box, [box] {
-        ADD_FAILURE() << "the message box stayed open";
-        box->reject();
-      });
-      m_act(*box);
-    });
-    look->start(5);
-    return platform::qtSeams().messageBox(prompt, style, title);
-  }
-  QString browseForFolder(const QString& title, const QString& startFolder) override {
-    return m_fake.browseForFolder(title, startFolder);
-  }
-  QString openFile(const platform::OpenFileRequest& request) override { return m_fake.openFile(request); }
-  int popupMenu(const QString& menuName, const QStringList& captions) override {
-    return m_fake.popupMenu(menuName, captions);
-  }
-  int popupMenuAt(const QString& menuName, const QStringList& captions, const platform::PopupPlace& place) override {
-    return m_fake.popupMenuAt(menuName, captions, place);
-  }
-  void showModal(const QString& formName) override { m_fake.showModal(formName); }
-  bool shellOpen(const QString& path) override { return m_fake.shellOpen(path); }
-  QDateTime now() override { return m_fake.now(); }
-
- private:
-  test::FakeSeams& m_fake;
-  std::function<void(QMessageBox&)> m_act;
-  platform::Seams* m_previous;
-};
 
 // The bus path of a menu item of the main window.
 QString menuItemPath(QMenuBar* bar, const forms::MenuItem* item) {
@@ -406,7 +352,8 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
     foundation().g_SystemMkvmergePath = heldMkvmerge;
     QString boxTitle;
     bool haltedInBox = false;
-    RealBoxSeams boxes(program.seams(), [&](QMessageBox& box) {
+    test::RealSeams boxes(program.seams());
+    boxes.boxActs.enqueue([&](QMessageBox& box) {
       boxTitle = box.windowTitle();
       pressUnder("under the run's message box", true);
       haltedInBox = foundation().g_Halt;
