@@ -12,16 +12,21 @@
 // pictures that act as buttons offer no action meanwhile. Once the modal
 // window has closed, the same presses act: the run takes the title the
 // dialog took, Halt ends the run that the box held (the log tells the file
-// the box reported), and Exit ends the program.
+// the box reported), and Exit ends the program. A press on Run made under the
+// custom title dialog is judged as it is made: Qt's press is an animated
+// click that lands a moment later, and the dialog closed with Esc right after
+// the press has gone by then; the click runs nothing.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -30,6 +35,7 @@
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "platform/gui/qt_seams.h"
 #include "tests/mainwindow/started_program.h"
@@ -48,6 +54,7 @@ using ostrevin::test::StartedProgram;
 namespace {
 
 const char* kChildTest = "ModalWindowsBus.DISABLED_OnTheBus";
+const char* kPressChild = "ModalWindowsBus.DISABLED_PressJudgedWhenMadeOnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -394,6 +401,86 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
   activateMain();
   EXPECT_TRUE(l.doAction(menuItemPath(bar, f.mnu_Quit), u("Press")));
   EXPECT_TRUE(waitFor([&] { return foundation().g_Unloading && !program.window().isVisible(); }, 20000));
+}
+
+TEST(ModalWindowsBus, APressRefusedWhenMadeStaysRefused) {
+  ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
+  ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
+  runChildOnTheBus(kPressChild);
+}
+
+// Run by the test above only.
+TEST(ModalWindowsBus, DISABLED_PressJudgedWhenMadeOnTheBus) {
+  Listener l;
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
+  StartedProgram program;
+  const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
+  const QString videos = program.file(u("videos")) + QLatin1Char('/');
+  const QString target = program.file(u("target")) + QLatin1Char('/');
+  for (const QString& folder : {videos, target}) ASSERT_TRUE(QDir().mkpath(folder));
+  test::VideoSpec spec;
+  spec.seconds = 1;
+  spec.width = 64;
+  spec.height = 48;
+  QString error;
+  ASSERT_TRUE(Media::video(videos + u("Movie.mkv"), spec, &error)) << error.toStdString();
+  ASSERT_TRUE(program.write(u("Ostrevin.ini"),
+                            {u("[Menu]"), u("Delete Processed File=False"), u("[Most Recently Used Sources]"),
+                             u("MRU Sources=") + videos, u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  dialogs::Install_Dialog_Views(&program.window());
+  forms::StartformModel& f = program.model();
+  auto* view = program.window().findChild<platform::DialogView*>(u("frm_CustomTitle"));
+  ASSERT_NE(view, nullptr);
+  auto* run = qobject_cast<QAbstractButton*>(program.widget(f.btn_RunOstrevin));
+  ASSERT_NE(run, nullptr);
+  const QString runPath = pathOf(run);
+  const qsizetype press = l.actionNames(runPath).indexOf(u("Press"));
+  ASSERT_GE(press, 0);
+  const QString finished = f.lbl_ProgressFinished->caption();
+  const QStringList programFiles = QDir(program.folder()).entryList(QDir::Files);
+
+  // The click of the press lands (Run let go): whether the dialog was still
+  // up then.
+  int landed = 0;
+  bool dialogUpWhenLanded = false;
+  QObject::connect(run, &QAbstractButton::released, view, [&] {
+    ++landed;
+    dialogUpWhenLanded = view->isVisible();
+  });
+  qint64 escAfterMs = -1;
+  test::Answer_Modal_With_View(program.seams(), view, nullptr, [&](platform::DialogView& open) {
+    QElapsedTimer clock;
+    clock.start();
+    QDBusMessage call = QDBusMessage::createMethodCall(l.appService, runPath, u("org.a11y.atspi.Action"), u("DoAction"));
+    call << static_cast<int>(press);
+    const QDBusMessage answer = callOnBus(l.bus, call);
+    QTest::keyClick(open.focusWidget() ? open.focusWidget() : &open, Qt::Key_Escape);
+    escAfterMs = clock.elapsed();
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << "the press was answered";
+  });
+  program.window().activateWindow();
+  ASSERT_TRUE(waitFor([&] { return program.window().isActiveWindow(); }, 20000));
+  EXPECT_TRUE(l.doAction(menuItemPath(program.window().menuBar(), f.mnu_CustomFileTitle), u("Press")));
+  ASSERT_TRUE(waitFor([&] { return escAfterMs >= 0 && !view->isVisible(); }, 60000)) << "the dialog closed with Esc";
+  program.seams().modalHandlers.remove(u("frm_CustomTitle"));
+  // The press's click lands once the dialog has gone; what it asked for has
+  // been taken once what the program queued meanwhile has run.
+  ASSERT_TRUE(waitFor([&] { return landed > 0; }, 20000)) << "the press's click landed";
+  letQueuedRun();
+  EXPECT_FALSE(dialogUpWhenLanded) << "the click landed after the dialog had closed (Esc came " << escAfterMs
+                                   << " ms after the press)";
+  EXPECT_FALSE(foundation().g_Busy || mainwin().runHandlerActive) << "no run started";
+  EXPECT_EQ(f.lbl_ProgressFinished->caption(), finished);
+  EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList()) << "nothing made";
+  EXPECT_EQ(QDir(program.folder()).entryList(QDir::Files), programFiles) << "no log written";
+
+  // A press made with no dialog up runs the batch.
+  EXPECT_TRUE(l.doAction(runPath, u("Press")));
+  EXPECT_TRUE(waitFor([&] { return !foundation().g_Busy && QFile::exists(target + u("Movie.mkv")); }, 120000))
+      << "the press ran the batch";
+  EXPECT_EQ(f.lbl_ProgressFinished->caption(), u("FINISHED"));
 }
 
 }  // namespace
