@@ -12,7 +12,6 @@
 #include "mainwindow/close_path.h"
 #include "mainwindow/shared_state.h"
 #include "mainwindow/startup.h"
-#include "platform/gui/accessible_windows.h"
 #include "platform/gui/window_binder.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "ostrevin.startup", QtWarningMsg)
@@ -34,19 +33,11 @@ StartformView::StartformView(forms::StartformModel& model, QWidget* parent)
   // around it, which tells why the viewer cannot be used: the binder lets the
   // mouse through every disabled control.)
   mainwin().closeMainWindow = [this] { close(); };
-  // From the Run click to the run's end only the Halt button acts, in every
-  // window of the program.
-  platform::setSoleActor([this]() -> const QWidget* {
-    return foundation().g_Busy || mainwin().runHandlerActive ? m_binder->widgetFor(m_model.btn_Halt) : nullptr;
-  });
   syncFromModel();
   syncMenuBar();
 }
 
-StartformView::~StartformView() {
-  mainwin().closeMainWindow = nullptr;
-  platform::setSoleActor(nullptr);
-}
+StartformView::~StartformView() { mainwin().closeMainWindow = nullptr; }
 
 void StartformView::syncFromModel() {
   setWindowTitle(m_model.caption());

@@ -457,20 +457,9 @@ bool underOpenPopup(const QWidget* widget) {
   return widget->window()->windowType() != Qt::Popup && popup->parentWidget() != widget;
 }
 
-namespace {
-
-std::function<const QWidget*()>& soleActor() {
-  static std::function<const QWidget*()> actor;
-  return actor;
-}
-
-}  // namespace
-
 bool takesNoAction(const QWidget* widget) {
   if (!widget || !widget->isVisible() || parked(widget)) return true;
-  if (blockedByModalWindow(widget) || underOpenPopup(widget)) return true;
-  const QWidget* sole = soleActor() ? soleActor()() : nullptr;
-  return sole && sole != widget;
+  return blockedByModalWindow(widget) || underOpenPopup(widget);
 }
 
 bool takesNoAction(const QAction* menuItem) {
@@ -482,8 +471,6 @@ bool takesNoAction(const QAction* menuItem) {
   }
   return takesNoAction(at);
 }
-
-void setSoleActor(std::function<const QWidget*()> holdsAllBut) { soleActor() = std::move(holdsAllBut); }
 
 void setAccessibleWindowRole(QWidget* window, QAccessible::Role role) {
   installFactory();

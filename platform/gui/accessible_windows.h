@@ -10,15 +10,15 @@
 //
 // What does not show takes no action, from any road (the mouse, the keys,
 // assistive technology): a widget of a window that does not show (a closed
-// dialog, hidden, not destroyed), one hidden or parked out of its window, a
-// window covered by a modal window or by an open pop-up menu, and, while the
-// program holds every widget but one (a run: its Halt button), every other
-// widget. The mouse and the keys cannot reach such a widget (Qt blocks the
-// input of a covered window, a pop-up takes the mouse and the keys while it
-// is open, a hidden widget takes none, and the run's lock disables the rest),
-// and neither can assistive technology: our interfaces offer no action then,
-// and the form binder refuses and undoes whatever such a widget reports by
-// another road (takesNoAction).
+// dialog, hidden, not destroyed), one hidden or parked out of its window,
+// and a window covered by a modal window or by an open pop-up menu. The mouse
+// and the keys cannot reach such a widget (Qt blocks the input of a covered
+// window, a pop-up takes the mouse and the keys while it is open, a hidden
+// widget takes none), and neither can assistive technology: our interfaces
+// offer no action then, and the form binder refuses and undoes whatever such
+// a widget reports by another road (takesNoAction). During a run every
+// window but the main one is closed and the main one is locked, its Halt
+// button the one control that acts (mainwindow/run_lock.h).
 //
 // Every accessibility event of the program then goes out through one handler
 // of this file on its way to Qt's bridge to the accessibility bus: a name or
@@ -44,18 +44,13 @@ bool blockedByModalWindow(const QWidget* widget);
 // list is open (a combo box under its list).
 bool underOpenPopup(const QWidget* widget);
 // The one rule for every road: true while the widget takes no action (see
-// above). It shows when it and its window show and it is not parked.
+// above). It shows while it and its window show and it is not parked.
 bool takesNoAction(const QWidget* widget);
 // The same for a menu item of a menu bar: while its menu is closed it is
 // judged at the menu bar (a pop-up open over the window holds it, as does a
 // modal window or a hidden window); an item of an open menu is judged at
 // that menu, which is itself the pop-up.
 bool takesNoAction(const QAction* menuItem);
-// While a task is under way that only one widget may act on (a run, which
-// only its Halt button interrupts), holdsAllBut answers that widget; it
-// answers nullptr while no such task is under way. Every other widget of
-// the program's windows then takes no action. Empty: none is held.
-void setSoleActor(std::function<const QWidget*()> holdsAllBut);
 
 // Exposes the top-level widget to assistive technology with the role
 // (QAccessible::Dialog for a dialog or viewer). Call it before the window is
