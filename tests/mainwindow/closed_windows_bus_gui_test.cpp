@@ -126,24 +126,18 @@ TEST(ClosedWindowsBus, DISABLED_OnTheBus) {
   // lets it go; the log at verbosity 4 names the mkvmerge of the run.
   StartedProgram program;
   const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
-  for (const QString& folder : {videos, target, program.file(u("tools"))}) ASSERT_TRUE(QDir().mkpath(folder));
-  test::VideoSpec spec;
-  spec.seconds = 1;
-  spec.width = 64;
-  spec.height = 48;
-  QString error;
-  for (const char* name : {"A.mkv", "B.mkv"}) ASSERT_TRUE(Media::video(videos + u(name), spec, &error)) << error.toStdString();
   const QString paused = program.file(u("paused"));
   const QString go = program.file(u("go"));
   const QString tool = program.file(u("tools/mkvmerge"));
+  ASSERT_TRUE(QDir().mkpath(program.file(u("tools"))));
   ASSERT_TRUE(writeHeldFirstRun(tool, QStandardPaths::findExecutable(u("mkvmerge")), paused, go));
-  ASSERT_TRUE(program.write(
-      u("Ostrevin.ini"),
-      {u("[Menu]"), u("Delete Processed File=False"), u("Append Logs=False"), u("Log Verbosity =4"), u("[Paths]"),
-       u("System mkvmerge.exe Path=") + tool, u("[Most Recently Used Sources]"), u("MRU Sources=") + videos,
-       u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  QString error;
+  ASSERT_TRUE(program.writeBatchFolders({u("A.mkv"), u("B.mkv")},
+                                        {u("[Menu]"), u("Delete Processed File=False"), u("Append Logs=False"),
+                                         u("Log Verbosity =4"), u("[Paths]"), u("System mkvmerge.exe Path=") + tool},
+                                        &error))
+      << error.toStdString();
+  const QString target = program.targetFolder();
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   dialogs::Install_Dialog_Views(&program.window());
@@ -262,11 +256,7 @@ TEST(ClosedWindowsBus, DISABLED_OnTheBus) {
         const QString at = pathOf(w);
         if (at.isEmpty()) continue;
         const int actions = l.property(at, "org.a11y.atspi.Action", "NActions").toInt();
-        for (int i = 0; i < std::max(actions, 1); ++i) {
-          QDBusMessage call = QDBusMessage::createMethodCall(l.appService, at, u("org.a11y.atspi.Action"), u("DoAction"));
-          call << i;
-          callOnBus(l.bus, call);
-        }
+        for (int i = 0; i < std::max(actions, 1); ++i) l.doActionAt(at, i);
         l.setTextContents(at, u("Changed over the bus"));
         l.selectRow(at, 0);
         l.selectRow(at, 1);

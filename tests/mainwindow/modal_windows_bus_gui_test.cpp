@@ -63,14 +63,6 @@ QString menuItemPath(QMenuBar* bar, const forms::MenuItem* item) {
   return ostrevin::test::bus::menuItemPath(bar, static_cast<mainwindow::StartformView*>(bar->window())->binder().actionFor(item));
 }
 
-// The object's first action run over the bus, whatever the program calls it
-// (also where it offers none).
-void firstActionOnTheBus(Listener& l, const QString& path) {
-  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u("org.a11y.atspi.Action"), u("DoAction"));
-  call << 0;
-  callOnBus(l.bus, call);
-}
-
 // The files of a folder, with their contents.
 QMap<QString, QByteArray> filesIn(const QString& folder) {
   QMap<QString, QByteArray> files;
@@ -181,9 +173,9 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
       const QString at = menuItemPath(bar, item);
       EXPECT_FALSE(at.isEmpty()) << item->name().toStdString();
       EXPECT_EQ(l.actionNames(at), QStringList()) << item->name().toStdString() << " offers no action";
-      firstActionOnTheBus(l, at);
+      l.doActionAt(at, 0);
     }
-    firstActionOnTheBus(l, path(f.pic_SourceMRU));
+    l.doActionAt(path(f.pic_SourceMRU), 0);
     // Qt's own buttons still offer theirs: pressed, they take nothing. A
     // press is let go a moment after the call.
     int pressed = 0, letGo = 0;
@@ -415,18 +407,10 @@ TEST(ModalWindowsBus, DISABLED_PressJudgedWhenMadeOnTheBus) {
   OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
   StartedProgram program;
   const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
-  for (const QString& folder : {videos, target}) ASSERT_TRUE(QDir().mkpath(folder));
-  test::VideoSpec spec;
-  spec.seconds = 1;
-  spec.width = 64;
-  spec.height = 48;
   QString error;
-  ASSERT_TRUE(Media::video(videos + u("Movie.mkv"), spec, &error)) << error.toStdString();
-  ASSERT_TRUE(program.write(u("Ostrevin.ini"),
-                            {u("[Menu]"), u("Delete Processed File=False"), u("[Most Recently Used Sources]"),
-                             u("MRU Sources=") + videos, u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  ASSERT_TRUE(program.writeBatchFolders({u("Movie.mkv")}, {u("[Menu]"), u("Delete Processed File=False")}, &error))
+      << error.toStdString();
+  const QString target = program.targetFolder();
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   dialogs::Install_Dialog_Views(&program.window());

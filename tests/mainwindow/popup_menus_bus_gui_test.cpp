@@ -41,14 +41,6 @@ const char* kChildTest = "PopupMenusBus.DISABLED_OnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The object's first action run over the bus, whatever the program calls it
-// (also where it offers none).
-void firstActionOnTheBus(Listener& l, const QString& path) {
-  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u("org.a11y.atspi.Action"), u("DoAction"));
-  call << 0;
-  callOnBus(l.bus, call);
-}
-
 TEST(PopupMenusBus, APopupMenuHoldsWhatLiesUnderIt) {
   ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
   ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
@@ -63,18 +55,10 @@ TEST(PopupMenusBus, DISABLED_OnTheBus) {
 
   StartedProgram program;
   const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
-  const QString videos = program.file(u("videos")) + QLatin1Char('/');
-  const QString target = program.file(u("target")) + QLatin1Char('/');
-  for (const QString& folder : {videos, target}) ASSERT_TRUE(QDir().mkpath(folder));
-  test::VideoSpec spec;
-  spec.seconds = 1;
-  spec.width = 64;
-  spec.height = 48;
   QString error;
-  ASSERT_TRUE(Media::video(videos + u("Movie.mkv"), spec, &error)) << error.toStdString();
-  ASSERT_TRUE(program.write(u("Ostrevin.ini"),
-                            {u("[Menu]"), u("Delete Processed File=False"), u("[Most Recently Used Sources]"),
-                             u("MRU Sources=") + videos, u("[Most Recently Used Destinations]"), u("MRU Targets=") + target}));
+  ASSERT_TRUE(program.writeBatchFolders({u("Movie.mkv")}, {u("[Menu]"), u("Delete Processed File=False")}, &error))
+      << error.toStdString();
+  const QString target = program.targetFolder();
   program.start();
   ASSERT_FALSE(HasFatalFailure());
   dialogs::Install_Dialog_Views(&program.window());
@@ -118,7 +102,7 @@ TEST(PopupMenusBus, DISABLED_OnTheBus) {
     const int popups = program.seams().count(u("popupMenu"));
     EXPECT_TRUE(l.doAction(path(f.btn_RunOstrevin), u("Press")));
     EXPECT_EQ(l.actionNames(quit), QStringList()) << "Exit offers no action";
-    firstActionOnTheBus(l, quit);
+    l.doActionAt(quit, 0);
     l.doAction(path(f.chk_AddAudio), u("Toggle"));
     l.doAction(path(f.chk_SplitVideos), u("SetFocus"));
     l.doAction(path(f.pic_CustomFileTitle), u("ShowMenu"));

@@ -175,7 +175,11 @@ QStringList Listener::actionNames(const QString& path) {
 
 bool Listener::doAction(const QString& path, const QString& name) {
   const qsizetype index = actionNames(path).indexOf(name);
-  return index >= 0 && answersTrue(*this, path, "org.a11y.atspi.Action", "DoAction", {static_cast<int>(index)});
+  return index >= 0 && doActionAt(path, static_cast<int>(index));
+}
+
+bool Listener::doActionAt(const QString& path, int index) {
+  return answersTrue(*this, path, "org.a11y.atspi.Action", "DoAction", {index});
 }
 
 bool Listener::setTextContents(const QString& path, const QString& text) {

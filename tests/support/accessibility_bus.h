@@ -77,6 +77,9 @@ class Listener : public QObject {
   // Runs the object's action of the name the program gives it ("Toggle",
   // "Press", "ShowMenu", "SetFocus"); false when it has none of that name.
   bool doAction(const QString& path, const QString& name);
+  // Runs the object's action of the index, whatever the program calls it,
+  // also where it offers none (the program then answers false).
+  bool doActionAt(const QString& path, int index);
   // The names of the object's actions.
   QStringList actionNames(const QString& path);
   // Sets the whole text of an editable text.
