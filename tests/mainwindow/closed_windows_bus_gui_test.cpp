@@ -6,7 +6,8 @@
 // its menu item over the bus and closed; then every widget of every closed
 // dialog and of the closed recent-folder list is driven over the bus with
 // whatever it offers (Press, Toggle, ShowMenu, SetFocus), its text set whole
-// and a row selected, once idle and once during a run held while mkvmerge
+// and a row selected (each is told as not showing, so that a screen reader
+// does not meet it), once idle and once during a run held while mkvmerge
 // writes the first of two videos. Nothing changes: no dialog's model, no
 // setting (Save Settings Now stores the same file), no pop-up or other window
 // shows, no box opens; the run goes on with the mkvmerge it started with and
@@ -14,6 +15,7 @@
 // again, takes the focus where it took it the first time.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusArgument>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -89,6 +91,18 @@ QMap<QString, QString> settingsOf(const QByteArray& ini) {
       values.insert(section + line.left(eq), line.mid(eq + 1));
   }
   return values;
+}
+
+// Whether the object is told to assistive technology as showing (AT-SPI's
+// "showing" or "visible" state).
+bool toldAsShowing(Listener& l, const QString& path) {
+  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u("org.a11y.atspi.Accessible"), u("GetState"));
+  const QDBusMessage reply = callOnBus(l.bus, call);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+  QList<uint> states;
+  reply.arguments().front().value<QDBusArgument>() >> states;
+  constexpr uint kShowing = 1u << 25, kVisible = 1u << 30;
+  return !states.isEmpty() && (states.front() & (kShowing | kVisible));
 }
 
 // The holding mkvmerge: its first run (from an option file) creates
@@ -255,6 +269,7 @@ TEST(ClosedWindowsBus, DISABLED_OnTheBus) {
       for (QWidget* w : std::as_const(widgets)) {
         const QString at = pathOf(w);
         if (at.isEmpty()) continue;
+        EXPECT_FALSE(toldAsShowing(l, at)) << w->objectName().toStdString() << " is told as showing";
         const int actions = l.property(at, "org.a11y.atspi.Action", "NActions").toInt();
         for (int i = 0; i < std::max(actions, 1); ++i) l.doActionAt(at, i);
         l.setTextContents(at, u("Changed over the bus"));
@@ -276,7 +291,8 @@ TEST(ClosedWindowsBus, DISABLED_OnTheBus) {
     for (QWidget* window : std::as_const(closed)) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
   };
 
-  // Idle.
+  // Idle. (A control that shows is told as showing.)
+  ASSERT_TRUE(toldAsShowing(l, pathOf(program.widget(f.btn_RunOstrevin))));
   f.mnu_SaveNow->doClick();
   const QByteArray savedBefore = program.read(u("Ostrevin.ini"));
   ASSERT_EQ(savedValue(savedBefore, u("System mkvmerge.exe Path")), tool);
