@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/view/dialog_views.h"
@@ -453,6 +454,7 @@ TEST(ModalWindowsBus, DISABLED_PressJudgedWhenMadeOnTheBus) {
   // been taken once what the program queued meanwhile has run.
   ASSERT_TRUE(waitFor([&] { return landed > 0; }, 20000)) << "the press's click landed";
   letQueuedRun();
+  std::cout << "Esc closed the dialog " << escAfterMs << " ms after the press was made\n";
   EXPECT_FALSE(dialogUpWhenLanded) << "the click landed after the dialog had closed (Esc came " << escAfterMs
                                    << " ms after the press)";
   EXPECT_FALSE(foundation().g_Busy || mainwin().runHandlerActive) << "no run started";
