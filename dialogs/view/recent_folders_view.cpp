@@ -56,9 +56,9 @@ RecentFoldersView::RecentFoldersView(Recent_List which, QWidget* owner)
   connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (m_following || m_list->takingInput() || !m_model.visible()) return;
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    if (platform::blockedByModalWindow(this)) {
-      // Covered by a modal window (a box over the list): no pick; the list
-      // shows the browsed entry again.
+    if (platform::takesNoAction(m_list)) {
+      // The list takes no action (a box over it): no pick; it shows the
+      // browsed entry again.
       QMetaObject::invokeMethod(this, [this] {
         if (m_model.visible()) showBrowsed();
       }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -69,8 +70,8 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
     return s;
   }
   QStringList actionNames() const override {
-    // A window covered by a modal window takes no action, its focus included.
-    if (blockedByModalWindow(widget())) return {};
+    // A widget that takes no action offers none, its focus included.
+    if (takesNoAction(widget())) return {};
     QStringList names;
     if (widget()->isEnabled() && actionRoads().contains(widget())) {
       switch (role()) {
@@ -88,17 +89,18 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
     return names + QAccessibleWidget::actionNames();
   }
   void doAction(const QString& action) override {
-    if (blockedByModalWindow(widget())) return;
+    if (takesNoAction(widget())) return;
     if ((action != pressAction() && action != showMenuAction()) || !actionNames().contains(action)) {
       QAccessibleWidget::doAction(action);
       return;
     }
-    // Taken once the call that asked for it has been answered: the action's
-    // handlers may open a modal window.
+    // Taken once the call that asked for it has been answered (the action's
+    // handlers may open a modal window), unless the widget has come to take
+    // no action meanwhile.
     QMetaObject::invokeMethod(
         widget(),
         [w = QPointer<QWidget>(widget()), action] {
-          if (!w || !w->isEnabled() || blockedByModalWindow(w)) return;
+          if (!w || !w->isEnabled() || takesNoAction(w)) return;
           if (const Accessible_Action_Road road = actionRoads().value(w); road) road(action);
         },
         Qt::QueuedConnection);
@@ -159,7 +161,7 @@ QString accessKeyOf(const QString& caption) {
 // A menu item as Qt's own interface tells it (its caption, check mark,
 // place and sub-menu), whose actions are taken once the bus's call that
 // asked for them has been answered, and only while the item is within reach
-// and its window is not covered by a modal window.
+// and takes actions (takesNoAction).
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   MenuItemAccessible(QWidget* owner, QAction* action) : m_owner(owner), m_action(action) {}
@@ -221,7 +223,7 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   }
 
   QStringList actionNames() const override {
-    if (!isValid() || m_action->isSeparator() || !withinReach(m_action) || blockedByModalWindow(m_owner)) return {};
+    if (!isValid() || m_action->isSeparator() || !withinReach(m_action) || takesNoAction(m_action.data())) return {};
     return {QMenu::menuInAction(m_action) ? showMenuAction() : pressAction()};
   }
   void doAction(const QString& name) override {
@@ -229,7 +231,7 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     QMetaObject::invokeMethod(
         m_action,
         [owner = m_owner, action = m_action, name] {
-          if (!owner || !action || !withinReach(action) || blockedByModalWindow(owner)) return;
+          if (!owner || !action || !withinReach(action) || takesNoAction(action.data())) return;
           if (name == pressAction()) {
             action->trigger();
             return;
@@ -445,6 +447,29 @@ bool blockedByModalWindow(const QWidget* widget) {
   if (modal->modality() == Qt::WindowModal)
     return own && own->isAncestorOf(modal, QWindow::IncludeTransients);
   return true;
+}
+
+bool underOpenPopup(const QWidget* widget) {
+  const QWidget* popup = QApplication::activePopupWidget();
+  if (!widget || !popup) return false;
+  // A pop-up's own widgets act (a menu's items, a combo box's list), and so
+  // does the widget whose own list is open.
+  return widget->window()->windowType() != Qt::Popup && popup->parentWidget() != widget;
+}
+
+bool takesNoAction(const QWidget* widget) {
+  if (!widget || !widget->isVisible() || parked(widget)) return true;
+  return blockedByModalWindow(widget) || underOpenPopup(widget);
+}
+
+bool takesNoAction(const QAction* menuItem) {
+  // The open menu that shows the item, else the menu bar below its closed menus.
+  QWidget* at = menuItem ? menuOwner(menuItem) : nullptr;
+  while (auto* menu = qobject_cast<QMenu*>(at)) {
+    if (menu->isVisible()) break;
+    at = menuOwner(menu->menuAction());
+  }
+  return takesNoAction(at);
 }
 
 void setAccessibleWindowRole(QWidget* window, QAccessible::Role role) {

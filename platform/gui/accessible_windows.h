@@ -8,11 +8,17 @@
 // form binder tells here what its controls' widgets are where Qt's own
 // interface cannot know it (form_keys.cpp holds its rules).
 //
-// While a modal window is open, the windows it covers take no action from any
-// road: the mouse and the keys cannot reach them (Qt blocks their input), and
-// neither can assistive technology: our interfaces offer no action on a
-// blocked window's widgets and menu items, and the form binder refuses and
-// undoes whatever such a widget reports by another road (blockedByModalWindow).
+// What does not show takes no action, from any road (the mouse, the keys,
+// assistive technology): a widget of a window that does not show (a closed
+// dialog, hidden, not destroyed), one hidden or parked out of its window,
+// and a window covered by a modal window or by an open pop-up menu. The mouse
+// and the keys cannot reach such a widget (Qt blocks the input of a covered
+// window, a pop-up takes the mouse and the keys while it is open, a hidden
+// widget takes none), and neither can assistive technology: our interfaces
+// offer no action then, and the form binder refuses and undoes whatever such
+// a widget reports by another road (takesNoAction). During a run every
+// window but the main one is closed and the main one is locked, its Halt
+// button the one control that acts (mainwindow/run_lock.h).
 //
 // Every accessibility event of the program then goes out through one handler
 // of this file on its way to Qt's bridge to the accessibility bus: a name or
@@ -33,6 +39,18 @@ namespace ostrevin::platform {
 // the input of windows (QEvent::WindowBlocked). A pop-up (a menu, a combo
 // box's list) counts as the window that opened it.
 bool blockedByModalWindow(const QWidget* widget);
+// True while a pop-up of the program (a menu, a combo box's list) is open
+// over the widget: the widget lies in no pop-up and is not the one whose own
+// list is open (a combo box under its list).
+bool underOpenPopup(const QWidget* widget);
+// The one rule for every road: true while the widget takes no action (see
+// above). It shows while it and its window show and it is not parked.
+bool takesNoAction(const QWidget* widget);
+// The same for a menu item of a menu bar: while its menu is closed it is
+// judged at the menu bar (a pop-up open over the window holds it, as does a
+// modal window or a hidden window); an item of an open menu is judged at
+// that menu, which is itself the pop-up.
+bool takesNoAction(const QAction* menuItem);
 
 // Exposes the top-level widget to assistive technology with the role
 // (QAccessible::Dialog for a dialog or viewer). Call it before the window is

@@ -1,6 +1,7 @@
 #include "platform/gui/focus_return.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -22,6 +23,17 @@ QWidget* focusedControl() {
   return focus && focus->isVisible() ? focus : nullptr;
 }
 
+// The control the program's main window has focused (its focus stays while
+// another window is active), where the keyboard can use it; else nullptr.
+QWidget* mainWindowFocus() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!qobject_cast<QMainWindow*>(w) || !w->isVisible()) continue;
+    QWidget* focus = w->focusWidget();
+    return focus && !focusParked(focus) ? focus : nullptr;
+  }
+  return nullptr;
+}
+
 void giveBack(QWidget* had) {
   if (!had || !had->isVisible() || !had->isEnabled()) return;
   QWidget* now = had->window()->focusWidget();
@@ -35,7 +47,9 @@ bool focusParked(const QWidget* focus) {
   return !focus || !focus->isVisible() || focus->size().isEmpty() || !(focus->focusPolicy() & Qt::TabFocus);
 }
 
-FocusReturn::FocusReturn() : m_had(focusedControl()) {}
+FocusReturn::FocusReturn() : m_had(focusedControl()) {
+  if (!m_had) m_had = mainWindowFocus();
+}
 
 FocusReturn::~FocusReturn() {
   if (!m_had) return;

@@ -16,7 +16,10 @@ namespace ostrevin::platform {
 class FocusReturn {
  public:
   // Remembers the control that has the focus now (a menu bar or pop-up that
-  // holds it for a moment does not count).
+  // holds it for a moment does not count). When the active window has none
+  // (the About window, which has no control, holds the activation) or no
+  // window of the program is active, the control the main window last had
+  // focused, where the keyboard can use it.
   FocusReturn();
   // Gives the focus back: at once, and again once the events queued
   // meanwhile (what the opening road does after the window closed) have run.

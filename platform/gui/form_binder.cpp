@@ -117,9 +117,9 @@ class ComboWidget : public QComboBox {
  public:
   ComboWidget(ListControl* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
   void showPopup() override {
-    // A window covered by a modal window opens no list (assistive
-    // technology's press would open it over the modal window).
-    if (blockedByModalWindow(this)) return;
+    // A combo box that takes no action opens no list (assistive technology's
+    // press would open it over a modal window or pop-up, or in a closed window).
+    if (takesNoAction(this)) return;
     if (m_model) Q_EMIT m_model->dropDown();
     QComboBox::showPopup();
   }
@@ -223,9 +223,9 @@ void FormBinder::createWidget(Control* control) {
           // A button turned on without a click (assistive technology's
           // toggle) takes the click's road, then the release Space stands for;
           // a locked button keeps what its model holds, and so does every
-          // button of a window covered by a modal window that neither the
-          // mouse nor the keys turned on (a press or toggle over the bus).
-          if ((withoutClick && !radio->isEnabled()) || refusedWhileBlocked(radio)) {
+          // button that takes no action and that neither the mouse nor the
+          // keys turned on (a press or toggle over the bus).
+          if ((withoutClick && !radio->isEnabled()) || refusedAction(radio, !withoutClick)) {
             refresh(array);
             return;
           }
@@ -245,7 +245,7 @@ void FormBinder::createWidget(Control* control) {
       box->setBackgroundRole(QPalette::Window);
       auto* model = static_cast<CheckBox*>(control);
       connect(box, &QCheckBox::clicked, model, [this, box, model] {
-        if (refusedWhileBlocked(box)) {
+        if (refusedAction(box, true)) {
           refresh(model);
           return;
         }
@@ -257,7 +257,7 @@ void FormBinder::createWidget(Control* control) {
       // box keeps what its model holds.
       connect(box, &QCheckBox::toggled, model, [this, box, model] {
         if (!box->takeSetWithoutClick() || m_refreshing) return;
-        if (!box->isEnabled() || blockedByModalWindow(box)) {
+        if (!box->isEnabled() || refusedAction(box, false)) {
           refresh(model);
           return;
         }
@@ -276,7 +276,7 @@ void FormBinder::createWidget(Control* control) {
       // stands for, as a click with the mouse or Space is.
       connect(button, &QPushButton::clicked, control, [this, button, control] {
         const bool elsewhere = m_inputAt != button;
-        if (refusedWhileBlocked(button)) return;
+        if (refusedAction(button, true)) return;
         QPointer<Control> alive(control);
         control->doClick();
         if (elsewhere && alive) actedAsSpace(button, alive, true);
@@ -306,10 +306,10 @@ void FormBinder::createWidget(Control* control) {
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(text, &QPlainTextEdit::textChanged, model, [this, model, text] {
           if (m_refreshing) return;
-          if (text->isReadOnly() || !text->isEnabled() || blockedByModalWindow(text)) {
-            // Changed where no user may edit it (also in a window covered by
-            // a modal window): it shows its model's text again once the
-            // change has ended.
+          if (text->isReadOnly() || !text->isEnabled() || takesNoAction(text)) {
+            // Changed where no user may edit it (also in a widget that takes
+            // no action): it shows its model's text again once the change
+            // has ended.
             QMetaObject::invokeMethod(this, [this, model = QPointer<TextBox>(model)] {
               if (model) refresh(model);
             }, Qt::QueuedConnection);
@@ -345,7 +345,7 @@ void FormBinder::createWidget(Control* control) {
       // An entry made current by other means (assistive technology) is a pick too.
       connect(combo, &QComboBox::currentIndexChanged, model, [this, combo, model, pick](int i) {
         if (m_refreshing || i == model->listIndex()) return;
-        if (blockedByModalWindow(combo))
+        if (takesNoAction(combo))
           refreshLater(model);
         else
           pick(i);
@@ -358,9 +358,9 @@ void FormBinder::createWidget(Control* control) {
       list->setUniformItemSizes(true);
       auto* model = static_cast<ListControl*>(control);
       connect(list, &QListWidget::currentRowChanged, model, [this, list, model](int i) {
-        // Made current by another road in a window covered by a modal
-        // window: the list shows its model's row again.
-        if (!list->takingInput() && blockedByModalWindow(list))
+        // Made current by another road in a list that takes no action: the
+        // list shows its model's row again.
+        if (!list->takingInput() && takesNoAction(list))
           refreshLater(model);
         else
           model->setListIndex(i);
@@ -378,7 +378,7 @@ void FormBinder::createWidget(Control* control) {
           // Selected by another road (assistive technology's selection,
           // which leaves the current row alone): the row becomes current,
           // as a click makes it.
-          if (list->isEnabled() && !blockedByModalWindow(list))
+          if (list->isEnabled() && !takesNoAction(list))
             list->setCurrentRow(row);
           else
             refresh(model);
@@ -404,7 +404,7 @@ void FormBinder::createWidget(Control* control) {
       tree->setAllColumnsShowFocus(true);
       auto* model = static_cast<ListControl*>(control);
       connect(tree, &QTreeWidget::itemSelectionChanged, model, [this, tree, model] {
-        if (blockedByModalWindow(tree)) {
+        if (takesNoAction(tree)) {
           refreshLater(model);
           return;
         }
@@ -441,8 +441,9 @@ void FormBinder::refreshLater(Control* control) {
   }, Qt::QueuedConnection);
 }
 
-bool FormBinder::refusedWhileBlocked(const QWidget* widget) const {
-  return m_inputAt != widget && blockedByModalWindow(widget);
+bool FormBinder::refusedAction(const QWidget* widget, bool clicked) const {
+  if (m_inputAt == widget) return false;
+  return takesNoAction(widget) || (clicked && m_refusedPresses.contains(widget));
 }
 
 void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function<void(const QString&)> edited) {
@@ -461,7 +462,7 @@ void FormBinder::followLineEdit(QLineEdit* edit, Control* control, std::function
   });
   connect(edit, &QLineEdit::textChanged, control, [this, typed, edit, control, edited](const QString& t) {
     if (std::exchange(*typed, false) || m_refreshing) return;
-    if (edit->isReadOnly() || !edit->isEnabled() || blockedByModalWindow(edit)) {
+    if (edit->isReadOnly() || !edit->isEnabled() || takesNoAction(edit)) {
       refresh(control);
       return;
     }
@@ -534,6 +535,15 @@ void FormBinder::bind(Control* control, QWidget* widget) {
   widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->installEventFilter(this);
   connect(control, &Control::changed, this, [this, control] { refresh(control); });
+  // A press is judged as it is made, whatever road made it (its click may
+  // land later: refusedAction).
+  if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    connect(button, &QAbstractButton::pressed, this, [this, button] {
+      if (takesNoAction(button))
+        m_refusedPresses.insert(button);
+      else
+        m_refusedPresses.remove(button);
+    });
   // Assistive technology's press or menu request on a picture, label or image
   // that acts as a button takes the road of its keys.
   setAccessibleActionRoad(widget, [binder = QPointer<FormBinder>(this), widget = QPointer<QWidget>(widget),
@@ -546,7 +556,10 @@ void FormBinder::bind(Control* control, QWidget* widget) {
   });
   connect(control, &Control::focusRequested, widget, [this, widget] {
     if (!widget->isVisible() || !widget->isEnabled()) return;
-    widget->setFocus(Qt::OtherFocusReason);
+    {
+      const QScopedValueRollback<bool> programs(m_movingFocus, true);
+      widget->setFocus(Qt::OtherFocusReason);
+    }
     // The program's own move, kept when the window is no longer covered.
     if (m_blocked) m_focusWhenBlocked = widget;
   });
@@ -557,6 +570,7 @@ void FormBinder::removeWidget(Control* control) {
   m_followedLabels.remove(control);
   if (QWidget* w = m_widgets.take(control)) {
     m_controlOf.remove(w);
+    m_refusedPresses.remove(w);
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) m_controlOf.remove(text->viewport());
     if (m_pressed == control) m_pressed = nullptr;
     w->deleteLater();
@@ -880,9 +894,12 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::Show:
+      keyboardEvent(watched, event);
+      refreshParked(watched);
+      break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
       refreshParked(watched);
       break;
     case QEvent::DragEnter:
@@ -901,6 +918,7 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::Drop) Q_EMIT c->oleDragDrop(de->mimeData());
       return true;
     }
+    case QEvent::Hide:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
@@ -946,10 +964,11 @@ void FormBinder::addMenuItems(QMenu* menu, MenuItem* parentItem) {
       action = menu->addAction(item->caption());
       // An item out of reach (hidden or disabled, or in a menu that is: the
       // menus a run hides) takes no action, whatever road triggered it, nor
-      // does one of a window covered by a modal window.
-      connect(action, &QAction::triggered, item, [this, item] {
+      // does one that takes none (takesNoAction: its window covered by a
+      // modal window or a pop-up).
+      connect(action, &QAction::triggered, item, [this, item, action] {
         refreshAction(item);
-        if (item->withinReach() && !blockedByModalWindow(m_root)) item->doClick();
+        if (item->withinReach() && !takesNoAction(action)) item->doClick();
       });
     }
     action->setObjectName(item->name());

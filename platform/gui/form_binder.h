@@ -121,10 +121,14 @@ class FormBinder : public QObject {
   // shows what its model holds again.
   void refreshLater(forms::Control* control);
   // A click or toggle that came through neither the mouse nor the keys (a
-  // press or toggle over the accessibility bus) while a modal window covers
-  // the widget's window: refused, and the widget shows its model again. The
-  // mouse and the keys cannot reach such a window.
-  bool refusedWhileBlocked(const QWidget* widget) const;
+  // press or toggle over the accessibility bus, a shortcut) of a widget that
+  // takes no action (takesNoAction): refused, and the widget shows its model
+  // again. A click (clicked) is refused too when the press that began it was
+  // made while the widget took none: Qt's press over the bus is an animated
+  // click that lands a moment later, when the modal window or pop-up that
+  // covered the widget may have gone. The mouse and the keys cannot reach
+  // such a widget.
+  bool refusedAction(const QWidget* widget, bool clicked) const;
 
   // ---- The keyboard and the focus (form_keys.cpp) ----
   // The key, focus and context-menu events of a watched widget: returns true
@@ -205,6 +209,8 @@ class FormBinder : public QObject {
   QPointer<QFocusFrame> m_focusFrame;
   // The widget a mouse or key release is being handed to (deliverInput).
   QPointer<QWidget> m_inputAt;
+  // The buttons whose last press was made while they took no action.
+  QSet<const QWidget*> m_refusedPresses;
   // Set while a widget follows its model (refresh): what it reports then is
   // no user's action.
   bool m_refreshing = false;
@@ -214,6 +220,14 @@ class FormBinder : public QObject {
   // back to it as the window is uncovered.
   bool m_blocked = false;
   QPointer<QWidget> m_focusWhenBlocked;
+  // Set while this window is hidden (closed), with the widget that had its
+  // focus then: no road but the program moves it meanwhile (the program
+  // moves none in a hidden window), so a focus moved by another road
+  // (assistive technology's SetFocus or press) is undone as the window shows.
+  bool m_hidden = false;
+  QPointer<QWidget> m_focusWhenHidden;
+  // Set while the program moves the focus itself (Control::setFocus).
+  bool m_movingFocus = false;
   // The labels whose captions name or describe each control, followed as
   // they change.
   QHash<const forms::Control*, QVector<const forms::Control*>> m_labelsOf;

@@ -6,6 +6,7 @@
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
@@ -330,6 +331,29 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
           had->setFocus(Qt::OtherFocusReason);
       }
       break;
+    case QEvent::Hide:
+      // Closed (not minimized, which the window system tells as a
+      // spontaneous hide): its focus is noted.
+      if (watched == m_root->window() && !event->spontaneous() && !m_hidden) {
+        m_hidden = true;
+        m_focusWhenHidden = m_root->window()->focusWidget();
+      }
+      break;
+    case QEvent::Show:
+      // Shown again: a focus that another road moved while it was hidden
+      // goes back to the widget that had it, or to none when that one can no
+      // longer take it (the window's first stop takes it as it activates).
+      if (watched == m_root->window() && !event->spontaneous() && std::exchange(m_hidden, false)) {
+        QWidget* window = m_root->window();
+        const QPointer<QWidget> had = std::exchange(m_focusWhenHidden, nullptr);
+        QWidget* now = window->focusWidget();
+        if (now == had) break;
+        if (had && m_controlOf.contains(had) && had->isVisible() && had->isEnabled())
+          had->setFocus(Qt::OtherFocusReason);
+        else if (now)
+          now->clearFocus();
+      }
+      break;
     case QEvent::FocusIn:
       // The window keeps which of its controls has the focus: a control that
       // takes it raises gotFocus, the one that had it lostFocus, once (also
@@ -337,6 +361,19 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       // deactivated, a pop-up opened, the control disabled or hidden by code)
       // changes nothing.
       if (Control* c = m_controlOf.value(watched, nullptr)) {
+        // Moved by another road than the program's while a pop-up is open
+        // over the window (assistive technology's SetFocus or press; the
+        // mouse and the keys are the pop-up's): no handler hears of it, and
+        // the focus goes back to the control that had it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_movingFocus && reason != Qt::PopupFocusReason && underOpenPopup(static_cast<QWidget*>(watched)) &&
+            c != m_form.activeControl()) {
+          QMetaObject::invokeMethod(this, [this, had = QPointer<Control>(m_form.activeControl())] {
+            QWidget* w = had ? m_widgets.value(had, nullptr).data() : nullptr;
+            if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+          }, Qt::QueuedConnection);
+          break;
+        }
         m_form.focusTo(c);
         showFocusFrame(static_cast<QWidget*>(watched), c);
       }

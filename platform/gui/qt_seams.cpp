@@ -97,6 +97,7 @@ QString QtSeams::openFile(const OpenFileRequest& request) {
 }
 
 int QtSeams::popupMenu(const QString&, const QStringList& captions) {
+  const FocusReturn focusBack;
   QMenu menu(QApplication::activeWindow());
   QVector<QAction*> actions;
   for (const QString& caption : captions) actions << menu.addAction(caption);
@@ -114,6 +115,7 @@ int QtSeams::popupMenuAt(const QString& menuName, const QStringList& captions, c
     break;
   }
   if (!client) return popupMenu(menuName, captions);
+  const FocusReturn focusBack;
   QMenu menu(client);
   QVector<QAction*> actions;
   for (const QString& caption : captions) actions << menu.addAction(caption);

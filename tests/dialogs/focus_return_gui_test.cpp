@@ -4,7 +4,10 @@
 // keys (Alt and the menu's letter, then the arrow keys and Enter), and closed
 // by each of its ways out (Esc, Done, Cancel or Close), gives the focus back
 // to the control that had it, which shows and is named; so do a dialog opened
-// from an option's pop-up and a message box of the Qt seams.
+// from an option's pop-up and a message box of the Qt seams. A dialog opened
+// by assistive technology's press on its menu item while the About window
+// (which has no control to focus) holds the activation gives the focus back
+// to the control the main window last had focused, where Tab goes on from.
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -217,6 +220,43 @@ TEST_F(FocusReturn, AMessageBoxOfTheQtSeams) {
     EXPECT_TRUE(shown);
     expectFocusOn(before);
   }
+}
+
+// The custom title dialog, opened by assistive technology's press on its
+// menu item (the menu item's accessible action, as the accessibility bus
+// runs it) while the About window holds the activation, and closed by Esc:
+// its road then parks the focus on the hidden button, and the focus comes
+// back to the main window's last focused control.
+TEST_F(FocusReturn, ADialogOpenedWhileTheAboutWindowIsActive) {
+  forms::StartformModel& f = program.model();
+  QWidget* before = program.widget(f.chk_AddAudio);
+  program.window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&program.window()));
+  before->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), before);
+  choose(f.mnu_AboutProgram);
+  auto* about = program.window().findChild<QWidget*>(u("frm_Splash"));
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(test::Wait_Until_Active(about));
+  ASSERT_EQ(QApplication::focusWidget(), nullptr) << "the About window has no control to focus";
+
+  act = [&](platform::DialogView& view) { press(view, Qt::Key_Escape); };
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(program.window().binder().actionFor(f.mnu_CustomFileTitle));
+  ASSERT_TRUE(item && item->actionInterface());
+  item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1 && !forms::windows().frm_CustomTitle.visible(); }, 20000));
+  act = nullptr;
+
+  // The main window active again: the focus on the control it had, and Tab
+  // goes on from there.
+  program.window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&program.window()));
+  expectFocusOn(before);
+  const QVector<QWidget*> stops = program.window().binder().tabOrder();
+  const qsizetype at = stops.indexOf(before);
+  ASSERT_GE(at, 0);
+  press(program.window(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), stops.value((at + 1) % stops.size())) << s(nameOf(QApplication::focusWidget()));
 }
 
 }  // namespace

@@ -63,13 +63,6 @@ QVector<QPair<QAction*, QString>> menuItemPaths(QMenuBar* bar) {
   return items;
 }
 
-// The object's first action run over the bus, whatever the program calls it.
-void firstActionOnTheBus(Listener& l, const QString& path) {
-  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u("org.a11y.atspi.Action"), u("DoAction"));
-  call << 0;
-  callOnBus(l.bus, call);
-}
-
 // The settings file and the process logs (with their rotation) of the
 // program folder, with their contents.
 QMap<QString, QByteArray> programFiles(const StartedProgram& program) {
@@ -175,7 +168,7 @@ TEST(MenuItemsBus, DISABLED_HeldRunOnTheBus) {
     for (const auto& [action, path] : items) {
       SCOPED_TRACE(action->objectName().toStdString());
       EXPECT_EQ(l.actionNames(path), QStringList()) << "an item of a hidden menu offers no action";
-      firstActionOnTheBus(l, path);
+      l.doActionAt(path, 0);
     }
     // Whatever the presses asked for has been taken once the program answers
     // a later question over the bus.
@@ -221,7 +214,7 @@ TEST(MenuItemsBus, DISABLED_HeldRunOnTheBus) {
   EXPECT_TRUE(waitFor([] { return foundation().g_LogVerbosity == 2; }, 5000));
   EXPECT_EQ(f.mnu_VerbosityStatus->caption(), u("Log Verbosity 2 - Include Added Files"));
   EXPECT_EQ(l.actionNames(pathOfItem(f.mnu_Verbosity7)), QStringList()) << "a hidden item offers no action";
-  firstActionOnTheBus(l, pathOfItem(f.mnu_Verbosity7));
+  l.doActionAt(pathOfItem(f.mnu_Verbosity7), 0);
   EXPECT_FALSE(l.property(pathOf(&program.window()), "org.a11y.atspi.Accessible", "Name").toString().isEmpty());
   EXPECT_EQ(foundation().g_LogVerbosity, 2);
 }

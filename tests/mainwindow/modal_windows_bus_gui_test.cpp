@@ -12,24 +12,31 @@
 // pictures that act as buttons offer no action meanwhile. Once the modal
 // window has closed, the same presses act: the run takes the title the
 // dialog took, Halt ends the run that the box held (the log tells the file
-// the box reported), and Exit ends the program.
+// the box reported), and Exit ends the program. A press on Run made under the
+// custom title dialog is judged as it is made: Qt's press is an animated
+// click that lands a moment later, and the dialog closed with Esc right after
+// the press has gone by then; the click runs nothing.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 
 #include "dialogs/recent_folders_dropdown.h"
 #include "dialogs/view/dialog_views.h"
 #include "dialogs/view/recent_folders_view.h"
 #include "forms/forms.h"
 #include "foundation/shared_state.h"
+#include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "platform/gui/qt_seams.h"
 #include "tests/mainwindow/started_program.h"
@@ -37,6 +44,7 @@
 #include "tests/support/dialog_session_gui.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/media.h"
+#include "tests/support/real_seams_gui.h"
 #include "tests/support/scoped_env.h"
 
 using namespace ostrevin;
@@ -47,86 +55,13 @@ using ostrevin::test::StartedProgram;
 namespace {
 
 const char* kChildTest = "ModalWindowsBus.DISABLED_OnTheBus";
+const char* kPressChild = "ModalWindowsBus.DISABLED_PressJudgedWhenMadeOnTheBus";
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The seams of the test's program, except that a message box is the real
-// box of the Qt seams, in which the test acts once it is the focus window
-// (a box still open 30 s after it showed fails the test and is closed).
-class RealBoxSeams : public platform::Seams {
- public:
-  RealBoxSeams(test::FakeSeams& fake, std::function<void(QMessageBox&)> act)
-      : m_fake(fake), m_act(std::move(act)), m_previous(platform::setSeams(this)) {}
-  ~RealBoxSeams() override { platform::setSeams(m_previous); }
-  RealBoxSeams(const RealBoxSeams&) = delete;
-  RealBoxSeams& operator=(const RealBoxSeams&) = delete;
-
-  int messageBox(const QString& prompt, int style, const QString& title) override {
-    m_fake.calls.push_back({u("messageBox"), title, prompt, style});
-    const QDeadlineTimer deadline(20000);
-    auto* look = new QTimer(qApp);
-    QObject::connect(look, &QTimer::timeout, qApp, [this, look, deadline] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      const bool up = box && box->isVisible() && QGuiApplication::focusWindow() == box->windowHandle();
-      if (!up && !deadline.hasExpired()) return;
-      look->stop();
-      look->deleteLater();
-      if (!up) {
-        ADD_FAILURE() << "the message box never became the focus window";
-        if (box) box->reject();
-        return;
-      }
-      QTimer::singleShot(30000, box, [box] {
-        ADD_FAILURE() << "the message box stayed open";
-        box->reject();
-      });
-      m_act(*box);
-    });
-    look->start(5);
-    return platform::qtSeams().messageBox(prompt, style, title);
-  }
-  QString browseForFolder(const QString& title, const QString& startFolder) override {
-    return m_fake.browseForFolder(title, startFolder);
-  }
-  QString openFile(const platform::OpenFileRequest& request) override { return m_fake.openFile(request); }
-  int popupMenu(const QString& menuName, const QStringList& captions) override {
-    return m_fake.popupMenu(menuName, captions);
-  }
-  int popupMenuAt(const QString& menuName, const QStringList& captions, const platform::PopupPlace& place) override {
-    return m_fake.popupMenuAt(menuName, captions, place);
-  }
-  void showModal(const QString& formName) override { m_fake.showModal(formName); }
-  bool shellOpen(const QString& path) override { return m_fake.shellOpen(path); }
-  QDateTime now() override { return m_fake.now(); }
-
- private:
-  test::FakeSeams& m_fake;
-  std::function<void(QMessageBox&)> m_act;
-  platform::Seams* m_previous;
-};
-
-// The bus path of a menu item, found as assistive technology finds it: from
-// the menu bar's accessible object down.
+// The bus path of a menu item of the main window.
 QString menuItemPath(QMenuBar* bar, const forms::MenuItem* item) {
-  const QAction* wanted = static_cast<mainwindow::StartformView*>(bar->window())->binder().actionFor(item);
-  std::function<QString(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) -> QString {
-    for (int i = 0; i < parent->childCount(); ++i) {
-      QAccessibleInterface* child = parent->child(i);
-      if (!child) continue;
-      if (child->object() == wanted) return pathOf(child);
-      if (const QString found = walk(child); !found.isEmpty()) return found;
-    }
-    return {};
-  };
-  return walk(QAccessible::queryAccessibleInterface(bar));
-}
-
-// The object's first action run over the bus, whatever the program calls it
-// (also where it offers none).
-void firstActionOnTheBus(Listener& l, const QString& path) {
-  QDBusMessage call = QDBusMessage::createMethodCall(l.appService, path, u("org.a11y.atspi.Action"), u("DoAction"));
-  call << 0;
-  callOnBus(l.bus, call);
+  return ostrevin::test::bus::menuItemPath(bar, static_cast<mainwindow::StartformView*>(bar->window())->binder().actionFor(item));
 }
 
 // The files of a folder, with their contents.
@@ -239,9 +174,9 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
       const QString at = menuItemPath(bar, item);
       EXPECT_FALSE(at.isEmpty()) << item->name().toStdString();
       EXPECT_EQ(l.actionNames(at), QStringList()) << item->name().toStdString() << " offers no action";
-      firstActionOnTheBus(l, at);
+      l.doActionAt(at, 0);
     }
-    firstActionOnTheBus(l, path(f.pic_SourceMRU));
+    l.doActionAt(path(f.pic_SourceMRU), 0);
     // Qt's own buttons still offer theirs: pressed, they take nothing. A
     // press is let go a moment after the call.
     int pressed = 0, letGo = 0;
@@ -417,7 +352,8 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
     foundation().g_SystemMkvmergePath = heldMkvmerge;
     QString boxTitle;
     bool haltedInBox = false;
-    RealBoxSeams boxes(program.seams(), [&](QMessageBox& box) {
+    test::RealSeams boxes(program.seams());
+    boxes.boxActs.enqueue([&](QMessageBox& box) {
       boxTitle = box.windowTitle();
       pressUnder("under the run's message box", true);
       haltedInBox = foundation().g_Halt;
@@ -458,6 +394,79 @@ TEST(ModalWindowsBus, DISABLED_OnTheBus) {
   activateMain();
   EXPECT_TRUE(l.doAction(menuItemPath(bar, f.mnu_Quit), u("Press")));
   EXPECT_TRUE(waitFor([&] { return foundation().g_Unloading && !program.window().isVisible(); }, 20000));
+}
+
+TEST(ModalWindowsBus, APressRefusedWhenMadeStaysRefused) {
+  ASSERT_TRUE(Media::available()) << "ffmpeg makes the test video";
+  ASSERT_FALSE(QStandardPaths::findExecutable(u("mkvmerge")).isEmpty());
+  runChildOnTheBus(kPressChild);
+}
+
+// Run by the test above only.
+TEST(ModalWindowsBus, DISABLED_PressJudgedWhenMadeOnTheBus) {
+  Listener l;
+  OSTREVIN_LISTEN_ON_THE_BUS_OR_SKIP(l);
+  StartedProgram program;
+  const test::ScopedEnv ownTrash("XDG_DATA_HOME", program.file(u("data")).toUtf8());
+  QString error;
+  ASSERT_TRUE(program.writeBatchFolders({u("Movie.mkv")}, {u("[Menu]"), u("Delete Processed File=False")}, &error))
+      << error.toStdString();
+  const QString target = program.targetFolder();
+  program.start();
+  ASSERT_FALSE(HasFatalFailure());
+  dialogs::Install_Dialog_Views(&program.window());
+  forms::StartformModel& f = program.model();
+  auto* view = program.window().findChild<platform::DialogView*>(u("frm_CustomTitle"));
+  ASSERT_NE(view, nullptr);
+  auto* run = qobject_cast<QAbstractButton*>(program.widget(f.btn_RunOstrevin));
+  ASSERT_NE(run, nullptr);
+  const QString runPath = pathOf(run);
+  const qsizetype press = l.actionNames(runPath).indexOf(u("Press"));
+  ASSERT_GE(press, 0);
+  const QString finished = f.lbl_ProgressFinished->caption();
+  const QStringList programFiles = QDir(program.folder()).entryList(QDir::Files);
+
+  // The click of the press lands (Run let go): whether the dialog was still
+  // up then.
+  int landed = 0;
+  bool dialogUpWhenLanded = false;
+  QObject::connect(run, &QAbstractButton::released, view, [&] {
+    ++landed;
+    dialogUpWhenLanded = view->isVisible();
+  });
+  qint64 escAfterMs = -1;
+  test::Answer_Modal_With_View(program.seams(), view, nullptr, [&](platform::DialogView& open) {
+    QElapsedTimer clock;
+    clock.start();
+    QDBusMessage call = QDBusMessage::createMethodCall(l.appService, runPath, u("org.a11y.atspi.Action"), u("DoAction"));
+    call << static_cast<int>(press);
+    const QDBusMessage answer = callOnBus(l.bus, call);
+    QTest::keyClick(open.focusWidget() ? open.focusWidget() : &open, Qt::Key_Escape);
+    escAfterMs = clock.elapsed();
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << "the press was answered";
+  });
+  program.window().activateWindow();
+  ASSERT_TRUE(waitFor([&] { return program.window().isActiveWindow(); }, 20000));
+  EXPECT_TRUE(l.doAction(menuItemPath(program.window().menuBar(), f.mnu_CustomFileTitle), u("Press")));
+  ASSERT_TRUE(waitFor([&] { return escAfterMs >= 0 && !view->isVisible(); }, 60000)) << "the dialog closed with Esc";
+  program.seams().modalHandlers.remove(u("frm_CustomTitle"));
+  // The press's click lands once the dialog has gone; what it asked for has
+  // been taken once what the program queued meanwhile has run.
+  ASSERT_TRUE(waitFor([&] { return landed > 0; }, 20000)) << "the press's click landed";
+  letQueuedRun();
+  std::cout << "Esc closed the dialog " << escAfterMs << " ms after the press was made\n";
+  EXPECT_FALSE(dialogUpWhenLanded) << "the click landed after the dialog had closed (Esc came " << escAfterMs
+                                   << " ms after the press)";
+  EXPECT_FALSE(foundation().g_Busy || mainwin().runHandlerActive) << "no run started";
+  EXPECT_EQ(f.lbl_ProgressFinished->caption(), finished);
+  EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList()) << "nothing made";
+  EXPECT_EQ(QDir(program.folder()).entryList(QDir::Files), programFiles) << "no log written";
+
+  // A press made with no dialog up runs the batch.
+  EXPECT_TRUE(l.doAction(runPath, u("Press")));
+  EXPECT_TRUE(waitFor([&] { return !foundation().g_Busy && QFile::exists(target + u("Movie.mkv")); }, 120000))
+      << "the press ran the batch";
+  EXPECT_EQ(f.lbl_ProgressFinished->caption(), u("FINISHED"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/gui/form_binder.h"
 #include "platform/gui/qt_screen_metrics.h"
 #include "tests/support/fake_seams.h"
+#include "tests/support/media.h"
 
 namespace ostrevin::test {
 
@@ -45,6 +46,34 @@ class StartedProgram {
     for (const QString& line : lines) f.write((line + QStringLiteral("\r\n")).toUtf8());
     return true;
   }
+  // The folders of a batch: "videos/" in the program folder with the named
+  // videos made in it (tiny: 1 s, 64 × 48 pixels) and an empty "target/",
+  // and the settings file: the given lines, then the two folders as the last
+  // ones used. False, with why, when one could not be made.
+  bool writeBatchFolders(const QStringList& videoNames, const QStringList& settings, QString* error) const {
+    if (!QDir().mkpath(videosFolder()) || !QDir().mkpath(targetFolder())) {
+      *error = QStringLiteral("cannot make the folders");
+      return false;
+    }
+    VideoSpec spec;
+    spec.seconds = 1;
+    spec.width = 64;
+    spec.height = 48;
+    for (const QString& name : videoNames)
+      if (!Media::video(videosFolder() + name, spec, error)) return false;
+    if (write(QStringLiteral("Ostrevin.ini"),
+              settings + QStringList{QStringLiteral("[Most Recently Used Sources]"),
+                                     QStringLiteral("MRU Sources=") + videosFolder(),
+                                     QStringLiteral("[Most Recently Used Destinations]"),
+                                     QStringLiteral("MRU Targets=") + targetFolder()}))
+      return true;
+    *error = QStringLiteral("cannot write the settings file");
+    return false;
+  }
+  // The batch's folders, ending with "/".
+  QString videosFolder() const { return file(QStringLiteral("videos")) + QLatin1Char('/'); }
+  QString targetFolder() const { return file(QStringLiteral("target")) + QLatin1Char('/'); }
+
   QByteArray read(const QString& name) const {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ostrevin::test::bus {
@@ -174,7 +175,11 @@ QStringList Listener::actionNames(const QString& path) {
 
 bool Listener::doAction(const QString& path, const QString& name) {
   const qsizetype index = actionNames(path).indexOf(name);
-  return index >= 0 && answersTrue(*this, path, "org.a11y.atspi.Action", "DoAction", {static_cast<int>(index)});
+  return index >= 0 && doActionAt(path, static_cast<int>(index));
+}
+
+bool Listener::doActionAt(const QString& path, int index) {
+  return answersTrue(*this, path, "org.a11y.atspi.Action", "DoAction", {index});
 }
 
 bool Listener::setTextContents(const QString& path, const QString& text) {
@@ -220,6 +225,20 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms) {
 }
 
 QString pathOf(QWidget* widget) { return pathOf(QAccessible::queryAccessibleInterface(widget)); }
+
+QString menuItemPath(QWidget* menuBar, const QObject* action) {
+  std::function<QString(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) -> QString {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      QAccessibleInterface* child = parent->child(i);
+      if (!child) continue;
+      if (child->object() == action) return pathOf(child);
+      if (const QString found = walk(child); !found.isEmpty()) return found;
+    }
+    return {};
+  };
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menuBar);
+  return bar ? walk(bar) : QString();
+}
 
 QString pathOf(QAccessibleInterface* iface) {
   return iface ? u("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface)) : QString();

@@ -77,6 +77,9 @@ class Listener : public QObject {
   // Runs the object's action of the name the program gives it ("Toggle",
   // "Press", "ShowMenu", "SetFocus"); false when it has none of that name.
   bool doAction(const QString& path, const QString& name);
+  // Runs the object's action of the index, whatever the program calls it,
+  // also where it offers none (the program then answers false).
+  bool doActionAt(const QString& path, int index);
   // The names of the object's actions.
   QStringList actionNames(const QString& path);
   // Sets the whole text of an editable text.
@@ -107,5 +110,9 @@ QDBusMessage callOnBus(QDBusConnection& bus, const QDBusMessage& call, int ms = 
 QString pathOf(QWidget* widget);
 // The bus path of an accessible object (a menu item has no widget of its own).
 QString pathOf(QAccessibleInterface* iface);
+// The bus path of a menu bar's item (the action of a top menu, of an item in
+// one or in one of its sub-menus), found as assistive technology finds it:
+// from the menu bar's accessible object down ("" when it is not there).
+QString menuItemPath(QWidget* menuBar, const QObject* action);
 
 }  // namespace ostrevin::test::bus
