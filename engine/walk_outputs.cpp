@@ -387,24 +387,20 @@ Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordN
   content.truncate(std::max<ssize_t>(got, 0));
   // Whole lines only: a line cut by a stop part way is no line.
   content.truncate(content.lastIndexOf('\n') + 1);
-  if (content.startsWith(kRecordHead)) {
-    for (const QByteArray& line : content.split('\n')) {
-      if (line == "Locks=0") {
-        // The run took its lock where other programs may not see it.
-        ::close(fd);
-        m_why = QStringLiteral("its run took its lock on a volume whose locks may not reach every program that "
-                               "writes there");
-        return;
-      }
-    }
+  const QList<QByteArray> lines = content.startsWith(kRecordHead) ? content.split('\n') : QList<QByteArray>();
+  if (lines.contains("Locks=0")) {
+    // The run took its lock where other programs may not see it.
+    ::close(fd);
+    m_why = QStringLiteral("its run took its lock on a volume whose locks may not reach every program that "
+                           "writes there");
+    return;
   }
   m_work.m_record = fd;
   m_state = State::Stopped;
-  if (!content.startsWith(kRecordHead)) return;
   QByteArray output;
   QByteArray split;
   QList<QByteArray> made;
-  for (const QByteArray& line : content.split('\n')) {
+  for (const QByteArray& line : lines) {
     if (line.startsWith("Output=")) output = QByteArray::fromPercentEncoding(line.mid(7));
     if (line.startsWith("Split=")) split = line.mid(6);
     if (line == QByteArray(kFinishedKey) + '1') m_finished = true;
