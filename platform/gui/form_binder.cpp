@@ -112,20 +112,44 @@ class ToggleWidget : public Button {
 using CheckBoxWidget = ToggleWidget<QCheckBox>;
 using RadioWidget = ToggleWidget<QRadioButton>;
 
-// A combo box that reports its list opening to its model.
+// A combo box that reports its list opening to its model, and whose open
+// list keeps the keys it takes.
 class ComboWidget : public QComboBox {
  public:
   ComboWidget(ListControl* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
+  // The list takes Enter, Esc, Alt+Down and F4 as the key is announced (its
+  // shortcut check), and closes then: the key's press comes to the box
+  // afterwards. It was the open list's key, and neither the box (Alt+Down
+  // would open the list again) nor its window (Enter is a dialog's Done, Esc
+  // its Cancel) takes it. Watches the list's view.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view()) {
+      if (event->type() == QEvent::ShortcutOverride && view()->isVisible())
+        m_listKey = static_cast<QKeyEvent*>(event)->key();
+      else if (event->type() == QEvent::KeyPress)
+        m_listKey = 0;
+    }
+    return QComboBox::eventFilter(watched, event);
+  }
+  // True once for the press of the key that the open list took and closed on.
+  bool keyWasTheLists(const QKeyEvent* key) {
+    return key->type() == QEvent::KeyPress && std::exchange(m_listKey, 0) == key->key() && !view()->isVisible();
+  }
   void showPopup() override {
     // A combo box that takes no action opens no list (assistive technology's
     // press would open it over a modal window or pop-up, or in a closed window).
     if (takesNoAction(this)) return;
     if (m_model) Q_EMIT m_model->dropDown();
+    const QScopedValueRollback<bool> showing(m_showingPopup, true);
     QComboBox::showPopup();
   }
+  // True while the list opens (it highlights the box's entry then).
+  bool showingPopup() const { return m_showingPopup; }
 
  private:
   QPointer<ListControl> m_model;
+  bool m_showingPopup = false;
+  int m_listKey = 0;  // the key the open list was told of last
 };
 
 }  // namespace
@@ -336,6 +360,9 @@ void FormBinder::createWidget(Control* control) {
     case ControlKind::ComboBox: {
       auto* model = static_cast<ListControl*>(control);
       auto* combo = new ComboWidget(model, parent);
+      auto* rows = new ListView(combo);
+      combo->setView(rows);
+      rows->installEventFilter(combo);
       // A pick from the list: the entry is selected and its text stands in the edit line.
       const auto pick = [combo, model](int i) {
         model->setListIndex(i);
@@ -350,6 +377,24 @@ void FormBinder::createWidget(Control* control) {
         else
           pick(i);
       });
+      // A row of the list selected by neither the mouse nor the keys
+      // (assistive technology's Toggle of an entry, its row selection) is
+      // picked as a click on it picks it, whether the list is open or not.
+      // The mouse and the keys only move the highlight over the open list,
+      // and the box itself selects its current entry there.
+      connect(rows->selectionModel(), &QItemSelectionModel::selectionChanged, model,
+              [this, combo, rows, model, pick] {
+                if (m_refreshing || rows->takingInput() || combo->showingPopup()) return;
+                const QModelIndexList chosen = rows->selectionModel()->selectedRows(combo->modelColumn());
+                if (chosen.size() != 1 || chosen.front().row() == combo->currentIndex()) return;
+                if (takesNoAction(combo)) {
+                  refreshLater(model);
+                  return;
+                }
+                const int row = chosen.front().row();
+                if (combo->view()->isVisible()) combo->hidePopup();
+                pick(row);
+              });
       w = combo;
       break;
     }
@@ -397,7 +442,7 @@ void FormBinder::createWidget(Control* control) {
       w = new Shangle(parent);
       break;
     case ControlKind::ListView: {
-      auto* tree = new QTreeWidget(parent);
+      auto* tree = new TreeWidget(parent);
       tree->setRootIsDecorated(false);
       tree->setUniformRowHeights(true);
       tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -412,6 +457,19 @@ void FormBinder::createWidget(Control* control) {
         for (const QModelIndex& index : tree->selectionModel()->selectedRows()) selected[index.row()] = true;
         model->setSelection(selected);
       });
+      // Selected or deselected by another road than the mouse and the keys
+      // (assistive technology's row selection or Toggle, which add a row to
+      // the selection or take one from it, as a Ctrl+click does): a row added
+      // becomes current as under the click, and the list's Click runs once
+      // the selection has settled, as after a click, so that what the list
+      // shows selected is what its handlers take.
+      connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, model,
+              [this, tree, model](const QItemSelection& added) {
+                if (m_refreshing || tree->takingInput() || takesNoAction(tree)) return;
+                if (!added.isEmpty())
+                  tree->selectionModel()->setCurrentIndex(added.indexes().front(), QItemSelectionModel::NoUpdate);
+                clickLater(model);
+              });
       connect(model, &ListControl::scrollRequested, tree, [tree](int i) {
         if (QTreeWidgetItem* item = tree->topLevelItem(i)) tree->scrollToItem(item);
       });
@@ -432,6 +490,16 @@ void FormBinder::showModelRowLater(QListWidget* list, ListControl* model) {
     const QModelIndexList rows = list->selectionModel()->selectedRows();
     const int shown = rows.size() == 1 ? rows.front().row() : -1;
     if (shown != model->listIndex()) refresh(model);
+  }, Qt::QueuedConnection);
+}
+
+void FormBinder::clickLater(Control* control) {
+  if (m_clicksDue.contains(control)) return;
+  m_clicksDue.insert(control);
+  QMetaObject::invokeMethod(this, [this, control = QPointer<Control>(control)] {
+    if (!control) return;
+    m_clicksDue.remove(control);
+    if (!takesNoAction(m_widgets.value(control, nullptr))) control->doClick();
   }, Qt::QueuedConnection);
 }
 
@@ -722,10 +790,22 @@ void FormBinder::refresh(Control* control) {
           // Typed text goes to the model; nothing completes it or adds it to the list.
           combo->setCompleter(nullptr);
           combo->setInsertPolicy(QComboBox::NoInsert);
-          followLineEdit(edit, model, [model](const QString& t) { model->setText(t); });
+          followLineEdit(edit, model, [combo, model](const QString& t) {
+            // The box puts the text of the entry it makes current into its
+            // line before it tells of the new entry: that is the pick itself
+            // (a click on the open list, the arrows on the closed box, Enter
+            // on the list), not typed text, and the entry is taken with its
+            // text. Otherwise the text is what the user typed or put there.
+            const int shown = combo->currentIndex();
+            if (shown >= 0 && shown != model->listIndex() && t == combo->itemText(shown)) model->setListIndex(shown);
+            model->setText(t);
+          });
         }
       }
-      combo->setCurrentIndex(model->listIndex());
+      // Setting the entry puts its text into the line, also when it is the
+      // entry shown already: it is set only when it changed, so that text
+      // typed over it stays as typed (and its caret where it stands).
+      if (combo->currentIndex() != model->listIndex()) combo->setCurrentIndex(model->listIndex());
       if (combo->isEditable() && combo->currentText() != model->text()) combo->setEditText(model->text());
       break;
     }
@@ -824,6 +904,9 @@ void FormBinder::restack(QWidget* w) {
 }
 
 bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress)
+    if (auto* combo = dynamic_cast<ComboWidget*>(watched); combo && combo->keyWasTheLists(static_cast<QKeyEvent*>(event)))
+      return true;
   if (event->type() == QEvent::MouseButtonRelease) {
     if (ListControl* list = m_listViewOf.value(watched, nullptr)) {
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->isEnabled())

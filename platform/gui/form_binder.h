@@ -120,6 +120,10 @@ class FormBinder : public QObject {
   // Once the events of the moment have been handled, the control's widget
   // shows what its model holds again.
   void refreshLater(forms::Control* control);
+  // Once the events of the moment have been handled, the control raises its
+  // Click, once however often it was asked meanwhile (and not when its widget
+  // has come to take no action).
+  void clickLater(forms::Control* control);
   // A click or toggle that came through neither the mouse nor the keys (a
   // press or toggle over the accessibility bus, a shortcut) of a widget that
   // takes no action (takesNoAction): refused, and the widget shows its model
@@ -209,6 +213,8 @@ class FormBinder : public QObject {
   QPointer<QFocusFrame> m_focusFrame;
   // The widget a mouse or key release is being handed to (deliverInput).
   QPointer<QWidget> m_inputAt;
+  // The controls whose Click is due (clickLater).
+  QSet<const forms::Control*> m_clicksDue;
   // The buttons whose last press was made while they took no action.
   QSet<const QWidget*> m_refusedPresses;
   // Set while a widget follows its model (refresh): what it reports then is

@@ -22,6 +22,7 @@
 #include "foundation/settings_writer.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/combo_roads_gui.h"
 #include "tests/support/dialog_session_gui.h"
 #include "tests/support/media.h"
 
@@ -199,6 +200,74 @@ TEST_F(VideoDialogs, AnAspectRatioAndThenADisplaySizeReachTheOutput) {
   EXPECT_EQ(foundation().g_VideoFormatValue, u("1920x1080"));
   clickRun();
   EXPECT_EQ(videoTrack(target + u("Clip.mkv")).value(u("display_dimensions")).toString(), u("1920x1080"));
+}
+
+// In either dialog's combo box every pick stands, whichever road takes it:
+// a first pick, then a different second one, each by the mouse on the open
+// list, the arrow keys on the closed box, Alt+Down or F4 with the arrows and
+// Enter. The box shows it, Done takes it, Save Settings Now stores it, and
+// the run sets it. Esc on the open list closes only the list.
+TEST_F(VideoDialogs, EveryPickInEitherComboBoxIsWhatDoneTakes) {
+  struct Case {
+    forms::Form* dialog;
+    forms::ListControl* combo;
+    forms::Control* done;
+    const QString* stored;
+    const char* key;
+  };
+  forms::frm_VideoFrameRateModel& rate = w().frm_VideoFrameRate;
+  forms::frm_VideoFormatOptionsModel& format = w().frm_VideoFormatOptions;
+  const Case cases[] = {
+      {&rate, rate.cbo_FrameRate, rate.btn_Done, &foundation().g_FrameRateValue, "Set Video Frame Rate Value"},
+      {&format, format.cbo_AspectRatio, format.btn_Done, &foundation().g_VideoFormatValue, "Settings"},
+  };
+  // The two entries picked by each road, in turn; the last road ends on
+  // 25p and 16/9, which the run shows.
+  const std::pair<int, int> picks[] = {{1, 2}, {4, 5}, {6, 7}, {8, 3}};
+  const QVector<test::Combo_Road> roads = test::Combo_Roads();
+  ASSERT_EQ(roads.size(), 4);
+  for (const Case& c : cases) {
+    for (int k = 0; k < roads.size(); ++k) {
+      const test::Combo_Road road = roads[k];
+      const std::string where = c.dialog->name().toStdString() + ", " + test::Road_Name(road);
+      QString picked;
+      act = [&](platform::DialogView& view) {
+        auto* combo = in<QComboBox>(view, c.combo);
+        ASSERT_TRUE(combo && combo->isEnabled()) << where;
+        for (const int row : {picks[k].first, picks[k].second}) {
+          picked = combo->itemText(row);
+          ASSERT_NE(combo->currentText(), picked) << where;
+          ASSERT_TRUE(test::Take_Combo_Road(combo, road, row)) << where;
+          EXPECT_EQ(combo->currentText(), picked) << where << ": the box shows the pick";
+          EXPECT_EQ(combo->currentIndex(), row) << where;
+          EXPECT_EQ(c.combo->text(), picked) << where << ": the pick is what the box holds";
+        }
+        // Esc on the open list closes the list alone, without a change.
+        ASSERT_TRUE(test::Open_And_Escape(combo)) << where;
+        EXPECT_TRUE(view.isVisible()) << where << ": Esc closed the list, not the dialog";
+        EXPECT_EQ(c.combo->text(), picked) << where;
+        click(in<QPushButton>(view, c.done));
+      };
+      const int before = opened;
+      (c.dialog == &rate ? f().mnu_PopupSFR1 : f().mnu_PopupVFO1)->doClick();
+      ASSERT_EQ(opened, before + 1) << where;
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_FALSE(c.dialog->visible()) << where;
+      EXPECT_EQ(*c.stored, picked) << where << ": Done took the last pick";
+      f().mnu_SaveNow->doClick();
+      const QString line = QString::fromLatin1(c.key) + u("=") + picked;
+      EXPECT_TRUE(QString::fromUtf8(program.read(u("Ostrevin.ini"))).split(u("\r\n")).contains(line))
+          << where << ": the settings file holds " << line.toStdString();
+    }
+  }
+  ASSERT_EQ(foundation().g_FrameRateValue, u("25p"));
+  ASSERT_EQ(foundation().g_VideoFormatValue, u("16/9"));
+  EXPECT_TRUE(f().chk_VideoFrameRate->enabled());
+  EXPECT_TRUE(f().chk_VideoFormatOptions->enabled());
+  clickRun();
+  const QJsonObject track = videoTrack(target + u("Clip.mkv"));
+  EXPECT_EQ(track.value(u("default_duration")).toInteger(), 40000000) << "25p";
+  EXPECT_EQ(track.value(u("display_dimensions")).toString(), u("213x120")) << "16/9";
 }
 
 TEST_F(VideoDialogs, CancelEscAndTheWindowManagersCloseLeaveTheChoiceAsItWas) {

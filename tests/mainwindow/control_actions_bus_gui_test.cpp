@@ -14,6 +14,7 @@
 // selected over the bus is chosen once, as a clicked one is, and its
 // read-only text set over the bus shows its model's text again.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -195,6 +196,20 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
     rateShown = true;
     auto* combo = qobject_cast<QComboBox*>(rateView->widgetFor(r.cbo_FrameRate));
     ASSERT_TRUE(combo && combo->lineEdit() && combo->isEnabled());
+    // Entries of its list toggled over the bus are picks, as clicks on them
+    // are: a first one, then another, each shown in the box and held by it.
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(combo->view());
+    ASSERT_NE(entries, nullptr);
+    for (const int row : {2, 3}) {
+      QAccessibleInterface* entry = entries->child(row);
+      ASSERT_NE(entry, nullptr);
+      ASSERT_EQ(entry->text(QAccessible::Name), combo->itemText(row));
+      EXPECT_TRUE(l.doAction(pathOf(entry), u("Toggle")));
+      EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == combo->itemText(row); }, 20000))
+          << "the toggled entry " << combo->itemText(row).toStdString() << " is picked, not "
+          << r.cbo_FrameRate->text().toStdString();
+      EXPECT_EQ(combo->currentText(), combo->itemText(row));
+    }
     EXPECT_TRUE(l.setTextContents(pathOf(combo->lineEdit()), u("20p")));
     EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == u("20p"); }, 20000)) << "the model holds the rate";
     EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.btn_Done)), u("Press")));

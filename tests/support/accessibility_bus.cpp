@@ -190,6 +190,10 @@ bool Listener::selectRow(const QString& path, int row) {
   return answersTrue(*this, path, "org.a11y.atspi.Table", "AddRowSelection", {row});
 }
 
+bool Listener::deselectRow(const QString& path, int row) {
+  return answersTrue(*this, path, "org.a11y.atspi.Table", "RemoveRowSelection", {row});
+}
+
 bool waitFor(const std::function<bool()>& done, int ms) {
   QDeadlineTimer deadline(ms);
   while (!done()) {

@@ -87,6 +87,8 @@ class Listener : public QObject {
   // Adds a row to a list's or table's selection, as assistive technology
   // selects a row (the current row stays where it was).
   bool selectRow(const QString& path, int row);
+  // Takes a row from a list's or table's selection.
+  bool deselectRow(const QString& path, int row);
 
  public Q_SLOTS:
   void onEvent(const QDBusMessage& message);

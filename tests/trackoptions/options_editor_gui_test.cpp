@@ -25,6 +25,7 @@
 #include "mainwindow/shared_state.h"
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
+#include "tests/support/combo_roads_gui.h"
 #include "tests/support/event_watch.h"
 #include "tests/support/test_environment.h"
 #include "trackoptions/options_editor.h"
@@ -319,6 +320,51 @@ TEST_F(EditorWindow, ApplyOnOneRowAndOnSeveralRows) {
   EXPECT_EQ(read("a.ac3.opt"), "Title=Same\r\nDefault=yes\r\nDelay=-120\r\n");
   EXPECT_EQ(read("b.ac3.opt"), "Title=Same\r\nDefault=yes\r\nForced=no\r\nDelay=-120\r\n");
   EXPECT_EQ(read("c.ac3.opt"), "Title=Nouveau = titre\r\nLanguage=French (fre)\r\nDefault=yes\r\nDelay=-120\r\n");
+}
+
+// Each of the three list boxes takes every pick, whichever road takes it: a
+// pick, Apply, a different pick, Apply again, by the mouse on the open list,
+// the arrow keys on the closed box, Alt+Down or F4 with the arrows and Enter.
+// The box shows each pick and Apply writes it. Esc on an open list closes only
+// the list.
+TEST_F(EditorWindow, EveryPickInAListBoxIsWhatApplyWrites) {
+  session->openFromMenu([&](platform::DialogView& view) {
+    pickRows({"a.ac3"});
+    struct Box {
+      forms::ListControl* combo;
+      const char* key;
+    };
+    const Box boxes[] = {{m().cmbo_Language, "Language"}, {m().cmbo_Default, "Default"}, {m().cmbo_Forced, "Forced"}};
+    const QVector<test::Combo_Road> roads = test::Combo_Roads();
+    for (int k = 0; k < roads.size(); ++k) {
+      for (const Box& b : boxes) {
+        auto* combo = in<QComboBox>(b.combo);
+        ASSERT_NE(combo, nullptr);
+        // "no" and "yes" take turns; the languages go on down the list.
+        const int picks[2] = {combo->count() == 2 ? 1 : 1 + 2 * k, combo->count() == 2 ? 0 : 2 + 2 * k};
+        for (const int row : picks) {
+          const std::string where = std::string(b.key) + ", " + test::Road_Name(roads[k]);
+          const QString picked = combo->itemText(row);
+          ASSERT_NE(combo->currentText(), picked) << where;
+          ASSERT_TRUE(test::Take_Combo_Road(combo, roads[k], row)) << where;
+          EXPECT_EQ(combo->currentText(), picked) << where << ": the box shows the pick";
+          EXPECT_EQ(b.combo->text(), picked) << where << ": the pick is what the box holds";
+          if (row == picks[1]) {
+            ASSERT_TRUE(test::Open_And_Escape(combo)) << where;
+            EXPECT_TRUE(view.isVisible()) << where << ": Esc closed the list, not the editor";
+            EXPECT_EQ(b.combo->text(), picked) << where;
+          }
+          click(m().btn_Apply);
+          const QStringList lines = QString::fromUtf8(read("a.ac3.opt")).split(u("\r\n"));
+          const QString line = QString::fromLatin1(b.key) + u("=") + picked;
+          EXPECT_TRUE(lines.contains(line)) << where << ": Apply wrote " << line.toStdString() << ", not "
+                                            << lines.join(u("|")).toStdString();
+        }
+      }
+    }
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(session->opened, 1);
 }
 
 TEST_F(EditorWindow, SeveralRowsCreateTheMissingFile) {
