@@ -270,6 +270,31 @@ TEST_F(VideoDialogs, EveryPickInEitherComboBoxIsWhatDoneTakes) {
   EXPECT_EQ(track.value(u("display_dimensions")).toString(), u("213x120")) << "16/9";
 }
 
+// Text typed into a picked entry stays as typed, the caret where the typing
+// left it, and Enter takes it (Done) as it stands.
+TEST_F(VideoDialogs, TextTypedIntoAPickedEntryIsWhatEnterTakes) {
+  forms::frm_VideoFrameRateModel& rate = w().frm_VideoFrameRate;
+  act = [&](platform::DialogView& view) {
+    auto* combo = in<QComboBox>(view, rate.cbo_FrameRate);
+    ASSERT_TRUE(test::Take_Combo_Road(combo, test::Combo_Road::ClickOnOpenList, 10));
+    ASSERT_EQ(rate.cbo_FrameRate->text(), u("24000/1001p"));
+    combo->setFocus(Qt::MouseFocusReason);
+    press(view, Qt::Key_Home);
+    QTest::keyClicks(combo, u("12"));
+    EXPECT_EQ(combo->currentText(), u("1224000/1001p"));
+    EXPECT_EQ(rate.cbo_FrameRate->text(), u("1224000/1001p"));
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 2);
+    press(view, Qt::Key_Delete);
+    press(view, Qt::Key_Delete);
+    EXPECT_EQ(rate.cbo_FrameRate->text(), u("12000/1001p"));
+    press(view, Qt::Key_Return);
+  };
+  f().mnu_PopupSFR1->doClick();
+  ASSERT_EQ(opened, 1);
+  EXPECT_FALSE(rate.visible());
+  EXPECT_EQ(foundation().g_FrameRateValue, u("12000/1001p"));
+}
+
 TEST_F(VideoDialogs, CancelEscAndTheWindowManagersCloseLeaveTheChoiceAsItWas) {
   forms::frm_VideoFormatOptionsModel& format = w().frm_VideoFormatOptions;
   forms::frm_VideoFrameRateModel& rate = w().frm_VideoFrameRate;

@@ -77,6 +77,8 @@ bool Take_Combo_Road(QComboBox* combo, Combo_Road road, int row) {
     case Combo_Road::ClickOnOpenList: {
       if (!clickArrow(combo)) return false;
       QAbstractItemView* list = combo->view();
+      // The user scrolls the list to the row first.
+      list->scrollTo(combo->model()->index(row, combo->modelColumn()));
       const QRect r = list->visualRect(combo->model()->index(row, combo->modelColumn()));
       if (r.isEmpty()) {
         ADD_FAILURE() << "row " << row << " of the open list does not show";
