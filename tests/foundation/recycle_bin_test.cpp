@@ -1140,7 +1140,8 @@ TEST_F(Trash, PatternDeleteNeedsAFolderAndAPrefix) {
 // who may write: the volume's trash, "$top/.Trash-$uid", made here, is the
 // user's own and takes the item. trash-list lists it, and trash-restore puts
 // it back byte for byte. On NTFS a .Trash-$uid that is a link, or a volume
-// whose entries are another user's, is still passed over with the reason.
+// whose entries are another user's, is still passed over with the reason,
+// and the item stays.
 class PluggedVolume : public Trash, public ::testing::WithParamInterface<Fuse_Mount::Kind> {
  protected:
   // Runs a trash-cli program (in folder, with input), its output in out; false when it did not end well.
@@ -1206,21 +1207,18 @@ TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
   EXPECT_EQ(error, U("Could not move \"%1\" to the trash: \"%2\" is a link").arg(file, dashTrash));
   EXPECT_EQ(read(file), "the bytes of " + names[0].toUtf8());
   EXPECT_EQ(filesBelow(plugged + U("/elsewhere")), QStringList());
-}
 
-// An NTFS volume mounted for another user shows every entry as theirs: its
-// trash is passed over, and the item stays.
-TEST_F(Trash, AnNtfsVolumeMountedForAnotherUserKeepsTheItem) {
-  const QString plugged = root + U("/plugged");
-  const Fuse_Mount mounted(Fuse_Mount::Kind::Ntfs, root + U("/disk.img"), plugged, otherUser());
-  if (!mounted.why().isEmpty()) GTEST_SKIP() << "NTFS: " << mounted.why().toStdString();
-  const QString file = plugged + U("/Movie.mkv");
-  write(file, "precious bytes");
-  QString error;
-  EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
-  const QString dashTrash = plugged + U("/.Trash-") + QString::number(::getuid());
-  EXPECT_EQ(error, U("Could not move \"%1\" to the trash: \"%2\" is owned by another user").arg(file, dashTrash));
-  EXPECT_EQ(read(file), QByteArray("precious bytes"));
+  // A volume mounted for another user shows every entry as theirs.
+  const QString theirs = root + U("/theirs");
+  const Fuse_Mount mountedForThem(kind, root + U("/their disk.img"), theirs, otherUser());
+  ASSERT_EQ(mountedForThem.why(), QString());
+  const QString theirFile = theirs + U("/Movie.mkv");
+  write(theirFile, "precious bytes");
+  error.clear();
+  EXPECT_FALSE(Delete_To_RecycleBin(theirFile, &error));
+  EXPECT_EQ(error, U("Could not move \"%1\" to the trash: \"%2\" is owned by another user")
+                       .arg(theirFile, theirs + U("/.Trash-") + uid));
+  EXPECT_EQ(read(theirFile), QByteArray("precious bytes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PluggedVolume,
