@@ -3,7 +3,9 @@
 // at once, shows nothing and leaves the settings file alone; a copy that was
 // killed does not keep the next one from starting. Whatever a file under the
 // lock file's name holds, the program starts, and anything else there is left
-// as it is, named in a box. A terminate, interrupt or hang-up signal ends the
+// as it is, named in a box; a lock file the user may only read (root's, left
+// by a start with sudo) keeps a second copy of the user's out all the same.
+// A terminate, interrupt or hang-up signal ends the
 // program its own way: when idle through the close
 // path, during a run by halting it first (only its own mkvmerge stopped, the
 // partial output removed, the log written), with the settings saved and exit

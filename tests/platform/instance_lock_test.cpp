@@ -2,7 +2,7 @@
 // from a copy that has ended without giving it back, whatever its file holds;
 // what is not a file under its name is never opened and stays as it is; and
 // a copy of an earlier version (which held the file with a QLockFile) and
-// this one keep each other out.
+// this one keep each other out, also where the user may only read the file.
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
