@@ -90,11 +90,27 @@ void clearSetAside(const QString& folder, const QString& holder, bool outputsOnl
   ::rmdir(QFile::encodeName(holder).constData());  // only when it is empty now
 }
 
-void leaveUntold(const QString& file, const QString& why, QStringList& lines) {
-  lines << QStringLiteral("-- Working file LEFT, it cannot be told whether another copy of the program still "
-                          "writes it (%1) - ")
+const QString kEarlier = QStringLiteral("Earlier output file that a stopped run had set aside");
+const QString kFinished = QStringLiteral("Finished output file of a stopped run");
+
+// A working file whose run cannot be told to have stopped stays, named. An
+// earlier output that a run's final name set aside (".earlier") is named as
+// what it is: by the final name it had, where the run's record gives it
+// (finalName, else its own path), and where it is.
+void leaveUntold(const QString& file, const QString& why, QStringList& lines, bool earlier = false,
+                 const QString& finalName = {}) {
+  if (!earlier) {
+    lines << QStringLiteral("-- Working file LEFT, it cannot be told whether another copy of the program still "
+                            "writes it (%1) - ")
+                     .arg(why) +
+                 quoted(file);
+    return;
+  }
+  const bool named = !finalName.isEmpty() && finalName != file;
+  lines << QStringLiteral("-- ") + kEarlier +
+               QStringLiteral(" LEFT, it cannot be told whether another copy of the program still works with it (%1) - ")
                    .arg(why) +
-               quoted(file);
+               quoted(named ? finalName : file) + (named ? QStringLiteral(", it is in ") + quoted(file) : QString());
 }
 
 // A working file moved to the trash, shown there under its final name; the
@@ -111,9 +127,6 @@ void trashWorkingFile(const Found_Run_Record::File& file, const QString& what, Q
     lines << Trash_Failure_Lines(error);
   }
 }
-
-const QString kEarlier = QStringLiteral("Earlier output file that a stopped run had set aside");
-const QString kFinished = QStringLiteral("Finished output file of a stopped run");
 
 // An earlier file a stopped run's final names set aside goes back under its
 // final name while that name is free, as the run's own failure puts it back.
@@ -198,7 +211,8 @@ void clearRun(const QString& folder, const QString& recordName, const QStringLis
   if (record.state() == Found_Run_Record::State::Running) return;  // another copy's run goes on
   const QList<Found_Run_Record::File> files = record.files();
   if (record.state() == Found_Run_Record::State::Unknown) {
-    for (const Found_Run_Record::File& file : files) leaveUntold(file.path, record.why(), lines);
+    for (const Found_Run_Record::File& file : files)
+      leaveUntold(file.path, record.why(), lines, file.earlier, file.finalName);
     return;
   }
   if (record.handed()) {
@@ -240,7 +254,8 @@ void clearFolder(const Leftover_Folder& folder, QStringList& lines, bool& putBac
   for (const QString& name : names) {
     const auto match = workingName.match(name);
     if (!match.hasMatch() || records.contains(match.captured(1)) || recordName.match(name).hasMatch()) continue;
-    if (isPlainFile(folder.path + name)) leaveUntold(folder.path + name, QStringLiteral("it has no run record"), lines);
+    if (isPlainFile(folder.path + name))
+      leaveUntold(folder.path + name, QStringLiteral("it has no run record"), lines, Working_Output::isAsideName(name));
   }
 }
 

@@ -126,6 +126,11 @@ struct EngineState {
   // none. Empty: none. Tests set it, as the system refuses a rename at will
   // only in a few set-ups (an immutable file, a sticky folder of others).
   std::function<int(const QString& finalName)> finalNameFault;
+  // Run records: a refusal made to happen when a run's new record (a full
+  // path) is locked: the errno it fails with (ENOLCK, as a network volume's
+  // lock service refuses), or 0 for none. Empty: none. Asked on the
+  // short-lived thread that makes the record.
+  std::function<int(const QString& record)> recordLockFault;
 
   MainWindowHooks hooks;
 };

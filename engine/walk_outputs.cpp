@@ -122,6 +122,14 @@ int lockWhole(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
+// Locks a run's new record (its path given) as lockWhole does, or fails
+// with the refusal a test makes happen there.
+int lockRecord(int fd, const QByteArray& path) {
+  const auto& fault = engine().recordLockFault;
+  if (const int error = fault ? fault(QFile::decodeName(path)) : 0; error != 0) return error;
+  return lockWhole(fd);
+}
+
 bool writeWhole(int fd, const QByteArray& bytes) {
   for (qsizetype at = 0; at < bytes.size();) {
     const ssize_t written = ::write(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
@@ -233,12 +241,14 @@ Working_Output::~Working_Output() {
 bool Working_Output::makeRecord(const QString& stem) {
   const QByteArray path = QFile::encodeName(m_folder + Run_Record_Name(stem));
   const QString outputName = m_finalOutput.mid(m_folder.size());
-  // The record's text for the open file, whose volume says whether its lock
-  // reaches every program that writes there; the marks' places are kept.
-  const auto contentFor = [this, &outputName](int fd) {
+  // The record's text for the open file: "Locks=1" only where this run
+  // holds its lock and the volume's locks reach every program that writes
+  // there; the marks' places are kept.
+  const auto contentFor = [this, &outputName](int fd, bool locked) {
+    const bool locksHold = locked && Locks_Reach_Every_Writer(fd);
     QByteArray content = QByteArray(kRecordHead) + "Output=" + QUrl::toPercentEncoding(QFile::encodeName(outputName)) +
-                         "\nSplit=" + (m_split ? "1" : "0") + "\nLocks=" + (Locks_Reach_Every_Writer(fd) ? "1" : "0") +
-                         "\n" + kFinishedKey;
+                         "\nSplit=" + (m_split ? "1" : "0") + "\nLocks=" + (locksHold ? "1" : "0") + "\n" +
+                         kFinishedKey;
     m_finishedAt = content.size();
     content += QByteArray("0\n") + kHandedKey;
     m_handedAt = content.size();
@@ -249,8 +259,10 @@ bool Working_Output::makeRecord(const QString& stem) {
   // finds it unlocked or part written.
   int fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd >= 0) {
-    lockWhole(fd);  // a volume without locks: the record still names the run's files
-    if (writeWhole(fd, contentFor(fd))) {
+    // A lock refused (a volume without locks, ENOLCK from a network
+    // volume's lock service): the record still names the run's files.
+    const int locked = lockRecord(fd, path);
+    if (writeWhole(fd, contentFor(fd, locked == 0))) {
       const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
       if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0 ||
           (errno != EEXIST && ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)) {
@@ -270,13 +282,13 @@ bool Working_Output::makeRecord(const QString& stem) {
   // moment for a stopped run's may have removed it: it must still stand.
   fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
   if (fd < 0) return false;
-  const int locked = lockWhole(fd);
+  const int locked = lockRecord(fd, path);
   if (locked == EAGAIN || locked == EACCES || !standsAt(fd, path)) {
     ::close(fd);
     errno = EEXIST;
     return false;
   }
-  if (!writeWhole(fd, contentFor(fd))) {
+  if (!writeWhole(fd, contentFor(fd, locked == 0))) {
     // No room for it: the run goes on without a record.
     ::unlink(path.constData());
     ::close(fd);
@@ -325,6 +337,8 @@ QString Working_Output::partPath(qint64 n) const {
 
 QString Working_Output::asideNameOf(const QString& workingFile) { return workingFile + QLatin1String(kEarlierSuffix); }
 
+bool Working_Output::isAsideName(const QString& name) { return name.endsWith(QLatin1String(kEarlierSuffix)); }
+
 void Working_Output::dropRecord() const {
   if (m_record < 0) return;
   // The names the run may have made: its output, or its parts (as far as a
@@ -354,17 +368,23 @@ Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordN
     m_why = System_Error_Text(errno);
     return;
   }
-  // Only the user's own record, which no one else may have written.
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     m_why = QStringLiteral("its run record is not a plain file");
     return;
   }
-  if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  // A lock that is free here may be held on another road to the same files:
+  // there the record can only name the run's files, whatever its owner and
+  // mode (a volume such as NTFS through ntfs-3g shows one owner and mode for
+  // every entry).
+  const bool locksReach = Locks_Reach_Every_Writer(fd);
+  const bool own = info.st_uid == ::geteuid();
+  // Elsewhere only the user's own record, which no one else may have written.
+  if (locksReach && (!own || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
     ::close(fd);
-    m_why = info.st_uid != ::geteuid() ? QStringLiteral("its run record belongs to another user")
-                                       : QStringLiteral("other users may write its run record");
+    m_why = !own ? QStringLiteral("its run record belongs to another user")
+                 : QStringLiteral("other users may write its run record");
     return;
   }
   const int locked = lockWhole(fd);
@@ -376,45 +396,31 @@ Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordN
       m_why = System_Error_Text(locked);
     return;
   }
-  // A lock that is free here may be held on another road to the same files.
-  if (!Locks_Reach_Every_Writer(fd)) {
-    ::close(fd);
-    m_why = QStringLiteral("its run record lies on a volume whose locks may not reach every program that writes there");
-    return;
-  }
   QByteArray content(static_cast<qsizetype>(std::min<qint64>(info.st_size, kRecordMost)), '\0');
   const ssize_t got = ::pread(fd, content.data(), static_cast<size_t>(content.size()), 0);
   content.truncate(std::max<ssize_t>(got, 0));
   // Whole lines only: a line cut by a stop part way is no line.
   content.truncate(content.lastIndexOf('\n') + 1);
   const QList<QByteArray> lines = content.startsWith(kRecordHead) ? content.split('\n') : QList<QByteArray>();
-  if (lines.contains("Locks=0")) {
-    // The run took its lock where other programs may not see it.
+  if (!locksReach || lines.contains("Locks=0")) {
+    // Whether its run goes on cannot be told; the user's own record still
+    // names the run's output, for the log.
     ::close(fd);
-    m_why = QStringLiteral("its run took its lock on a volume whose locks may not reach every program that "
-                           "writes there");
+    m_why = !locksReach ? QStringLiteral("its run record lies on a volume whose locks may not reach every program "
+                                         "that writes there")
+                        : QStringLiteral("its run held no lock on it that reaches every program that writes there");
+    if (own) readName(folder, lines);
     return;
   }
   m_work.m_record = fd;
   m_state = State::Stopped;
-  QByteArray output;
-  QByteArray split;
   QList<QByteArray> made;
   for (const QByteArray& line : lines) {
-    if (line.startsWith("Output=")) output = QByteArray::fromPercentEncoding(line.mid(7));
-    if (line.startsWith("Split=")) split = line.mid(6);
     if (line == QByteArray(kFinishedKey) + '1') m_finished = true;
     if (line == QByteArray(kHandedKey) + '1') m_handed = true;
     if (line.startsWith("Made=")) made << line.mid(5);
   }
-  const QString name = QFile::decodeName(output);
-  if (!plainName(name) || (split != "0" && split != "1")) return;
-  m_work.m_finalOutput = folder + name;
-  m_work.m_finalStem = m_work.m_finalOutput.left(m_work.m_finalOutput.size() - extensionOf(name).size());
-  m_work.m_extension = workingExtension(name);
-  m_work.m_split = split == "1";
-  m_named = true;
-  if (!m_finished) return;
+  if (!readName(folder, lines) || !m_finished) return;
   for (const QByteArray& line : std::as_const(made)) {
     QList<QByteArray> fields = line.split(' ');
     const QString working = QFile::decodeName(QByteArray::fromPercentEncoding(fields.takeFirst()));
@@ -422,6 +428,23 @@ Found_Run_Record::Found_Run_Record(const QString& folder, const QString& recordN
     if (plainName(working) && working.startsWith(m_work.m_stem) && stampFromText(fields, stamp))
       m_made.insert(working, stamp);
   }
+}
+
+bool Found_Run_Record::readName(const QString& folder, const QList<QByteArray>& lines) {
+  QByteArray output;
+  QByteArray split;
+  for (const QByteArray& line : lines) {
+    if (line.startsWith("Output=")) output = QByteArray::fromPercentEncoding(line.mid(7));
+    if (line.startsWith("Split=")) split = line.mid(6);
+  }
+  const QString name = QFile::decodeName(output);
+  if (!plainName(name) || (split != "0" && split != "1")) return false;
+  m_work.m_finalOutput = folder + name;
+  m_work.m_finalStem = m_work.m_finalOutput.left(m_work.m_finalOutput.size() - extensionOf(name).size());
+  m_work.m_extension = workingExtension(name);
+  m_work.m_split = split == "1";
+  m_named = true;
+  return true;
 }
 
 // Whether a working name (no folder) is one the run's mkvmerge writes.
@@ -435,7 +458,7 @@ QList<Found_Run_Record::File> Found_Run_Record::files() const {
   const QString& folder = m_work.m_folder;
   for (const QString& entry : m_entries) {
     if (!isPlainFile(folder + entry)) continue;
-    File file{folder + entry, folder + entry, entry.endsWith(QLatin1String(kEarlierSuffix)), {}};
+    File file{folder + entry, folder + entry, Working_Output::isAsideName(entry), {}};
     const QString working = file.earlier ? entry.chopped(static_cast<qsizetype>(sizeof kEarlierSuffix) - 1) : entry;
     if (m_named && ofTheRun(working)) file.finalName = m_work.finalNameOf(folder + working);
     if (!file.earlier) file.made = m_made.value(working);

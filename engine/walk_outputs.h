@@ -98,6 +98,8 @@ class Working_Output {
   // The name an earlier file under a final name waits under while the
   // run's files take their final names (Take_Final_Names).
   static QString asideNameOf(const QString& workingFile);
+  // The name (or path) is one asideNameOf gives.
+  static bool isAsideName(const QString& name);
   // The text with every working name (of a part too, with or without its
   // folder) replaced by the full final name.
   QString toFinalNames(const QString& text) const;
@@ -166,7 +168,10 @@ class Found_Run_Record {
   // run's stem (from one listing of the folder for all its records). A
   // record is taken only from a plain file that the user owns and no other
   // user may write, on a volume whose locks reach every writer, made by a
-  // run whose lock did too; otherwise whether its run goes on cannot be told.
+  // run that held its lock there (not "Locks=0"); otherwise whether its run
+  // goes on cannot be told, and the user's own record only names the run's
+  // final output (files() gives it), the volume's locks saying why where
+  // they may not reach every writer.
   Found_Run_Record(const QString& folder, const QString& recordName, const QStringList& entries);
   State state() const { return m_state; }
   // Why the state is Unknown.
@@ -195,6 +200,9 @@ class Found_Run_Record {
  private:
   // Whether a working name (no folder) is one the run's mkvmerge writes.
   bool ofTheRun(const QString& working) const;
+  // Takes the final output's name from the record's lines, where it is a
+  // plain name; false when it is none.
+  bool readName(const QString& folder, const QList<QByteArray>& lines);
 
   Working_Output m_work;
   QString m_record;

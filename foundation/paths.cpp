@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 
 #include <cerrno>
 #include <climits>
@@ -135,14 +136,49 @@ bool Rename_No_Replace(const QString& from, const QString& to) {
   return Rename_No_Replace_At(AT_FDCWD, from, AT_FDCWD, to);
 }
 
+namespace {
+
+std::atomic<Rename_Fault> g_renameFault{nullptr};
+
+// The errno the test seam makes the step fail with, 0 for none.
+int renameFault(Rename_Step step, const QByteArray& from) {
+  const Rename_Fault fault = g_renameFault.load();
+  return fault ? fault(step, from) : 0;
+}
+
+}  // namespace
+
+bool Same_Entry_At(int aFolder, const QString& a, int bFolder, const QString& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstatat(aFolder, QFile::encodeName(a).constData(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(bFolder, QFile::encodeName(b).constData(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+Rename_Fault Replace_Rename_Fault(Rename_Fault fault) { return g_renameFault.exchange(fault); }
+
 bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to) {
   const QByteArray a = QFile::encodeName(from);
   const QByteArray b = QFile::encodeName(to);
-  if (::renameat2(fromFolder, a.constData(), toFolder, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (const int fault = renameFault(Rename_Step::Rename, a); fault != 0) {
+    errno = fault;
+  } else if (::renameat2(fromFolder, a.constData(), toFolder, b.constData(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
   if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
   if (::linkat(fromFolder, a.constData(), toFolder, b.constData(), 0) == 0) {
-    ::unlinkat(fromFolder, a.constData(), 0);
-    return true;
+    const int fault = renameFault(Rename_Step::Unlink, a);
+    if (fault == 0 && ::unlinkat(fromFolder, a.constData(), 0) == 0) return true;
+    const int error = fault != 0 ? fault : errno;
+    // The first name stays: the second name made here goes again, while it
+    // and the first still lead to the one file. One whose first name went
+    // meanwhile (another removed or renamed it) has only the new name, and
+    // keeps it.
+    if (!Same_Entry_At(fromFolder, from, toFolder, to)) return true;
+    ::unlinkat(toFolder, b.constData(), 0);
+    errno = error;
+    return false;
   }
   if (errno == EEXIST) return false;
   struct stat info {};

@@ -77,14 +77,30 @@ bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
 // Gives the entry at `from` the name `to` in one step, over no entry that
 // stands there or appears meanwhile; false (errno set, EEXIST where the name
 // is taken) when it keeps its name. Where the file system has no such rename:
-// a file takes a second name, then loses the first; where it has no second
-// names either (a folder, or FAT), the plain rename, the name being free a
-// moment before.
+// a file takes a second name, then loses the first (should the first name
+// not go, the second is taken back while both still lead to the one file,
+// and the answer is false with the reason of the first name's removal);
+// where it has no second names either (a folder, or FAT), the plain rename,
+// the name being free a moment before.
 bool Rename_No_Replace(const QString& from, const QString& to);
 // The same, each name taken in an open folder (a descriptor, or AT_FDCWD for
 // the current folder, where an absolute name ignores it): the folder opened
 // is the one used, whatever takes its path meanwhile.
 bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to);
+// Both names, each taken in an open folder as above, lead to one file (the
+// names themselves: links not followed).
+bool Same_Entry_At(int aFolder, const QString& a, int bFolder, const QString& b);
+// For tests: the steps of the rename above that a fault may be made to
+// happen at, as a volume that lacks the rename (EINVAL) or refuses to remove
+// a name does. The fault is given the entry's name as the call was given it
+// and answers the errno the step fails with, or 0 for none. Returns the one
+// replaced; none by default.
+enum class Rename_Step {
+  Rename,  // the rename that replaces nothing
+  Unlink,  // the removal of the first name once the second stands
+};
+using Rename_Fault = int (*)(Rename_Step step, const QByteArray& from);
+Rename_Fault Replace_Rename_Fault(Rename_Fault fault);
 
 // ---- Volumes ------------------------------------------------------------
 
@@ -369,8 +385,8 @@ void Give_File_Rights(int fd, const struct ::stat& from);
 // trash), and only then moves the item into files/ under that entry's name:
 // the item stands under its own name or in the trash with its complete
 // entry at every moment. A volume's own trash is taken only where its
-// folders are the user's own (no link, not writable by others); otherwise it
-// is passed over as it stands. Answers false (with errorText) when the path
+// folders are real folders the user owns (no link; their mode is not
+// judged); otherwise it is passed over as it stands. Answers false (with errorText) when the path
 // is not absolute, does not exist, or could not be put in the trash.
 bool Delete_To_RecycleBin(const QString& path, QString* errorText = nullptr);
 // As Delete_To_RecycleBin, but the trash shows the item as the file shownPath

@@ -18,10 +18,12 @@
 // "$top/.Trash") or else "$top/.Trash-$uid", made when missing. A volume's
 // top folder is where other users may write, and a trash another controls
 // could lose the user's item for good: such a trash folder, and its files/
-// and info/, is taken only when it is a real folder (no link), owned by the
-// user and not writable by group or others; otherwise it is passed over as
-// it stands (never changed or removed: it is not ours) and the next one is
-// tried. The home trash cannot take an item of another volume (no rename
+// and info/, is taken only when it is a real folder (no link) that the user
+// owns; otherwise it is passed over as it stands (never changed or removed:
+// it is not ours) and the next one is tried. Its mode is not judged: on the
+// volumes users plug in (NTFS through ntfs-3g, FAT or exFAT mounted with
+// umask=0) every entry shows one mode, which says nothing of who may write,
+// and the desktop's own trash uses the same folders. The home trash cannot take an item of another volume (no rename
 // crosses volumes): with no trash of its volume left, the item stays, and the
 // reason names each trash passed over and why. The home trash lies in the
 // data folder the user's own settings name, and is taken as it is, links
@@ -137,9 +139,9 @@ enum class Ownership { Judged, Taken_As_It_Is };
 
 // Opens the folder name of the open folder parent (whose path is
 // parentPath), made (readable by its owner only) when nothing stands there.
-// A judged folder must be the very folder opened, no link, owned by the user
-// and not writable by group or others; what is there is never changed. Not
-// open, with why, otherwise.
+// A judged folder must be the very folder opened, no link, owned by the
+// user (its mode is not judged); what is there is never changed. Not open,
+// with why, otherwise.
 Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
                             QString& why) {
   const QString path = withSlash(parentPath) + name;
@@ -173,10 +175,6 @@ Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString
   }
   if (ownership == Ownership::Judged && info.st_uid != ::getuid()) {
     why = QStringLiteral("\"%1\" is owned by another user").arg(path);
-    return {};
-  }
-  if (ownership == Ownership::Judged && (info.st_mode & (S_IWGRP | S_IWOTH))) {
-    why = QStringLiteral("\"%1\" may be written by other users").arg(path);
     return {};
   }
   return folder;
@@ -360,6 +358,14 @@ Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString
     if (step) step(path, Trash_Stage::Entry_Written);
     if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name)) {
       const int error = errno;
+      if (Same_Entry_At(AT_FDCWD, path, place.files.fd(), name)) {
+        // Its name could not go, and the second name it took in the trash
+        // could not be taken back: it stands in both, its entry with it.
+        addError(errorText, path,
+                 QStringLiteral("it could not leave its place (%1), and it also stands in the trash as \"%2\"")
+                     .arg(System_Error_Text(error), place.filesPath() + name));
+        return Trash_Outcome::Failed;
+      }
       ::unlinkat(place.info.fd(), entry.constData(), 0);
       if (error == EEXIST) continue;  // an item of that name came in meanwhile
       addError(errorText, path,

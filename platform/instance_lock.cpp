@@ -32,8 +32,13 @@ Instance_Lock::Outcome Instance_Lock::acquire(const QString& programFolder) {
   // opened at all, a link never followed.
   if (standsNoFile(name)) return Outcome::NotAFile;
   // Opened without waiting (O_NONBLOCK) whatever took the name meanwhile,
-  // and looked at once open.
-  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // and looked at once open. A file the user may only read (another user's,
+  // left by a start with sudo; one made read-only; a read-only volume) is
+  // opened for reading: its locks keep copies apart as well.
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+  const bool readOnly = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+  if (readOnly) fd = ::open(name.constData(), O_RDONLY | kFlags);
   if (fd < 0) return standsNoFile(name) ? Outcome::NotAFile : Outcome::NotPossible;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -42,9 +47,12 @@ Instance_Lock::Outcome Instance_Lock::acquire(const QString& programFolder) {
     return noFile ? Outcome::NotAFile : Outcome::NotPossible;
   }
   // The whole file, for this open file description: the kernel lets it go
-  // when the descriptor closes, at the process's end whatever the end.
+  // when the descriptor closes, at the process's end whatever the end. A
+  // write lock needs a file open for writing; one open for reading only
+  // takes a read lock, which keeps every copy that takes the write lock out
+  // (and is kept out by it).
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = readOnly ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     const int error = errno;
@@ -53,11 +61,22 @@ Instance_Lock::Outcome Instance_Lock::acquire(const QString& programFolder) {
     // EOPNOTSUPP), which says nothing of another copy.
     return error == EAGAIN || error == EACCES ? Outcome::HeldByAnother : Outcome::NotPossible;
   }
-  // An earlier version's running copy holds an flock alone. A volume that
-  // keeps no flocks leaves the lock above to do the work.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    ::close(fd);
-    return Outcome::HeldByAnother;
+  // The flock, which needs no write access, keeps out an earlier version's
+  // running copy (an flock alone) and a copy that holds the file open for
+  // reading too (two read locks do not exclude each other).
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+      ::close(fd);
+      return Outcome::HeldByAnother;
+    }
+    // A volume that keeps no flocks: a write lock above does the work alone;
+    // a read lock alone would let a second copy that reads the file beside
+    // this one.
+    if (readOnly) {
+      ::close(fd);
+      return Outcome::NotPossible;
+    }
   }
   m_fd = fd;
   return Outcome::Taken;

@@ -18,6 +18,14 @@
 // other's way: neither starts beside the other, and an earlier version that
 // finds a stale text in the file cannot remove it while this copy holds it.
 //
+// A file the user may only read (another user's, as a start with sudo
+// leaves it, or one made read-only) still keeps copies apart: it is opened
+// for reading and takes a read lock (a write lock needs write access) and
+// the flock (which needs none). A copy's write lock and another's read lock
+// exclude each other, and the flock excludes every pair, an earlier
+// version's copy too. Only a file that cannot be opened at all leaves the
+// program without the guard.
+//
 // Only a plain file under the name is opened, and never waited on. Anything
 // else there (a folder, a symbolic link wherever it leads, a named pipe, a
 // socket, a device) is left as it is; the caller says so and runs without
@@ -35,7 +43,8 @@ class Instance_Lock {
   enum class Outcome {
     Taken,          // this is the only copy running from the folder
     HeldByAnother,  // another running copy holds the lock: end at once
-    NotPossible,    // the folder takes no lock file (not writable, missing, no locks on the volume): run without one
+    NotPossible,    // no lock file can be had (none there and the folder not writable, one that cannot be
+                    // opened, a folder missing, no locks on the volume): run without one
     NotAFile,       // something that is no plain file stands under the name: left as it is, run without a lock
   };
 

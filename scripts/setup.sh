@@ -5,8 +5,12 @@
 #   scripts/setup.sh          what the build and the tests need (among them a
 #                             virtual X server with a D-Bus session and the
 #                             accessibility bus, for the test that listens to
-#                             the window as a screen reader does, and bindfs,
-#                             for the test of two roads to one folder)
+#                             the window as a screen reader does; bindfs, for
+#                             the test of two roads to one folder; ntfs-3g,
+#                             exfat-fuse and fusefat with the tools that make
+#                             their images, for the tests on the volumes users
+#                             plug in, and trash-cli, which lists and restores
+#                             what went into a volume's trash there)
 #   scripts/setup.sh --bench  and what the benchmarks need besides: a virtual
 #                             X server (xvfb-run) for the window benchmarks;
 #                             for the one that measures the window from
@@ -17,7 +21,8 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
-  xvfb xauth dbus dbus-x11 at-spi2-core bindfs"
+  xvfb xauth dbus dbus-x11 at-spi2-core bindfs
+  ntfs-3g exfatprogs exfat-fuse dosfstools fusefat trash-cli"
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES="$PACKAGES xvfb xauth xdotool at-spi2-core dbus-daemon"
 fi

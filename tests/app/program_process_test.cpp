@@ -3,7 +3,9 @@
 // at once, shows nothing and leaves the settings file alone; a copy that was
 // killed does not keep the next one from starting. Whatever a file under the
 // lock file's name holds, the program starts, and anything else there is left
-// as it is, named in a box. A terminate, interrupt or hang-up signal ends the
+// as it is, named in a box; a lock file the user may only read (root's, left
+// by a start with sudo) keeps a second copy of the user's out all the same.
+// A terminate, interrupt or hang-up signal ends the
 // program its own way: when idle through the close
 // path, during a run by halting it first (only its own mkvmerge stopped, the
 // partial output removed, the log written), with the settings saved and exit
@@ -30,11 +32,14 @@
 #include <cstring>
 #include <functional>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_tools.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/lock_entries.h"
 #include "tests/support/media.h"
 #include "tests/support/named_pipe.h"
@@ -351,6 +356,49 @@ TEST_P(WhatStandsUnderTheLockName, TheProgramStartsAndLeavesItAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramProcess, WhatStandsUnderTheLockName,
                          ::testing::ValuesIn(ostrevin::test::kLockEntryCases), ostrevin::test::lockEntryName);
+
+// A lock file that a start with sudo left (root's, 0644) in the user's
+// program folder: the user may only read it. A copy the user starts takes
+// it all the same, and a second copy started by the user beside the running
+// one ends at once, silently, and shows nothing.
+TEST(ProgramProcess, BesideARunningCopyASecondEndsAlsoWhenTheLockFileIsRootsAndReadOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting a copy as another user needs root here";
+  constexpr uid_t kUser = 65534;  // nobody
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.ok());
+  // The folder and what is in it are the user's; the lock file is root's.
+  for (const QString& entry : {QString(), QStringLiteral("ostrevin"), QStringLiteral("runtime")})
+    ASSERT_EQ(::chown(QFile::encodeName(folder.file(entry)).constData(), kUser, kUser), 0) << entry.toStdString();
+  const QString lock = folder.file(QStringLiteral("Ostrevin.lock"));
+  ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.lock"), {}));
+  ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
+  const auto asUser = [] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(120);
+  };
+
+  QProcess first;
+  folder.startRunning(first, false, QStringLiteral("idle"), asUser);
+  QByteArray firstErr;
+  ASSERT_TRUE(waitUntilShown(first, firstErr)) << firstErr.toStdString();
+
+  QProcess second;
+  folder.startRunning(second, false, QStringLiteral("idle"), asUser);
+  QByteArray secondErr;
+  EXPECT_TRUE(endsByItself(second, secondErr)) << secondErr.toStdString();
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_FALSE(secondErr.contains(kShownLine)) << secondErr.toStdString();
+  EXPECT_FALSE(secondErr.contains("box: ")) << secondErr.toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running) << "the first copy runs on";
+  stop(second);
+
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(info.st_size, 0);
+  stop(first);
+}
 
 struct EndSignal {
   const char* name;
@@ -1043,42 +1091,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, KillBetweenTheFinalRenames,
                          ::testing::Values(KillCase{"Merge", false}, KillCase{"Split", true}),
                          [](const ::testing::TestParamInfo<KillCase>& p) { return std::string(p.param.name); });
 
-// A FUSE view (bindfs) of a folder, mounted for the length of a test: the
-// same files on another road. Locks taken through it are the view's alone.
-class Fuse_View {
- public:
-  Fuse_View(const QString& folder, const QString& view) : m_view(view) {
-    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-    if (bindfs.isEmpty()) {
-      m_why = QStringLiteral("bindfs is not installed");
-      return;
-    }
-    QDir().mkpath(view);
-    QProcess mount;
-    mount.start(bindfs, {folder, view});
-    if (!mount.waitForFinished(60000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
-      m_why = QStringLiteral("bindfs could not mount: ") + QString::fromLocal8Bit(mount.readAllStandardError());
-      return;
-    }
-    m_mounted = true;
-  }
-  ~Fuse_View() {
-    if (!m_mounted) return;
-    QProcess unmount;
-    unmount.start(QStringLiteral("umount"), {m_view});
-    unmount.waitForFinished(60000);
-  }
-  Fuse_View(const Fuse_View&) = delete;
-  Fuse_View& operator=(const Fuse_View&) = delete;
-  // "" once mounted, else why not.
-  const QString& why() const { return m_why; }
-
- private:
-  QString m_view;
-  QString m_why;
-  bool m_mounted = false;
-};
-
 // Two copies of the program (from two program folders) write into one
 // target folder, one of them through a FUSE view of it. A lock taken on one
 // road is not seen on the other, so the second copy's walk cannot tell the
@@ -1097,7 +1109,7 @@ TEST_P(TwoRoadsToOneTarget, ALiveRunsFilesAreLeftAndItFinishesItsOutput) {
   const QString real = first.file(QStringLiteral("target")) + QLatin1Char('/');
   const QString view = first.file(QStringLiteral("view")) + QLatin1Char('/');
   ASSERT_TRUE(QDir().mkpath(real));
-  const Fuse_View mounted(real, view);
+  const ostrevin::test::Fuse_Mount mounted(ostrevin::test::Fuse_Mount::Kind::Bindfs, real, view);
   if (!mounted.why().isEmpty()) GTEST_SKIP() << mounted.why().toStdString();
 
   // The first copy's mkvmerge writes the output, then waits for its word.

@@ -7,12 +7,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -23,6 +28,7 @@
 #include "foundation/paths.h"
 #include "tests/support/fake_seams.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/test_volume.h"
 
 using namespace ostrevin;
@@ -520,9 +526,9 @@ TEST_F(Trash, AnAdministratorsStickyTrashFolderTakesTheUsersTrash) {
 }
 
 // A volume's top folder is where other users may write. A trash folder there
-// that is a link, or that another user owns or may write into (the folder
-// itself, its files/ or its info/), could hand the user's item to another,
-// who could then delete it for good: it is passed over as it stands, and the
+// that is a link, or that another user owns (the folder itself, its files/ or
+// its info/), could hand the user's item to another, who could then delete
+// it for good: it is passed over as it stands, and the
 // item goes to the next trash of its volume or, with none left, stays where
 // it is, byte for byte, with the reason. Never to the home trash: no rename
 // takes an item across volumes.
@@ -571,20 +577,20 @@ TEST_F(Trash, AVolumeTrashThatIsALinkOrAnotherUsersIsPassedOver) {
        [&] { ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, other)); },
        {},
        {U("\"%1\" is owned by another user").arg(dashTrash)}},
-      {".Trash-$uid is the user's folder open to all",
-       [&] {
-         ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
-         ASSERT_EQ(::chmod(QFile::encodeName(dashTrash).constData(), 0777), 0);
-       },
-       {},
-       {U("\"%1\" may be written by other users").arg(dashTrash)}},
+      // The user's own folders are taken whatever their mode: on a volume
+      // that shows one mode for every entry (ntfs-3g, FAT or exFAT with
+      // umask=0) it says nothing of who may write.
+      {".Trash-$uid and its folders are the user's, open to all",
+       [&] { ASSERT_TRUE(makeOwnedTrash(dashTrash, 0777, me)); },
+       U(".Trash-") + uid,
+       {}},
       {".Trash-$uid is the user's folder open to its group",
        [&] {
          ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
          ASSERT_EQ(::chmod(QFile::encodeName(dashTrash).constData(), 0770), 0);
        },
-       {},
-       {U("\"%1\" may be written by other users").arg(dashTrash)}},
+       U(".Trash-") + uid,
+       {}},
       {"files/ is a link to a folder the user owns",
        [&] {
          ASSERT_TRUE(makeOwnedFolder(dashTrash, 0700, me));
@@ -606,8 +612,15 @@ TEST_F(Trash, AVolumeTrashThatIsALinkOrAnotherUsersIsPassedOver) {
          ASSERT_TRUE(makeOwnedTrash(dashTrash, 0700, me));
          ASSERT_EQ(::chmod(QFile::encodeName(dashTrash + U("/files")).constData(), 0777), 0);
        },
-       {},
-       {U("\"%1/files\" may be written by other users").arg(dashTrash)}},
+       U(".Trash-") + uid,
+       {}},
+      {"the sticky .Trash holds the user's $uid folder open to all",
+       [&] {
+         sharedFolder();
+         ASSERT_TRUE(makeOwnedTrash(sharedTrash, 0777, me));
+       },
+       U(".Trash/") + uid,
+       {}},
       {"the sticky .Trash holds a $uid folder another user made",
        [&] {
          sharedFolder();
@@ -660,13 +673,16 @@ TEST_F(Trash, AVolumeTrashThatIsALinkOrAnotherUsersIsPassedOver) {
       EXPECT_TRUE(moved) << error.toStdString();
       EXPECT_EQ(read(volume + U("/") + c.landsIn + U("/files/Movie.mkv")), QByteArray("precious bytes"));
       EXPECT_EQ(infoPath(volume + U("/") + c.landsIn + U("/info/Movie.mkv.trashinfo")), QByteArray("Movie.mkv"));
-      // Besides the trash that took it (made now), nothing changed but the item's going.
+      // Besides the trash that took it, nothing changed but the item's going.
+      const auto inTrash = [&c](const QString& entry) {
+        return entry.startsWith(c.landsIn + U(" ")) || entry.startsWith(c.landsIn + U("/"));
+      };
       QStringList rest;
       for (const QString& entry : after)
-        if (!entry.startsWith(c.landsIn + U(" ")) && !entry.startsWith(c.landsIn + U("/"))) rest << entry;
+        if (!inTrash(entry)) rest << entry;
       QStringList expected;
       for (const QString& entry : before)
-        if (!entry.startsWith(U("Movie.mkv "))) expected << entry;
+        if (!entry.startsWith(U("Movie.mkv ")) && !inTrash(entry)) expected << entry;
       EXPECT_EQ(rest, expected);
     }
     EXPECT_FALSE(QFileInfo::exists(data)) << "the home trash was made";
@@ -1116,6 +1132,164 @@ TEST_F(Trash, PatternDeleteNeedsAFolderAndAPrefix) {
   EXPECT_FALSE(Delete_Matching_To_RecycleBin(QString(), U("a"), U("*.*"), nullptr, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(work + U("/a.mkv")));
+}
+
+// The volumes users plug in, mounted as the desktop mounts them: NTFS
+// through ntfs-3g with uid=, gid= and windows_names, exFAT and FAT with
+// umask=0. Every entry there shows one mode (0777), which says nothing of
+// who may write: the volume's trash, "$top/.Trash-$uid", made here, is the
+// user's own and takes the item. trash-list lists it, and trash-restore puts
+// it back byte for byte. On NTFS a .Trash-$uid that is a link, or a volume
+// whose entries are another user's, is still passed over with the reason,
+// and the item stays.
+class PluggedVolume : public Trash, public ::testing::WithParamInterface<Fuse_Mount::Kind> {
+ protected:
+  // Runs a trash-cli program (in folder, with input), its output in out; false when it did not end well.
+  static bool trashCli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {});
+    if (!process.waitForStarted(30000)) return false;
+    process.write(input);
+    process.closeWriteChannel();
+    const bool ended = process.waitForFinished(60000);
+    out = process.readAll();
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+};
+
+TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
+  const Fuse_Mount::Kind kind = GetParam();
+  const QString plugged = root + U("/plugged");
+  const Fuse_Mount mounted(kind, root + U("/disk.img"), plugged);
+  if (!mounted.why().isEmpty()) GTEST_SKIP() << Fuse_Mount::nameOf(kind) << ": " << mounted.why().toStdString();
+  if (QStandardPaths::findExecutable(U("trash-list")).isEmpty()) GTEST_SKIP() << "trash-cli is not installed";
+  const QString uid = QString::number(::getuid());
+  const QString dashTrash = plugged + U("/.Trash-") + uid;
+  QDir().mkpath(plugged + U("/Films"));
+  const QStringList names{U("Movie One.mkv"), U("Movie Two.mp4")};
+  for (const QString& name : names) write(plugged + U("/Films/") + name, "the bytes of " + name.toUtf8());
+  for (const QString& name : names) {
+    QString error;
+    EXPECT_TRUE(Delete_To_RecycleBin(plugged + U("/Films/") + name, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(plugged + U("/Films/") + name));
+    EXPECT_EQ(read(dashTrash + U("/files/") + name), "the bytes of " + name.toUtf8());
+    EXPECT_EQ(QUrl::fromPercentEncoding(infoPath(dashTrash + U("/info/") + name + U(".trashinfo"))), U("Films/") + name);
+  }
+  EXPECT_FALSE(QFileInfo::exists(data + U("/Trash"))) << "the home trash was made";
+
+  QByteArray listed;
+  ASSERT_TRUE(trashCli(U("trash-list"), cwd, {}, listed)) << listed.toStdString();
+  std::cout << "trash-list (" << Fuse_Mount::nameOf(kind) << "):\n" << listed.toStdString();
+  for (const QString& name : names)
+    EXPECT_TRUE(QString::fromUtf8(listed).contains(QRegularExpression(
+        U("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") + QRegularExpression::escape(plugged + U("/Films/") + name) + U("$"),
+        QRegularExpression::MultilineOption)))
+        << listed.toStdString();
+  // trash-restore offers what was trashed from the folder it runs in; the first each time.
+  for (int i = 0; i < names.size(); ++i) {
+    QByteArray restored;
+    ASSERT_TRUE(trashCli(U("trash-restore"), plugged + U("/Films"), "0\n", restored)) << restored.toStdString();
+  }
+  for (const QString& name : names) EXPECT_EQ(read(plugged + U("/Films/") + name), "the bytes of " + name.toUtf8());
+  EXPECT_EQ(QDir(dashTrash + U("/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+  if (kind != Fuse_Mount::Kind::Ntfs) return;
+  // A link under the name is passed over.
+  QDir(dashTrash).removeRecursively();
+  QDir().mkpath(plugged + U("/elsewhere/files"));
+  QDir().mkpath(plugged + U("/elsewhere/info"));
+  ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(dashTrash).constData()), 0) << std::strerror(errno);
+  const QString file = plugged + U("/Films/") + names[0];
+  QString error;
+  EXPECT_FALSE(Delete_To_RecycleBin(file, &error));
+  EXPECT_EQ(error, U("Could not move \"%1\" to the trash: \"%2\" is a link").arg(file, dashTrash));
+  EXPECT_EQ(read(file), "the bytes of " + names[0].toUtf8());
+  EXPECT_EQ(filesBelow(plugged + U("/elsewhere")), QStringList());
+
+  // A volume mounted for another user shows every entry as theirs.
+  const QString theirs = root + U("/theirs");
+  const Fuse_Mount mountedForThem(kind, root + U("/their disk.img"), theirs, otherUser());
+  ASSERT_EQ(mountedForThem.why(), QString());
+  const QString theirFile = theirs + U("/Movie.mkv");
+  write(theirFile, "precious bytes");
+  error.clear();
+  EXPECT_FALSE(Delete_To_RecycleBin(theirFile, &error));
+  EXPECT_EQ(error, U("Could not move \"%1\" to the trash: \"%2\" is owned by another user")
+                       .arg(theirFile, theirs + U("/.Trash-") + uid));
+  EXPECT_EQ(read(theirFile), QByteArray("precious bytes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PluggedVolume,
+                         ::testing::Values(Fuse_Mount::Kind::Ntfs, Fuse_Mount::Kind::Exfat, Fuse_Mount::Kind::Fat),
+                         [](const ::testing::TestParamInfo<Fuse_Mount::Kind>& p) {
+                           return std::string(Fuse_Mount::nameOf(p.param));
+                         });
+
+// Where a volume lacks the rename that replaces nothing (NTFS through
+// ntfs-3g), the item takes a second name in the trash and then loses its
+// first. When the first name cannot go, the second is taken back: the item
+// stands in one place, its own, with its one name, the trash holds neither
+// it nor its entry, and the reason is the system's. The rename's answer is
+// false with that reason.
+namespace refused {
+QByteArray g_item;
+bool g_lacksRename = true;
+int fault(Rename_Step step, const QByteArray& from) {
+  if (!from.endsWith(g_item)) return 0;
+  if (step == Rename_Step::Rename) return g_lacksRename ? EINVAL : 0;
+  return EPERM;
+}
+}  // namespace refused
+
+TEST_F(Trash, AnItemWhoseNameCannotGoAfterItsLinkInTheTrashStaysInOnePlace) {
+  struct Case {
+    const char* name;
+    bool ntfs;  // on an NTFS volume, which really lacks the rename
+  };
+  const Case cases[] = {{"a volume made to lack the rename", false}, {"NTFS through ntfs-3g", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString plugged = root + U("/plugged");
+    std::unique_ptr<Fuse_Mount> mounted;
+    QString folder = work;
+    QString trash = data + U("/Trash");
+    if (c.ntfs) {
+      mounted = std::make_unique<Fuse_Mount>(Fuse_Mount::Kind::Ntfs, root + U("/disk.img"), plugged);
+      if (!mounted->why().isEmpty()) {
+        std::cout << "[  SKIPPED ] NTFS: " << mounted->why().toStdString() << "\n";
+        continue;
+      }
+      folder = plugged;
+      trash = plugged + U("/.Trash-") + QString::number(::getuid());
+    }
+    const QString item = folder + U("/Movie.mkv");
+    write(item, "precious bytes");
+    refused::g_item = "/Movie.mkv";
+    refused::g_lacksRename = !c.ntfs;
+    const Rename_Fault old = Replace_Rename_Fault(refused::fault);
+    QString error;
+    const bool moved = Delete_To_RecycleBin(item, &error);
+    // The rename itself, to a free name beside it.
+    errno = 0;
+    const bool renamed = Rename_No_Replace(item, folder + U("/Renamed.mkv"));
+    const int renameError = errno;
+    Replace_Rename_Fault(old);
+
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(error, U("Could not move \"%1\" to the trash: the trash did not take it (%2); it was left in place")
+                         .arg(item, U(std::strerror(EPERM))));
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(renameError, EPERM);
+    EXPECT_FALSE(QFileInfo::exists(folder + U("/Renamed.mkv")));
+    EXPECT_EQ(read(item), QByteArray("precious bytes"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    EXPECT_EQ(filesBelow(trash), QStringList());
+    mounted.reset();
+  }
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // from a copy that has ended without giving it back, whatever its file holds;
 // what is not a file under its name is never opened and stays as it is; and
 // a copy of an earlier version (which held the file with a QLockFile) and
-// this one keep each other out.
+// this one keep each other out, also where the user may only read the file.
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +167,135 @@ TEST(InstanceLock, AnEarlierVersionStartedMeanwhileCannotTakeTheFileOver) {
   QLockFile earlier(path);
   earlier.setStaleLockTime(0);
   EXPECT_TRUE(earlier.tryLock(0));
+}
+
+// A copy of this program started by another user (nobody) in a child
+// process: it tries the lock once, says what came of it, and holds what it
+// took until released.
+class Copy_As_Other_User {
+ public:
+  static constexpr uid_t kUser = 65534;
+  explicit Copy_As_Other_User(const QString& folder) {
+    int said[2];
+    if (::pipe(said) != 0 || ::pipe(m_hold) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(said[0]);
+      ::close(m_hold[1]);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(1);
+      Instance_Lock lock;
+      const char outcome = static_cast<char>(lock.acquire(folder));
+      if (::write(said[1], &outcome, 1) != 1) ::_exit(1);
+      char release = 0;
+      while (::read(m_hold[0], &release, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(said[1]);
+    ::close(m_hold[0]);
+    char outcome = 0;
+    if (m_pid > 0 && ::read(said[0], &outcome, 1) == 1) m_outcome = static_cast<Instance_Lock::Outcome>(outcome);
+    ::close(said[0]);
+  }
+  ~Copy_As_Other_User() {
+    ::close(m_hold[1]);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+  }
+  Copy_As_Other_User(const Copy_As_Other_User&) = delete;
+  Copy_As_Other_User& operator=(const Copy_As_Other_User&) = delete;
+  // What its attempt gave; empty when the child could not say.
+  std::optional<Instance_Lock::Outcome> outcome() const { return m_outcome; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_hold[2] = {-1, -1};
+  std::optional<Instance_Lock::Outcome> m_outcome;
+};
+
+// An earlier version's running copy: an flock on the file, and no other lock.
+class Earlier_Version_Copy {
+ public:
+  explicit Earlier_Version_Copy(const QString& path)
+      : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+  ~Earlier_Version_Copy() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Earlier_Version_Copy(const Earlier_Version_Copy&) = delete;
+  Earlier_Version_Copy& operator=(const Earlier_Version_Copy&) = delete;
+  bool runs() const { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+
+ private:
+  int m_fd;
+};
+
+// A lock file the user may only read (root's, left by a start with sudo,
+// 0644; or the user's own made read-only, 0444) still keeps copies apart:
+// the user's copy takes it, and while one copy holds it no other starts,
+// in every pairing of a copy that may write the file, a copy that may only
+// read it and a running copy of an earlier version. A file the user cannot
+// open at all (root's 0600) leaves the user's copy without the guard.
+TEST(InstanceLock, AFileTheUserMayOnlyReadStillKeepsCopiesApart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a copy of another user needs root here";
+  using O = Instance_Lock::Outcome;
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    O alone;  // what the user's copy gets by itself
+  } files[] = {
+      {"root's, 0644", 0, 0644, O::Taken},
+      {"the user's, 0444", Copy_As_Other_User::kUser, 0444, O::Taken},
+      {"root's, 0600", 0, 0600, O::NotPossible},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray path = QFile::encodeName(lockPath(dir));
+    {
+      QFile made(lockPath(dir));
+      ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(path.constData(), f.owner, f.owner), 0);
+    ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
+
+    {
+      const Copy_As_Other_User alone(dir.path());
+      EXPECT_EQ(alone.outcome(), f.alone);
+    }
+    if (f.alone != O::Taken) continue;
+    {
+      // The user's copy runs: no copy starts beside it.
+      const Copy_As_Other_User running(dir.path());
+      ASSERT_EQ(running.outcome(), O::Taken);
+      const Copy_As_Other_User second(dir.path());
+      EXPECT_EQ(second.outcome(), O::HeldByAnother);
+      Instance_Lock writer;
+      EXPECT_EQ(writer.acquire(dir.path()), O::HeldByAnother);
+      EXPECT_FALSE(Earlier_Version_Copy(lockPath(dir)).runs());
+    }
+    {
+      // A copy that may write the file runs: the user's does not start.
+      Instance_Lock writer;
+      ASSERT_EQ(writer.acquire(dir.path()), O::Taken);
+      const Copy_As_Other_User user(dir.path());
+      EXPECT_EQ(user.outcome(), O::HeldByAnother);
+    }
+    {
+      // An earlier version's copy runs: the user's does not start.
+      const Earlier_Version_Copy earlier(lockPath(dir));
+      ASSERT_TRUE(earlier.runs());
+      const Copy_As_Other_User user(dir.path());
+      EXPECT_EQ(user.outcome(), O::HeldByAnother);
+    }
+    // The file stays as it was.
+    struct stat info {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, f.owner);
+    EXPECT_EQ(info.st_mode & 07777, f.mode);
+    EXPECT_EQ(info.st_size, 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "tests/support/fuse_mount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <unistd.h>
+
+namespace ostrevin::test {
+
+const char* Fuse_Mount::nameOf(Kind kind) {
+  switch (kind) {
+    case Kind::Bindfs: return "bindfs";
+    case Kind::Ntfs: return "NTFS";
+    case Kind::Exfat: return "exFAT";
+    case Kind::Fat: return "FAT";
+  }
+  return "?";
+}
+
+QString Fuse_Mount::run(const QString& program, const QStringList& arguments, QString* out) {
+  QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty())
+    path = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+  if (path.isEmpty()) return program + QStringLiteral(" is not installed");
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(path, arguments);
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.kill();
+    return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+  }
+  if (out) *out = QString::fromLocal8Bit(process.readAll()).trimmed();
+  return {};
+}
+
+Fuse_Mount::Fuse_Mount(Kind kind, const QString& source, const QString& mountPoint, uid_t owner)
+    : m_mountPoint(mountPoint) {
+  if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
+    m_why = QStringLiteral("this machine has no FUSE (/dev/fuse)");
+    return;
+  }
+  QDir().mkpath(mountPoint);
+  if (kind == Kind::Bindfs) {
+    m_why = run(QStringLiteral("bindfs"), {source, mountPoint});
+    m_mounted = m_why.isEmpty();
+    return;
+  }
+  QFile image(source);
+  if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(qint64{16} << 20)) {
+    m_why = QStringLiteral("the image \"%1\" cannot be made").arg(source);
+    return;
+  }
+  image.close();
+  const QString uid = QString::number(owner == static_cast<uid_t>(-1) ? ::getuid() : owner);
+  const QString gid = QString::number(owner == static_cast<uid_t>(-1) ? ::getgid() : owner);
+  switch (kind) {
+    case Kind::Ntfs:
+      m_why = run(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-q"), QStringLiteral("-f"), source});
+      if (m_why.isEmpty())
+        m_why = run(QStringLiteral("ntfs-3g"),
+                    {QStringLiteral("-o"), QStringLiteral("uid=%1,gid=%2,windows_names").arg(uid, gid), source, mountPoint});
+      break;
+    case Kind::Exfat:
+      m_why = run(QStringLiteral("mkfs.exfat"), {source});
+      // exfat-fuse takes a block device only.
+      if (m_why.isEmpty()) m_why = run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), source}, &m_loop);
+      if (m_why.isEmpty())
+        m_why = run(QStringLiteral("mount.exfat-fuse"), {QStringLiteral("-o"), QStringLiteral("umask=0"), m_loop, mountPoint});
+      break;
+    case Kind::Fat:
+      m_why = run(QStringLiteral("mkfs.vfat"), {source});
+      if (m_why.isEmpty())
+        m_why = run(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+,umask=0"), source, mountPoint});
+      break;
+    case Kind::Bindfs:
+      break;
+  }
+  m_mounted = m_why.isEmpty();
+}
+
+Fuse_Mount::~Fuse_Mount() {
+  if (m_mounted && !run(QStringLiteral("umount"), {m_mountPoint}).isEmpty())
+    run(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+  if (!m_loop.isEmpty()) run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop});
+}
+
+}  // namespace ostrevin::test

@@ -1,0 +1,44 @@
+#pragma once
+// A FUSE volume mounted for the length of a test, unmounted when it goes:
+// a view of a folder (bindfs: the same files on another road, where locks
+// taken through it are the view's alone), or a small image of a disk file
+// system as the volumes users plug in are mounted: NTFS through ntfs-3g
+// with uid=, gid= and windows_names, as the desktop's disk service mounts
+// it (every entry shows mode 0777, owned by the user), exFAT through
+// exfat-fuse on a loop device and FAT through fusefat, both with umask=0.
+// Where the machine cannot (no FUSE, no loop device, the tool missing) the
+// test is skipped with the reason.
+
+#include <QString>
+#include <sys/types.h>
+
+namespace ostrevin::test {
+
+class Fuse_Mount {
+ public:
+  enum class Kind { Bindfs, Ntfs, Exfat, Fat };
+  // Bindfs: source is the folder viewed. Otherwise source is the image file,
+  // made here (16 MiB); owner is the uid (and gid) the volume's entries show
+  // where the file system takes one (NTFS), the test's own by default.
+  Fuse_Mount(Kind kind, const QString& source, const QString& mountPoint, uid_t owner = static_cast<uid_t>(-1));
+  ~Fuse_Mount();
+  Fuse_Mount(const Fuse_Mount&) = delete;
+  Fuse_Mount& operator=(const Fuse_Mount&) = delete;
+
+  // "" once mounted, else why not.
+  const QString& why() const { return m_why; }
+  // How the kind is named in test names and messages.
+  static const char* nameOf(Kind kind);
+
+ private:
+  // Runs the program (found on PATH or in the system folders) with the
+  // arguments; "" when it ended well, else what it said.
+  static QString run(const QString& program, const QStringList& arguments, QString* out = nullptr);
+
+  QString m_mountPoint;
+  QString m_loop;  // the loop device the image is attached to, if any
+  QString m_why;
+  bool m_mounted = false;
+};
+
+}  // namespace ostrevin::test
