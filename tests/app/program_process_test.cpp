@@ -252,6 +252,20 @@ void stop(QProcess& process) {
   process.waitForFinished(30000);
 }
 
+// A second copy started beside a running one (inChild: as in startRunning)
+// ends at once by itself, without a window or a box.
+void expectASecondCopyEndsSilently(const ProgramFolder& folder, const std::function<void()>& inChild = {}) {
+  QProcess second;
+  folder.startRunning(second, false, QStringLiteral("idle"), inChild);
+  QByteArray secondErr;
+  EXPECT_TRUE(endsByItself(second, secondErr)) << secondErr.toStdString();
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_FALSE(secondErr.contains(kShownLine)) << secondErr.toStdString();
+  EXPECT_FALSE(secondErr.contains("box: ")) << secondErr.toStdString();
+  stop(second);
+}
+
 TEST(ProgramProcess, ASecondCopyEndsAtOnceAndTouchesNothing) {
   ProgramFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -328,15 +342,7 @@ TEST_P(WhatStandsUnderTheLockName, TheProgramStartsAndLeavesItAsItIs) {
   if (entry.isFile()) {
     EXPECT_FALSE(err.contains("box: ")) << err.toStdString();
     // The lock is held: a second copy ends at once, silently.
-    QProcess second;
-    folder.startRunning(second, false, QStringLiteral("idle"));
-    QByteArray secondErr;
-    EXPECT_TRUE(endsByItself(second, secondErr)) << secondErr.toStdString();
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_FALSE(secondErr.contains(kShownLine)) << secondErr.toStdString();
-    EXPECT_FALSE(secondErr.contains("box: ")) << secondErr.toStdString();
-    stop(second);
+    expectASecondCopyEndsSilently(folder);
   } else {
     EXPECT_TRUE(err.contains(box)) << err.toStdString();
     EXPECT_EQ(err.count("box: "), 1) << err.toStdString();
@@ -381,16 +387,8 @@ TEST(ProgramProcess, BesideARunningCopyASecondEndsAlsoWhenTheLockFileIsRootsAndR
   QByteArray firstErr;
   ASSERT_TRUE(waitUntilShown(first, firstErr)) << firstErr.toStdString();
 
-  QProcess second;
-  folder.startRunning(second, false, QStringLiteral("idle"), asUser);
-  QByteArray secondErr;
-  EXPECT_TRUE(endsByItself(second, secondErr)) << secondErr.toStdString();
-  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_FALSE(secondErr.contains(kShownLine)) << secondErr.toStdString();
-  EXPECT_FALSE(secondErr.contains("box: ")) << secondErr.toStdString();
+  expectASecondCopyEndsSilently(folder, asUser);
   EXPECT_EQ(first.state(), QProcess::Running) << "the first copy runs on";
-  stop(second);
 
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &info), 0);

@@ -23,20 +23,6 @@ using namespace ostrevin::test;
 
 namespace {
 
-// Runs a trash-cli program in folder with the input; its output in out.
-bool trashCli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, {});
-  if (!process.waitForStarted(30000)) return false;
-  process.write(input);
-  process.closeWriteChannel();
-  const bool ended = process.waitForFinished(60000);
-  out = process.readAll();
-  return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 std::string kindName(const ::testing::TestParamInfo<Fuse_Mount::Kind>& p) { return Fuse_Mount::nameOf(p.param); }
 
 // Delete Processed File with the videos on an NTFS disk as the desktop
@@ -82,7 +68,7 @@ TEST_P(PluggedVideos, EachSourceGoesToTheVolumesTrashAndComesBackWhole) {
   EXPECT_EQ(trashed(), QStringList());  // the home trash lies on another volume
 
   QByteArray listed;
-  ASSERT_TRUE(trashCli(trashList, root, {}, listed)) << listed.toStdString();
+  ASSERT_TRUE(Trash_Cli(trashList, root, {}, listed)) << listed.toStdString();
   std::cout << "trash-list (" << Fuse_Mount::nameOf(kind) << "):\n" << listed.toStdString();
   for (const QString& name : names)
     EXPECT_TRUE(QString::fromUtf8(listed).contains(
@@ -92,7 +78,7 @@ TEST_P(PluggedVideos, EachSourceGoesToTheVolumesTrashAndComesBackWhole) {
   // trash-restore offers what was trashed from the folder it runs in: the first, twice.
   for (int i = 0; i < names.size(); ++i) {
     QByteArray restored;
-    ASSERT_TRUE(trashCli(QStandardPaths::findExecutable(S("trash-restore")), videos, "0\n", restored))
+    ASSERT_TRUE(Trash_Cli(QStandardPaths::findExecutable(S("trash-restore")), videos, "0\n", restored))
         << restored.toStdString();
   }
   for (const QString& name : names) EXPECT_EQ(checksumOf(videos + name), sums[name]) << name.toStdString();

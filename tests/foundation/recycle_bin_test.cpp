@@ -1142,22 +1142,7 @@ TEST_F(Trash, PatternDeleteNeedsAFolderAndAPrefix) {
 // it back byte for byte. On NTFS a .Trash-$uid that is a link, or a volume
 // whose entries are another user's, is still passed over with the reason,
 // and the item stays.
-class PluggedVolume : public Trash, public ::testing::WithParamInterface<Fuse_Mount::Kind> {
- protected:
-  // Runs a trash-cli program (in folder, with input), its output in out; false when it did not end well.
-  static bool trashCli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {});
-    if (!process.waitForStarted(30000)) return false;
-    process.write(input);
-    process.closeWriteChannel();
-    const bool ended = process.waitForFinished(60000);
-    out = process.readAll();
-    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  }
-};
+class PluggedVolume : public Trash, public ::testing::WithParamInterface<Fuse_Mount::Kind> {};
 
 TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
   const Fuse_Mount::Kind kind = GetParam();
@@ -1180,7 +1165,7 @@ TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
   EXPECT_FALSE(QFileInfo::exists(data + U("/Trash"))) << "the home trash was made";
 
   QByteArray listed;
-  ASSERT_TRUE(trashCli(U("trash-list"), cwd, {}, listed)) << listed.toStdString();
+  ASSERT_TRUE(Trash_Cli(U("trash-list"), cwd, {}, listed)) << listed.toStdString();
   std::cout << "trash-list (" << Fuse_Mount::nameOf(kind) << "):\n" << listed.toStdString();
   for (const QString& name : names)
     EXPECT_TRUE(QString::fromUtf8(listed).contains(QRegularExpression(
@@ -1190,7 +1175,7 @@ TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
   // trash-restore offers what was trashed from the folder it runs in; the first each time.
   for (int i = 0; i < names.size(); ++i) {
     QByteArray restored;
-    ASSERT_TRUE(trashCli(U("trash-restore"), plugged + U("/Films"), "0\n", restored)) << restored.toStdString();
+    ASSERT_TRUE(Trash_Cli(U("trash-restore"), plugged + U("/Films"), "0\n", restored)) << restored.toStdString();
   }
   for (const QString& name : names) EXPECT_EQ(read(plugged + U("/Films/") + name), "the bytes of " + name.toUtf8());
   EXPECT_EQ(QDir(dashTrash + U("/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());

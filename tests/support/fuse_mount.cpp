@@ -9,6 +9,19 @@
 
 namespace ostrevin::test {
 
+bool Trash_Cli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, {});
+  if (!process.waitForStarted(30000)) return false;
+  process.write(input);
+  process.closeWriteChannel();
+  const bool ended = process.waitForFinished(60000);
+  out = process.readAll();
+  return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 const char* Fuse_Mount::nameOf(Kind kind) {
   switch (kind) {
     case Kind::Bindfs: return "bindfs";

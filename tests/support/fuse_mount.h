@@ -9,10 +9,16 @@
 // Where the machine cannot (no FUSE, no loop device, the tool missing) the
 // test is skipped with the reason.
 
+#include <QByteArray>
 #include <QString>
 #include <sys/types.h>
 
 namespace ostrevin::test {
+
+// Runs a trash-cli program (trash-list, trash-restore) in folder, with the
+// input on its standard input; what it said in out. False when it did not
+// start or did not end well.
+bool Trash_Cli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out);
 
 class Fuse_Mount {
  public:
