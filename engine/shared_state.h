@@ -126,6 +126,11 @@ struct EngineState {
   // none. Empty: none. Tests set it, as the system refuses a rename at will
   // only in a few set-ups (an immutable file, a sticky folder of others).
   std::function<int(const QString& finalName)> finalNameFault;
+  // Batch loops: what the short-lived thread that looks in the target folder
+  // for what stands under a run's final names (Present_Outputs) runs just
+  // before the look; empty: nothing. Tests hold the look here until the
+  // event loop has run; it touches no Qt object and no program variable.
+  std::function<void()> beforeTargetLook;
 
   MainWindowHooks hooks;
 };
