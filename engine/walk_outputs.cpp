@@ -84,9 +84,12 @@ namespace {
 // them it asks for the part names one by one instead.
 constexpr int kListedAtMost = 1000;
 // Asked one by one, part numbers are tried from 1 on until this many in a
-// row are missing: every three-digit number, whatever the gaps, and past 999
-// on while parts follow closely.
-constexpr qint64 kMissingInARow = 999;
+// row are missing: an earlier set of fewer than 100 parts (over 16 hours of
+// video at the shortest split) is found whatever its gaps, a larger one as
+// long as no gap in it is as long. Each name asked for costs a system call,
+// and a look at a large target must cost about what one at an empty one
+// costs.
+constexpr qint64 kMissingInARow = 99;
 
 // The part numbers a name may carry, added to numbers: a "-" and digits as
 // mkvmerge writes a part's number (three at least, "001", "1000"; not "01",

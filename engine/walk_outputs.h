@@ -51,7 +51,7 @@ QString Part_Number_Text(qint64 number);
 // earlier batch that someone took away): in a folder of up to a thousand
 // entries every number its names carry is asked for; a larger folder is not
 // read through (its size would make the look as long), and the part names
-// are asked for from 1 on until 999 numbers in a row are missing. A look
+// are asked for from 1 on until 99 numbers in a row are missing. A look
 // makes system calls only: it may be made off the window's thread.
 QStringList Present_Outputs(const QString& output, bool split);
 

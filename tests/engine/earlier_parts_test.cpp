@@ -45,18 +45,17 @@ class EarlierParts : public BatchFixture {
 };
 
 // Long.mp4 (two parts of ten minutes) is split into a target that holds an
-// earlier batch's parts with gaps in their numbering, a part of four digits
-// and files whose names look like parts but are none mkvmerge gives this
-// output: in other letter cases (on a volume that heeds them), with a
+// earlier batch's parts with gaps in their numbering and files whose names
+// look like parts but are none mkvmerge gives this output: in other letter cases (on a volume that heeds them), with a
 // number written otherwise, another extension or more after the number.
 // The run's two parts take their names; each earlier part above them is
 // named as left as it was; every other file stays byte for byte and is named
 // nowhere.
 TEST_F(EarlierParts, EarlierPartsAreFoundWhateverTheGapsAndLookalikesAreLeftAlone) {
   if (!lettersHeeded()) GTEST_SKIP() << "the test's folder ignores letter case";
-  const QStringList earlierParts = {S("Long-001.mkv"), S("Long-004.mkv"), S("Long-005.mkv"), S("Long-150.mkv"),
-                                    S("Long-1000.mkv")};
-  const QStringList leftParts = {S("Long-004.mkv"), S("Long-005.mkv"), S("Long-150.mkv"), S("Long-1000.mkv")};
+  const QStringList earlierParts = {S("Long-001.mkv"), S("Long-004.mkv"), S("Long-005.mkv"), S("Long-090.mkv"),
+                                    S("Long-150.mkv")};
+  const QStringList leftParts = {S("Long-004.mkv"), S("Long-005.mkv"), S("Long-090.mkv"), S("Long-150.mkv")};
   const QStringList lookalikes = {S("LONG-006.MKV"),   S("long-007.mkv"),   S("Long-0008.mkv"),
                                   S("Long-000.mkv"),   S("Long-09.mkv"),    S("Long-010.mkv.part"),
                                   S("Long-011x.mkv"),  S("Long 012.mkv"),   S("Longer-013.mkv"),
@@ -104,9 +103,9 @@ TEST_F(EarlierParts, ALinkUnderAPartNameStopsTheRunAndOneUnderALookalikeDoesNot)
     const char* link;
     bool skipped;
   } cases[] = {
-      {"Clip-001.mkv", true},   {"Clip-150.mkv", true},   {"Clip-998.mkv", true},
-      {"Clip-0150.mkv", false}, {"clip-150.mkv", false},  {"Clip-000.mkv", false},
-      {"Clip-150.mkv.x", false},
+      {"Clip-001.mkv", true},   {"Clip-050.mkv", true},   {"Clip-099.mkv", true},
+      {"Clip-0099.mkv", false}, {"clip-099.mkv", false},  {"Clip-000.mkv", false},
+      {"Clip-099.mkv.x", false},
   };
   for (const int others : {0, kManyOthers}) {
     for (const auto& c : cases) {
@@ -139,17 +138,18 @@ TEST_F(EarlierParts, ALinkUnderAPartNameStopsTheRunAndOneUnderALookalikeDoesNot)
 }
 
 // The look reads a folder of few entries through and takes every part its
-// names carry; a folder of many is not read through: its part names are
-// asked for from 1 on until 999 numbers in a row are missing. The parts
-// come in the order of their numbers.
-TEST(PresentOutputs, AFolderOfManyEntriesIsAskedForItsPartNamesUpTo999MissingInARow) {
+// names carry (four digits from part 1000 on); a folder of many is not read
+// through: its part names are asked for from 1 on until 99 numbers in a row
+// are missing. The parts come in the order of their numbers.
+TEST(PresentOutputs, AFolderOfManyEntriesIsAskedForItsPartNamesUpTo99MissingInARow) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString folder = dir.path() + S("/");
-  for (const char* name : {"Show-002.mkv", "Show-1001.mkv", "Show-2001.mkv", "Show-0003.mkv"})
+  for (const char* name : {"Show-002.mkv", "Show-101.mkv", "Show-201.mkv", "Show-1000.mkv", "Show-0003.mkv"})
     ASSERT_TRUE(writeBytes(folder + S(name), "x"));
-  const QStringList near = {folder + S("Show-002.mkv"), folder + S("Show-1001.mkv")};
-  EXPECT_EQ(Present_Outputs(folder + S("Show.mkv"), true), near + QStringList{folder + S("Show-2001.mkv")});
+  const QStringList near = {folder + S("Show-002.mkv"), folder + S("Show-101.mkv")};
+  const QStringList far = {folder + S("Show-201.mkv"), folder + S("Show-1000.mkv")};
+  EXPECT_EQ(Present_Outputs(folder + S("Show.mkv"), true), near + far);
   for (int i = 0; i < kManyOthers; ++i) ASSERT_TRUE(writeBytes(folder + S("Other %1.txt").arg(i), QByteArray()));
   EXPECT_EQ(Present_Outputs(folder + S("Show.mkv"), true), near);
 }
