@@ -264,30 +264,43 @@ class Child_Timeline {
   void start(qint64 pid, const QElapsedTimer* clock) {
     m_thread = std::thread([this, pid, clock] {
       const QString list = S("/proc/%1/task/%1/children").arg(pid);
-      QHash<QByteArray, bool> before;  // pid -> a mkvmerge run
+      // pid -> whether it is a mkvmerge run, and the index of its start event.
+      // A child is first seen before it has become its tool (between the
+      // fork and the exec its command line is the program's), so one not yet
+      // known as a mkvmerge run is looked at again while it lives.
+      struct Child {
+        bool mergeRun = false;
+        qsizetype startEvent = -1;
+      };
+      QHash<QByteArray, Child> before;
+      const auto isMergeRun = [](const QByteArray& id) {
+        QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(id)));
+        const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
+        return args.contains("mkvmerge") && args.contains(QByteArray("\0@", 2));
+      };
       while (!m_stop) {
-        QHash<QByteArray, bool> now;
+        QHash<QByteArray, Child> now;
         QFile file(list);
         if (file.open(QIODevice::ReadOnly))
           for (const QByteArray& child : file.readAll().split(' '))
-            if (const QByteArray id = child.trimmed(); !id.isEmpty()) now.insert(id, before.value(id, false));
+            if (const QByteArray id = child.trimmed(); !id.isEmpty()) now.insert(id, before.value(id));
         const double at = static_cast<double>(clock->nsecsElapsed()) / 1e6;
+        QMutexLocker lock(&m_mutex);
         // Those that ended first: a child that ended and one that started
         // between two looks are told in that order.
-        QVector<Event> events;
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-          if (!now.contains(it.key())) events << Event{at, false, it.value()};
+          if (!now.contains(it.key())) m_events << Event{at, false, it.value().mergeRun};
         for (auto it = now.begin(); it != now.end(); ++it) {
-          if (before.contains(it.key())) continue;
-          QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(it.key())));
-          const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
-          it.value() = args.contains("mkvmerge") && args.contains(QByteArray("\0@", 2));
-          events << Event{at, true, it.value()};
+          if (!before.contains(it.key())) {
+            it.value().mergeRun = isMergeRun(it.key());
+            it.value().startEvent = m_events.size();
+            m_events << Event{at, true, it.value().mergeRun};
+          } else if (!it.value().mergeRun && isMergeRun(it.key())) {
+            it.value().mergeRun = true;
+            m_events[it.value().startEvent].mergeRun = true;
+          }
         }
-        if (!events.isEmpty()) {
-          QMutexLocker lock(&m_mutex);
-          m_events << events;
-        }
+        lock.unlock();
         before = now;
         QThread::usleep(200);
       }
@@ -351,12 +364,15 @@ QStringList childrenOf(const QDBusConnection& bus, const QString& app, const QSt
   return out;
 }
 
-// The accessible path of the control of that name, or "".
-QString findNamed(const QDBusConnection& bus, const QString& app, const QString& name) {
+// The accessible path of the control of that name (and of that role, an
+// AtspiRole, when one is given), or "".
+QString findNamed(const QDBusConnection& bus, const QString& app, const QString& name, uint role = 0) {
   QStringList stack{S("/org/a11y/atspi/accessible/root")};
   while (!stack.isEmpty()) {
     const QString path = stack.takeLast();
-    if (nameOf(bus, app, path) == name) return path;
+    if (nameOf(bus, app, path) == name &&
+        (role == 0 || call(bus, app, path, kAccessible, S("GetRole")).arguments().value(0).toUInt() == role))
+      return path;
     stack << childrenOf(bus, app, path);
   }
   return {};
@@ -514,7 +530,7 @@ int outsideChild(const QStringList& args) {
   const QStringList click{S("mousemove"), QString::number(x + w / 2), QString::number(y + h / 2), S("click"), S("1")};
   if (splitMode) {
     // "Split multiple video files (minutes)" ticked as a user ticks it.
-    const QString box = findNamed(a11y, app, S("Split multiple video files (minutes)"));
+    const QString box = findNamed(a11y, app, S("Split multiple video files (minutes)"), 7);  // ATSPI_ROLE_CHECK_BOX
     if (box.isEmpty()) qFatal("the split check box is not on the accessibility bus");
     const QDBusArgument where = call(a11y, app, box, S("org.a11y.atspi.Component"), S("GetExtents"),
                                      {QVariant::fromValue(uint(0))})
@@ -525,7 +541,7 @@ int outsideChild(const QStringList& args) {
     where.beginStructure();
     where >> bx >> by >> bw >> bh;
     where.endStructure();
-    QProcess::execute(S("xdotool"), {S("mousemove"), QString::number(bx + bh / 2), QString::number(by + bh / 2),
+    QProcess::execute(S("xdotool"), {S("mousemove"), QString::number(bx + bw / 2), QString::number(by + bh / 2),
                                      S("click"), S("1")});
     const auto checked = [&] {
       const QDBusMessage state = call(a11y, app, box, kAccessible, S("GetState"));
@@ -534,7 +550,11 @@ int outsideChild(const QStringList& args) {
     };
     limit = QDeadlineTimer(10000);
     while (!checked() && !limit.hasExpired()) QThread::msleep(20);
-    if (!checked()) qFatal("the split check box did not take the click");
+    if (!checked()) {
+      const auto words = qdbus_cast<QList<uint>>(call(a11y, app, box, kAccessible, S("GetState")).arguments().value(0));
+      qFatal("the split check box at %d,%d %dx%d did not take the click (state %x)", bx, by, bw, bh,
+             words.isEmpty() ? 0u : words[0]);
+    }
   }
 
   QElapsedTimer clock;
