@@ -55,7 +55,7 @@
 //                       the slowest look in a full target against the median
 //                       in an empty one, full_max_minus_empty_median_ms); and
 //                       the window's answers from the click to the batch's
-//                       end (hold_*_max_ms, over_30ms_full)
+//                       end (hold_*_max_ms, hold_*_p99_ms, over_30ms_*)
 //   BM_OutsideStoppedRuns batches of 2 videos into a target folder of 20,000
 //                       other entries (OSTREVIN_BENCH_OTHER_FILES) where,
 //                       every other round, 200 stopped runs
@@ -567,7 +567,7 @@ int outsideChild(const QStringList& args) {
   Child_Timeline timeline;
   if (targetMode || stoppedMode) timeline.start(pid, &clock);
   QThread::msleep(1000);
-  QVector<double> lookEmpty, lookFull, holdMaxEmpty, holdMaxFull, holdsFull;
+  QVector<double> lookEmpty, lookFull, holdMaxEmpty, holdMaxFull, holdsFull, holdsEmpty;
   QVector<double> videoEndEmpty, videoEndFull, walkStartWith, walkStartWithout, haltAfterCheckWith,
       haltAfterCheckWithout;
   QStringList fillers;
@@ -684,7 +684,7 @@ int outsideChild(const QStringList& args) {
         QVector<double> holds;
         holdsBetween(clicked, ended, 1e300, &holds);
         (fullRound ? holdMaxFull : holdMaxEmpty) << bench::Percentile(holds, 100);
-        if (fullRound) holdsFull << holds;
+        (fullRound ? holdsFull : holdsEmpty) << holds;
       } else if (videoEndMode) {
         // Each mkvmerge run's exit to the next child's start.
         for (qsizetype i = 0; i < events.size(); ++i) {
@@ -762,6 +762,7 @@ int outsideChild(const QStringList& args) {
                                                     {S("hold_max_empty"), numbers(holdMaxEmpty)},
                                                     {S("hold_max_full"), numbers(holdMaxFull)},
                                                     {S("holds_full"), numbers(holdsFull)},
+                                                    {S("holds_empty"), numbers(holdsEmpty)},
                                                     {S("video_end_full"), numbers(videoEndFull)},
                                                     {S("walk_start_with"), numbers(walkStartWith)},
                                                     {S("walk_start_without"), numbers(walkStartWithout)},
@@ -976,16 +977,20 @@ void BM_OutsideSplitLook(benchmark::State& state) {
   state.counters["looks_empty"] = static_cast<double>(s[S("look_empty")].size());
   for (const char* kind : {"empty", "full"}) {
     const QVector<double>& looks = s[S("look_") + S(kind)];
+    const QVector<double>& holds = s[S("holds_") + S(kind)];
     state.counters[std::string("look_") + kind + "_median_ms"] = bench::Percentile(looks, 50);
+    state.counters[std::string("look_") + kind + "_p90_ms"] = bench::Percentile(looks, 90);
     state.counters[std::string("look_") + kind + "_max_ms"] = bench::Percentile(looks, 100);
     state.counters[std::string("hold_") + kind + "_max_ms"] = bench::Percentile(s[S("hold_max_") + S(kind)], 100);
+    state.counters[std::string("hold_") + kind + "_p99_ms"] = bench::Percentile(holds, 99);
+    state.counters[std::string("over_30ms_") + kind] =
+        static_cast<double>(std::count_if(holds.cbegin(), holds.cend(), [](double v) { return v > 30; }));
   }
   const double emptyMedian = bench::Percentile(s[S("look_empty")], 50);
   state.counters["full_minus_empty_ms"] = bench::Percentile(s[S("look_full")], 50) - emptyMedian;
+  state.counters["full_minus_empty_p90_ms"] =
+      bench::Percentile(s[S("look_full")], 90) - bench::Percentile(s[S("look_empty")], 90);
   state.counters["full_max_minus_empty_median_ms"] = bench::Percentile(s[S("look_full")], 100) - emptyMedian;
-  state.counters["hold_full_p99_ms"] = bench::Percentile(s[S("holds_full")], 99);
-  state.counters["over_30ms_full"] = static_cast<double>(
-      std::count_if(s[S("holds_full")].cbegin(), s[S("holds_full")].cend(), [](double v) { return v > 30; }));
   state.counters["idle_max_ms"] = bench::Percentile(s[S("idle")], 100);
   state.counters["program_cpu_s_median"] = bench::Percentile(s[S("program_cpu")], 50);
 }
