@@ -42,6 +42,20 @@
 //                       next video's ffprobe), as its children, looked at
 //                       every 200 us, show it (video_end_*_ms, and the
 //                       difference of the medians, full_minus_empty_ms)
+//   BM_OutsideSplitLook batches of 5 small videos with "Split multiple video
+//                       files (minutes)" ticked (clicked through the X
+//                       server), into a target folder that holds nothing else
+//                       and into one that holds 100,000 other entries
+//                       (OSTREVIN_BENCH_TARGET_ENTRIES), in alternating rounds:
+//                       each video's look at the target before its mkvmerge
+//                       run, from the exit of the child before that run (the
+//                       video's ffprobe) to the run's start, as its children,
+//                       looked at every 200 us, show it (look_*_ms, the
+//                       difference of the medians, full_minus_empty_ms, and
+//                       the slowest look in a full target against the median
+//                       in an empty one, full_max_minus_empty_median_ms); and
+//                       the window's answers from the click to the batch's
+//                       end (hold_*_max_ms, hold_*_p99_ms, over_30ms_*)
 //   BM_OutsideStoppedRuns batches of 2 videos into a target folder of 20,000
 //                       other entries (OSTREVIN_BENCH_OTHER_FILES) where,
 //                       every other round, 200 stopped runs
@@ -250,30 +264,43 @@ class Child_Timeline {
   void start(qint64 pid, const QElapsedTimer* clock) {
     m_thread = std::thread([this, pid, clock] {
       const QString list = S("/proc/%1/task/%1/children").arg(pid);
-      QHash<QByteArray, bool> before;  // pid -> a mkvmerge run
+      // pid -> whether it is a mkvmerge run, and the index of its start event.
+      // A child is first seen before it has become its tool (between the
+      // fork and the exec its command line is the program's), so one not yet
+      // known as a mkvmerge run is looked at again while it lives.
+      struct Child {
+        bool mergeRun = false;
+        qsizetype startEvent = -1;
+      };
+      QHash<QByteArray, Child> before;
+      const auto isMergeRun = [](const QByteArray& id) {
+        QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(id)));
+        const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
+        return args.contains("mkvmerge") && args.contains(QByteArray("\0@", 2));
+      };
       while (!m_stop) {
-        QHash<QByteArray, bool> now;
+        QHash<QByteArray, Child> now;
         QFile file(list);
         if (file.open(QIODevice::ReadOnly))
           for (const QByteArray& child : file.readAll().split(' '))
-            if (const QByteArray id = child.trimmed(); !id.isEmpty()) now.insert(id, before.value(id, false));
+            if (const QByteArray id = child.trimmed(); !id.isEmpty()) now.insert(id, before.value(id));
         const double at = static_cast<double>(clock->nsecsElapsed()) / 1e6;
+        QMutexLocker lock(&m_mutex);
         // Those that ended first: a child that ended and one that started
         // between two looks are told in that order.
-        QVector<Event> events;
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-          if (!now.contains(it.key())) events << Event{at, false, it.value()};
+          if (!now.contains(it.key())) m_events << Event{at, false, it.value().mergeRun};
         for (auto it = now.begin(); it != now.end(); ++it) {
-          if (before.contains(it.key())) continue;
-          QFile cmd(S("/proc/%1/cmdline").arg(QString::fromLatin1(it.key())));
-          const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
-          it.value() = args.contains("mkvmerge") && args.contains(QByteArray("\0@", 2));
-          events << Event{at, true, it.value()};
+          if (!before.contains(it.key())) {
+            it.value().mergeRun = isMergeRun(it.key());
+            it.value().startEvent = m_events.size();
+            m_events << Event{at, true, it.value().mergeRun};
+          } else if (!it.value().mergeRun && isMergeRun(it.key())) {
+            it.value().mergeRun = true;
+            m_events[it.value().startEvent].mergeRun = true;
+          }
         }
-        if (!events.isEmpty()) {
-          QMutexLocker lock(&m_mutex);
-          m_events << events;
-        }
+        lock.unlock();
         before = now;
         QThread::usleep(200);
       }
@@ -337,12 +364,15 @@ QStringList childrenOf(const QDBusConnection& bus, const QString& app, const QSt
   return out;
 }
 
-// The accessible path of the control of that name, or "".
-QString findNamed(const QDBusConnection& bus, const QString& app, const QString& name) {
+// The accessible path of the control of that name (and of that role, an
+// AtspiRole, when one is given), or "".
+QString findNamed(const QDBusConnection& bus, const QString& app, const QString& name, uint role = 0) {
   QStringList stack{S("/org/a11y/atspi/accessible/root")};
   while (!stack.isEmpty()) {
     const QString path = stack.takeLast();
-    if (nameOf(bus, app, path) == name) return path;
+    if (nameOf(bus, app, path) == name &&
+        (role == 0 || call(bus, app, path, kAccessible, S("GetRole")).arguments().value(0).toUInt() == role))
+      return path;
     stack << childrenOf(bus, app, path);
   }
   return {};
@@ -417,8 +447,9 @@ bool hasChildWith(qint64 pid, const QByteArray& text) {
 
 QJsonArray numbers(const QVector<double>& v) { return bench::Json_Numbers(v); }
 
-// args: program, videos folder, mode (click|batch|videoend|stopped), rounds,
-// loop script or "-"; for videoend the target folder's other entries, for
+// args: program, videos folder, mode (click|batch|videoend|split|stopped),
+// rounds, loop script or "-"; for videoend and split the target folder's
+// other entries, for
 // stopped the stopped runs of every other round
 int outsideChild(const QStringList& args) {
   if (args.size() != 5 && args.size() != 6) return 2;
@@ -426,11 +457,13 @@ int outsideChild(const QStringList& args) {
   const QByteArray videos = args[1].toUtf8();
   const bool batchMode = args[2] == S("batch");
   const bool videoEndMode = args[2] == S("videoend");
+  const bool splitMode = args[2] == S("split");
+  const bool targetMode = videoEndMode || splitMode;  // rounds into an empty and a full target
   const bool stoppedMode = args[2] == S("stopped");
   const int extra = args.size() == 6 ? args[5].toInt() : 0;
   // The target folder stands beside the video folder (measure()).
   const QString targetFolder = QDir::cleanPath(args[1] + S("/../target")) + QLatin1Char('/');
-  if ((videoEndMode || stoppedMode) && !QFileInfo(targetFolder).isDir()) qFatal("no target folder %s", qPrintable(targetFolder));
+  if ((targetMode || stoppedMode) && !QFileInfo(targetFolder).isDir()) qFatal("no target folder %s", qPrintable(targetFolder));
   const int rounds = args[3].toInt();
   const QString loop = args[4];
 
@@ -495,6 +528,34 @@ int outsideChild(const QStringList& args) {
     arg.endStructure();
   }
   const QStringList click{S("mousemove"), QString::number(x + w / 2), QString::number(y + h / 2), S("click"), S("1")};
+  if (splitMode) {
+    // "Split multiple video files (minutes)" ticked as a user ticks it.
+    const QString box = findNamed(a11y, app, S("Split multiple video files (minutes)"), 7);  // ATSPI_ROLE_CHECK_BOX
+    if (box.isEmpty()) qFatal("the split check box is not on the accessibility bus");
+    const QDBusArgument where = call(a11y, app, box, S("org.a11y.atspi.Component"), S("GetExtents"),
+                                     {QVariant::fromValue(uint(0))})
+                                    .arguments()
+                                    .value(0)
+                                    .value<QDBusArgument>();
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    where.beginStructure();
+    where >> bx >> by >> bw >> bh;
+    where.endStructure();
+    QProcess::execute(S("xdotool"), {S("mousemove"), QString::number(bx + bw / 2), QString::number(by + bh / 2),
+                                     S("click"), S("1")});
+    const auto checked = [&] {
+      const QDBusMessage state = call(a11y, app, box, kAccessible, S("GetState"));
+      const auto words = qdbus_cast<QList<uint>>(state.arguments().value(0));
+      return !words.isEmpty() && (words[0] & (1u << 4)) != 0;  // ATSPI_STATE_CHECKED
+    };
+    limit = QDeadlineTimer(10000);
+    while (!checked() && !limit.hasExpired()) QThread::msleep(20);
+    if (!checked()) {
+      const auto words = qdbus_cast<QList<uint>>(call(a11y, app, box, kAccessible, S("GetState")).arguments().value(0));
+      qFatal("the split check box at %d,%d %dx%d did not take the click (state %x)", bx, by, bw, bh,
+             words.isEmpty() ? 0u : words[0]);
+    }
+  }
 
   QElapsedTimer clock;
   clock.start();
@@ -504,12 +565,13 @@ int outsideChild(const QStringList& args) {
   Tool_Watcher tools;
   tools.start(pid, &clock);
   Child_Timeline timeline;
-  if (videoEndMode || stoppedMode) timeline.start(pid, &clock);
+  if (targetMode || stoppedMode) timeline.start(pid, &clock);
   QThread::msleep(1000);
+  QVector<double> lookEmpty, lookFull, holdMaxEmpty, holdMaxFull, holdsFull, holdsEmpty;
   QVector<double> videoEndEmpty, videoEndFull, walkStartWith, walkStartWithout, haltAfterCheckWith,
       haltAfterCheckWithout;
   QStringList fillers;
-  if (videoEndMode)
+  if (targetMode)
     for (int i = 0; i < extra; ++i) fillers << S("Other %1.txt").arg(i, 6, 10, QLatin1Char('0'));
 
   QVector<double> nearToolHolds, awayHolds;
@@ -583,7 +645,7 @@ int outsideChild(const QStringList& args) {
     }
     // The target folder of this round: empty or full (videoend); with or without stopped runs (stopped).
     const bool fullRound = round % 2 == 0;
-    if (videoEndMode) {
+    if (targetMode) {
       for (const QString& name : QDir(targetFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
         QFile::remove(targetFolder + name);
       if (fullRound) bench::Make_Empty_Files(targetFolder, fillers);
@@ -607,9 +669,23 @@ int outsideChild(const QStringList& args) {
       QThread::usleep(firstVideo < 0 ? 1000 : 10000);
     }
     if (ended < 0 || firstVideo < 0) qFatal("the batch did not end, or its walk started no ffprobe of a video");
-    if (videoEndMode || stoppedMode) {
+    if (targetMode || stoppedMode) {
       const QVector<Child_Timeline::Event> events = timeline.events().mid(eventsBefore);
-      if (videoEndMode) {
+      if (splitMode) {
+        // Each mkvmerge run's start after the exit of the child before it.
+        for (qsizetype i = 0; i < events.size(); ++i) {
+          if (!events[i].started || !events[i].mergeRun) continue;
+          for (qsizetype j = i - 1; j >= 0; --j)
+            if (!events[j].started) {
+              (fullRound ? lookFull : lookEmpty) << events[i].at - events[j].at;
+              break;
+            }
+        }
+        QVector<double> holds;
+        holdsBetween(clicked, ended, 1e300, &holds);
+        (fullRound ? holdMaxFull : holdMaxEmpty) << bench::Percentile(holds, 100);
+        (fullRound ? holdsFull : holdsEmpty) << holds;
+      } else if (videoEndMode) {
         // Each mkvmerge run's exit to the next child's start.
         for (qsizetype i = 0; i < events.size(); ++i) {
           if (events[i].started || !events[i].mergeRun) continue;
@@ -681,6 +757,12 @@ int outsideChild(const QStringList& args) {
                                                     {S("loop_bus_cpu"), numbers(loopBusCpu)},
                                                     {S("loop_x_cpu"), numbers(loopXCpu)},
                                                     {S("video_end_empty"), numbers(videoEndEmpty)},
+                                                    {S("look_empty"), numbers(lookEmpty)},
+                                                    {S("look_full"), numbers(lookFull)},
+                                                    {S("hold_max_empty"), numbers(holdMaxEmpty)},
+                                                    {S("hold_max_full"), numbers(holdMaxFull)},
+                                                    {S("holds_full"), numbers(holdsFull)},
+                                                    {S("holds_empty"), numbers(holdsEmpty)},
                                                     {S("video_end_full"), numbers(videoEndFull)},
                                                     {S("walk_start_with"), numbers(walkStartWith)},
                                                     {S("walk_start_without"), numbers(walkStartWithout)},
@@ -712,10 +794,10 @@ struct Outcome {
   double loadEnd = 0;
 };
 
-enum class Mode { Click, Batch, VideoEnd, Stopped };
+enum class Mode { Click, Batch, VideoEnd, Split, Stopped };
 
 // others: the video folder's other files (Click), the target folder's other
-// entries (VideoEnd, Stopped); extra: the stopped runs (Stopped).
+// entries (VideoEnd, Split, Stopped); extra: the stopped runs (Stopped).
 Outcome measure(int videos, int others, Mode mode, int rounds, int extra = 0) {
   const bool batchMode = mode == Mode::Batch;
   QTemporaryDir dir;
@@ -753,12 +835,13 @@ Outcome measure(int videos, int others, Mode mode, int rounds, int extra = 0) {
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   const QString modeName = mode == Mode::Batch      ? S("batch")
                            : mode == Mode::VideoEnd ? S("videoend")
+                           : mode == Mode::Split    ? S("split")
                            : mode == Mode::Stopped  ? S("stopped")
                                                     : S("click");
   QStringList childArgs{S("--"), bench::Xvfb_Run(), S("-a"), S("-s"), S("-screen 0 1920x1080x24"),
                         QCoreApplication::applicationFilePath(), S("--child"), copy, videoFolder, modeName,
                         QString::number(rounds), loop};
-  if (mode == Mode::VideoEnd) childArgs << QString::number(others);
+  if (mode == Mode::VideoEnd || mode == Mode::Split) childArgs << QString::number(others);
   if (mode == Mode::Stopped) childArgs << QString::number(extra);
   child.start(S("dbus-run-session"), childArgs);
   if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
@@ -882,6 +965,36 @@ void BM_OutsideVideoEnd(benchmark::State& state) {
       bench::Percentile(s[S("video_end_full")], 50) - bench::Percentile(s[S("video_end_empty")], 50);
 }
 
+void BM_OutsideSplitLook(benchmark::State& state) {
+  const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
+  const int entries = bench::Count_From_Env("OSTREVIN_BENCH_TARGET_ENTRIES", 100000);
+  Outcome o;
+  for (auto _ : state) o = measure(5, entries, Mode::Split, rounds);
+  reportLoad(state, o);
+  const auto& s = o.series;
+  state.counters["target_entries"] = entries;
+  state.counters["looks_full"] = static_cast<double>(s[S("look_full")].size());
+  state.counters["looks_empty"] = static_cast<double>(s[S("look_empty")].size());
+  for (const char* kind : {"empty", "full"}) {
+    const QVector<double>& looks = s[S("look_") + S(kind)];
+    const QVector<double>& holds = s[S("holds_") + S(kind)];
+    state.counters[std::string("look_") + kind + "_median_ms"] = bench::Percentile(looks, 50);
+    state.counters[std::string("look_") + kind + "_p90_ms"] = bench::Percentile(looks, 90);
+    state.counters[std::string("look_") + kind + "_max_ms"] = bench::Percentile(looks, 100);
+    state.counters[std::string("hold_") + kind + "_max_ms"] = bench::Percentile(s[S("hold_max_") + S(kind)], 100);
+    state.counters[std::string("hold_") + kind + "_p99_ms"] = bench::Percentile(holds, 99);
+    state.counters[std::string("over_30ms_") + kind] =
+        static_cast<double>(std::count_if(holds.cbegin(), holds.cend(), [](double v) { return v > 30; }));
+  }
+  const double emptyMedian = bench::Percentile(s[S("look_empty")], 50);
+  state.counters["full_minus_empty_ms"] = bench::Percentile(s[S("look_full")], 50) - emptyMedian;
+  state.counters["full_minus_empty_p90_ms"] =
+      bench::Percentile(s[S("look_full")], 90) - bench::Percentile(s[S("look_empty")], 90);
+  state.counters["full_max_minus_empty_median_ms"] = bench::Percentile(s[S("look_full")], 100) - emptyMedian;
+  state.counters["idle_max_ms"] = bench::Percentile(s[S("idle")], 100);
+  state.counters["program_cpu_s_median"] = bench::Percentile(s[S("program_cpu")], 50);
+}
+
 void BM_OutsideStoppedRuns(benchmark::State& state) {
   const int rounds = bench::Count_From_Env("OSTREVIN_BENCH_ROUNDS", 10);
   const int others = bench::Count_From_Env("OSTREVIN_BENCH_OTHER_FILES", 20000);
@@ -909,7 +1022,7 @@ const bool kRegistered = [] {
   const std::pair<const char*, Fn> all[] = {
       {"BM_OutsideClick", BM_OutsideClick},       {"BM_OutsideWalkStart", BM_OutsideWalkStart},
       {"BM_OutsideBatch", BM_OutsideBatch},       {"BM_OutsideVideoEnd", BM_OutsideVideoEnd},
-      {"BM_OutsideStoppedRuns", BM_OutsideStoppedRuns}};
+      {"BM_OutsideSplitLook", BM_OutsideSplitLook}, {"BM_OutsideStoppedRuns", BM_OutsideStoppedRuns}};
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kSecond);
   return true;
 }();

@@ -797,7 +797,17 @@ Guarded_Run runGuarded(const QString& videoFile, const QString& output, bool spl
   const EngineState& e = engine();
   if (!takeAllSources(sources)) return Guarded_Run::Halted;
   sources.addInputsOf(e.g_MkvmergeArgs);
-  const QStringList earlier = Present_Outputs(output, split);
+  // What stands under the run's final names is looked for off the window's
+  // thread (a split's parts are asked for one by one in a target of many
+  // entries, and the volume may be busy or distant), from copies of what the
+  // look needs.
+  QStringList earlier;
+  platform::Wait_With_Events([&earlier, finalOutput = QString(output), split, before = e.beforeTargetLook] {
+    if (before) before();
+    earlier = Present_Outputs(finalOutput, split);
+    return 0;
+  });
+  if (f.g_Halt) return Guarded_Run::Halted;
   for (const QString& present : earlier) {
     const QString refusal = Output_Refusal(present, videoFile, sources, written);
     if (!refusal.isEmpty()) {

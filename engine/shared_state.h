@@ -131,6 +131,11 @@ struct EngineState {
   // lock service refuses), or 0 for none. Empty: none. Asked on the
   // short-lived thread that makes the record.
   std::function<int(const QString& record)> recordLockFault;
+  // Batch loops: what the short-lived thread that looks in the target folder
+  // for what stands under a run's final names (Present_Outputs) runs just
+  // before the look; empty: nothing. Tests hold the look here until the
+  // event loop has run; it touches no Qt object and no program variable.
+  std::function<void()> beforeTargetLook;
 
   MainWindowHooks hooks;
 };

@@ -1,6 +1,5 @@
 #include "engine/walk_outputs.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,8 +10,12 @@
 #include <utility>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <set>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,11 +59,6 @@ qint64 partNumber(const QString& name, const QString& prefix, const QString& suf
   return ok ? number : -1;
 }
 
-// Every entry of the folder (hidden ones, links that lead nowhere too).
-QStringList folderEntries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // Letters and digits only: no "%", nothing mkvmerge or a shell reads.
 QString randomTag() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -78,6 +76,66 @@ bool Is_Split_Part_Name(const QString& outputName, const QString& name) {
   return partNumber(name, stem + QLatin1Char('-'), extension) >= 0;
 }
 
+QString Part_Number_Text(qint64 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
+
+namespace {
+
+// A look at the target reads at most this many entries of the folder; past
+// them it asks for the part names one by one instead.
+constexpr int kListedAtMost = 1000;
+// Asked one by one, part numbers are tried from 1 on until this many in a
+// row are missing: an earlier set of fewer than 100 parts (over 16 hours of
+// video at the shortest split) is found whatever its gaps, a larger one as
+// long as no gap in it is as long. Each name asked for costs a system call,
+// and a look at a large target must cost about what one at an empty one
+// costs.
+constexpr qint64 kMissingInARow = 99;
+
+// The part numbers a name may carry, added to numbers: a "-" and digits as
+// mkvmerge writes a part's number (three at least, "001", "1000"; not "01",
+// "0001" or "000"), then the name's end or a ".". Only the digits count: what
+// stands before them is judged by the file system, when it is asked for the
+// part's name in the output's spelling.
+void addPartNumbers(const char* name, std::set<qint64>& numbers) {
+  for (const char* at = std::strchr(name, '-'); at; at = std::strchr(at + 1, '-')) {
+    const char* digits = at + 1;
+    const char* end = digits;
+    qint64 number = 0;
+    while (*end >= '0' && *end <= '9' && end - digits < 18) number = number * 10 + (*end++ - '0');
+    const qsizetype count = end - digits;
+    if (count >= 3 && (*end == '\0' || *end == '.') && number > 0 && (count == 3 || *digits != '0'))
+      numbers.insert(number);
+  }
+}
+
+// The part numbers the entries of the open folder may carry (addPartNumbers),
+// read in the system's large batches; false when the folder holds more than
+// kListedAtMost entries or cannot be read to its end.
+bool listedPartNumbers(int folder, std::set<qint64>& numbers) {
+  const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return false;
+  DIR* dir = ::fdopendir(own);
+  if (!dir) {
+    ::close(own);
+    return false;
+  }
+  int read = 0;
+  bool whole = true;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (++read > kListedAtMost) {
+      whole = false;
+      break;
+    }
+    addPartNumbers(entry->d_name, numbers);
+  }
+  if (errno != 0) whole = false;
+  ::closedir(dir);
+  return whole;
+}
+
+}  // namespace
+
 QStringList Present_Outputs(const QString& output, bool split) {
   QStringList found;
   const qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
@@ -88,15 +146,35 @@ QStringList Present_Outputs(const QString& output, bool split) {
     if (entryExists(output)) found << output;
     return found;
   }
-  // An entry may be a part in any letter case; the name the run writes is
-  // the output's own spelling with the entry's part number.
+  const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return found;
+  // Each part's name in the output's spelling, as the file system finds it:
+  // on a volume that ignores letter case "b-001.mkv" finds "B-001.MKV".
   const QString extension = extensionOf(name);
   const QString stem = name.left(name.size() - extension.size()) + QLatin1Char('-');
-  for (const QString& entry : folderEntries(folder)) {
-    if (!Is_Split_Part_Name(name, entry)) continue;
-    const QString part = folder + stem + entry.mid(stem.size(), entry.size() - stem.size() - extension.size()) + extension;
-    if (!found.contains(part) && entryExists(part)) found << part;
+  const QByteArray stemBytes = QFile::encodeName(stem);
+  const QByteArray extensionBytes = QFile::encodeName(extension);
+  const auto stands = [&](qint64 number) {
+    const QByteArray part = stemBytes + Part_Number_Text(number).toLatin1() + extensionBytes;
+    struct stat info {};
+    return ::fstatat(dir, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  std::vector<qint64> numbers;
+  std::set<qint64> listed;
+  if (listedPartNumbers(dir, listed)) {
+    // A folder of few entries: the numbers its names carry.
+    for (const qint64 number : listed)
+      if (stands(number)) numbers.push_back(number);
+  } else {
+    // A folder of many entries is not read through: the part names are asked for.
+    for (qint64 number = 1, last = 0; number - last <= kMissingInARow; ++number)
+      if (stands(number)) {
+        numbers.push_back(number);
+        last = number;
+      }
   }
+  ::close(dir);
+  for (const qint64 number : numbers) found << folder + stem + Part_Number_Text(number) + extension;
   return found;
 }
 
@@ -332,7 +410,7 @@ void Working_Output::markFinished() const {
 void Working_Output::markHanded() const { markAt(m_handedAt); }
 
 QString Working_Output::partPath(qint64 n) const {
-  return m_folder + m_stem + QLatin1Char('-') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + m_extension;
+  return m_folder + m_stem + QLatin1Char('-') + Part_Number_Text(n) + m_extension;
 }
 
 QString Working_Output::asideNameOf(const QString& workingFile) { return workingFile + QLatin1String(kEarlierSuffix); }

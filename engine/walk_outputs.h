@@ -36,14 +36,23 @@ namespace ostrevin {
 // extension). Letter case is ignored, as a volume that ignores it would.
 bool Is_Split_Part_Name(const QString& outputName, const QString& name);
 
-// The final names of the output's run (full paths, in name order) under
-// which an entry (a link or a folder too) now stands: for a merge run the
-// output, for a split run each part name. A part name is judged as the file
-// system judges it: the folder's entries that may be parts (letter case
-// ignored) give the part names the run writes, spelled as the output is, and
-// such a name counts when the file system finds an entry under it (on a
-// volume that ignores letter case, "b-001.mkv" finds "B-001.mkv"; on one
-// that heeds it, it does not).
+// A part's number as mkvmerge writes it into the part's name: three digits
+// at least ("001", "012", "1000").
+QString Part_Number_Text(qint64 number);
+
+// The final names of the output's run (full paths) under which an entry (a
+// link or a folder too) now stands: for a merge run the output, for a split
+// run each part name, in the order of the parts. The part names are the
+// ones mkvmerge gives: the output's name with "-" and the part's number
+// (Part_Number_Text, from 1 on) before its extension. Each is judged as the
+// file system judges it, asked for in the output's spelling: on a volume
+// that ignores letter case, "b-001.mkv" finds "B-001.MKV"; on one that heeds
+// it, it does not. Gaps in the numbering are looked past (parts of an
+// earlier batch that someone took away): in a folder of up to a thousand
+// entries every number its names carry is asked for; a larger folder is not
+// read through (its size would make the look as long), and the part names
+// are asked for from 1 on until 99 numbers in a row are missing. A look
+// makes system calls only: it may be made off the window's thread.
 QStringList Present_Outputs(const QString& output, bool split);
 
 // The working name of one run: ".ostrevin-<random>" with the output's
