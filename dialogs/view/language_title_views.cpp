@@ -6,46 +6,107 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
 #include "forms/forms.h"
+#include "platform/gui/accessible_windows.h"
 #include "platform/gui/dialog_view.h"
+#include "platform/gui/list_widget.h"
 
 namespace ostrevin::dialogs {
 
 namespace {
 
-// A filter list's Click comes from a click on an entry, or Space on the
-// current one; the current row alone selects nothing.
-class Language_List_Clicks : public QObject {
+// How a filter list reaches its model. Its highlighted row is the model's
+// list index, which the keys move (the arrows, Home, End, the page keys, a
+// first letter; the list taking the focus makes its first row current) with
+// no Click. A click on a row is the row's Click, and so is a change that
+// another road than the mouse and the keys makes to a row's selection:
+// assistive technology's selection of a row, or its Toggle of one. So that
+// the Toggle of the highlighted row (selected already) reaches the list, the
+// list lets a row be deselected as well as selected (extended selection);
+// it shows one selected row all the same, the highlighted one, once the
+// events of the moment have been handled. Such a Click is taken once the
+// call that made it has been answered (it rebuilds the list's rows, and so
+// the objects that assistive technology called). The keys that take a row
+// (Space, Delete) are the window's (Custom_Filter_KeyDown).
+class Language_List_Roads : public QObject {
  public:
-  Language_List_Clicks(QListWidget* list, forms::ListControl* model) : QObject(list), m_list(list), m_model(model) {
+  Language_List_Roads(platform::ListWidget* list, forms::ListControl* model)
+      : QObject(list), m_list(list), m_model(model) {
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QObject::disconnect(list, &QListWidget::currentRowChanged, model, nullptr);
-    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { take(m_list->row(item)); });
-    list->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        take(m_list->currentRow());
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
+    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+      if (!m_model) return;
+      // Made current by another road in a list that takes no action: it
+      // shows its model's row again.
+      if (!m_list->takingInput() && platform::takesNoAction(m_list))
+        showModelRowLater();
+      else
+        m_model->highlightRow(row);
+    });
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { click(m_list->row(item)); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+              changed(selected, deselected);
+            });
   }
 
  private:
-  void take(int row) {
-    if (!m_model || row < 0) return;
-    m_model->setListIndex(row);
+  void changed(const QItemSelection& selected, const QItemSelection& deselected) {
+    // The list following its model (the binder blocks its signals then) or
+    // this view showing the model's row.
+    if (!m_model || m_list->signalsBlocked() || m_showing) return;
+    if (!m_list->takingInput()) {
+      const QModelIndexList rows = selected.isEmpty() ? deselected.indexes() : selected.indexes();
+      const int row = rows.size() == 1 ? rows.front().row() : -1;
+      if (row >= 0 && m_list->isEnabled() && !platform::takesNoAction(m_list)) {
+        // Taken while the rows are still those it was made on.
+        const quint64 revision = m_model->itemsRevision();
+        QMetaObject::invokeMethod(this, [this, row, revision] {
+          if (m_model && m_model->itemsRevision() == revision && !platform::takesNoAction(m_list)) click(row);
+        }, Qt::QueuedConnection);
+      }
+    }
+    showModelRowLater();
   }
 
-  QListWidget* m_list;
+  // The row's Click: it becomes the highlighted row and is taken.
+  void click(int row) {
+    if (!m_model || row < 0 || row >= m_model->listCount()) return;
+    m_model->highlightRow(row);
+    m_model->doClick();
+  }
+
+  // Once the events of the moment have been handled, the list shows one
+  // selected row, its model's highlighted row, and has it current.
+  void showModelRowLater() {
+    if (m_showQueued) return;
+    m_showQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+      m_showQueued = false;
+      if (!m_model) return;
+      QItemSelectionModel* selection = m_list->selectionModel();
+      const QModelIndex row = m_list->model()->index(m_model->listIndex(), 0);
+      const QModelIndexList shown = selection->selectedIndexes();
+      if (selection->currentIndex() == row && (row.isValid() ? shown == QModelIndexList{row} : shown.isEmpty())) return;
+      const QScopedValueRollback<bool> showing(m_showing, true);
+      const QSignalBlocker block(m_list);
+      // Current first, so that the selection that follows is the current row's.
+      selection->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+      if (row.isValid())
+        selection->select(row, QItemSelectionModel::ClearAndSelect);
+      else
+        selection->clearSelection();
+    }, Qt::QueuedConnection);
+  }
+
+  platform::ListWidget* m_list;
   QPointer<forms::ListControl> m_model;
+  bool m_showQueued = false;
+  bool m_showing = false;
 };
 
 // Whether the focus stays with the dialog: its own window has it, or a
@@ -122,7 +183,7 @@ void Install_Custom_Filter_View(QWidget* owner) {
   forms::frm_CustomFilterModel& f = forms::windows().frm_CustomFilter;
   auto* view = new platform::DialogView(f, owner);
   for (forms::ListControl* list : {f.lst_LanguageList, f.lst_LanguageSelection})
-    if (auto* widget = qobject_cast<QListWidget*>(view->widgetFor(list))) new Language_List_Clicks(widget, list);
+    if (auto* widget = dynamic_cast<platform::ListWidget*>(view->widgetFor(list))) new Language_List_Roads(widget, list);
 }
 
 void Install_Custom_Title_View(QWidget* owner) {
