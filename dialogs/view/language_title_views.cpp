@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QInputMethod>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 #include "forms/forms.h"
 #include "platform/gui/accessible_windows.h"
@@ -19,24 +21,55 @@ namespace ostrevin::dialogs {
 
 namespace {
 
+// A filter list's selection. A change that another road than the mouse and
+// the keys asks of it (assistive technology's Toggle of a row, the table's
+// row selection or deselection; a row selected by a program) is not made: it
+// is handed on as the addressed row's click (take). The mouse, the keys, the
+// list following its model (the form binder blocks the list's signals then)
+// and the view showing its model's row (following) select as ever.
+class Row_Taking_Selection : public QItemSelectionModel {
+ public:
+  Row_Taking_Selection(platform::ListWidget* list, const bool* following, std::function<void(int)> take)
+      : QItemSelectionModel(list->model(), list), m_list(list), m_following(following), m_take(std::move(take)) {}
+
+  using QItemSelectionModel::select;
+  void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+    const QModelIndexList rows = selection.indexes();
+    if (rows.isEmpty() || m_list->takingInput() || m_list->signalsBlocked() || *m_following) {
+      QItemSelectionModel::select(selection, command);
+      return;
+    }
+    m_take(rows.front().row());
+  }
+
+ private:
+  platform::ListWidget* m_list;
+  const bool* m_following;
+  std::function<void(int)> m_take;
+};
+
 // How a filter list reaches its model. Its highlighted row is the model's
 // list index, which the keys move (the arrows, Home, End, the page keys, a
 // first letter; the list taking the focus makes its first row current) with
-// no Click. A click on a row is the row's Click, and so is a change that
-// another road than the mouse and the keys makes to a row's selection:
-// assistive technology's selection of a row, or its Toggle of one. So that
-// the Toggle of the highlighted row (selected already) reaches the list, the
-// list lets a row be deselected as well as selected (extended selection);
-// it shows one selected row all the same, the highlighted one, once the
-// events of the moment have been handled. Such a Click is taken once the
-// call that made it has been answered (it rebuilds the list's rows, and so
-// the objects that assistive technology called). The keys that take a row
+// no Click; the list shows it as its one selected row. A click on a row is
+// the row's Click, and so is a change that another road asks of a row's
+// selection (Row_Taking_Selection), taken once the call that asked it has
+// been answered (the Click rebuilds the list's rows, and so the objects that
+// assistive technology called), while the list takes actions and its rows
+// are those the call was made on. So that the Toggle of the highlighted row,
+// selected already, asks for its deselection (Qt's single selection keeps
+// its last row and asks nothing), the list takes extended selections; the
+// mouse's and the keys' extended selections give way to the highlighted row
+// once the events of the moment have been handled. The keys that take a row
 // (Space, Delete) are the window's (Custom_Filter_KeyDown).
 class Language_List_Roads : public QObject {
  public:
   Language_List_Roads(platform::ListWidget* list, forms::ListControl* model)
       : QObject(list), m_list(list), m_model(model) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QItemSelectionModel* before = list->selectionModel();
+    list->setSelectionModel(new Row_Taking_Selection(list, &m_following, [this](int row) { clickLater(row); }));
+    delete before;
     QObject::disconnect(list, &QListWidget::currentRowChanged, model, nullptr);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
       if (!m_model) return;
@@ -48,36 +81,25 @@ class Language_List_Roads : public QObject {
         m_model->highlightRow(row);
     });
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { click(m_list->row(item)); });
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-              changed(selected, deselected);
-            });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      if (!m_following) showModelRowLater();
+    });
   }
 
  private:
-  void changed(const QItemSelection& selected, const QItemSelection& deselected) {
-    // The list following its model (the binder blocks its signals then) or
-    // this view showing the model's row.
-    if (!m_model || m_list->signalsBlocked() || m_showing) return;
-    if (!m_list->takingInput()) {
-      const QModelIndexList rows = selected.isEmpty() ? deselected.indexes() : selected.indexes();
-      const int row = rows.size() == 1 ? rows.front().row() : -1;
-      if (row >= 0 && m_list->isEnabled() && !platform::takesNoAction(m_list)) {
-        // Taken while the rows are still those it was made on.
-        const quint64 revision = m_model->itemsRevision();
-        QMetaObject::invokeMethod(this, [this, row, revision] {
-          if (m_model && m_model->itemsRevision() == revision && !platform::takesNoAction(m_list)) click(row);
-        }, Qt::QueuedConnection);
-      }
-    }
-    showModelRowLater();
-  }
-
   // The row's Click: it becomes the highlighted row and is taken.
   void click(int row) {
     if (!m_model || row < 0 || row >= m_model->listCount()) return;
     m_model->highlightRow(row);
     m_model->doClick();
+  }
+  void clickLater(int row) {
+    if (!m_model || !m_list->isEnabled() || platform::takesNoAction(m_list)) return;
+    const quint64 rows = m_model->itemsRevision();
+    QMetaObject::invokeMethod(this, [this, row, rows] {
+      if (m_model && m_model->itemsRevision() == rows && m_list->isEnabled() && !platform::takesNoAction(m_list))
+        click(row);
+    }, Qt::QueuedConnection);
   }
 
   // Once the events of the moment have been handled, the list shows one
@@ -92,7 +114,7 @@ class Language_List_Roads : public QObject {
       const QModelIndex row = m_list->model()->index(m_model->listIndex(), 0);
       const QModelIndexList shown = selection->selectedIndexes();
       if (selection->currentIndex() == row && (row.isValid() ? shown == QModelIndexList{row} : shown.isEmpty())) return;
-      const QScopedValueRollback<bool> showing(m_showing, true);
+      const QScopedValueRollback<bool> following(m_following, true);
       const QSignalBlocker block(m_list);
       // Current first, so that the selection that follows is the current row's.
       selection->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
@@ -106,7 +128,7 @@ class Language_List_Roads : public QObject {
   platform::ListWidget* m_list;
   QPointer<forms::ListControl> m_model;
   bool m_showQueued = false;
-  bool m_showing = false;
+  bool m_following = false;  // the view shows its model's row
 };
 
 // Whether the focus stays with the dialog: its own window has it, or a
