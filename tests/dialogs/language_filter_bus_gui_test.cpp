@@ -117,9 +117,10 @@ TEST(LanguageFilterBus, DISABLED_OnTheBus) {
         waitFor([&] { return up.focusWidget() != at; }, 5000);
       }
       ASSERT_EQ(up.focusWidget(), available);
-      ASSERT_TRUE(waitFor([&] { return highlighted(available) == u("Abkhazian (abk)"); }, 10000));
+      EXPECT_TRUE(waitFor([&] { return highlighted(available) == u("Abkhazian (abk)"); }, 10000))
+          << "the first row, as the list takes the focus";
       QTest::keyClick(available, Qt::Key_Down);
-      ASSERT_TRUE(waitFor([&] { return available->currentRow() == 1; }, 10000));
+      EXPECT_TRUE(waitFor([&] { return available->currentRow() == 1; }, 10000));
       letQueuedRun();
       EXPECT_EQ(highlighted(available), u("Achinese (ace)"));
       const uint told = toldStates(l, rowPath(available, 1));
