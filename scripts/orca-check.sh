@@ -43,7 +43,8 @@
 #   to "Selected Languages", Down, Space (given back), Delete (given back),
 #   and Esc. After each key, how long Orca took to speak a language of the
 #   list (its "SPEECH OUTPUT:" line that holds a language and its code) is
-#   measured: each must come within a second.
+#   measured: each must come within a second. For comparison, under the
+#   same load, the process log viewer on a log of 400 lines: End, Home, Down.
 #
 # Prints what Orca said at each step, then whether each expected text was
 # spoken and how many events Orca dropped as a flood. Exits 0 when every
@@ -116,7 +117,7 @@ if [ "${1:-}" != "--inside" ]; then
     failed=2
   fi
   if [ -s "$WORK/delays" ]; then
-    echo "How long Orca took to speak a language after each key in the filter's lists:"
+    echo "How long Orca took to speak the row after each key:"
     while IFS="$(printf '\t')" read -r step delay said; do
       printf '   %-50s %6s s  %s\n' "$step" "$delay" "$said"
     done <"$WORK/delays"
@@ -313,10 +314,12 @@ xdotool windowfocus --sync "$WINDOW" || true
 said_since "View Video File Info" 60 0 || echo "Orca did not name the first control"
 settle
 
-# Presses KEY, then waits (at most 120 seconds) until Orca speaks a language
-# of the filter's lists (a name and its three-letter code in parentheses);
-# notes how long that took, and what was said.
-timed_key() {  # step, key
+# Presses KEY, then waits (at most 120 seconds) until Orca speaks a line
+# that matches PATTERN (a grep pattern; by default a language of the filter's
+# lists: a name and its three-letter code in parentheses); notes how long
+# that took, and what was said.
+timed_key() {  # step, key[, pattern]
+  pattern=${3:-"([a-z][a-z][a-z])"}
   mark "$1"
   from=$(lines)
   t0=$(date +%s.%N)
@@ -324,21 +327,25 @@ timed_key() {  # step, key
   said=""
   until [ -n "$said" ] || [ "$(date +%s)" -gt "${t0%.*}" -a $(($(date +%s) - ${t0%.*})) -ge 120 ]; do
     sleep 0.05
-    said=$(tail -n +"$((from + 1))" "$LOG" | grep -o "SPEECH OUTPUT: '[^']*([a-z][a-z][a-z])[^']*'" | head -1 || true)
+    said=$(tail -n +"$((from + 1))" "$LOG" | grep -o "SPEECH OUTPUT: '[^']*$pattern[^']*'" | head -1 || true)
   done
   t1=$(date +%s.%N)
   if [ -n "$said" ]; then
     delay=$(echo "$t0 $t1" | awk '{ printf "%.2f", $2 - $1 }')
     printf '%s\t%s\t%s\n' "$1" "$delay" "$said" >>"$WORK/delays"
     if echo "$delay" | awk '{ exit !($1 <= 1.0) }'; then
-      fact HELD "$1" "Orca spoke a language ${delay} s after the key"
+      verdict=HELD
     else
-      fact BROKEN "$1" "Orca spoke a language only ${delay} s after the key"
+      verdict=BROKEN
     fi
+    what="Orca spoke the row ${delay} s after the key"
   else
     printf '%s\t%s\t%s\n' "$1" ">120" "(nothing)" >>"$WORK/delays"
-    fact BROKEN "$1" "Orca spoke no language within 120 s of the key"
+    verdict=BROKEN
+    what="Orca spoke no row within 120 s of the key"
   fi
+  # A step for comparison is measured, not judged.
+  case "$1" in *"(for comparison)"*) ;; *) fact "$verdict" "$1" "$what" ;; esac
   settle
 }
 
@@ -378,6 +385,25 @@ filter_steps() {
   key Delete
   settle
   mark "Esc: the filter dialog closed"
+  key Escape
+  refocus
+  settle
+  # For comparison, under the same load: the process log viewer's list of
+  # 400 lines.
+  i=1
+  while [ "$i" -le 400 ]; do
+    printf 'Line %03d of a long log\r\n' "$i"
+    i=$((i + 1))
+  done >"$APP_DIR/Ostrevin_Process.log"
+  mark "The process log of 400 lines opened"
+  press "menu item" " View the Ostrevin log" || echo "the log's menu item was not pressed over the bus"
+  settle
+  mark "Tab to the process log's list"
+  tab_to "'Process Log." || exit 2
+  timed_key "End in the process log (for comparison)" End "Line 400"
+  timed_key "Home in the process log (for comparison)" Home "Line 001"
+  timed_key "Down in the process log (for comparison)" Down "Line 002"
+  mark "Esc: the process log closed"
   key Escape
   refocus
   settle

@@ -12,6 +12,9 @@
 //   on the row does: in "Languages" the language is chosen, in "Selected
 //   Languages" it is given back; a first pick, then a different second one,
 //   also the Toggle of the highlighted row.
+// - Delete in "Selected Languages" gives the highlighted language back; the
+//   other list, whose rows the move makes anew, tells no row of it focused
+//   (a screen reader would follow the focus there, away from the keys).
 // - The ten-language limit holds over the bus: an eleventh Toggle chooses
 //   nothing.
 // - Done, pressed over the bus, keeps what the bus chose.
@@ -21,6 +24,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "dialogs/view/dialog_views.h"
@@ -161,8 +165,35 @@ TEST(LanguageFilterBus, DISABLED_OnTheBus) {
       EXPECT_TRUE(waitFor([&] { return rowsOf(chosen) == QStringList{u("English (eng)")}; }, 10000))
           << rowsOf(chosen).join(u(", ")).toStdString();
 
-      // ---- Ten at most: nine more by their Toggles, then an eleventh.
-      for (int n = 0; n < 9; ++n) {
+      // ---- Delete in "Selected Languages" (reached with Shift+Tab) gives
+      // English back: the other list's rows are made anew, but no row of it
+      // is told focused, where the keys are not.
+      for (int i = 0; i < 10 && up.focusWidget() != chosen; ++i) {
+        QWidget* at = up.focusWidget() ? up.focusWidget() : &up;
+        QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+        waitFor([&] { return up.focusWidget() != at; }, 5000);
+      }
+      ASSERT_EQ(up.focusWidget(), chosen);
+      ASSERT_TRUE(waitFor([&] { return highlighted(chosen) == u("English (eng)"); }, 10000));
+      l.events.clear();
+      QTest::keyClick(chosen, Qt::Key_Delete);
+      EXPECT_TRUE(waitFor([&] { return chosen->count() == 0; }, 10000));
+      letQueuedRun();
+      EXPECT_EQ(rowsOf(available).size(), static_cast<int>(foundation().g_LanguageTable.size()));
+      // (What the program sent has come back over the bus once it answers a
+      // later question.)
+      toldStates(l, pathOf(chosen));
+      QSet<QString> otherRows;
+      for (int i = 0; i < available->count(); ++i) otherRows.insert(rowPath(available, i));
+      for (const BusEvent& e : l.events) {
+        const bool focus =
+            e.member == u("Focus") || (e.member == u("StateChanged") && e.kind == u("focused") && e.detail1 == 1);
+        EXPECT_FALSE(focus && otherRows.contains(e.path)) << "a row of the other list is told focused:\n"
+                                                          << describe(l.events);
+      }
+
+      // ---- Ten at most: ten by their Toggles, then an eleventh.
+      for (int n = 0; n < 12 && chosen->count() < 10; ++n) {
         const QString next = rowsOf(available).value(0);
         toggle(available, next);
         EXPECT_TRUE(waitFor([&] { return rowsOf(chosen).contains(next); }, 10000)) << next.toStdString();
@@ -187,10 +218,9 @@ TEST(LanguageFilterBus, DISABLED_OnTheBus) {
     EXPECT_TRUE(waitFor([&] { return acted && !d.visible(); }, 60000));
     program.seams().modalHandlers.remove(d.name());
     EXPECT_EQ(k.record->Count, 10);
-    EXPECT_TRUE(k.record->Languages.startsWith(u("Abkhazian (abk):"))) << k.record->Languages.toStdString();
-    EXPECT_TRUE(k.record->Languages.contains(u("English (eng)")));
-    EXPECT_FALSE(k.record->Languages.contains(u("Erzya (myv)")));
-    EXPECT_FALSE(k.record->Languages.contains(u("French (fre)")));
+    EXPECT_TRUE(k.record->Languages.startsWith(u("Abkhazian (abk):Achinese (ace):"))) << k.record->Languages.toStdString();
+    for (const char* givenBack : {"English (eng)", "Erzya (myv)", "French (fre)"})
+      EXPECT_FALSE(k.record->Languages.contains(u(givenBack))) << givenBack;
   }
 }
 
