@@ -1,5 +1,6 @@
 #include "dialogs/view/language_title_views.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QInputMethod>
@@ -83,6 +84,16 @@ class Language_List_Roads : public QObject {
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { click(m_list->row(item)); });
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
       if (!m_following) showModelRowLater();
+    });
+    // The last language moved out of the list that has the keys: the row
+    // told focused has gone, so the list itself is told focused again (a
+    // screen reader says its name, the count of the selection list).
+    connect(list->model(), &QAbstractItemModel::modelReset, this, [this] {
+      QMetaObject::invokeMethod(this, [this] {
+        if (m_list->count() != 0 || !m_list->hasFocus()) return;
+        QAccessibleEvent focus(m_list, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+      }, Qt::QueuedConnection);
     });
   }
 

@@ -14,7 +14,9 @@
 //   also the Toggle of the highlighted row.
 // - Delete in "Selected Languages" gives the highlighted language back; the
 //   other list, whose rows the move makes anew, tells no row of it focused
-//   (a screen reader would follow the focus there, away from the keys).
+//   (a screen reader would follow the focus there, away from the keys), and
+//   the list, emptied, is told focused itself (its row told focused has
+//   gone).
 // - The ten-language limit holds over the bus: an eleventh Toggle chooses
 //   nothing.
 // - Done, pressed over the bus, keeps what the bus chose.
@@ -185,12 +187,16 @@ TEST(LanguageFilterBus, DISABLED_OnTheBus) {
       toldStates(l, pathOf(chosen));
       QSet<QString> otherRows;
       for (int i = 0; i < available->count(); ++i) otherRows.insert(rowPath(available, i));
+      bool emptiedListFocused = false;
       for (const BusEvent& e : l.events) {
         const bool focus =
             e.member == u("Focus") || (e.member == u("StateChanged") && e.kind == u("focused") && e.detail1 == 1);
         EXPECT_FALSE(focus && otherRows.contains(e.path)) << "a row of the other list is told focused:\n"
                                                           << describe(l.events);
+        emptiedListFocused = emptiedListFocused || (focus && e.path == pathOf(chosen));
       }
+      EXPECT_TRUE(emptiedListFocused) << "the emptied list, which has the keys, is told focused again:\n"
+                                      << describe(l.events);
 
       // ---- Ten at most: ten by their Toggles, then an eleventh.
       for (int n = 0; n < 12 && chosen->count() < 10; ++n) {
