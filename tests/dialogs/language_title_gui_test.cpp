@@ -308,12 +308,12 @@ TEST_F(LanguagesAndTitles, CancelAfterChangingTheModeAndTheListChangesNothing) {
   p->act = [this](platform::DialogView& view) {
     EXPECT_EQ(entries(view, filter().lst_LanguageSelection), QStringList{u("French (fre)")});
     EXPECT_TRUE(in<QRadioButton>(view, filter().opt_CustomFilter->item(0))->isChecked());
-    // Space on the current entry chooses it.
+    // Space on the highlighted entry (the first, as the list takes the
+    // focus) chooses it.
     auto* list = in<QListWidget>(view, filter().lst_LanguageList);
-    list->setFocus(Qt::TabFocusReason);
-    list->setCurrentRow(0);
+    tabTo(view, list);
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(entries(view, filter().lst_LanguageSelection).size(), 2);
+    EXPECT_EQ(entries(view, filter().lst_LanguageSelection), (QStringList{u("Abkhazian (abk)"), u("French (fre)")}));
     QTest::keyClick(list, Qt::Key_Escape);
   };
   p->menu(f().mnu_CustomAudioFilter);
