@@ -30,6 +30,8 @@ const char* const kModeCaptions[] = {"Filter Out these Audio languages", "Keep O
 constexpr int kOptionMarginPx = 8;
 // What a self-sizing label needs beside its text's advance (the last glyph's overhang).
 constexpr int kLabelSlackPx = 2;
+// The Ctrl key in a key handler's shift argument.
+constexpr int kShiftCtrl = 2;
 
 frm_CustomFilterModel& form() { return windows().frm_CustomFilter; }
 Custom_Filter_Record& record() { return foundation().g_CustomFilterEdit; }
@@ -85,12 +87,18 @@ void leave() {
   f.setVisible(false);
 }
 
-// Moves the entry at index from one list into the other.
+// Moves the entry at index from one list into the other. The highlight of
+// the list it leaves goes to the entry that takes its row (the last one when
+// it was the last), so that a keyboard user goes on from there; the other
+// list's highlight stays on its entry.
 void moveEntry(ListControl& from, int index, ListControl& to) {
   QStringList remaining = from.list();
   const QString entry = remaining.takeAt(index);
+  const QString toHighlighted = to.item(to.listIndex());
   showEntries(to, to.list() + QStringList{entry});
   showEntries(from, remaining);
+  from.highlightRow(std::min(index, from.listCount() - 1));
+  if (!toHighlighted.isNull()) to.highlightRow(static_cast<int>(to.list().indexOf(toHighlighted)));
 }
 
 }  // namespace
@@ -229,16 +237,11 @@ void Custom_Filter_Activate() {
 
 void lst_LanguageList_Click() {
   frm_CustomFilterModel& f = form();
-  ListControl& available = *f.lst_LanguageList;
-  const int clicked = available.listIndex();
+  const int clicked = f.lst_LanguageList->listIndex();
   if (clicked < 0) return;
-  if (f.lst_LanguageSelection->listCount() < kMaxFilterLanguages) {
-    moveEntry(available, clicked, *f.lst_LanguageSelection);
-  } else {
-    // Ten are chosen: the click only takes the highlight away.
-    available.setAllSelected(false);
-    available.setListIndex(-1);
-  }
+  // Ten are chosen: nothing moves, and the highlight stays where it is.
+  if (f.lst_LanguageSelection->listCount() < kMaxFilterLanguages)
+    moveEntry(*f.lst_LanguageList, clicked, *f.lst_LanguageSelection);
   showCount();
 }
 
@@ -300,6 +303,17 @@ void Custom_Filter_Close() {
 }
 
 void Custom_Filter_KeyDown(int& keyCode, int shift) {
+  // In either list Space (also with Ctrl) takes the highlighted language, as
+  // a click on it does; Delete gives the highlighted chosen one back.
+  frm_CustomFilterModel& f = form();
+  ListControl* list = qobject_cast<ListControl*>(f.activeControl());
+  const bool space = keyCode == Qt::Key_Space && (shift == 0 || shift == kShiftCtrl);
+  const bool giveBack = keyCode == Qt::Key_Delete && shift == 0 && list == f.lst_LanguageSelection;
+  if (list && (list == f.lst_LanguageList || list == f.lst_LanguageSelection) && (space || giveBack)) {
+    keyCode = 0;
+    if (list->listIndex() >= 0) list->doClick();
+    return;
+  }
   const bool place = keyCode == Qt::Key_F12;
   Dialog_KeyDown(Placement_Member::CustomFilter, form(), keyCode, shift, Custom_Filter_Cancel, Custom_Filter_Done);
   if (place && keyCode == 0) form().btn_Done->setFocus();

@@ -9,9 +9,11 @@
 // The chosen languages (at most ten) stand in the selection list, the rest of
 // the language table in the available list; both are sorted without regard
 // to letter case, so that Done writes the list in the order the settings file
-// keeps. A click moves a language from one list to the other. Every way out
-// leaves Count equal to the number of items of Languages. Handlers on the
-// model; no widget is touched.
+// keeps. Each list's list index is its highlighted row, which the keys move
+// without moving a language; its Click (a click on a row, Space, assistive
+// technology's selection or Toggle of a row) moves the highlighted language
+// from one list to the other. Every way out leaves Count equal to the number
+// of items of Languages. Handlers on the model; no widget is touched.
 
 namespace ostrevin::dialogs {
 
@@ -34,10 +36,14 @@ void Custom_Filter_Load();
 // shown as it is, so Done cannot lose it.
 void Custom_Filter_Activate();
 
-// A click in the available list: the clicked language moves into the
-// selection list while fewer than ten are chosen; the highlight goes either way.
+// A click in the available list: the highlighted (clicked) language moves
+// into the selection list while fewer than ten are chosen; with ten nothing
+// moves. The highlight goes to the entry that takes the moved one's row (the
+// last one when it was the last), so that Space can go on; the other list's
+// highlight stays on its entry.
 void lst_LanguageList_Click();
-// A click in the selection list: the clicked language goes back.
+// A click in the selection list: the highlighted (clicked) language goes
+// back; the highlights move as above.
 void lst_LanguageSelection_Click();
 // Clear: every chosen language goes back.
 void btn_CustomClear_Click();
@@ -55,7 +61,9 @@ void Custom_Filter_Close();
 
 // A key pressed in the window (Qt::Key values): F12 centres it over the main
 // window and gives Done the focus, Esc cancels, Enter and the Select key are
-// Done. A key it acts on is used up (keyCode 0).
+// Done. In a list that has the focus, Space (also with Ctrl) is a click on
+// its highlighted language, and in the selection list Delete too. A key it
+// acts on is used up (keyCode 0).
 void Custom_Filter_KeyDown(int& keyCode, int shift);
 
 // Shows the dialog modally; it returns when the dialog has hidden.

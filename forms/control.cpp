@@ -308,6 +308,11 @@ void ListControl::setListIndex(int index) {
   Q_EMIT click();
 }
 
+void ListControl::highlightRow(int index) {
+  if (index < -1 || index >= m_items.size()) index = -1;
+  assign(m_listIndex, index);
+}
+
 void ListControl::scrollToRow(int index) {
   if (index < 0 || index >= m_items.size()) return;
   Q_EMIT scrollRequested(index);

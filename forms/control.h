@@ -511,6 +511,10 @@ class ListControl : public Control {
   int listIndex() const { return m_listIndex; }
   // Selecting an entry raises Click when the index changes.
   void setListIndex(int index);
+  // Moves the list index (the highlighted row) without raising Click: for a
+  // list whose Click takes the row it is raised on (the language filter's
+  // lists), where the keys only move the highlight.
+  void highlightRow(int index);
   // The edit text of a combo box (the selected item's text after a selection).
   const QString& text() const { return caption(); }
   void setText(const QString& text);

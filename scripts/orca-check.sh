@@ -3,7 +3,10 @@
 # as a user drives it. Orca is not installed by scripts/setup.sh and no test
 # needs it: install it first (apt-get install -y orca).
 #
-#   sh scripts/orca-check.sh [PROGRAM]      (default build/bin/ostrevin)
+#   sh scripts/orca-check.sh [PROGRAM] [PART]   (default build/bin/ostrevin, all)
+#
+# PART is "all" (every step below) or "filters" (the language filter's lists
+# alone, the last steps below).
 #
 # The program runs from a folder of its own (a copy of PROGRAM with its own
 # settings file, a video folder of one tiny video, two target folders and an
@@ -33,6 +36,16 @@
 #   was and nothing says FINISHED); once Esc has closed the dialog, the same
 #   press runs the batch to FINISHED.
 #
+#   Then the language filter's lists: "Choose Audio Language(s) to Filter"
+#   opened from the Settings menu (its item pressed over the bus), Tab until
+#   Orca names "Languages", then Down, Down, End, Home, Page Down, "g", Space
+#   (Ga chosen, the highlight on the next language), Down, Space; Shift+Tab
+#   to "Selected Languages", Down, Space (given back), Delete (given back),
+#   and Esc. After each key, how long Orca took to speak a language of the
+#   list (its "SPEECH OUTPUT:" line that holds a language and its code) is
+#   measured: each must come within a second. For comparison, under the
+#   same load, the process log viewer on a log of 400 lines: End, Home, Down.
+#
 # Prints what Orca said at each step, then whether each expected text was
 # spoken and how many events Orca dropped as a flood. Exits 0 when every
 # expected text was spoken, 1 when one was not, 2 when the check could not
@@ -43,6 +56,8 @@ set -eu
 if [ "${1:-}" != "--inside" ]; then
   ROOT=$(cd "$(dirname "$0")/.." && pwd)
   PROGRAM=$(realpath "${1:-$ROOT/build/bin/ostrevin}")
+  PART=${2:-all}
+  case "$PART" in all | filters) ;; *) echo "PART is all or filters, not $PART"; exit 2 ;; esac
   [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM: build it first (sh scripts/build.sh ostrevin)"; exit 2; }
   for tool in orca xvfb-run dbus-run-session xdotool ffmpeg mkvmerge ffprobe unshare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool (Orca: apt-get install -y orca)"; exit 2; }
@@ -51,7 +66,7 @@ if [ "${1:-}" != "--inside" ]; then
   # A process namespace of its own: its first process ending ends every other.
   set +e
   unshare --pid --fork --mount-proc timeout 1800 dbus-run-session -- \
-    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" --inside "$WORK" "$PROGRAM" >"$WORK/session.out" 2>&1
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" --inside "$WORK" "$PROGRAM" "$PART" >"$WORK/session.out" 2>&1
   rc=$?
   set -e
   LOG="$WORK/orca.log"
@@ -101,6 +116,12 @@ if [ "${1:-}" != "--inside" ]; then
     echo "The check did not run to its end (exit $rc); see $WORK/session.out"
     failed=2
   fi
+  if [ -s "$WORK/delays" ]; then
+    echo "How long Orca took to speak the row after each key:"
+    while IFS="$(printf '\t')" read -r step delay said; do
+      printf '   %-50s %6s s  %s\n' "$step" "$delay" "$said"
+    done <"$WORK/delays"
+  fi
   echo "Events Orca dropped as a flood: $(grep -c 'Not processing this event due to flood' "$LOG" || true)"
   echo "Work folder (Orca's debug log orca.log, the session's output): $WORK"
   exit "$failed"
@@ -109,6 +130,7 @@ fi
 # ---- inside the namespace, the D-Bus session and the virtual X server ----
 WORK=$2
 PROGRAM=$3
+PART=$4
 LOG="$WORK/orca.log"
 STEPS="$WORK/steps"
 APP_DIR="$WORK/program"
@@ -119,6 +141,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 : >"$STEPS"
 : >"$WORK/expected"
 : >"$WORK/facts"
+: >"$WORK/delays"
 
 # Orca's own customizations: no speech server (what it would speak is still
 # logged), and its debug log written line by line, so that it can be read as
@@ -194,22 +217,27 @@ refocus() {
 }
 # Whether Orca has said $1 since line $2 of its log.
 has_said() { tail -n +"$(($2 + 1))" "$LOG" | grep "SPEECH OUTPUT: " | grep -qF "$1"; }
-# Tab (at most 60 times) until Orca names $1; after each Tab, what Orca says
-# of the control it reached (beside the key's own name) is waited for.
-tab_to() {
+# Tab (or Shift+Tab: tab_to_back), at most 60 times, until Orca names $1;
+# after each key, what Orca says of the control it reached (beside the key's
+# own name) is waited for, until Orca is quiet.
+tab_to() { tab_with Tab "$1"; }
+tab_to_back() { tab_with shift+Tab "$1"; }
+tab_with() {  # key, text
   n=0
   while [ "$n" -lt 60 ]; do
     from=$(lines)
-    key Tab
+    key "$1"
     i=0
-    while [ "$i" -lt 150 ] && ! tail -n +"$((from + 1))" "$LOG" | grep "SPEECH OUTPUT: " | grep -qv "SPEECH OUTPUT: 'tab '"; do
+    while [ "$i" -lt 150 ] && ! tail -n +"$((from + 1))" "$LOG" | grep "SPEECH OUTPUT: " |
+      grep -qv "SPEECH OUTPUT: '\(left \)\?\(shift\|tab\) *'"; do
       sleep 0.2
       i=$((i + 1))
     done
-    if has_said "$1" "$from"; then settle; return 0; fi
+    settle
+    if has_said "$2" "$from"; then return 0; fi
     n=$((n + 1))
   done
-  echo "Tab never reached \"$1\""
+  echo "$1 never reached \"$2\""
   return 1
 }
 # The process log is saved anew (a new file) at the end of every run.
@@ -222,6 +250,47 @@ wait_run_end() {  # the log's identity before the run
   done
   settle
 }
+
+# Presses a control or menu item of the program over the accessibility bus
+# by its role and name, as a screen reader's command does (python3-pyatspi,
+# which Orca brings); exits 1 when the bus offered no such action.
+cat >"$WORK/press.py" <<'EOF'
+import sys
+import pyatspi
+role, name = sys.argv[1], sys.argv[2]
+def find(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if node.getRoleName() == role and node.name == name:
+            return node
+        for i in range(node.childCount):
+            hit = find(node.getChildAtIndex(i), depth + 1)
+            if hit is not None:
+                return hit
+    except Exception:
+        pass
+    return None
+desktop = pyatspi.Registry.getDesktop(0)
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is None or "ostrevin" not in (app.name or "").lower():
+        continue
+    node = find(app)
+    if node is None:
+        continue
+    action = node.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    print("offered:", names)
+    for k, n in enumerate(names):
+        if n in ("press", "Press", "click"):
+            action.doAction(k)
+            sys.exit(0)
+    sys.exit(1)
+print("not found:", role, name)
+sys.exit(2)
+EOF
+press() { /usr/bin/python3 "$WORK/press.py" "$1" "$2" >>"$WORK/press.out" 2>&1; }
 
 orca --debug-file="$LOG" &
 ORCA=$!
@@ -245,6 +314,102 @@ xdotool windowfocus --sync "$WINDOW" || true
 said_since "View Video File Info" 60 0 || echo "Orca did not name the first control"
 settle
 
+# Presses KEY, then waits (at most 120 seconds) until Orca speaks a line
+# that matches PATTERN (a grep pattern; by default a language of the filter's
+# lists: a name and its three-letter code in parentheses); notes how long
+# that took, and what was said.
+timed_key() {  # step, key[, pattern]
+  pattern=${3:-"([a-z][a-z][a-z])"}
+  mark "$1"
+  from=$(lines)
+  t0=$(date +%s.%N)
+  key "$2"
+  said=""
+  until [ -n "$said" ] || [ "$(date +%s)" -gt "${t0%.*}" -a $(($(date +%s) - ${t0%.*})) -ge 120 ]; do
+    sleep 0.05
+    said=$(tail -n +"$((from + 1))" "$LOG" | grep -o "SPEECH OUTPUT: '[^']*$pattern[^']*'" | head -1 || true)
+  done
+  t1=$(date +%s.%N)
+  if [ -n "$said" ]; then
+    delay=$(echo "$t0 $t1" | awk '{ printf "%.2f", $2 - $1 }')
+    printf '%s\t%s\t%s\n' "$1" "$delay" "$said" >>"$WORK/delays"
+    if echo "$delay" | awk '{ exit !($1 <= 1.0) }'; then
+      verdict=HELD
+    else
+      verdict=BROKEN
+    fi
+    what="Orca spoke the row ${delay} s after the key"
+  else
+    printf '%s\t%s\t%s\n' "$1" ">120" "(nothing)" >>"$WORK/delays"
+    verdict=BROKEN
+    what="Orca spoke no row within 120 s of the key"
+  fi
+  # A step for comparison is measured, not judged.
+  case "$1" in *"(for comparison)"*) ;; *) fact "$verdict" "$1" "$what" ;; esac
+  settle
+}
+
+filter_steps() {
+  mark "Choose Audio Language(s) to Filter opened"
+  expect "Choose Audio Language(s) to Filter opened" "Choose Audio Language(s) to Filter"
+  press "menu item" "Choose Audio Language(s) to Filter" || echo "the menu item was not pressed over the bus"
+  settle
+  mark "Tab to Languages"
+  tab_to "'Languages." || exit 2
+  timed_key "Down in Languages" Down
+  expect "Down in Languages" "Achinese (ace)"
+  timed_key "Down again" Down
+  expect "Down again" "Acoli (ach)"
+  timed_key "End" End
+  expect "End" "Zuni (zun)"
+  timed_key "Home" Home
+  expect "Home" "Abkhazian (abk)"
+  timed_key "Page Down" Next
+  timed_key "g: the first language with G" g
+  expect "g: the first language with G" "Ga (gaa)"
+  timed_key "Space: Ga chosen, the next one highlighted" space
+  expect "Space: Ga chosen, the next one highlighted" "Gaelic (gla)"
+  timed_key "Down after Space" Down
+  expect "Down after Space" "Galibi Carib (car)"
+  timed_key "Space: Galibi Carib chosen" space
+  expect "Space: Galibi Carib chosen" "Galician (glg)"
+  mark "Shift+Tab to Selected Languages"
+  expect "Shift+Tab to Selected Languages" "Selected Languages  =  2"
+  tab_to_back "'Selected Languages  =  2." || exit 2
+  timed_key "Down in Selected Languages" Down
+  expect "Down in Selected Languages" "Galibi Carib (car)"
+  timed_key "Space: Galibi Carib given back" space
+  expect "Space: Galibi Carib given back" "Ga (gaa)"
+  mark "Delete: Ga given back"
+  expect "Delete: Ga given back" "Selected Languages  =  0"
+  key Delete
+  settle
+  mark "Esc: the filter dialog closed"
+  key Escape
+  refocus
+  settle
+  # For comparison, under the same load: the process log viewer's list of
+  # 400 lines.
+  i=1
+  while [ "$i" -le 400 ]; do
+    printf 'Line %03d of a long log\r\n' "$i"
+    i=$((i + 1))
+  done >"$APP_DIR/Ostrevin_Process.log"
+  mark "The process log of 400 lines opened"
+  press "menu item" " View the Ostrevin log" || echo "the log's menu item was not pressed over the bus"
+  settle
+  mark "Tab to the process log's list"
+  tab_to "'Process Log." || exit 2
+  timed_key "End in the process log (for comparison)" End "Line 400"
+  timed_key "Home in the process log (for comparison)" Home "Line 001"
+  timed_key "Down in the process log (for comparison)" Down "Line 002"
+  mark "Esc: the process log closed"
+  key Escape
+  refocus
+  settle
+}
+
+main_steps() {
 mark "Tab to Run"
 tab_to "Run Ostrevin" || exit 2
 
@@ -354,46 +519,6 @@ expect "Tab into the delay field that holds 250" "250"
 expect "Tab into the delay field that holds 250" "Audio Delay Adjust text"
 key Tab
 settle
-# Presses a control or menu item of the program over the accessibility bus
-# by its role and name, as a screen reader's command does (python3-pyatspi,
-# which Orca brings); exits 1 when the bus offered no such action.
-cat >"$WORK/press.py" <<'EOF'
-import sys
-import pyatspi
-role, name = sys.argv[1], sys.argv[2]
-def find(node, depth=0):
-    if node is None or depth > 40:
-        return None
-    try:
-        if node.getRoleName() == role and node.name == name:
-            return node
-        for i in range(node.childCount):
-            hit = find(node.getChildAtIndex(i), depth + 1)
-            if hit is not None:
-                return hit
-    except Exception:
-        pass
-    return None
-desktop = pyatspi.Registry.getDesktop(0)
-for i in range(desktop.childCount):
-    app = desktop.getChildAtIndex(i)
-    if app is None or "ostrevin" not in (app.name or "").lower():
-        continue
-    node = find(app)
-    if node is None:
-        continue
-    action = node.queryAction()
-    names = [action.getName(k) for k in range(action.nActions)]
-    print("offered:", names)
-    for k, n in enumerate(names):
-        if n in ("press", "Press", "click"):
-            action.doAction(k)
-            sys.exit(0)
-    sys.exit(1)
-print("not found:", role, name)
-sys.exit(2)
-EOF
-press() { /usr/bin/python3 "$WORK/press.py" "$1" "$2" >>"$WORK/press.out" 2>&1; }
 
 mark "Set Custom File Title opened"
 expect "Set Custom File Title opened" "Set Custom File Title"
@@ -426,5 +551,15 @@ if press "push button" "Run Ostrevin"; then
 else
   fact BROKEN "Run pressed over the bus once the dialog has closed" "the bus offered no Press on Run Ostrevin"
 fi
+
+}
+
+case "$PART" in
+  filters) filter_steps ;;
+  *)
+    main_steps
+    filter_steps
+    ;;
+esac
 
 mark "end"

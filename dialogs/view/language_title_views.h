@@ -2,9 +2,11 @@
 // The windows of the custom language filter dialog and the custom title
 // dialog, made once at start and registered for their modal shows.
 //
-// In the filter dialog's two lists a language moves when the user clicks it,
-// or presses Space on it: moving the keyboard's current row (the arrow keys,
-// or the list taking the focus) moves nothing.
+// In the filter dialog's two lists the keys (the arrows, Home, End, the page
+// keys, a first letter) move a highlighted row, the model's list index, and
+// move no language. A language moves when the user clicks it, presses Space
+// (or Delete in the selection list) on the highlighted one, or assistive
+// technology selects or toggles its row.
 //
 // The title dialog hides when another window becomes the active one; its own
 // context menu, tool tips and an input method's windows do not count.

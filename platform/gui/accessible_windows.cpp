@@ -1,5 +1,6 @@
 #include "platform/gui/accessible_windows.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -306,6 +307,13 @@ QAccessibleInterface* markedWidget(const QString& className, QObject* object) {
 //   window at once, a flood in which Orca drops what follows. The widget's
 //   state is told when it shows again (withheld in between), so that nothing
 //   the reader keeps of it stays behind.
+// - The focus of a list's row while the keys are at another widget of the
+//   list's window, the active one. Qt 6.4's list tells a row's focus
+//   whenever its current row changes, also when the program moves it in a
+//   list the user is not in (the language filter's other list, whose rows a
+//   move rebuilt); a reader would take the focus there, away from the keys.
+//   (A list that sets its row before its window is active, as the recent
+//   folders' list does as it opens, is told as ever.)
 // - A table's model change: Qt has applied it to the table's interface before
 //   the event comes here, and the bridge does nothing with it; handed on it
 //   would be applied a second time.
@@ -387,6 +395,15 @@ void tellWithheldState(QWidget* widget) {
   handOn(&event);
 }
 
+// A row of a list told focused while the keys are at another widget of the
+// list's window, the active one.
+bool rowFocusElsewhere(QAccessibleEvent* event) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(event->object());
+  if (!view || event->child() < 0 || !view->isActiveWindow()) return false;
+  const QWidget* keys = QApplication::focusWidget();
+  return keys && keys != view;
+}
+
 void tell(QAccessibleEvent* event) {
   // Nothing listens (no bridge to the bus): as it is.
   if (!QAccessible::isActive()) {
@@ -405,6 +422,9 @@ void tell(QAccessibleEvent* event) {
       handOn(event);
       tellWithheldState(qobject_cast<QWidget*>(event->object()));
       return;
+    case QAccessible::Focus:
+      if (rowFocusElsewhere(event)) return;
+      break;
     case QAccessible::TableModelChanged:
       return;
     default:

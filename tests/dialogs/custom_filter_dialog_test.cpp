@@ -61,11 +61,13 @@ class CustomFilterDialog : public ::testing::Test {
     };
     dialogs::Show_Custom_Filter_Dialog();
   }
-  // A click on an entry of a list.
+  // A click on an entry of a list: the entry is highlighted and clicked
+  // (also when the highlight stood on it already).
   void click(ListControl& l, const char* entry) {
     const int i = static_cast<int>(l.list().indexOf(u(entry)));
     ASSERT_GE(i, 0) << entry;
-    l.setListIndex(i);
+    l.highlightRow(i);
+    l.doClick();
   }
   ListControl& selection() { return *f().lst_LanguageSelection; }
   ListControl& available() { return *f().lst_LanguageList; }
@@ -167,7 +169,8 @@ TEST_F(CustomFilterDialog, ChosenLanguagesMoveToTheirSortedPlaces) {
     EXPECT_EQ(selection().list(), list({"English (eng)", "German (ger)", "Spanish-Castilian (spa)"}));
     EXPECT_EQ(available().listCount(), tableSize - 3);
     EXPECT_FALSE(available().list().contains(u("German (ger)")));
-    EXPECT_EQ(available().listIndex(), -1) << "no highlight is left behind";
+    // The highlight stands on the language that took the last one's row.
+    EXPECT_EQ(available().item(available().listIndex()), u("Erzya (myv)"));
     EXPECT_EQ(f().lbl_SelLanguages->caption(), u("Selected Languages  =  3"));
     // Given back: it returns to its place among the available ones.
     click(selection(), "German (ger)");
@@ -184,6 +187,57 @@ TEST_F(CustomFilterDialog, ChosenLanguagesMoveToTheirSortedPlaces) {
   EXPECT_EQ(edit().Count, 2);
 }
 
+// In the list that has the focus, Space (also with Ctrl) takes the
+// highlighted language and Delete gives a chosen one back; the highlight goes
+// to the language that takes its row. Enter stays Done.
+TEST_F(CustomFilterDialog, KeysTakeTheHighlightedLanguage) {
+  struct Step {
+    const char* what;
+    bool inSelection;      // the selection list has the focus, else the available list
+    const char* highlight; // highlighted first ("": as it stands; nullptr: none)
+    int key, shift;
+    bool usedUp;
+    QStringList chosen;    // the selection list afterwards
+    const char* highlightAfter;  // the focused list's highlighted entry afterwards ("" for none)
+  };
+  const Step steps[] = {
+      {"Space chooses", false, "English (eng)", Qt::Key_Space, 0, true,
+       list({"English (eng)", "French (fre)", "German (ger)"}), "Erzya (myv)"},
+      {"Ctrl+Space chooses the next one", false, "", Qt::Key_Space, 2, true,
+       list({"English (eng)", "Erzya (myv)", "French (fre)", "German (ger)"}), "Esperanto (epo)"},
+      {"Delete in the available list does nothing", false, "Dutch (dut)", Qt::Key_Delete, 0, false,
+       list({"English (eng)", "Erzya (myv)", "French (fre)", "German (ger)"}), "Dutch (dut)"},
+      {"Space gives back", true, "French (fre)", Qt::Key_Space, 0, true,
+       list({"English (eng)", "Erzya (myv)", "German (ger)"}), "German (ger)"},
+      {"Delete gives back the last one", true, "", Qt::Key_Delete, 0, true,
+       list({"English (eng)", "Erzya (myv)"}), "Erzya (myv)"},
+      {"Space without a highlight", true, nullptr, Qt::Key_Space, 0, true,
+       list({"English (eng)", "Erzya (myv)"}), ""},
+  };
+  store(1, "French (fre):German (ger)", 0);
+  open([&] {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      ListControl& l = s.inSelection ? selection() : available();
+      if (!s.highlight)
+        l.highlightRow(-1);
+      else if (*s.highlight)
+        l.highlightRow(static_cast<int>(l.list().indexOf(u(s.highlight))));
+      l.setFocus();
+      int code = s.key;
+      Q_EMIT f().keyDown(&code, s.shift);
+      EXPECT_EQ(code == 0, s.usedUp);
+      EXPECT_EQ(selection().list(), s.chosen);
+      EXPECT_EQ(available().listCount(), tableSize - s.chosen.size());
+      EXPECT_EQ(l.item(l.listIndex()), u(s.highlightAfter));
+      EXPECT_EQ(f().lbl_SelLanguages->caption(), u("Selected Languages  =  ") + QString::number(s.chosen.size()));
+    }
+    key(Qt::Key_Return);
+  });
+  EXPECT_FALSE(f().visible());
+  EXPECT_EQ(edit().Languages, u("English (eng):Erzya (myv)"));
+}
+
 TEST_F(CustomFilterDialog, TenAtMost) {
   const QStringList ten = list({"Danish (dan)", "Dutch (dut)", "English (eng)", "Finnish (fin)",
                                 "French (fre)", "German (ger)", "Italian (ita)", "Japanese (jpn)",
@@ -192,12 +246,17 @@ TEST_F(CustomFilterDialog, TenAtMost) {
   open([&] {
     for (const QString& l : ten) click(available(), l.toUtf8().constData());
     ASSERT_EQ(selection().listCount(), 10);
-    // The eleventh: both lists stay as they are, the highlight goes.
+    // The eleventh: both lists stay as they are, and so does the highlight.
     const QStringList before = available().list();
     click(available(), "Swedish (swe)");
     EXPECT_EQ(selection().list(), ten);
     EXPECT_EQ(available().list(), before);
-    EXPECT_EQ(available().listIndex(), -1);
+    EXPECT_EQ(available().item(available().listIndex()), u("Swedish (swe)"));
+    // Space on it does no more.
+    available().setFocus();
+    key(Qt::Key_Space);
+    EXPECT_EQ(selection().list(), ten);
+    EXPECT_EQ(available().list(), before);
     dialogs::Custom_Filter_Done();
   });
   EXPECT_EQ(edit().Count, 10);

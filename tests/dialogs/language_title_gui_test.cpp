@@ -7,7 +7,9 @@
 // another window (but not to its own context menu), and a restart.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -161,6 +163,33 @@ QStringList entries(platform::DialogView& view, const forms::ListControl* list) 
   for (int i = 0; widget && i < widget->count(); ++i) out << widget->item(i)->text();
   return out;
 }
+// Lets run what the program has queued until now (what a key or a click
+// leaves for once the events of the moment have been handled).
+void letQueuedRun() {
+  bool reached = false;
+  QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; }, 20000));
+}
+// What a list shows highlighted: its current row's text and the texts of its
+// selected rows, once what the moment queued has run.
+QString highlighted(QListWidget* list) {
+  letQueuedRun();
+  QStringList selected;
+  for (const QListWidgetItem* item : list->selectedItems()) selected << item->text();
+  const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+  return selected == QStringList{current} ? current : u("current ") + current + u(", selected ") + selected.join(u("; "));
+}
+// Presses Tab (or Shift+Tab) in the dialog until the list has the focus (at
+// most ten times), once the dialog is the window the keys go to (the main
+// window, which the last opening gave the keys back to, may take them a
+// moment after this opening has begun).
+void tabTo(platform::DialogView& view, QWidget* list, bool back = false) {
+  ASSERT_TRUE(test::Wait_Until_Active(&view));
+  for (int i = 0; i < 10 && view.focusWidget() != list; ++i)
+    QTest::keyClick(view.focusWidget() ? view.focusWidget() : &view, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    back ? Qt::ShiftModifier : Qt::NoModifier);
+  ASSERT_EQ(view.focusWidget(), list);
+}
 
 class LanguagesAndTitles : public ::testing::Test {
  protected:
@@ -279,16 +308,114 @@ TEST_F(LanguagesAndTitles, CancelAfterChangingTheModeAndTheListChangesNothing) {
   p->act = [this](platform::DialogView& view) {
     EXPECT_EQ(entries(view, filter().lst_LanguageSelection), QStringList{u("French (fre)")});
     EXPECT_TRUE(in<QRadioButton>(view, filter().opt_CustomFilter->item(0))->isChecked());
-    // Space on the current entry chooses it.
+    // Space on the highlighted entry (the first, as the list takes the
+    // focus) chooses it.
     auto* list = in<QListWidget>(view, filter().lst_LanguageList);
-    list->setFocus(Qt::TabFocusReason);
-    list->setCurrentRow(0);
+    tabTo(view, list);
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(entries(view, filter().lst_LanguageSelection).size(), 2);
+    EXPECT_EQ(entries(view, filter().lst_LanguageSelection), (QStringList{u("Abkhazian (abk)"), u("French (fre)")}));
     QTest::keyClick(list, Qt::Key_Escape);
   };
   p->menu(f().mnu_CustomAudioFilter);
   EXPECT_EQ(audio.Languages, u("French (fre)"));
+}
+
+// In both filter dialogs the two lists answer the keys as an ordinary list
+// does. The arrows, Home, End, the page keys and a first letter move a
+// highlight (the current row, selected) and choose nothing; Space chooses the
+// highlighted language and the highlight goes on to the next one, so that
+// Space can go on; in "Selected Languages" Space and Delete give the
+// highlighted one back; Enter is Done. Reached with Tab, as a user reaches
+// them.
+TEST_F(LanguagesAndTitles, TheListsAnswerTheKeys) {
+  struct Kind {
+    const char* name;
+    forms::MenuItem* item;
+    Custom_Filter_Record* record;
+  };
+  const Kind kinds[] = {{"audio", f().mnu_CustomAudioFilter, &foundation().g_AudioFilter},
+                        {"subtitles", f().mnu_CustomSubtitleFilter, &foundation().g_SubsFilter}};
+  struct Move {
+    Qt::Key key;
+    const char* highlight;  // nullptr: any row but the first two
+  };
+  const Move moves[] = {{Qt::Key_Down, "Achinese (ace)"}, {Qt::Key_Down, "Acoli (ach)"},
+                        {Qt::Key_End, "Zuni (zun)"},      {Qt::Key_Home, "Abkhazian (abk)"},
+                        {Qt::Key_PageDown, nullptr},      {Qt::Key_PageUp, "Abkhazian (abk)"},
+                        {Qt::Key_G, "Ga (gaa)"}};
+  QElapsedTimer lastLetter;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    // Opened from the main window once it has the keys (again).
+    ASSERT_TRUE(test::Wait_Until_Active(&p->program.window()));
+    p->act = [&](platform::DialogView& view) {
+      auto* available = in<QListWidget>(view, filter().lst_LanguageList);
+      auto* chosen = in<QListWidget>(view, filter().lst_LanguageSelection);
+      ASSERT_TRUE(available && chosen);
+      tabTo(view, available);
+      EXPECT_EQ(highlighted(available), u("Abkhazian (abk)")) << "the first row, as the list takes the focus";
+      for (const Move& m : moves) {
+        SCOPED_TRACE(QKeySequence(m.key).toString().toStdString());
+        // A letter typed within the keyboard's input interval of the one
+        // before (the other dialog's) would lengthen its search.
+        if (m.key == Qt::Key_G) {
+          EXPECT_TRUE(QTest::qWaitFor(
+              [&] { return !lastLetter.isValid() || lastLetter.hasExpired(QApplication::keyboardInputInterval()); },
+              5000));
+        }
+        QTest::keyClick(available, m.key);
+        if (m.key == Qt::Key_G) lastLetter.start();
+        const QString now = highlighted(available);
+        if (m.highlight) {
+          EXPECT_EQ(now, u(m.highlight));
+        } else {
+          EXPECT_GT(available->currentRow(), 1);
+          EXPECT_EQ(now, available->currentItem() ? available->currentItem()->text() : u("none"));
+        }
+        EXPECT_EQ(chosen->count(), 0) << "a move chooses nothing";
+      }
+      // Space chooses Ga, the highlight goes on to Gaelic; Down and Space
+      // choose a second, different language.
+      QTest::keyClick(available, Qt::Key_Space);
+      EXPECT_EQ(entries(view, filter().lst_LanguageSelection), QStringList{u("Ga (gaa)")});
+      EXPECT_EQ(highlighted(available), u("Gaelic (gla)"));
+      EXPECT_EQ(filter().lbl_SelLanguages->caption(), u("Selected Languages  =  1"));
+      QTest::keyClick(available, Qt::Key_Down);
+      QTest::keyClick(available, Qt::Key_Space);
+      EXPECT_EQ(entries(view, filter().lst_LanguageSelection), (QStringList{u("Ga (gaa)"), u("Galibi Carib (car)")}));
+      EXPECT_EQ(highlighted(available), u("Galician (glg)"));
+      EXPECT_FALSE(entries(view, filter().lst_LanguageList).contains(u("Galibi Carib (car)")));
+      EXPECT_EQ(view.focusWidget(), available);
+
+      // "Selected Languages", reached with Shift+Tab: Down, Space gives
+      // Galibi Carib back; Delete gives Ga back.
+      tabTo(view, chosen, true);
+      EXPECT_EQ(highlighted(chosen), u("Ga (gaa)"));
+      QTest::keyClick(chosen, Qt::Key_Down);
+      EXPECT_EQ(highlighted(chosen), u("Galibi Carib (car)"));
+      QTest::keyClick(chosen, Qt::Key_Space);
+      EXPECT_EQ(entries(view, filter().lst_LanguageSelection), QStringList{u("Ga (gaa)")});
+      EXPECT_EQ(highlighted(chosen), u("Ga (gaa)"));
+      EXPECT_TRUE(entries(view, filter().lst_LanguageList).contains(u("Galibi Carib (car)")));
+      QTest::keyClick(chosen, Qt::Key_Delete);
+      EXPECT_EQ(chosen->count(), 0);
+      EXPECT_EQ(entries(view, filter().lst_LanguageList).size(), static_cast<int>(foundation().g_LanguageTable.size()));
+      EXPECT_EQ(filter().lbl_SelLanguages->caption(), u("Selected Languages  =  0"));
+
+      // Back in "Languages", where the highlight stayed: Ctrl+Space chooses
+      // it, and Enter is Done.
+      tabTo(view, available);
+      EXPECT_EQ(highlighted(available), u("Galician (glg)"));
+      QTest::keyClick(available, Qt::Key_Space, Qt::ControlModifier);
+      EXPECT_EQ(entries(view, filter().lst_LanguageSelection), QStringList{u("Galician (glg)")});
+      QTest::keyClick(available, Qt::Key_Return);
+    };
+    p->menu(k.item);
+    EXPECT_FALSE(filter().visible());
+    EXPECT_EQ(k.record->Languages, u("Galician (glg)"));
+    EXPECT_EQ(k.record->Count, 1);
+  }
+  EXPECT_EQ(p->opened, 2);
 }
 
 // The load step made the filter dialog ready without showing it; the title
@@ -314,6 +441,23 @@ TEST_F(LanguagesAndTitles, TenLanguagesAtMost) {
   p->menu(f().mnu_CustomSubtitleFilter);
   EXPECT_EQ(foundation().g_SubsFilter.Count, 10);
   EXPECT_EQ(foundation().g_SubsFilter.Languages.count(u(":")), 9);
+
+  // By the keys: Space eleven times on the highlighted language chooses ten;
+  // the eleventh stays, highlighted. (Opened once the main window has the
+  // keys again.)
+  ASSERT_TRUE(test::Wait_Until_Active(&p->program.window()));
+  p->act = [this](platform::DialogView& view) {
+    click(in<QPushButton>(view, filter().btn_CustomClear));
+    auto* available = in<QListWidget>(view, filter().lst_LanguageList);
+    tabTo(view, available);
+    const QStringList first = entries(view, filter().lst_LanguageList).mid(0, 11);
+    for (int i = 0; i < 11; ++i) QTest::keyClick(available, Qt::Key_Space);
+    EXPECT_EQ(entries(view, filter().lst_LanguageSelection), first.mid(0, 10));
+    EXPECT_EQ(highlighted(available), first[10]);
+    QTest::keyClick(available, Qt::Key_Return);
+  };
+  p->menu(f().mnu_CustomAudioFilter);
+  EXPECT_EQ(foundation().g_AudioFilter.Count, 10);
 }
 
 // The title dialog's ways out, through its real window, opened from the
