@@ -120,8 +120,15 @@ TEST_F(DialogTabOrder, EveryDialogAndViewer) {
   };
   for (const auto& win : windows) {
     SCOPED_TRACE(win.dialog->name().toStdString());
+    // The viewer is ready once its size is hooked; the options editor once
+    // it has listed its folder (the listing lets events through, and the
+    // list is laid out after it).
     ready = win.dialog == &w.frm_ViewVFI ? std::function<bool()>([&] { return Is_FormSize_Hooked(w.frm_ViewVFI); })
-                                          : std::function<bool()>();
+            : win.dialog == &w.frm_OptionsFiles
+                ? std::function<bool()>([&] {
+                    return w.frm_OptionsFiles.lvw_Files->listCount() == 1 && w.frm_OptionsFiles.lvw_Files->height() > 0;
+                  })
+                : std::function<bool()>();
     const QStringList order = orderOf(*win.dialog, win.order.first(), [&] {
       if (win.item)
         choose(win.item);
