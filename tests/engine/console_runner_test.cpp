@@ -36,6 +36,7 @@
 #include "tests/support/fake_seams.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/socket_question.h"
 
 using namespace ostrevin;
 using ostrevin::test::FakeSeamsScope;
@@ -617,32 +618,16 @@ TEST_F(ConsoleRunnerFake, AQuestionThatComesWhileAToolStartsIsAnsweredFirst) {
   FakeToolSpec spec;
   spec.lines = {QStringLiteral("started")};
   const QString tool = fake(QStringLiteral("ffprobe"), spec);
-  int question[2] = {-1, -1};
-  ASSERT_EQ(::pipe2(question, O_CLOEXEC | O_NONBLOCK), 0);
-  const auto closePipe = qScopeGuard([&question] {
-    ::close(question[0]);
-    ::close(question[1]);
-  });
-  std::atomic<bool> answered{false};
-  QSocketNotifier asker(question[0], QSocketNotifier::Read);
-  QObject::connect(&asker, &QSocketNotifier::activated, &asker, [&] {
-    char byte = 0;
-    while (::read(question[0], &byte, 1) > 0) {
-    }
-    answered = true;
-  });
+  test::Socket_Question question;
+  ASSERT_TRUE(question.ok());
   bool answeredBeforeTheStart = false;
   engine().spawnChild = [&](const std::function<int()>& spawn) {
-    const char byte = 'q';
-    if (::write(question[1], &byte, 1) != 1) return EIO;
-    for (int i = 0; i < 1000 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    answeredBeforeTheStart = answered.load();
+    answeredBeforeTheStart = question.askAndAwait();
     return spawn();
   };
   const auto dropHook = qScopeGuard([] { engine().spawnChild = nullptr; });
   for (const int reader : {0, 1, 2}) {
     SCOPED_TRACE(reader);
-    answered = false;
     answeredBeforeTheStart = false;
     foundation().g_MkvmergeOutput.Clear();
     QString output;

@@ -10,14 +10,10 @@
 #include "engine/batch_loops.h"
 #include "engine/walk_outputs.h"
 #include "tests/engine/batch_fixture.h"
+#include "tests/support/socket_question.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QSocketNotifier>
 #include <atomic>
-#include <chrono>
-#include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace ostrevin;
@@ -161,29 +157,13 @@ TEST(PresentOutputs, AFolderOfManyEntriesIsAskedForItsPartNamesUpTo99MissingInAR
 TEST_F(EarlierParts, EachLookAtTheTargetIsMadeWhileTheWindowsEventsRun) {
   makeVideo(videos + S("A.mp4"));
   makeVideo(videos + S("B.mp4"));
-  int question[2] = {-1, -1};
-  ASSERT_EQ(::pipe2(question, O_CLOEXEC | O_NONBLOCK), 0);
-  const auto closePipe = qScopeGuard([&question] {
-    ::close(question[0]);
-    ::close(question[1]);
-  });
-  std::atomic<bool> answered{false};
-  QSocketNotifier asker(question[0], QSocketNotifier::Read);
-  QObject::connect(&asker, &QSocketNotifier::activated, &asker, [&] {
-    char byte = 0;
-    while (::read(question[0], &byte, 1) > 0) {
-    }
-    answered = true;
-  });
+  test::Socket_Question question;
+  ASSERT_TRUE(question.ok());
   std::atomic<int> looks{0};
   std::atomic<int> answeredFirst{0};
   engine().beforeTargetLook = [&] {
     ++looks;
-    answered = false;
-    const char byte = 'q';
-    if (::write(question[1], &byte, 1) != 1) return;
-    for (int i = 0; i < 1000 && !answered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (answered.load()) ++answeredFirst;
+    if (question.askAndAwait()) ++answeredFirst;
   };
   foundation().g_SplitMinutes = S("10");
 
