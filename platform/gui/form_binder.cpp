@@ -126,7 +126,7 @@ class ComboWidget : public QComboBox {
     if (watched == view()) {
       if (event->type() == QEvent::ShortcutOverride && view()->isVisible())
         m_listKey = static_cast<QKeyEvent*>(event)->key();
-      else if (event->type() == QEvent::KeyPress)
+      else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         m_listKey = 0;
     }
     return QComboBox::eventFilter(watched, event);
@@ -135,6 +135,16 @@ class ComboWidget : public QComboBox {
   bool keyWasTheLists(const QKeyEvent* key) {
     return key->type() == QEvent::KeyPress && std::exchange(m_listKey, 0) == key->key() && !view()->isVisible();
   }
+
+ protected:
+  // A key the list was told of whose press came nowhere (a shortcut took
+  // it) is done with once it is let go.
+  void keyReleaseEvent(QKeyEvent* event) override {
+    m_listKey = 0;
+    QComboBox::keyReleaseEvent(event);
+  }
+
+ public:
   void showPopup() override {
     // A combo box that takes no action opens no list (assistive technology's
     // press would open it over a modal window or pop-up, or in a closed window).
