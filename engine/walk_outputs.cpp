@@ -70,12 +70,6 @@ QString randomTag() {
 
 }  // namespace
 
-bool Is_Split_Part_Name(const QString& outputName, const QString& name) {
-  const QString extension = extensionOf(outputName);
-  const QString stem = outputName.left(outputName.size() - extension.size());
-  return partNumber(name, stem + QLatin1Char('-'), extension) >= 0;
-}
-
 QString Part_Number_Text(qint64 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
 
 namespace {

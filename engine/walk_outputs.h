@@ -31,11 +31,6 @@
 
 namespace ostrevin {
 
-// The part names of a split of the output file name: true when name (a file
-// name, no folder) is one of them ("-001", three digits or more, before the
-// extension). Letter case is ignored, as a volume that ignores it would.
-bool Is_Split_Part_Name(const QString& outputName, const QString& name);
-
 // A part's number as mkvmerge writes it into the part's name: three digits
 // at least ("001", "012", "1000").
 QString Part_Number_Text(qint64 number);

@@ -106,8 +106,12 @@ class Program {
     }
   }
   forms::StartformModel& f() { return program.model(); }
-  // A Settings menu item, as the user picks it.
-  void menu(forms::MenuItem* item) { program.window().binder().actionFor(item)->trigger(); }
+  // A Settings menu item, as the user picks it: in the main window once it
+  // has the keys (a dialog that closed gives them back a moment later).
+  void menu(forms::MenuItem* item) {
+    EXPECT_TRUE(test::Wait_Until_Active(&program.window()));
+    program.window().binder().actionFor(item)->trigger();
+  }
   // A right-click on an option; its pop-up's item is chosen.
   void popUp(const forms::Control* box) {
     program.seams().popupAnswers.enqueue(0);
@@ -346,8 +350,6 @@ TEST_F(LanguagesAndTitles, TheListsAnswerTheKeys) {
   QElapsedTimer lastLetter;
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
-    // Opened from the main window once it has the keys (again).
-    ASSERT_TRUE(test::Wait_Until_Active(&p->program.window()));
     p->act = [&](platform::DialogView& view) {
       auto* available = in<QListWidget>(view, filter().lst_LanguageList);
       auto* chosen = in<QListWidget>(view, filter().lst_LanguageSelection);
@@ -443,9 +445,7 @@ TEST_F(LanguagesAndTitles, TenLanguagesAtMost) {
   EXPECT_EQ(foundation().g_SubsFilter.Languages.count(u(":")), 9);
 
   // By the keys: Space eleven times on the highlighted language chooses ten;
-  // the eleventh stays, highlighted. (Opened once the main window has the
-  // keys again.)
-  ASSERT_TRUE(test::Wait_Until_Active(&p->program.window()));
+  // the eleventh stays, highlighted.
   p->act = [this](platform::DialogView& view) {
     click(in<QPushButton>(view, filter().btn_CustomClear));
     auto* available = in<QListWidget>(view, filter().lst_LanguageList);

@@ -21,8 +21,8 @@ using namespace ostrevin::test;
 namespace {
 
 // The part names of a split, as the real mkvmerge gives them to an output
-// name free of "%" (the only kind it is handed): every part it makes of a
-// short clip is known as one, and look-alikes are not. A "%" in an output's
+// name free of "%" (the only kind it is handed): the look at the target
+// finds every part it makes of a short clip, and no look-alike. A "%" in an output's
 // name is a plain character of its parts' names.
 TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
   const QString tool = QStandardPaths::findExecutable(S("mkvmerge"));
@@ -42,16 +42,25 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
     run.start(tool, {S("--output"), folder + S("/") + S(output), clip, S("--split"), S("duration:10s")});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
-    const QStringList parts = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const QStringList parts = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(parts.size(), 3) << parts.join(S(", ")).toStdString();
-    for (const QString& part : parts) EXPECT_TRUE(Is_Split_Part_Name(S(output), part)) << part.toStdString();
+    // The look at the target finds each of them, in the parts' order.
+    QStringList paths;
+    for (const QString& part : parts) paths << folder + S("/") + part;
+    EXPECT_EQ(Present_Outputs(folder + S("/") + S(output), true), paths);
   }
+  // Each name alone in a folder: a part of the output, or none.
+  const QString folder = dir.filePath(S("names"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(writeBytes(folder + S("/Case"), "x"));
+  const bool lettersIgnored = QFileInfo::exists(folder + S("/case"));
+  ASSERT_TRUE(QFile::remove(folder + S("/Case")));
   const struct {
     const char* output;
     const char* name;
     bool part;
   } names[] = {
-      {"Alpha.mkv", "alpha-002.MKV", true},  // a volume that ignores letter case
+      {"Alpha.mkv", "alpha-002.MKV", lettersIgnored},  // as the volume judges letter case
       {"Alpha.mkv", "Alpha-1000.mkv", true},
       {"Alpha.mkv", "Alpha.mkv", false},
       {"Alpha.mkv", "Alpha-01.mkv", false},
@@ -65,7 +74,12 @@ TEST(SplitPartNames, AreTheNamesTheRealMkvmergeGivesTheParts) {
       {"Ep %03d.mkv", "Ep 001.mkv", false},
       {"A%cB.mkv", "AB-001.mkv", false},
   };
-  for (const auto& n : names) EXPECT_EQ(Is_Split_Part_Name(S(n.output), S(n.name)), n.part) << n.output << " " << n.name;
+  for (const auto& n : names) {
+    const QString name = folder + S("/") + S(n.name);
+    ASSERT_TRUE(writeBytes(name, "x"));
+    EXPECT_EQ(Present_Outputs(folder + S("/") + S(n.output), true).size(), n.part ? 1 : 0) << n.output << " " << n.name;
+    ASSERT_TRUE(QFile::remove(name));
+  }
 }
 
 // The files of a folder are sources once their identities are taken, a slice

@@ -124,7 +124,6 @@ TEST(OptionsListBus, DISABLED_OnTheBus) {
     }
     open.close();
   });
-  program.seams().popupAnswers.clear();
   QAction* item = program.window().binder().actionFor(program.model().mnu_AudioOptionsFile);
   ASSERT_NE(item, nullptr);
   item->trigger();
