@@ -16,6 +16,7 @@
 #include "foundation/twips.h"
 #include "foundation/viewer_windows.h"
 #include "foundation/working_folders.h"
+#include "platform/event_waits.h"
 #include "platform/seams.h"
 
 namespace ostrevin::dialogs {
@@ -240,8 +241,10 @@ bool codecDataChanged() {
 // events run while it waits for mkvmerge; a click, drop or switch that comes
 // meanwhile only leaves its request here, so two identifications never run
 // at once and the shown text, the file name and Save always belong to one
-// file.
-void runIdentifications() {
+// file. They run outside the delivery of the click or key that asked for
+// them (which lets no other input through until it has ended), so that the
+// window takes the next click, and Done, while mkvmerge works.
+void identifyInTurn() {
   forms::frm_ViewVFIModel& f = viewer();
   if (f.identifying) return;
   f.identifying = true;
@@ -262,6 +265,8 @@ void runIdentifications() {
   }
   f.identifying = false;
 }
+
+void runIdentifications() { platform::Run_Outside_Input(&viewer(), &identifyInTurn); }
 
 void askIdentification(const forms::frm_ViewVFIModel::Identify_Request& request) {
   viewer().waitingRequest = request;

@@ -26,6 +26,7 @@
 #include "mainwindow/subtitle_options.h"
 #include "mainwindow/title_options.h"
 #include "mainwindow/video_options.h"
+#include "platform/event_waits.h"
 #include "trackoptions/options_editor.h"
 
 namespace ostrevin::mainwindow {
@@ -64,7 +65,9 @@ void Install_Main_Window_Handlers() {
                          QMetaObject::invokeMethod(f.btn_RunOstrevin, &Default_Run, Qt::QueuedConnection);
                          return;
                        case Run_Release::Starts:
-                         QMetaObject::invokeMethod(f.btn_RunOstrevin, &Run_Handler, Qt::QueuedConnection);
+                         // Queued, and outside any delivery of input, so
+                         // that Halt and Esc reach the run.
+                         platform::Queue_Outside_Input(f.btn_RunOstrevin, &Run_Handler);
                          return;
                      }
                    });

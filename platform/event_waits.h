@@ -8,8 +8,22 @@
 // since Qt's GLib event dispatcher counted their wake-up as taken when it
 // began that delivery. So no wait sleeps while an event that has woken the
 // thread is still queued.
+//
+// Input reaches its widget whole and in order. A press moves the focus
+// before the widget under the mouse takes it, and a handler of that focus
+// change (or of the press, a release, a key) may let events through: were
+// the press's release delivered then, it would reach the button before its
+// press had, and the click would be lost. So while such a delivery is under
+// way in the running event loop, the passes below let every other event
+// through but the user's input (the mouse, the keys, a close request of the
+// window manager), which waits in its queue, in order, until the delivery
+// has ended. A modal window's own loop, opened inside a delivery, takes the
+// input meant for it as ever.
 
+#include <QEventLoop>
 #include <functional>
+
+class QObject;
 
 namespace ostrevin::platform {
 
@@ -30,5 +44,32 @@ void Let_Events_Through();
 // loop (a descriptor, a timer, a queued or posted event), so that a sleep
 // begun before it held ends when it does.
 void Wait_For_Events(const std::function<bool()>& ended);
+
+// Marks the delivery of the user's input (a press, a release, a key, a
+// shortcut, a focus change) for as long as it lasts; the application object
+// makes one around every such event it delivers (platform/gui/application.h).
+class Input_Delivery {
+ public:
+  Input_Delivery();
+  ~Input_Delivery();
+  Input_Delivery(const Input_Delivery&) = delete;
+  Input_Delivery& operator=(const Input_Delivery&) = delete;
+};
+// True while a delivery of input begun in the running event loop is under
+// way: a pass then leaves the user's input queued.
+bool Delivering_Input();
+// The flags of a pass: every event, or every event but the user's input
+// while input is being delivered.
+QEventLoop::ProcessEventsFlags Pass_Flags();
+
+// Work that waits for an outside program and takes the user's input while
+// it waits (a run, which Halt ends; an identification, which a later click
+// replaces) runs outside the delivery of input: queued, and when it comes
+// up while input is being delivered (a pass inside that delivery let it
+// through), queued again behind the end of that delivery. The task is
+// dropped with its context.
+void Queue_Outside_Input(QObject* context, std::function<void()> task);
+// The same, run at once when no input is being delivered.
+void Run_Outside_Input(QObject* context, std::function<void()> task);
 
 }  // namespace ostrevin::platform

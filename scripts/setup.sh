@@ -2,9 +2,12 @@
 # Installs what Ostrevin needs to build, run and test on Debian 12, when it is
 # missing. Safe to run again; works as root or through sudo.
 #
-#   scripts/setup.sh          what the build and the tests need (among them a
-#                             virtual X server with a D-Bus session and the
-#                             accessibility bus, for the test that listens to
+#   scripts/setup.sh          what the build and the tests need (among them
+#                             Qt's private headers, whose window-system
+#                             interface the tests queue input with as the
+#                             display delivers it; a virtual X server with a
+#                             D-Bus session and the accessibility bus, for
+#                             the test that listens to
 #                             the window as a screen reader does; bindfs, for
 #                             the test of two roads to one folder; ntfs-3g,
 #                             exfat-fuse and fusefat with the tools that make
@@ -19,7 +22,7 @@
 #                             its own (at-spi2-core, dbus-run-session)
 set -eu
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
   xvfb xauth dbus dbus-x11 at-spi2-core bindfs
   ntfs-3g exfatprogs exfat-fuse dosfstools fusefat trash-cli"

@@ -1,5 +1,5 @@
 // The main() of every benchmark program: the benchmark library inside an
-// application object (a QApplication on the offscreen platform, unless
+// application object (the program's own on the offscreen platform, unless
 // another is asked for, for the window benchmarks), or the program's child
 // mode when it was started with "--child".
 
@@ -10,8 +10,8 @@
 #include "bench/harness/bench_harness.h"
 
 #ifdef OSTREVIN_BENCH_GUI
-#include <QApplication>
-using BenchApplication = QApplication;
+#include "platform/gui/application.h"
+using BenchApplication = ostrevin::platform::Application;
 #else
 #include <QCoreApplication>
 using BenchApplication = QCoreApplication;

@@ -15,7 +15,7 @@
 //  - "kill-at=<file name>" kills the program (SIGKILL) as a finished run's
 //    file is about to take that final name, once the earlier file of that
 //    name (if any) has been set aside: a stop between the two renames.
-#include <QApplication>
+#include "platform/gui/application.h"
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -46,7 +46,7 @@ class TellingSeams : public ostrevin::test::FakeSeams {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ostrevin::platform::Application app(argc, argv);
   if (argc < 2 || argc > 5) return 64;
   using Point = ostrevin::MainWindowState::RunPoint;
   QByteArray at;

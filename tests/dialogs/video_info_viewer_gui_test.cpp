@@ -149,6 +149,20 @@ class VideoInfoWindow : public ::testing::Test {
     EXPECT_EQ(onScreen, m().txt_VideoInfo->text());
     return m().txt_VideoInfo->text();
   }
+  // Waits (20 s at most) until the window has caught up with what was asked
+  // of it: no identification runs, waits or is due (the codec-data switch
+  // changed since the text shown was made). An identification runs once the
+  // click that asked for it has been delivered.
+  bool caughtUp() {
+    const bool done = QTest::qWaitFor([this] {
+      const forms::frm_ViewVFIModel& f = m();
+      const bool switchDue = f.activated && !f.currentFile.isEmpty() &&
+                             f.shownCodecPrivateData != engine().g_ShowCodecPrivateData;
+      return !f.identifying && !f.waitingRequest && !switchDue;
+    }, 20000);
+    EXPECT_TRUE(done) << "the window caught up with the clicks";
+    return done;
+  }
   void clickRow(const QString& name) {
     const QList<QListWidgetItem*> found = list()->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
@@ -244,6 +258,7 @@ TEST_F(VideoInfoWindow, ListsTheVideosAndAClickShowsTheIdentification) {
     EXPECT_TRUE(view->widgetFor(m().btn_Done)->hasFocus());
 
     clickRow(u("b Movie.mkv"));
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(shown(), masked(videos + u("b Movie.mkv")));
     QDir().mkpath(QStringLiteral(OSTREVIN_ARTIFACT_DIR));
     EXPECT_TRUE(window.grab().save(QStringLiteral(OSTREVIN_ARTIFACT_DIR "/frm_ViewVFI.png")));
@@ -274,6 +289,7 @@ TEST_F(VideoInfoWindow, AFolderWithoutVideosListsOneEmptyRow) {
   open([&](platform::DialogView&) {
     EXPECT_EQ(rows(), QStringList{u("")});
     clickRow(u(""));
+    ASSERT_TRUE(caughtUp());
     EXPECT_FALSE(enabled(m().btn_SaveToFile));
     EXPECT_FALSE(enabled(m().btn_ShowCodecData));
     EXPECT_EQ(shown(), u(""));
@@ -290,14 +306,18 @@ TEST_F(VideoInfoWindow, TheCodecDataSwitchAndAFailureOfItsIdentification) {
   const QString movie = videos + u("Movie.mkv");
   open([&](platform::DialogView&) {
     clickRow(u("Movie.mkv"));
+    ASSERT_TRUE(caughtUp());
     click(m().btn_ShowCodecData);
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(caption(m().btn_ShowCodecData), u("Hide Codec Private Data"));
     EXPECT_EQ(shown(), raw(movie));
     EXPECT_TRUE(view->widgetFor(m().btn_Done)->hasFocus());
     click(m().btn_ShowCodecData);
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(caption(m().btn_ShowCodecData), u("Show Codec Private Data"));
     EXPECT_EQ(shown(), masked(movie));
     click(m().btn_ShowCodecData);
+    ASSERT_TRUE(caughtUp());
     click(m().btn_Done);
   });
   // The switch keeps its value and caption between openings.
@@ -305,12 +325,14 @@ TEST_F(VideoInfoWindow, TheCodecDataSwitchAndAFailureOfItsIdentification) {
     EXPECT_EQ(engine().g_ShowCodecPrivateData, 1);
     EXPECT_EQ(caption(m().btn_ShowCodecData), u("Hide Codec Private Data"));
     clickRow(u("Movie.mkv"));
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(shown(), raw(movie));
     // The identification fails: its message, and the switch and caption
     // stay with the text shown.
     touch(program.file(u("identify-fails")));
     const int boxes = program.seams().count(u("messageBox"));
     click(m().btn_ShowCodecData);
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(program.seams().count(u("messageBox")), boxes + 1);
     EXPECT_EQ(engine().g_ShowCodecPrivateData, 1);
     EXPECT_EQ(caption(m().btn_ShowCodecData), u("Hide Codec Private Data"));
@@ -326,9 +348,11 @@ TEST_F(VideoInfoWindow, AFailingIdentificationChangesNothingShown) {
   ASSERT_FALSE(HasFailure());
   open([&](platform::DialogView&) {
     clickRow(u("One.mkv"));
+    ASSERT_TRUE(caughtUp());
     const QString before = shown();
     touch(program.file(u("identify-fails")));
     clickRow(u("Two.mkv"));
+    ASSERT_TRUE(caughtUp());
     ASSERT_GE(program.boxTitles().size(), 1);
     EXPECT_EQ(program.boxTitles().last(), u("There is a functional error with mkvmerge."));
     EXPECT_EQ(shown(), before);
@@ -367,6 +391,7 @@ TEST_F(VideoInfoWindow, DropsAndSavesBesideTheVideo) {
   };
   open([&](platform::DialogView&) {
     clickRow(u("My.Movie.mkv"));
+    ASSERT_TRUE(caughtUp());
     click(m().btn_SaveToFile);
     EXPECT_TRUE(view->widgetFor(m().btn_Done)->hasFocus());
     for (const auto& c : cases) {
@@ -486,10 +511,12 @@ TEST_F(VideoInfoWindow, WhatComesDuringASlowIdentificationWaitsForIt) {
     open([&](platform::DialogView&) {
       // A file is shown first, so that the switch and Save are usable.
       clickRow(u("Two.mkv"));
+      ASSERT_TRUE(caughtUp());
       ASSERT_EQ(shown(), masked(two));
       QFile::remove(program.file(u("identified.txt")));
       whileSlowRuns(c.during);
       clickRow(u("One slow.mkv"));
+      ASSERT_TRUE(caughtUp());
       EXPECT_TRUE(ranDuring);
       EXPECT_EQ(identifiedFiles(), c.identified);
       EXPECT_EQ(shown(), c.showsRaw ? raw(c.shownFile) : masked(c.shownFile));
@@ -524,6 +551,7 @@ TEST_F(VideoInfoWindow, DoneDuringASlowIdentificationDropsItsAnswer) {
   open([&](platform::DialogView&) {
     whileSlowRuns([&] { press(Qt::Key_Escape); });
     clickRow(u("One slow.mkv"));
+    ASSERT_TRUE(caughtUp());
     EXPECT_TRUE(ranDuring);
   });
   EXPECT_FALSE(view->isVisible());
@@ -578,6 +606,7 @@ TEST_P(VideoInfoUncertainCopy, AClickSaysWhyItIdentifiesNothing) {
   open([&](platform::DialogView&) {
     qsizetype boxes = program.boxTitles().size();
     clickRow(u("Movie.mkv"));
+    ASSERT_TRUE(caughtUp());
     EXPECT_EQ(program.boxTitles().mid(boxes), QStringList{u(c.clickBox)});
     EXPECT_EQ(shown(), u(""));
     EXPECT_FALSE(enabled(m().btn_SaveToFile));

@@ -1,6 +1,7 @@
-// Test main for the views: a QApplication on the offscreen platform, the real
-// measurer installed; seams are answered by the test doubles each test installs.
-#include <QApplication>
+// Test main for the views: the program's application object on the offscreen
+// platform, the real measurer installed; seams are answered by the test
+// doubles each test installs.
+#include "platform/gui/application.h"
 #include <gtest/gtest.h>
 
 #include "platform/gui/qt_measurer.h"
@@ -10,7 +11,7 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  ostrevin::platform::Application app(argc, argv);
   ostrevin::platform::QtMeasurer measurer;
   ostrevin::platform::setMeasurer(&measurer);
   ostrevin::test::prepareTestProcess();
