@@ -321,9 +321,19 @@ void ListControl::scrollToRow(int index) {
 void ListControl::setEditable(bool on) { assign(m_editable, on); }
 
 void ListControl::setText(const QString& text) {
-  if (text == caption()) return;
-  setCaption(text);
-  Q_EMIT change();
+  // A combo box's entry is the one its text shows (the one it was already on
+  // where two show it), none when the text is none of them: the keys and its
+  // list step from there. Setting the text picks nothing (no Click).
+  int entry = m_listIndex;
+  if (kind() == ControlKind::ComboBox && item(m_listIndex) != text) entry = static_cast<int>(m_items.indexOf(text));
+  const bool textChanged = text != caption();
+  if (!textChanged && entry == m_listIndex) return;
+  m_listIndex = entry;
+  if (textChanged)
+    setCaption(text);
+  else
+    notify();
+  if (textChanged) Q_EMIT change();
 }
 
 bool ListControl::selected(int index) const {

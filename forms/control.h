@@ -516,6 +516,8 @@ class ListControl : public Control {
   // lists), where the keys only move the highlight.
   void highlightRow(int index);
   // The edit text of a combo box (the selected item's text after a selection).
+  // A combo box's list index follows its text: the entry that shows that very
+  // text, -1 when none does.
   const QString& text() const { return caption(); }
   void setText(const QString& text);
   // A combo box whose edit line takes typed text (false: the list only).

@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -135,6 +136,30 @@ class ComboWidget : public QComboBox {
   bool keyWasTheLists(const QKeyEvent* key) {
     return key->type() == QEvent::KeyPress && std::exchange(m_listKey, 0) == key->key() && !view()->isVisible();
   }
+  void showPopup() override {
+    // A combo box that takes no action opens no list (assistive technology's
+    // press would open it over a modal window or pop-up, or in a closed
+    // window), nor does a disabled one.
+    if (takesNoAction(this) || !isEnabled()) return;
+    if (m_model) Q_EMIT m_model->dropDown();
+    const QScopedValueRollback<bool> showing(m_showingPopup, true);
+    QComboBox::showPopup();
+    // The open list highlights the entry the box's text shows, none when the
+    // text is none of them.
+    if (m_model && view()->isVisible() && currentIndex() != m_model->listIndex()) {
+      const QModelIndex entry = model()->index(m_model->listIndex(), modelColumn(), rootModelIndex());
+      if (entry.isValid()) {
+        view()->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        view()->scrollTo(entry);
+      } else {
+        view()->selectionModel()->clear();
+      }
+    }
+  }
+  // True while the list opens (it highlights the box's entry then).
+  bool showingPopup() const { return m_showingPopup; }
+  // The entry the box stands on: its model's, the one its text shows.
+  int entry() const { return m_model ? m_model->listIndex() : currentIndex(); }
 
  protected:
   // A key the list was told of whose press came nowhere (a shortcut took
@@ -143,20 +168,45 @@ class ComboWidget : public QComboBox {
     m_listKey = 0;
     QComboBox::keyReleaseEvent(event);
   }
-
- public:
-  void showPopup() override {
-    // A combo box that takes no action opens no list (assistive technology's
-    // press would open it over a modal window or pop-up, or in a closed window).
-    if (takesNoAction(this)) return;
-    if (m_model) Q_EMIT m_model->dropDown();
-    const QScopedValueRollback<bool> showing(m_showingPopup, true);
-    QComboBox::showPopup();
+  // The arrows and the page keys on the closed box, and the wheel, step from
+  // the entry the box's text shows (QComboBox steps from its own current
+  // entry, which the view leaves where it was while typed text shows none).
+  void keyPressEvent(QKeyEvent* event) override {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    int step = 0;
+    if ((event->key() == Qt::Key_Up && !(mods & Qt::ControlModifier)) || event->key() == Qt::Key_PageUp)
+      step = -1;
+    else if ((event->key() == Qt::Key_Down && !(mods & (Qt::ControlModifier | Qt::AltModifier))) ||
+             event->key() == Qt::Key_PageDown)
+      step = 1;
+    if (step != 0 && !view()->isVisible() && !standOnEntry(step)) {
+      event->accept();
+      return;
+    }
+    QComboBox::keyPressEvent(event);
   }
-  // True while the list opens (it highlights the box's entry then).
-  bool showingPopup() const { return m_showingPopup; }
+  void wheelEvent(QWheelEvent* event) override {
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && !view()->isVisible() && !standOnEntry(delta > 0 ? -1 : 1)) {
+      event->accept();
+      return;
+    }
+    QComboBox::wheelEvent(event);
+  }
 
  private:
+  // Before a step from the entry: the box stands on it (its text is replaced
+  // by the step's entry at once). False when there is no entry to step to.
+  bool standOnEntry(int step) {
+    const int from = entry();
+    if (from + step < 0 || from + step >= count()) return false;
+    if (currentIndex() != from) {
+      const QSignalBlocker quiet(lineEdit());
+      setCurrentIndex(from);
+    }
+    return true;
+  }
+
   QPointer<ListControl> m_model;
   bool m_showingPopup = false;
   int m_listKey = 0;  // the key the open list was told of last
@@ -379,10 +429,11 @@ void FormBinder::createWidget(Control* control) {
         if (model->editable()) model->setText(combo->itemText(i));
       };
       connect(combo, qOverload<int>(&QComboBox::activated), model, pick);
-      // An entry made current by other means (assistive technology) is a pick too.
+      // An entry made current by other means (assistive technology) is a pick
+      // too, but in a box that takes no action or is disabled.
       connect(combo, &QComboBox::currentIndexChanged, model, [this, combo, model, pick](int i) {
         if (m_refreshing || i == model->listIndex()) return;
-        if (takesNoAction(combo))
+        if (takesNoAction(combo) || !combo->isEnabled())
           refreshLater(model);
         else
           pick(i);
@@ -396,13 +447,13 @@ void FormBinder::createWidget(Control* control) {
               [this, combo, rows, model, pick] {
                 if (m_refreshing || rows->takingInput() || combo->showingPopup()) return;
                 const QModelIndexList chosen = rows->selectionModel()->selectedRows(combo->modelColumn());
-                if (chosen.size() != 1 || chosen.front().row() == combo->currentIndex()) return;
-                if (takesNoAction(combo)) {
+                if (chosen.size() != 1 || chosen.front().row() == combo->entry()) return;
+                if (takesNoAction(combo) || !combo->isEnabled()) {
                   refreshLater(model);
                   return;
                 }
                 const int row = chosen.front().row();
-                if (combo->view()->isVisible()) combo->hidePopup();
+                if (rows->isVisible()) combo->hidePopup();
                 pick(row);
               });
       w = combo;
@@ -812,10 +863,18 @@ void FormBinder::refresh(Control* control) {
           });
         }
       }
-      // Setting the entry puts its text into the line, also when it is the
-      // entry shown already: it is set only when it changed, so that text
-      // typed over it stays as typed (and its caret where it stands).
-      if (combo->currentIndex() != model->listIndex()) combo->setCurrentIndex(model->listIndex());
+      // The box stands on its model's entry, the one its text shows. Setting
+      // the entry puts its text into the line, also when it is the entry
+      // shown already: it is set only when it changed, so that text typed
+      // over it stays as typed (and its caret where it stands); and where the
+      // line shows typed text that is none of the entries, the box stays
+      // where it was (setting none would empty the line, its caret and its
+      // undo steps with it): its keys and its list step from its model's
+      // entry all the same.
+      const int entry = model->listIndex();
+      QLineEdit* line = combo->lineEdit();
+      const bool typed = entry < 0 && line && !line->text().isEmpty() && line->text() == model->text();
+      if (combo->currentIndex() != entry && !typed) combo->setCurrentIndex(entry);
       if (combo->isEditable() && combo->currentText() != model->text()) combo->setEditText(model->text());
       break;
     }

@@ -270,6 +270,84 @@ TEST_F(VideoDialogs, EveryPickInEitherComboBoxIsWhatDoneTakes) {
   EXPECT_EQ(track.value(u("display_dimensions")).toString(), u("213x120")) << "16/9";
 }
 
+// A choice list stands on the entry its text shows. Each dialog opens on
+// the stored choice, also after a pick given up with Cancel: on the closed
+// box Down shows the entry after the stored one and Up the one before,
+// Alt+Down opens the list on the stored entry, and Done stores what shows.
+TEST_F(VideoDialogs, TheKeysStepFromTheStoredChoiceAfterAPickGivenUp) {
+  forms::frm_VideoFrameRateModel& rate = w().frm_VideoFrameRate;
+  forms::frm_VideoFormatOptionsModel& format = w().frm_VideoFormatOptions;
+  FoundationState& s = foundation();
+  const struct Case {
+    forms::Form* dialog;
+    forms::ListControl* combo;
+    forms::Control* cancel;
+    forms::Control* done;
+    forms::MenuItem* opener;
+    QString* stored;
+    std::function<void()> store;  // the stored choice, 25p or 16/9 (the fourth entry)
+  } cases[] = {
+      {&rate, rate.cbo_FrameRate, rate.btn_Cancel, rate.btn_Done, f().mnu_PopupSFR1, &s.g_FrameRateValue,
+       [&s] {
+         s.g_FrameRateMode = 2;
+         s.g_FrameRateValue = u("25p");
+         s.g_SetFrameRate = true;
+       }},
+      {&format, format.cbo_AspectRatio, format.btn_Cancel, format.btn_Done, f().mnu_PopupVFO1,
+       &s.g_VideoFormatValue,
+       [&s] {
+         s.g_VideoFormatMode = 1;
+         s.g_VideoFormatValue = u("16/9");
+         s.g_FormatOptionChosen = true;
+       }},
+  };
+  constexpr int kStored = 3;
+  const struct Probe {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int step;  // from the stored entry to the one shown
+  } probes[] = {{"Down", Qt::Key_Down, Qt::NoModifier, 1},
+                {"Up", Qt::Key_Up, Qt::NoModifier, -1},
+                {"Alt+Down and Enter", Qt::Key_Down, Qt::AltModifier, 0}};
+  for (const Case& c : cases) {
+    for (const Probe& p : probes) {
+      const std::string where = c.dialog->name().toStdString() + ", " + p.what;
+      c.store();
+      // A pick given up: 2.21 or 50i, then Cancel.
+      act = [&](platform::DialogView& view) {
+        ASSERT_TRUE(test::Take_Combo_Road(in<QComboBox>(view, c.combo), test::Combo_Road::ArrowsOnClosedBox, 6))
+            << where;
+        click(in<QPushButton>(view, c.cancel));
+      };
+      c.opener->doClick();
+      ASSERT_EQ(*c.stored, c.combo->item(kStored)) << where << ": Cancel kept the stored choice";
+      QString expected;
+      act = [&](platform::DialogView& view) {
+        auto* combo = in<QComboBox>(view, c.combo);
+        ASSERT_EQ(combo->currentText(), c.combo->item(kStored)) << where << ": the box shows the stored choice";
+        expected = combo->itemText(kStored + p.step);
+        test::Click_Into_Box(combo);
+        test::Key_To_Box(combo, p.key, p.modifiers);
+        if (p.step == 0) {
+          ASSERT_TRUE(test::Wait_For_List(combo, true, p.what)) << where;
+          const QModelIndex highlighted = combo->view()->currentIndex();
+          EXPECT_EQ(highlighted.row(), kStored) << where << ": the open list stands on the stored entry";
+          EXPECT_TRUE(combo->view()->selectionModel()->isSelected(highlighted)) << where;
+          test::Key_To_Box(combo, Qt::Key_Return);
+          ASSERT_TRUE(test::Wait_For_List(combo, false, "at Enter")) << where;
+        }
+        EXPECT_EQ(combo->currentText(), expected) << where << ": the box shows the entry";
+        EXPECT_EQ(c.combo->text(), expected) << where << ": the box holds the entry";
+        click(in<QPushButton>(view, c.done));
+      };
+      c.opener->doClick();
+      EXPECT_FALSE(c.dialog->visible()) << where;
+      EXPECT_EQ(*c.stored, expected) << where << ": Done stored what the box showed";
+    }
+  }
+}
+
 // Text typed into a picked entry stays as typed, the caret where the typing
 // left it, and Enter takes it (Done) as it stands.
 TEST_F(VideoDialogs, TextTypedIntoAPickedEntryIsWhatEnterTakes) {

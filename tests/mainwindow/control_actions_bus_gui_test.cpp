@@ -212,6 +212,18 @@ TEST(ControlActionsBus, DISABLED_OnTheBus) {
     }
     EXPECT_TRUE(l.setTextContents(pathOf(combo->lineEdit()), u("20p")));
     EXPECT_TRUE(waitFor([&] { return r.cbo_FrameRate->text() == u("20p"); }, 20000)) << "the model holds the rate";
+    // With the discovered rate chosen the box is disabled: an entry toggled
+    // over the bus is no pick, and the box still holds the rate once it is
+    // usable again.
+    EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.opt_FrameRate->item(1))), u("Toggle")));
+    EXPECT_TRUE(waitFor([&] { return !combo->isEnabled(); }, 20000)) << "the discovered rate disables the box";
+    l.doAction(pathOf(entries->child(5)), u("Toggle"));
+    letQueuedRun();
+    EXPECT_EQ(r.cbo_FrameRate->text(), u("20p")) << "a disabled box took a pick";
+    EXPECT_EQ(combo->currentText(), u("20p"));
+    EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.opt_FrameRate->item(2))), u("Toggle")));
+    EXPECT_TRUE(waitFor([&] { return combo->isEnabled(); }, 20000)) << "a chosen rate makes the box usable";
+    EXPECT_EQ(r.cbo_FrameRate->text(), u("20p"));
     EXPECT_TRUE(l.doAction(pathOf(rateView->widgetFor(r.btn_Done)), u("Press")));
     EXPECT_TRUE(waitFor([&] { return !rateView->isVisible(); }, 20000)) << "Done took the rate";
   });

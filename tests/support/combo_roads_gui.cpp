@@ -15,34 +15,14 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// A key as the window system delivers it: to the box's window, which hands it
-// to the open list or to the widget with the focus.
-void key(QComboBox* combo, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(combo->window()->windowHandle(), k, modifiers);
-}
-
 bool listShown(const QComboBox* combo) { return combo->view() && combo->view()->isVisible(); }
 
-bool waitForList(QComboBox* combo, bool shown, const char* why) {
-  if (QTest::qWaitFor([&] { return listShown(combo) == shown; }, kWaitMs)) return true;
-  ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << (shown ? " did not open " : " did not close ")
-                << why;
-  return false;
-}
-
-// A click into the box: into its edit line where it has one (the caret goes
-// there), else onto the box. Either gives it the focus.
-void clickInto(QComboBox* combo) {
-  QWidget* at = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
-  QTest::mouseClick(at, Qt::LeftButton, Qt::NoModifier, QPoint(4, at->height() / 2));
-  EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }, kWaitMs)) << "the click gave the box the focus";
-}
-
-// The arrow keys from the entry shown to `row`.
+// The arrow keys from the entry the box's text shows (none: before the
+// first) to `row`.
 void arrowsTo(QComboBox* combo, int row) {
-  const int from = combo->currentIndex();
+  const int from = combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   const int steps = from < 0 ? row + 1 : row - from;
-  for (int i = 0; i < std::abs(steps); ++i) key(combo, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+  for (int i = 0; i < std::abs(steps); ++i) Key_To_Box(combo, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
 
 bool clickArrow(QComboBox* combo) {
@@ -52,7 +32,7 @@ bool clickArrow(QComboBox* combo) {
   option.subControls = QStyle::SC_All;
   const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
   QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, arrow.center());
-  return waitForList(combo, true, "at a click on its arrow");
+  return Wait_For_List(combo, true, "at a click on its arrow");
 }
 
 }  // namespace
@@ -90,23 +70,23 @@ bool Take_Combo_Road(QComboBox* combo, Combo_Road road, int row) {
       QTest::mouseMove(list->viewport(), r.center());
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-      return waitForList(combo, false, "at a click on a row");
+      return Wait_For_List(combo, false, "at a click on a row");
     }
     case Combo_Road::ArrowsOnClosedBox:
-      clickInto(combo);
+      Click_Into_Box(combo);
       arrowsTo(combo, row);
       return true;
     case Combo_Road::AltDownArrowsEnter:
     case Combo_Road::F4ArrowsEnter: {
-      clickInto(combo);
+      Click_Into_Box(combo);
       if (road == Combo_Road::AltDownArrowsEnter)
-        key(combo, Qt::Key_Down, Qt::AltModifier);
+        Key_To_Box(combo, Qt::Key_Down, Qt::AltModifier);
       else
-        key(combo, Qt::Key_F4);
-      if (!waitForList(combo, true, Road_Name(road))) return false;
+        Key_To_Box(combo, Qt::Key_F4);
+      if (!Wait_For_List(combo, true, Road_Name(road))) return false;
       arrowsTo(combo, row);
-      key(combo, Qt::Key_Return);
-      return waitForList(combo, false, "at Enter");
+      Key_To_Box(combo, Qt::Key_Return);
+      return Wait_For_List(combo, false, "at Enter");
     }
   }
   return false;
@@ -114,9 +94,26 @@ bool Take_Combo_Road(QComboBox* combo, Combo_Road road, int row) {
 
 bool Open_And_Escape(QComboBox* combo) {
   if (!clickArrow(combo)) return false;
-  key(combo, Qt::Key_Down);
-  key(combo, Qt::Key_Escape);
-  return waitForList(combo, false, "at Esc");
+  Key_To_Box(combo, Qt::Key_Down);
+  Key_To_Box(combo, Qt::Key_Escape);
+  return Wait_For_List(combo, false, "at Esc");
+}
+
+void Click_Into_Box(QComboBox* combo) {
+  QWidget* at = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+  QTest::mouseClick(at, Qt::LeftButton, Qt::NoModifier, QPoint(4, at->height() / 2));
+  EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }, kWaitMs)) << "the click gave the box the focus";
+}
+
+void Key_To_Box(QComboBox* combo, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(combo->window()->windowHandle(), key, modifiers);
+}
+
+bool Wait_For_List(QComboBox* combo, bool shown, const char* why) {
+  if (QTest::qWaitFor([&] { return listShown(combo) == shown; }, kWaitMs)) return true;
+  ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << (shown ? " did not open " : " did not close ")
+                << why;
+  return false;
 }
 
 }  // namespace ostrevin::test

@@ -7,6 +7,7 @@
 // the arrow keys and Enter. Esc on the open list closes it.
 
 #include <QVector>
+#include <Qt>
 
 class QComboBox;
 
@@ -29,5 +30,16 @@ bool Take_Combo_Road(QComboBox* combo, Combo_Road road, int row);
 // Opens the box's list with a click on its arrow and closes it with Esc;
 // false (with a failure added) when it did not open or close.
 bool Open_And_Escape(QComboBox* combo);
+
+// A click into the box, into its edit line where it has one (the caret goes
+// there), else onto the box; either gives it the focus (a failure is added
+// when it did not).
+void Click_Into_Box(QComboBox* combo);
+// A key as the window system delivers it: to the box's window, which hands it
+// to the open list or to the widget with the focus.
+void Key_To_Box(QComboBox* combo, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Waits (20 s at most) until the box's list shows or has gone; false (with a
+// failure added) when it did not.
+bool Wait_For_List(QComboBox* combo, bool shown, const char* why);
 
 }  // namespace ostrevin::test

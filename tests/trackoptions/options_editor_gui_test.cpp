@@ -26,6 +26,7 @@
 #include "platform/gui/dialog_view.h"
 #include "tests/mainwindow/started_program.h"
 #include "tests/support/combo_roads_gui.h"
+#include "tests/support/display_input_gui.h"
 #include "tests/support/event_watch.h"
 #include "tests/support/test_environment.h"
 #include "trackoptions/options_editor.h"
@@ -93,10 +94,11 @@ class Session {
       if (act) act(*view);
     });
   }
-  // Opens the audio editor through its menu item, as a user's pick does.
-  void openFromMenu(Act body) {
+  // Opens the audio editor (or the one of the item given) through its menu
+  // item, as a user's pick does.
+  void openFromMenu(Act body, forms::MenuItem* menuItem = nullptr) {
     act = std::move(body);
-    QAction* item = program.window().binder().actionFor(program.model().mnu_AudioOptionsFile);
+    QAction* item = program.window().binder().actionFor(menuItem ? menuItem : program.model().mnu_AudioOptionsFile);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
@@ -365,6 +367,115 @@ TEST_F(EditorWindow, EveryPickInAListBoxIsWhatApplyWrites) {
     click(m().btn_Close);
   });
   EXPECT_EQ(session->opened, 1);
+}
+
+// One click counts, as the display delivers it (the press and its release
+// queued before either is handled): the press on a button moves the focus
+// out of the box the pick left it in, whose handlers let events through.
+// In both editors, after a pick in the Default box or the Forced box by each
+// road, one click on Apply writes the pick and hands the focus to Close; a
+// click on a sticky check box ticks it; one click on Close closes the editor.
+TEST_F(EditorWindow, OneClickOnAButtonCountsAfterAPickInAYesNoBox) {
+  write("s.srt");
+  write("s.srt.opt", "Default=yes\r\nForced=yes\r\n");
+  struct Editor {
+    forms::MenuItem* item;
+    const char* row;
+    const char* file;
+    QStringList listing;
+  };
+  const Editor editors[] = {
+      {session->program.model().mnu_AudioOptionsFile, "a.ac3", "a.ac3.opt", kAudioRows},
+      {session->program.model().mnu_SubtitleOptionsFile, "s.srt", "s.srt.opt", {u("s.srt|s.srt.opt")}}};
+  const test::Combo_Road roads[] = {test::Combo_Road::ClickOnOpenList, test::Combo_Road::ArrowsOnClosedBox,
+                                    test::Combo_Road::AltDownArrowsEnter};
+  for (const Editor& e : editors) {
+    SCOPED_TRACE(e.file);
+    session->listings = {e.listing};
+    bool closed = false;
+    session->openFromMenu([&](platform::DialogView& view) {
+      pickRows({e.row});
+      auto* apply = in<QPushButton>(m().btn_Apply);
+      auto* close = in<QPushButton>(m().btn_Close);
+      for (forms::ListControl* box : {m().cmbo_Default, m().cmbo_Forced}) {
+        auto* combo = in<QComboBox>(box);
+        const QString key = box == m().cmbo_Default ? u("Default=") : u("Forced=");
+        for (const test::Combo_Road road : roads) {
+          const std::string where = key.toStdString() + " " + test::Road_Name(road);
+          // "no" and "yes" take turns, so that every pick changes the file.
+          const int row = combo->currentText() == u("no") ? 1 : 0;
+          ASSERT_TRUE(test::Take_Combo_Road(combo, road, row)) << where;
+          ASSERT_TRUE(combo->hasFocus()) << where << ": the pick leaves the focus in the box";
+          const QString line = key + combo->itemText(row);
+          test::Queue_Click(apply);
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QString::fromUtf8(read(e.file)).split(u("\r\n")).contains(line); },
+                                      20000))
+              << where << ": one click on Apply wrote " << line.toStdString() << "; the file holds "
+              << read(e.file).toStdString();
+          EXPECT_TRUE(QTest::qWaitFor([close] { return close->hasFocus(); }, 20000))
+              << where << ": Apply handed the focus to Close";
+        }
+      }
+      // From the box the pick left the focus in: a click on a sticky check box
+      // ticks it, and a click on Close closes the editor.
+      ASSERT_TRUE(test::Take_Combo_Road(in<QComboBox>(m().cmbo_Forced), test::Combo_Road::ArrowsOnClosedBox, 0));
+      auto* sticky = in<QCheckBox>(m().chk_StickyForced);
+      const bool ticked = sticky->isChecked();
+      test::Queue_Click(sticky, QPoint(6, sticky->height() / 2));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return m().chk_StickyForced->value() == (ticked ? 0 : 1); }, 20000))
+          << "one click on the sticky box ticked it";
+      ASSERT_TRUE(test::Take_Combo_Road(in<QComboBox>(m().cmbo_Default), test::Combo_Road::ArrowsOnClosedBox, 1));
+      test::Queue_Click(close);
+      closed = QTest::qWaitFor([&view] { return !view.isVisible(); }, 20000);
+      EXPECT_TRUE(closed) << "one click on Close closed the editor";
+    }, e.item);
+    if (!closed) m().setVisible(false);
+  }
+  EXPECT_EQ(session->opened, 2);
+}
+
+// A row's values loaded into the list boxes are the entries the boxes stand
+// on: after picks made for another row, Up and Down step from the language,
+// default and forced values the row loaded, and Apply writes what shows.
+TEST_F(EditorWindow, TheKeysStepFromTheValuesARowLoaded) {
+  write("a.ac3.opt", "Language=Ainu (ain)\r\nDefault=yes\r\nForced=no\r\n");
+  session->openFromMenu([&](platform::DialogView&) {
+    struct Box {
+      forms::ListControl* model;
+      const char* loaded;
+      Qt::Key key;
+      int step;
+    };
+    const Box boxes[] = {{m().cmbo_Language, "Ainu (ain)", Qt::Key_Up, -1},
+                         {m().cmbo_Default, "yes", Qt::Key_Up, -1},
+                         {m().cmbo_Forced, "no", Qt::Key_Down, 1}};
+    // Picks for another row, which the boxes then show.
+    pickRows({"c.ac3"});
+    for (const Box& b : boxes) {
+      auto* combo = in<QComboBox>(b.model);
+      const int away = combo->count() == 2 ? (combo->findText(u(b.loaded)) == 0 ? 1 : 0) : 40;
+      ASSERT_TRUE(test::Take_Combo_Road(combo, test::Combo_Road::ArrowsOnClosedBox, away)) << b.loaded;
+    }
+    leaveBoxes();
+    pickRows({"a.ac3"});
+    QStringList written;
+    for (const Box& b : boxes) {
+      auto* combo = in<QComboBox>(b.model);
+      ASSERT_EQ(combo->currentText(), u(b.loaded)) << "the row loaded its value";
+      const QString expected = combo->itemText(combo->findText(u(b.loaded)) + b.step);
+      test::Click_Into_Box(combo);
+      test::Key_To_Box(combo, b.key);
+      EXPECT_EQ(combo->currentText(), expected) << b.loaded << ": the key stepped from the loaded value";
+      EXPECT_EQ(b.model->text(), expected) << b.loaded;
+      written << expected;
+    }
+    leaveBoxes();
+    click(m().btn_Apply);
+    EXPECT_EQ(read("a.ac3.opt"), (u("Language=") + written[0] + u("\r\nDefault=") + written[1] + u("\r\nForced=") +
+                                  written[2] + u("\r\n"))
+                                     .toUtf8());
+    click(m().btn_Close);
+  });
 }
 
 TEST_F(EditorWindow, SeveralRowsCreateTheMissingFile) {
