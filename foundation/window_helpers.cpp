@@ -4,6 +4,7 @@
 
 #include "forms/forms.h"
 #include "foundation/twips.h"
+#include "platform/event_waits.h"
 #include "platform/text_measurer.h"
 
 namespace ostrevin {
@@ -40,7 +41,9 @@ void Wait_Timer(int milliseconds) {
     loop.quit();
   });
   timer->setTimerEnabled(true);
-  loop.exec();
+  // Inside the delivery of a click or a key, the input that follows it waits
+  // for its end, as in every other wait.
+  loop.exec(platform::Pass_Flags());
 }
 
 void Flash_Failed_Indicator(int) {

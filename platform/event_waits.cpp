@@ -1,5 +1,6 @@
 #include "platform/event_waits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -18,9 +19,11 @@ struct Waiting_Task {
 };
 
 // A delivery of input under way: the event loop it began in (the number of
-// loops running then) and the tasks that wait for its end.
+// loops running then), whether a pass left input queued meanwhile, and the
+// tasks that wait for its end.
 struct Delivery {
   int loopLevel;
+  bool heldInput = false;
   std::vector<Waiting_Task> waiting;
 };
 
@@ -38,7 +41,9 @@ int loopLevel() { return QThread::currentThread()->loopLevel(); }
 void Deliver_Queued_Events() { QCoreApplication::sendPostedEvents(); }
 
 QEventLoop::ProcessEventsFlags Pass_Flags() {
-  return Delivering_Input() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+  if (!Delivering_Input()) return QEventLoop::AllEvents;
+  deliveries().back().heldInput = true;
+  return QEventLoop::ExcludeUserInputEvents;
 }
 
 void Let_Events_Through() {
@@ -52,11 +57,21 @@ void Wait_For_Events(const std::function<bool()>& ended) {
   QCoreApplication::processEvents(Pass_Flags() | QEventLoop::WaitForMoreEvents);
 }
 
-Input_Delivery::Input_Delivery() { deliveries().push_back({loopLevel(), {}}); }
+Input_Delivery::Input_Delivery() { deliveries().push_back({loopLevel(), false, {}}); }
 
 Input_Delivery::~Input_Delivery() {
+  const bool heldInput = deliveries().back().heldInput;
   std::vector<Waiting_Task> waiting = std::move(deliveries().back().waiting);
   deliveries().pop_back();
+  // The input a pass left queued is taken up by the next pass only once
+  // something wakes the event loop (the X connection's events that a pass
+  // left are not looked at again until more come): woken here, and again at
+  // the end of the delivery this one ran in, should a pass of that one take
+  // the wake-up first.
+  if (heldInput) {
+    if (!deliveries().empty() && deliveries().back().loopLevel == loopLevel()) deliveries().back().heldInput = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  }
   for (Waiting_Task& w : waiting)
     if (w.context) Queue_Outside_Input(w.context, std::move(w.task));
 }

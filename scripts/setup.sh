@@ -5,9 +5,10 @@
 #   scripts/setup.sh          what the build and the tests need (among them
 #                             Qt's private headers, whose window-system
 #                             interface the tests queue input with as the
-#                             display delivers it; a virtual X server with a
-#                             D-Bus session and the accessibility bus, for
-#                             the test that listens to
+#                             display delivers it; a virtual X server with
+#                             xdotool, which clicks and types there as a
+#                             user does, and with a D-Bus session and the
+#                             accessibility bus, for the test that listens to
 #                             the window as a screen reader does; bindfs, for
 #                             the test of two roads to one folder; ntfs-3g,
 #                             exfat-fuse and fusefat with the tools that make
@@ -24,10 +25,10 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
-  xvfb xauth dbus dbus-x11 at-spi2-core bindfs
+  xvfb xauth xdotool dbus dbus-x11 at-spi2-core bindfs
   ntfs-3g exfatprogs exfat-fuse dosfstools fusefat trash-cli"
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb xauth xdotool at-spi2-core dbus-daemon"
+  PACKAGES="$PACKAGES xvfb xauth at-spi2-core dbus-daemon"
 fi
 
 missing=""

@@ -16,6 +16,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/display_input_gui.h"
+
 namespace ostrevin::test::bus {
 
 namespace {
@@ -23,34 +25,21 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 void runChildOnTheBus(const char* childTest, int timeoutMs) {
-  const QString xvfbRun = QStandardPaths::findExecutable(u("xvfb-run"));
   const QString dbusSession = QStandardPaths::findExecutable(u("dbus-run-session"));
-  if (xvfbRun.isEmpty() || dbusSession.isEmpty())
-    GTEST_SKIP() << "xvfb-run or dbus-run-session is not installed (scripts/setup.sh installs them)";
-  QProcess child;
+  if (dbusSession.isEmpty()) GTEST_SKIP() << "dbus-run-session is not installed (scripts/setup.sh installs it)";
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u("QT_QPA_PLATFORM"), u("xcb"));
   env.insert(u("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), u("1"));
   env.remove(u("DBUS_SESSION_BUS_ADDRESS"));
   env.remove(u("AT_SPI_BUS_ADDRESS"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(xvfbRun, {u("-a"), u("-s"), u("-screen 0 1280x1024x24"), dbusSession, u("--"),
-                        QCoreApplication::applicationFilePath(), u("--gtest_also_run_disabled_tests"),
-                        u("--gtest_filter=") + u(childTest)});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  if (!child.waitForFinished(timeoutMs)) {
-    child.terminate();
-    if (!child.waitForFinished(5000)) child.kill();
-    child.waitForFinished(5000);
-    FAIL() << "the run on the virtual X server did not end in time: " << child.readAll().toStdString();
-  }
-  const QByteArray said = child.readAll();
+  const Display_Child child = Run_On_Virtual_Display(childTest, timeoutMs, {dbusSession, u("--")}, env);
+  if (!child.started) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+  const QByteArray& said = child.said;
+  if (!child.ended) FAIL() << "the run on the virtual X server did not end in time: " << said.toStdString();
   const qsizetype unavailable = said.indexOf(kUnavailable);
-  if (unavailable >= 0 || (child.exitCode() != 0 && said.contains("xvfb-run: error")))
+  if (unavailable >= 0 || (child.exitCode != 0 && said.contains("xvfb-run: error")))
     GTEST_SKIP() << "the accessibility bus cannot start here: "
                  << said.mid(unavailable < 0 ? 0 : unavailable).left(300).trimmed().toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+  EXPECT_EQ(child.exitCode, 0) << said.toStdString();
   EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.")) << said.toStdString();
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/display_input_gui.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -11,7 +14,7 @@ namespace {
 
 using Queued = QWindowSystemInterface::AsynchronousDelivery;
 
-// The window the widget shows in, and the point in its coordinates.
+// The window the widget shows in.
 QWindow* windowOf(QWidget* widget) { return widget->window()->windowHandle(); }
 
 // The text a key types, as the display gives it with the key.
@@ -30,24 +33,73 @@ QString textOf(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-void Queue_Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+namespace {
+
+// The widget's window, and the point in the window's and the screen's coordinates.
+struct Place {
+  QWindow* window;
+  QPointF local;
+  QPointF global;
+};
+
+Place placeOf(QWidget* widget, QPoint at) {
   if (at == QPoint(-1, -1)) at = widget->rect().center();
-  QWindow* window = windowOf(widget);
-  const QPointF local = widget->mapTo(widget->window(), at);
-  const QPointF global = widget->mapToGlobal(at);
-  QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::NoButton,
+  return {windowOf(widget), widget->mapTo(widget->window(), at), widget->mapToGlobal(at)};
+}
+
+}  // namespace
+
+void Queue_Press(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  const Place p = placeOf(widget, at);
+  QWindowSystemInterface::handleMouseEvent<Queued>(p.window, p.local, p.global, Qt::NoButton, Qt::NoButton,
                                                    QEvent::MouseMove, modifiers);
-  QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, button, button,
+  QWindowSystemInterface::handleMouseEvent<Queued>(p.window, p.local, p.global, button, button,
                                                    QEvent::MouseButtonPress, modifiers);
-  QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, button,
+}
+
+void Queue_Release(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  const Place p = placeOf(widget, at);
+  QWindowSystemInterface::handleMouseEvent<Queued>(p.window, p.local, p.global, Qt::NoButton, button,
                                                    QEvent::MouseButtonRelease, modifiers);
+}
+
+void Queue_Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  Queue_Press(widget, at, button, modifiers);
+  Queue_Release(widget, at, button, modifiers);
 }
 
 void Queue_Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = windowOf(widget);
   const QString text = textOf(key, modifiers);
-  QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, modifiers, text);
-  QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, modifiers, text);
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QWindowSystemInterface::handleExtendedKeyEvent(window, type, key, modifiers, 0, 0, 0, text, false, 1, false);
+}
+
+Display_Child Run_On_Virtual_Display(const char* childTest, int timeoutMs, const QStringList& inside,
+                                     QProcessEnvironment env) {
+  Display_Child result;
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+  if (xvfbRun.isEmpty()) return result;
+  QProcess child;
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24")} +
+                           inside +
+                           QStringList{QCoreApplication::applicationFilePath(),
+                                       QStringLiteral("--gtest_also_run_disabled_tests"),
+                                       QStringLiteral("--gtest_filter=") + QString::fromUtf8(childTest)});
+  result.started = child.waitForStarted(10000);
+  if (!result.started) return result;
+  result.ended = child.waitForFinished(timeoutMs);
+  if (!result.ended) {
+    child.terminate();
+    if (!child.waitForFinished(5000)) child.kill();
+    child.waitForFinished(5000);
+  }
+  result.exitCode = child.exitCode();
+  result.said = child.readAll();
+  return result;
 }
 
 }  // namespace ostrevin::test
