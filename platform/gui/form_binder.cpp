@@ -632,15 +632,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
     else
       binder->actedAsSpace(widget, control, false);
   });
-  connect(control, &Control::focusRequested, widget, [this, widget] {
-    if (!widget->isVisible() || !widget->isEnabled()) return;
-    {
-      const QScopedValueRollback<bool> programs(m_movingFocus, true);
-      widget->setFocus(Qt::OtherFocusReason);
-    }
-    // The program's own move, kept when the window is no longer covered.
-    if (m_blocked) m_focusWhenBlocked = widget;
-  });
+  connect(control, &Control::focusRequested, widget, [this, widget] { focusByProgram(widget); });
 }
 
 void FormBinder::removeWidget(Control* control) {
