@@ -65,6 +65,15 @@ class KeyboardWindow : public ::testing::Test {
     QWidget* receiver = focus() ? focus() : &program.window();
     QTest::keyClick(receiver, k, m);
   }
+  // Ticks the box from the keys (Tab to it, Space) and goes on into its
+  // field with Tab.
+  void tickAndTabInto(forms::CheckBox* box, const forms::Control* field) {
+    EXPECT_GT(tabTo(box), 0);
+    key(Qt::Key_Space);
+    ASSERT_EQ(box->value(), 1);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), program.widget(field)) << "the field follows its box";
+  }
   // Keys as the display hands them to the window: every press and release
   // queued before any of them is handled; the window gives each to the
   // widget that has the focus as it comes.
@@ -339,12 +348,9 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
 TEST_F(KeyboardWindow, EnterInTheDelayFieldKeepsTheFocus) {
   program.start();
   ASSERT_FALSE(HasFailure());
-  EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
-  key(Qt::Key_Space);
-  ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
+  tickAndTabInto(f().chk_AudioDelayAdjust, f().txt_AudioDelayValue);
+  ASSERT_FALSE(HasFatalFailure());
   QWidget* field = program.widget(f().txt_AudioDelayValue);
-  key(Qt::Key_Tab);
-  ASSERT_EQ(focus(), field) << "the field follows its box";
   const QVector<QWidget*> order = program.window().binder().tabOrder();
   const qsizetype at = order.indexOf(field);
   ASSERT_GE(at, 0);
@@ -400,11 +406,8 @@ TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
-    key(Qt::Key_Space);
-    ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focus(), field) << "the field follows its box";
+    tickAndTabInto(f().chk_AudioDelayAdjust, f().txt_AudioDelayValue);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(f().txt_AudioDelayValue->text().isEmpty());
     key(c.key, c.modifiers);
     EXPECT_EQ(f().chk_AudioDelayAdjust->value(), 0) << "the emptied field switched the delay off";
@@ -431,13 +434,10 @@ TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
 TEST_F(KeyboardWindow, EnterOrEscInTheMinutesFieldKeepsTheFocus) {
   program.start();
   ASSERT_FALSE(HasFailure());
-  EXPECT_GT(tabTo(f().chk_SplitVideos), 0);
-  key(Qt::Key_Space);
-  ASSERT_EQ(f().chk_SplitVideos->value(), 1);
+  tickAndTabInto(f().chk_SplitVideos, f().txt_SplitVideosValue);
+  ASSERT_FALSE(HasFatalFailure());
   auto* field = qobject_cast<QLineEdit*>(program.widget(f().txt_SplitVideosValue));
   ASSERT_NE(field, nullptr);
-  key(Qt::Key_Tab);
-  ASSERT_EQ(focus(), field) << "the field follows its box";
   struct Case {
     const char* what;
     const char* typed;
