@@ -44,8 +44,10 @@ void Form_Resize();
 // Centres the main window on the screen (whole twips).
 void Centre_Main_Window();
 
-// Moves the keyboard focus to the hidden button btn_NOP, so that no option
-// control keeps it. The main window's handlers end with it.
+// Hands the focus to the hidden button btn_NOP, so that no option control
+// keeps it. The main window's handlers end with it. The button, parked
+// outside the window, takes it in the window's model alone: the keyboard
+// stays on the control the user is at (FormBinder::focusByProgram).
 void Default_Run();
 
 }  // namespace ostrevin::mainwindow

@@ -2,11 +2,10 @@
 // A modal window gives the keyboard focus back to the control that had it
 // when the window opened, however it was opened (a menu chosen with the mouse
 // or the keys, a pop-up, a button) and however it was closed. The road that
-// opened it may still park the focus on a control that is no Tab stop (the
-// main window's hidden button) once the window has closed; such a focus, or
-// one left on a window that is gone, comes back to the control when that road
-// has run to its end. A road that gives the focus to another control the
-// keyboard can use keeps it there.
+// opened it may still park the focus on a control that is no Tab stop once
+// the window has closed; such a focus, or one left on a window that is gone,
+// comes back to the control when that road has run to its end. A road that
+// gives the focus to another control the keyboard can use keeps it there.
 
 #include <QPointer>
 #include <QWidget>

@@ -683,15 +683,7 @@ void FormBinder::bind(Control* control, QWidget* widget) {
     else
       binder->actedAsSpace(widget, control, false);
   });
-  connect(control, &Control::focusRequested, widget, [this, widget] {
-    if (!widget->isVisible() || !widget->isEnabled()) return;
-    {
-      const QScopedValueRollback<bool> programs(m_movingFocus, true);
-      widget->setFocus(Qt::OtherFocusReason);
-    }
-    // The program's own move, kept when the window is no longer covered.
-    if (m_blocked) m_focusWhenBlocked = widget;
-  });
+  connect(control, &Control::focusRequested, widget, [this, widget] { focusByProgram(widget); });
 }
 
 void FormBinder::removeWidget(Control* control) {
@@ -917,15 +909,29 @@ void FormBinder::refresh(Control* control) {
         tree->setProperty("ostrevinItemsRevision", QVariant::fromValue(model->itemsRevision()));
       }
       QItemSelection selection;
+      QVector<bool> wanted(model->listCount(), false);
       for (int i = 0; i < model->listCount(); ++i) {
         if (!model->selected(i)) continue;
         int last = i;
         while (last + 1 < model->listCount() && model->selected(last + 1)) ++last;
         selection.select(tree->model()->index(i, 0), tree->model()->index(last, tree->columnCount() - 1));
+        std::fill(wanted.begin() + i, wanted.begin() + last + 1, true);
         i = last;
       }
-      if (tree->selectionModel()->selection() != selection)
+      QVector<bool> shown(model->listCount(), false);
+      for (const QModelIndex& index : tree->selectionModel()->selectedRows())
+        if (index.row() < shown.size()) shown[index.row()] = true;
+      if (shown != wanted) {
         tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        // Rows the program selected (those chosen again once the list was
+        // made anew, Ctrl+A) take the current row with them unless it is
+        // one of them: the keys start from a row the user sees selected
+        // (Space on it keeps it the one row chosen), not from the first row,
+        // which the list makes current as it takes the focus.
+        const QModelIndex current = tree->currentIndex();
+        if (!selection.isEmpty() && !(current.isValid() && wanted.value(current.row())))
+          tree->selectionModel()->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+      }
       break;
     }
     default:

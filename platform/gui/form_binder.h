@@ -174,9 +174,26 @@ class FormBinder : public QObject {
   void deliverInput(QWidget* widget, QEvent* event);
   // After a key acted (also Tab or Shift+Tab, which moved the focus), a
   // keyboard user stays where they were: when the handler gave the focus to
-  // a control that is no Tab stop (the hidden focus button), it comes back
-  // to the control the key acted on (or aimed at).
+  // a control that is no Tab stop, it comes back to the control the key
+  // acted on (or aimed at); the model's focus follows the keyboard
+  // (followKeyboard).
   void keepKeyboardFocus(const QPointer<QWidget>& acted);
+  // The program's move of the focus to the widget's control
+  // (Control::setFocus, which has moved the model's focus). A control that
+  // does not show in its window (the hidden focus button, parked outside
+  // it) takes it in the model alone: the keyboard focus stays where it is,
+  // so that no handler leaves the keys on a control the user cannot see,
+  // and the model's focus follows the keyboard again once the road that
+  // moved it has run: at the end of the key's handling, after a Tab or a
+  // key that stands for the mouse, else once the events of the moment have
+  // been handled.
+  void focusByProgram(QWidget* widget);
+  // When the model's focus rests on a control that does not show while the
+  // keyboard is at another control of the window, the model's focus goes
+  // back to that control (its gotFocus runs), so that the control the keys
+  // are in is the one whose lostFocus runs as they leave it (a field
+  // commits what it shows).
+  void followKeyboard();
   // A picture, label or image with the focus shows a focus frame around it.
   void showFocusFrame(QWidget* widget, const forms::Control* control);
   struct Tab_Stop {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
@@ -225,6 +226,11 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       // has it), and not again as it travels up to the window.
       QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
+      // Whatever its handlers did with the focus, the keys stay where they
+      // were (a handler's focus for the hidden button is the model's alone).
+      const auto stay = qScopeGuard([binder = QPointer<FormBinder>(this)] {
+        if (binder) binder->followKeyboard();
+      });
       auto* ke = static_cast<QKeyEvent*>(event);
       m_keysDown.insert(ke->key());
       // Tab and Shift+Tab only move the focus (focusNextPrevChild): no
@@ -283,6 +289,9 @@ bool FormBinder::keyboardEvent(QObject* watched, QEvent* event) {
       // releases are not keys let go.
       QWidget* focus = m_root->window()->focusWidget();
       if (focus ? watched != focus : watched != m_root->window()) break;
+      const auto stay = qScopeGuard([binder = QPointer<FormBinder>(this)] {
+        if (binder) binder->followKeyboard();
+      });
       auto* ke = static_cast<QKeyEvent*>(event);
       if (ke->isAutoRepeat()) break;
       // A key let go here whose press this window did not take (Esc that
@@ -472,12 +481,38 @@ void FormBinder::deliverInput(QWidget* widget, QEvent* event) {
 }
 
 void FormBinder::keepKeyboardFocus(const QPointer<QWidget>& acted) {
-  if (!acted) return;
-  QWidget* now = m_root->window()->focusWidget();
-  if (now == acted) return;
-  const QVector<QWidget*> stops = tabOrder();
-  if (!stops.contains(acted.data()) || (now && stops.contains(now))) return;
-  acted->setFocus(Qt::OtherFocusReason);
+  if (QWidget* now = m_root->window()->focusWidget(); acted && now != acted) {
+    const QVector<QWidget*> stops = tabOrder();
+    if (stops.contains(acted.data()) && !(now && stops.contains(now))) acted->setFocus(Qt::OtherFocusReason);
+  }
+  followKeyboard();
+}
+
+void FormBinder::focusByProgram(QWidget* widget) {
+  if (!widget->isVisible() || !widget->isEnabled()) return;
+  if (!showsInWindow(widget)) {
+    QMetaObject::invokeMethod(this, [this] { followKeyboard(); }, Qt::QueuedConnection);
+    return;
+  }
+  {
+    const QScopedValueRollback<bool> programs(m_movingFocus, true);
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+  // The program's own move, kept when the window is no longer covered.
+  if (m_blocked) m_focusWhenBlocked = widget;
+}
+
+void FormBinder::followKeyboard() {
+  Control* active = m_form.activeControl();
+  QWidget* parked = active ? m_widgets.value(active, nullptr).data() : nullptr;
+  if (!parked || !parked->isVisible() || showsInWindow(parked)) return;
+  // The control the keyboard is at (the edit line of a combo box counts as its box).
+  for (QWidget* w = m_root->window()->focusWidget(); w && w != m_root; w = w->parentWidget()) {
+    if (Control* at = m_controlOf.value(w, nullptr)) {
+      if (at != active) m_form.focusTo(at);
+      return;
+    }
+  }
 }
 
 void FormBinder::showFocusFrame(QWidget* widget, const Control* control) {

@@ -566,11 +566,12 @@ TEST_F(VideoDialogs, TheSplitMinutesTypedIntoTheFieldAreWhatTheSplitRunUses) {
   QTest::keyClick(field, Qt::Key_Backspace);
   QTest::keyClicks(field, u("5"));
   EXPECT_EQ(field->text(), u("5"));
-  // Enter settles it to 10 and sends the focus away.
+  // Enter settles it to 10 and leaves the focus in the field.
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(field->text(), u("10"));
   EXPECT_EQ(foundation().g_SplitMinutes, u("10"));
-  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+  EXPECT_EQ(f().activeControl(), f().txt_SplitVideosValue);
+  EXPECT_EQ(QApplication::focusWidget(), field);
 
   clickRun();
   EXPECT_EQ(f().lbl_ProgressFinished->caption(), u("FINISHED"));

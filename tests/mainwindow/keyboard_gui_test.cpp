@@ -4,7 +4,9 @@
 // boxes, the context-menu key and Shift+F10 to browse, Tab to Run, Space);
 // Enter and Space on Run and Halt; the focus before, during and after a run;
 // Enter in the audio-delay field, which keeps the focus, and Tab or
-// Shift+Tab out of it emptied, which land where they aim; a value typed into
+// Shift+Tab out of it emptied, which land where they aim; Enter or Esc in the
+// split minutes field, which keep the focus there; a click on an option box,
+// which leaves the keys on it; a value typed into
 // the delay or minutes field and not committed, which Save Settings Now and
 // the window manager's close store; the Tab order of the
 // window as a table, in three states, and the stop the window opens on; the
@@ -18,6 +20,7 @@
 #include <QKeySequence>
 #include <functional>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -61,6 +64,29 @@ class KeyboardWindow : public ::testing::Test {
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QWidget* receiver = focus() ? focus() : &program.window();
     QTest::keyClick(receiver, k, m);
+  }
+  // Ticks the box from the keys (Tab to it, Space) and goes on into its
+  // field with Tab.
+  void tickAndTabInto(forms::CheckBox* box, const forms::Control* field) {
+    EXPECT_GT(tabTo(box), 0);
+    key(Qt::Key_Space);
+    ASSERT_EQ(box->value(), 1);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), program.widget(field)) << "the field follows its box";
+  }
+  // Keys as the display hands them to the window: every press and release
+  // queued before any of them is handled; the window gives each to the
+  // widget that has the focus as it comes.
+  void queueKeys(const QVector<QPair<Qt::Key, Qt::KeyboardModifiers>>& keys) {
+    QWindow* window = program.window().windowHandle();
+    for (const auto& [k, m] : keys) {
+      const QString text = k == Qt::Key_Return || k == Qt::Key_Enter ? u("\r")
+                           : k == Qt::Key_Escape                      ? QString(QChar(27))
+                           : k >= Qt::Key_0 && k <= Qt::Key_9         ? QString(QChar(k))
+                                                                      : QString();
+      QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, k, m, text));
+      QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, k, m, text));
+    }
   }
   // The menu key as the X window system sends it: its context-menu event for
   // the focused widget first, then the key itself.
@@ -322,12 +348,9 @@ TEST_F(KeyboardWindow, TheFocusFollowsTheRun) {
 TEST_F(KeyboardWindow, EnterInTheDelayFieldKeepsTheFocus) {
   program.start();
   ASSERT_FALSE(HasFailure());
-  EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
-  key(Qt::Key_Space);
-  ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
+  tickAndTabInto(f().chk_AudioDelayAdjust, f().txt_AudioDelayValue);
+  ASSERT_FALSE(HasFatalFailure());
   QWidget* field = program.widget(f().txt_AudioDelayValue);
-  key(Qt::Key_Tab);
-  ASSERT_EQ(focus(), field) << "the field follows its box";
   const QVector<QWidget*> order = program.window().binder().tabOrder();
   const qsizetype at = order.indexOf(field);
   ASSERT_GE(at, 0);
@@ -383,11 +406,8 @@ TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_GT(tabTo(f().chk_AudioDelayAdjust), 0);
-    key(Qt::Key_Space);
-    ASSERT_EQ(f().chk_AudioDelayAdjust->value(), 1);
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focus(), field) << "the field follows its box";
+    tickAndTabInto(f().chk_AudioDelayAdjust, f().txt_AudioDelayValue);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(f().txt_AudioDelayValue->text().isEmpty());
     key(c.key, c.modifiers);
     EXPECT_EQ(f().chk_AudioDelayAdjust->value(), 0) << "the emptied field switched the delay off";
@@ -403,6 +423,82 @@ TEST_F(KeyboardWindow, TabAndShiftTabLeaveAnEmptiedDelayFieldWhereTheyAim) {
     key(Qt::Key_Tab);
     ASSERT_NE(order.value(at + 1), nullptr);
     EXPECT_EQ(focus() ? focus()->objectName() : QString(), order.value(at + 1)->objectName());
+  }
+}
+
+// Enter or Esc in the split minutes field settles or restores the minutes
+// and leaves the keys in the field: the digits typed next, handed to the
+// window as the display hands them on (each press and its release queued
+// before any of them is handled), land in it, and Tab goes on from it,
+// committing what it shows as it is left.
+TEST_F(KeyboardWindow, EnterOrEscInTheMinutesFieldKeepsTheFocus) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  tickAndTabInto(f().chk_SplitVideos, f().txt_SplitVideosValue);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* field = qobject_cast<QLineEdit*>(program.widget(f().txt_SplitVideosValue));
+  ASSERT_NE(field, nullptr);
+  struct Case {
+    const char* what;
+    const char* typed;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* settled;  // the minutes then, and what the field shows
+  };
+  const Case cases[] = {
+      {"Enter on 45", "45", Qt::Key_Return, Qt::NoModifier, "45"},
+      {"Enter of the number pad on 5, too few minutes", "5", Qt::Key_Enter, Qt::KeypadModifier, "10"},
+      {"Esc on 77: the minutes settled before", "77", Qt::Key_Escape, Qt::NoModifier, "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(Qt::Key_A, Qt::ControlModifier);  // the field's text selected: what is typed replaces it
+    QTest::keyClicks(focus(), u(c.typed));
+    ASSERT_EQ(field->text(), u(c.typed));
+    queueKeys({{c.key, c.modifiers}, {Qt::Key_6, Qt::NoModifier}});
+    const QString then = u(c.settled) + u("6");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->text() == then; }, 20000))
+        << "the digit after the key went elsewhere: the field shows " << field->text().toStdString()
+        << ", the focus is on " << (focus() ? focus()->objectName().toStdString() : std::string("nothing"));
+    EXPECT_EQ(foundation().g_SplitMinutes, u(c.settled));
+    EXPECT_EQ(focus(), field);
+    EXPECT_EQ(f().activeControl(), f().txt_SplitVideosValue);
+  }
+  // Tab leaves the field for the stop after it, and the minutes it shows are taken.
+  const QVector<QWidget*> order = program.window().binder().tabOrder();
+  const qsizetype at = order.indexOf(field);
+  ASSERT_GE(at, 0);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), order.value((at + 1) % order.size()));
+  EXPECT_EQ(foundation().g_SplitMinutes, u("106"));
+}
+
+// A click on an option box leaves the keys on the box clicked (its handler
+// hands the focus to the hidden button, which the keyboard never reaches):
+// Tab goes on to the stop after it and Space toggles it back.
+TEST_F(KeyboardWindow, AClickOnAnOptionLeavesTheKeysOnIt) {
+  program.start();
+  ASSERT_FALSE(HasFailure());
+  for (forms::CheckBox* box : {f().chk_AddAudio, f().chk_EngSubsOnly, f().chk_SplitVideos}) {
+    SCOPED_TRACE(box->name().toStdString());
+    QWidget* w = program.widget(box);
+    ASSERT_TRUE(w->isVisible() && w->isEnabled());
+    const int before = box->value();
+    // Clicked where the window shows it, as a user does.
+    QTest::mouseClick(program.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      w->mapTo(&program.window(), QPoint(5, w->height() / 2)));
+    ASSERT_NE(box->value(), before) << "the click ticked or unticked it";
+    EXPECT_EQ(focus(), w);
+    EXPECT_EQ(f().activeControl(), box);
+    const QVector<QWidget*> order = program.window().binder().tabOrder();
+    const qsizetype at = order.indexOf(w);
+    ASSERT_GE(at, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focus(), order.value((at + 1) % order.size()));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), w);
+    key(Qt::Key_Space);
+    EXPECT_EQ(box->value(), before) << "Space on the box clicked";
   }
 }
 

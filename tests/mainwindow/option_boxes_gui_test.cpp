@@ -61,7 +61,7 @@ TEST_F(OptionBoxesWindow, ClicksSpaceAndRightClicksRunTheCascades) {
   leftClick(f().chk_UseSubOpts);
   EXPECT_TRUE(box(f().chk_ApplyDefaultSubOpts)->isEnabled());
   EXPECT_EQ(f().lin_SV->borderColor(), 0u);
-  EXPECT_EQ(QApplication::focusWidget(), program.widget(f().btn_NOP)) << "a click hands the focus back";
+  EXPECT_EQ(QApplication::focusWidget(), program.widget(f().chk_UseSubOpts)) << "the keys stay on the box clicked";
 
   // Ticking "Replace With New Chapter File" from the keyboard makes the conversion box usable.
   ASSERT_FALSE(box(f().chk_ConvertTXT)->isEnabled());

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -125,7 +126,7 @@ struct Release {
   int dx, dy;        // from the button's right and bottom edges when edge is set, else from its left and top
   bool fromFarEdge;
   bool runs;
-  bool focusToNop;   // only moves the focus to the hidden button
+  bool focusToNop;   // only hands the focus to the hidden button, which gives it back
 };
 
 class ReleaseOverRun : public RunButton, public ::testing::WithParamInterface<Release> {};
@@ -135,13 +136,18 @@ TEST_P(ReleaseOverRun, CountsOnlyTheLeftButtonAloneOverTheButton) {
   wholeFormTop = f().fram_WholeForm->top();
   const int x = c.fromFarEdge ? f().btn_RunOstrevin->width() + c.dx : c.dx;
   const int y = c.fromFarEdge ? f().btn_RunOstrevin->height() + c.dy : c.dy;
+  QSignalSpy handed(f().btn_NOP, &forms::Control::gotFocus);
   releaseOverRun(c.button, c.shift, x, y);
   EXPECT_EQ(ran(), c.runs);
+  EXPECT_EQ(!handed.isEmpty(), c.focusToNop);
   // A run leaves the focus on the Run button (the Halt button had it during
-  // the run); a release that runs nothing leaves it where it was.
-  EXPECT_EQ(f().activeControl(), c.focusToNop ? static_cast<forms::Control*>(f().btn_NOP)
-                                 : c.runs     ? static_cast<forms::Control*>(f().btn_RunOstrevin)
-                                              : static_cast<forms::Control*>(f().chk_AddAudio));
+  // the run); a release that runs nothing leaves it where it was: the keys
+  // never go to the hidden button, and the window's focus comes back from it.
+  forms::Control* const stays = c.runs ? static_cast<forms::Control*>(f().btn_RunOstrevin)
+                                       : static_cast<forms::Control*>(f().chk_AddAudio);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f().activeControl() == stays; }, 20000))
+      << f().activeControl()->name().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), program.widget(stays));
   EXPECT_TRUE(program.seams().calls.isEmpty());
   expectIdle();
 }
@@ -872,7 +878,10 @@ TEST_F(RunButton, TheViewerButtonOpensTheViewer) {
   const QVector<test::SeamCall> shown = program.seams().callsOf(QStringLiteral("showModal"));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown[0].title, QStringLiteral("frm_ViewVFI"));
-  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+  // The handler hands the focus to the hidden button; the keys stay on the
+  // button clicked, and the window's focus comes back to it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f().activeControl() == f().btn_ViewVidInfo; }, 20000));
+  EXPECT_EQ(QApplication::focusWidget(), program.widget(f().btn_ViewVidInfo));
 }
 
 // A click on the disabled viewer button reaches the picture around it.
@@ -883,7 +892,9 @@ TEST_F(RunButton, TheDisabledViewerButtonsPictureSaysWhy) {
                     button->mapTo(&program.window(), button->rect().center()));
   EXPECT_EQ(program.boxTitles(), QStringList{QStringLiteral("The 'local' mkvmerge copy was not found!")});
   EXPECT_EQ(program.seams().count(QStringLiteral("showModal")), 0);
-  EXPECT_EQ(f().activeControl(), f().btn_NOP);
+  // A picture takes no focus from the mouse: the keys stay where they were.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f().activeControl() == f().chk_AddAudio; }, 20000));
+  EXPECT_EQ(QApplication::focusWidget(), program.widget(f().chk_AddAudio));
 }
 
 // While a run holds the window, a click where the viewer's button is shows nothing.

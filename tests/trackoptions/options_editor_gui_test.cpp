@@ -206,6 +206,33 @@ class EditorWindow : public ::testing::Test {
     QWidget* focus = session->view->focusWidget();
     QTest::keyClick(focus ? focus : session->view, static_cast<Qt::Key>(key));
   }
+  // A key as the keyboard sends it: to the window, which hands it to the
+  // widget that has the focus.
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(session->view->windowHandle(), k, m);
+  }
+  // Shift+Tab until the control has the focus (once round the window at most).
+  void backTabTo(const forms::Control* c) {
+    QWidget* wanted = session->view->widgetFor(c);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != wanted; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), wanted) << "Shift+Tab never reached " << c->name().toStdString();
+  }
+  // The rows the list shows selected, by their first column (the second for
+  // a row without media file).
+  QStringList selectedRows() {
+    QStringList rows;
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+      if (const QTreeWidgetItem* item = tree()->topLevelItem(i); item->isSelected())
+        rows << (item->text(0).isEmpty() ? item->text(1) : item->text(0));
+    return rows;
+  }
+  // The rows Apply acts on.
+  QStringList capturedRows() {
+    QStringList rows;
+    for (const auto& r : std::as_const(trackopts().capturedRows))
+      rows << (r.Media_Name.isEmpty() ? r.Opt_Name : r.Media_Name);
+    return rows;
+  }
   QString boxText(forms::Control* box) {
     if (auto* edit = qobject_cast<QLineEdit*>(session->view->widgetFor(box))) return edit->text();
     return in<QComboBox>(box)->currentText();
@@ -322,6 +349,79 @@ TEST_F(EditorWindow, ApplyOnOneRowAndOnSeveralRows) {
   EXPECT_EQ(read("a.ac3.opt"), "Title=Same\r\nDefault=yes\r\nDelay=-120\r\n");
   EXPECT_EQ(read("b.ac3.opt"), "Title=Same\r\nDefault=yes\r\nForced=no\r\nDelay=-120\r\n");
   EXPECT_EQ(read("c.ac3.opt"), "Title=Nouveau = titre\r\nLanguage=French (fre)\r\nDefault=yes\r\nDelay=-120\r\n");
+}
+
+// After an Apply on one row the list is made again with that row selected,
+// and the keys start from it: Shift+Tab back to the list and Space keep it
+// the one row chosen, so that a title typed then and applied goes into its
+// options file alone; every other file stays byte for byte as it was.
+TEST_F(EditorWindow, SpaceAfterAnApplyKeepsTheAppliedRowAlone) {
+  const QByteArray a = read("a.ac3.opt");
+  const QByteArray orphan = read("orphan.dts.opt");
+  session->openFromMenu([&](platform::DialogView&) {
+    pickRows({"b.ac3"});
+    type(m().txt_Title, u("Bravo"));
+    leaveBoxes();
+    click(m().btn_Apply);
+    ASSERT_EQ(read("b.ac3.opt"), "Title=Bravo\r\nForced=no\r\nDelay=200\r\n");
+    ASSERT_EQ(QApplication::focusWidget(), session->view->widgetFor(m().btn_Close));
+    backTabTo(m().lvw_Files);
+    key(Qt::Key_Space);
+    EXPECT_EQ(selectedRows(), QStringList{u("b.ac3")});
+    EXPECT_EQ(capturedRows(), QStringList{u("b.ac3")});
+    EXPECT_EQ(boxText(m().txt_Title), u("Bravo")) << "the boxes show the row's values";
+    type(m().txt_Title, u("Final"));
+    leaveBoxes();
+    click(m().btn_Apply);
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(session->opened, 1);
+  EXPECT_EQ(read("b.ac3.opt"), "Title=Final\r\nForced=no\r\nDelay=200\r\n");
+  EXPECT_EQ(read("a.ac3.opt"), a);
+  EXPECT_EQ(read("orphan.dts.opt"), orphan);
+  EXPECT_FALSE(QFile::exists(videos + u("c.ac3.opt")));
+}
+
+// After an Apply on one row, the keys in the list go on from that row as in
+// any list where several rows may be chosen: the arrows move the choice,
+// Shift and an arrow widen it, Ctrl and an arrow move without choosing,
+// Space chooses, Ctrl+Space takes a row from the choice or adds it. The
+// boxes follow each time (the rows Apply would act on are those shown).
+TEST_F(EditorWindow, AfterAnApplyTheKeysGoOnFromTheAppliedRow) {
+  struct Case {
+    const char* keys;
+    QVector<QPair<Qt::Key, Qt::KeyboardModifiers>> presses;
+    QStringList selected;
+  };
+  const Case cases[] = {
+      {"Down", {{Qt::Key_Down, Qt::NoModifier}}, {u("c.ac3")}},
+      {"Up", {{Qt::Key_Up, Qt::NoModifier}}, {u("a.ac3")}},
+      {"Shift+Down", {{Qt::Key_Down, Qt::ShiftModifier}}, {u("b.ac3"), u("c.ac3")}},
+      {"Shift+Up", {{Qt::Key_Up, Qt::ShiftModifier}}, {u("a.ac3"), u("b.ac3")}},
+      {"Ctrl+Space", {{Qt::Key_Space, Qt::ControlModifier}}, {}},
+      {"Ctrl+Space twice", {{Qt::Key_Space, Qt::ControlModifier}, {Qt::Key_Space, Qt::ControlModifier}}, {u("b.ac3")}},
+      {"Ctrl+Down, Space", {{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Space, Qt::NoModifier}},
+       {u("b.ac3"), u("c.ac3")}},
+      {"Ctrl+Up, Ctrl+Space", {{Qt::Key_Up, Qt::ControlModifier}, {Qt::Key_Space, Qt::ControlModifier}},
+       {u("a.ac3"), u("b.ac3")}},
+  };
+  session->openFromMenu([&](platform::DialogView&) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.keys);
+      pickRows({"b.ac3"});
+      type(m().txt_Title, u("Bravo"));
+      leaveBoxes();
+      click(m().btn_Apply);
+      ASSERT_EQ(selectedRows(), QStringList{u("b.ac3")}) << "the list made again shows the applied row selected";
+      backTabTo(m().lvw_Files);
+      ASSERT_FALSE(HasFatalFailure());
+      for (const auto& [k, modifiers] : c.presses) key(k, modifiers);
+      EXPECT_EQ(selectedRows(), c.selected);
+      EXPECT_EQ(capturedRows(), c.selected);
+    }
+    click(m().btn_Close);
+  });
+  EXPECT_EQ(session->opened, 1);
 }
 
 // Each of the three list boxes takes every pick, whichever road takes it: a
