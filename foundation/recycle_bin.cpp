@@ -100,22 +100,22 @@ bool makeFolder(const QString& folder) {
   return QFileInfo(folder).isDir();
 }
 
-// An open folder, closed when it goes.
-class Open_Folder {
+// An open folder or entry, closed when it goes.
+class Open_Entry {
  public:
-  Open_Folder() = default;
-  explicit Open_Folder(int fd) : m_fd(fd) {}
-  Open_Folder(Open_Folder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  Open_Folder& operator=(Open_Folder&& other) noexcept {
+  Open_Entry() = default;
+  explicit Open_Entry(int fd) : m_fd(fd) {}
+  Open_Entry(Open_Entry&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Open_Entry& operator=(Open_Entry&& other) noexcept {
     if (this != &other) {
       close();
       m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
   }
-  Open_Folder(const Open_Folder&) = delete;
-  Open_Folder& operator=(const Open_Folder&) = delete;
-  ~Open_Folder() { close(); }
+  Open_Entry(const Open_Entry&) = delete;
+  Open_Entry& operator=(const Open_Entry&) = delete;
+  ~Open_Entry() { close(); }
   int fd() const { return m_fd; }
   bool isOpen() const { return m_fd >= 0; }
 
@@ -142,7 +142,7 @@ enum class Ownership { Judged, Taken_As_It_Is };
 // A judged folder must be the very folder opened, no link, owned by the
 // user (its mode is not judged); what is there is never changed. Not open,
 // with why, otherwise.
-Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
+Open_Entry openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
                             QString& why) {
   const QString path = withSlash(parentPath) + name;
   const QByteArray entry = encoded(name);
@@ -167,7 +167,7 @@ Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString
       why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(error));
     return {};
   }
-  Open_Folder folder(fd);
+  Open_Entry folder(fd);
   struct stat info {};
   if (::fstat(folder.fd(), &info) != 0) {
     why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(errno));
@@ -189,7 +189,7 @@ qsizetype nameLimit(long max) { return max > 0 ? std::min<qsizetype>(max, 255) :
 
 // The longest name a folder entry may have there, in bytes (at most 255).
 qsizetype longestName(const QString& folder) { return nameLimit(::pathconf(encoded(folder).constData(), _PC_NAME_MAX)); }
-qsizetype longestName(const Open_Folder& folder) { return nameLimit(::fpathconf(folder.fd(), _PC_NAME_MAX)); }
+qsizetype longestName(const Open_Entry& folder) { return nameLimit(::fpathconf(folder.fd(), _PC_NAME_MAX)); }
 
 // The trash an item goes to: its folder, for a volume's own trash the
 // volume's top folder ("" for the home trash), and its files/ and info/
@@ -198,8 +198,8 @@ qsizetype longestName(const Open_Folder& folder) { return nameLimit(::fpathconf(
 struct Trash_Place {
   QString root;
   QString top;
-  Open_Folder files;
-  Open_Folder info;
+  Open_Entry files;
+  Open_Entry info;
   QString filesPath() const { return root + QStringLiteral("/files/"); }
 };
 
@@ -208,7 +208,7 @@ struct Trash_Place {
 // cannot be had.
 bool openTrash(int parent, const QString& parentPath, const QString& name, Ownership ownership, Trash_Place& place,
                QString& why) {
-  const Open_Folder root = openTrashFolder(parent, parentPath, name, ownership, why);
+  const Open_Entry root = openTrashFolder(parent, parentPath, name, ownership, why);
   if (!root.isOpen()) return false;
   place.root = withSlash(parentPath) + name;
   place.files = openTrashFolder(root.fd(), place.root, QStringLiteral("files"), ownership, why);
@@ -227,14 +227,14 @@ bool trashFor(const QString& path, Trash_Place& place, QString& why) {
     const QString top = withSlash(volume.rootPath());
     const QString uid = QString::number(::getuid());
     place.top = top;
-    const Open_Folder topFolder(::open(encoded(top).constData(), kFolderFlags));
+    const Open_Entry topFolder(::open(encoded(top).constData(), kFolderFlags));
     if (!topFolder.isOpen()) {
       why = QStringLiteral("the volume's top folder \"%1\" cannot be opened (%2)").arg(top, System_Error_Text(errno));
       return false;
     }
     QStringList passedOver;
     // An administrator's "$top/.Trash" counts only as a real folder with the sticky bit.
-    const Open_Folder shared(::openat(topFolder.fd(), ".Trash", kFolderFlags | O_NOFOLLOW));
+    const Open_Entry shared(::openat(topFolder.fd(), ".Trash", kFolderFlags | O_NOFOLLOW));
     struct stat sharedInfo {};
     if (shared.isOpen() && ::fstat(shared.fd(), &sharedInfo) == 0 && (sharedInfo.st_mode & S_ISVTX)) {
       if (openTrash(shared.fd(), top + QStringLiteral(".Trash"), uid, Ownership::Judged, place, why)) return true;
@@ -250,7 +250,7 @@ bool trashFor(const QString& path, Trash_Place& place, QString& why) {
     why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(Home_Trash_Folder());
     return false;
   }
-  const Open_Folder dataFolder(::open(encoded(data).constData(), kFolderFlags));
+  const Open_Entry dataFolder(::open(encoded(data).constData(), kFolderFlags));
   if (!dataFolder.isOpen()) {
     why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(data, System_Error_Text(errno));
     return false;
@@ -291,13 +291,22 @@ int writeWhole(int fd, const QByteArray& bytes) {
   return 0;
 }
 
+// The item judged, held open (O_PATH) across its move, and how it looked
+// when it was judged.
+struct Held_Item {
+  Open_Entry entry;  // a descriptor of the entry itself (a link not followed)
+  struct stat seen {};
+};
+
 // Moves the item at pathIn to the trash: its entry first, whole, then the
 // item under the entry's name. The trash shows it as shownPath (its name in
 // files/, the place its .trashinfo gives), pathIn itself when empty. When
-// given, stillTheOne is asked of the item where it stands in the trash: an
-// item it does not know goes back under its name, its entry removed.
+// given (with held, the item judged), what arrived in the trash must be the
+// file held (Same_File_Seen) and is asked of stillTheOne: an item that is
+// not goes back under its name, its entry removed (Put_Back).
 Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString* errorText,
-                        const std::function<bool(const QString& inTrash)>& stillTheOne = {}) {
+                        const std::function<bool(const QString& inTrash)>& stillTheOne = {},
+                        const Held_Item* held = nullptr) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
@@ -356,9 +365,10 @@ Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString
     }
     // The entry stands whole: the item takes its name in files/, over nothing.
     if (step) step(path, Trash_Stage::Entry_Written);
-    if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name)) {
+    Rename_Road road = Rename_Road::None;
+    if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name, &road)) {
       const int error = errno;
-      if (Same_Entry_At(AT_FDCWD, path, place.files.fd(), name)) {
+      if (road == Rename_Road::Both_Names) {
         // Its name could not go, and the second name it took in the trash
         // could not be taken back: it stands in both, its entry with it.
         addError(errorText, path,
@@ -373,11 +383,16 @@ Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString
       return Trash_Outcome::Failed;
     }
     const QString inTrash = place.filesPath() + name;
-    if (!stillTheOne || stillTheOne(inTrash)) return Trash_Outcome::Moved;
+    if (!stillTheOne) return Trash_Outcome::Moved;
+    struct stat arrived {};
+    const bool theHeldFile =
+        held && ::fstatat(place.files.fd(), encoded(name).constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
+        Same_File_Seen(held->seen, arrived, road == Rename_Road::Own_Numbers);
+    if (theHeldFile && stillTheOne(inTrash)) return Trash_Outcome::Moved;
     // Not the item judged: it takes back its name, unless another took it in that moment.
     if (Rename_No_Replace_At(place.files.fd(), name, AT_FDCWD, path)) {
       ::unlinkat(place.info.fd(), entry.constData(), 0);
-      return Trash_Outcome::Kept;
+      return Trash_Outcome::Put_Back;
     }
     // Its name was taken again meanwhile: it stays in the trash, whole, and the error says where.
     const int error = errno;
@@ -414,12 +429,26 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path) || !exists(path))
     return trashItem(pathIn, {}, errorText);  // its error
-  // Judged whole where it stands, a moment before it moves.
-  if (!isTheOne(path, Stamp_Fields::All)) return Trash_Outcome::Kept;
+  // Held from before it is judged until it is judged in the trash: what
+  // arrives there is told from any other file by this descriptor, never by
+  // a number or a time that a driver may make up (a FUSE driver numbers a
+  // file anew once it leaves the cache, and fusefat stamps the entry renamed
+  // with the time of the rename).
+  Held_Item held;
+  held.entry = Open_Entry(::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!held.entry.isOpen() || ::fstat(held.entry.fd(), &held.seen) != 0) return trashItem(pathIn, {}, errorText);
+  // Judged whole where it stands, a moment before it moves: the file held.
+  struct stat standing {};
+  if (!isTheOne(path, Stamp_Fields::All) || ::lstat(encoded(path).constData(), &standing) != 0 ||
+      !Same_File_Seen(held.seen, standing, false))
+    return Trash_Outcome::Kept;
   // What went is the item judged, unless another took its name in that moment.
-  return trashItem(path, {}, errorText, [&isTheOne](const QString& inTrash) {
-    return isTheOne(inTrash, Fields_Kept_By_A_Move_Into(QFileInfo(inTrash).absolutePath()));
-  });
+  return trashItem(
+      path, {}, errorText,
+      [&isTheOne](const QString& inTrash) {
+        return isTheOne(inTrash, Fields_Kept_By_A_Held_Move_Into(QFileInfo(inTrash).absolutePath()));
+      },
+      &held);
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,
