@@ -100,22 +100,22 @@ bool makeFolder(const QString& folder) {
   return QFileInfo(folder).isDir();
 }
 
-// An open folder or entry, closed when it goes.
-class Open_Entry {
+// An open folder (or an item held across its move), closed when it goes.
+class Open_Folder {
  public:
-  Open_Entry() = default;
-  explicit Open_Entry(int fd) : m_fd(fd) {}
-  Open_Entry(Open_Entry&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  Open_Entry& operator=(Open_Entry&& other) noexcept {
+  Open_Folder() = default;
+  explicit Open_Folder(int fd) : m_fd(fd) {}
+  Open_Folder(Open_Folder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Open_Folder& operator=(Open_Folder&& other) noexcept {
     if (this != &other) {
       close();
       m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
   }
-  Open_Entry(const Open_Entry&) = delete;
-  Open_Entry& operator=(const Open_Entry&) = delete;
-  ~Open_Entry() { close(); }
+  Open_Folder(const Open_Folder&) = delete;
+  Open_Folder& operator=(const Open_Folder&) = delete;
+  ~Open_Folder() { close(); }
   int fd() const { return m_fd; }
   bool isOpen() const { return m_fd >= 0; }
 
@@ -142,7 +142,7 @@ enum class Ownership { Judged, Taken_As_It_Is };
 // A judged folder must be the very folder opened, no link, owned by the
 // user (its mode is not judged); what is there is never changed. Not open,
 // with why, otherwise.
-Open_Entry openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
+Open_Folder openTrashFolder(int parent, const QString& parentPath, const QString& name, Ownership ownership,
                             QString& why) {
   const QString path = withSlash(parentPath) + name;
   const QByteArray entry = encoded(name);
@@ -167,7 +167,7 @@ Open_Entry openTrashFolder(int parent, const QString& parentPath, const QString&
       why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(error));
     return {};
   }
-  Open_Entry folder(fd);
+  Open_Folder folder(fd);
   struct stat info {};
   if (::fstat(folder.fd(), &info) != 0) {
     why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(path, System_Error_Text(errno));
@@ -189,7 +189,7 @@ qsizetype nameLimit(long max) { return max > 0 ? std::min<qsizetype>(max, 255) :
 
 // The longest name a folder entry may have there, in bytes (at most 255).
 qsizetype longestName(const QString& folder) { return nameLimit(::pathconf(encoded(folder).constData(), _PC_NAME_MAX)); }
-qsizetype longestName(const Open_Entry& folder) { return nameLimit(::fpathconf(folder.fd(), _PC_NAME_MAX)); }
+qsizetype longestName(const Open_Folder& folder) { return nameLimit(::fpathconf(folder.fd(), _PC_NAME_MAX)); }
 
 // The trash an item goes to: its folder, for a volume's own trash the
 // volume's top folder ("" for the home trash), and its files/ and info/
@@ -198,8 +198,8 @@ qsizetype longestName(const Open_Entry& folder) { return nameLimit(::fpathconf(f
 struct Trash_Place {
   QString root;
   QString top;
-  Open_Entry files;
-  Open_Entry info;
+  Open_Folder files;
+  Open_Folder info;
   QString filesPath() const { return root + QStringLiteral("/files/"); }
 };
 
@@ -208,7 +208,7 @@ struct Trash_Place {
 // cannot be had.
 bool openTrash(int parent, const QString& parentPath, const QString& name, Ownership ownership, Trash_Place& place,
                QString& why) {
-  const Open_Entry root = openTrashFolder(parent, parentPath, name, ownership, why);
+  const Open_Folder root = openTrashFolder(parent, parentPath, name, ownership, why);
   if (!root.isOpen()) return false;
   place.root = withSlash(parentPath) + name;
   place.files = openTrashFolder(root.fd(), place.root, QStringLiteral("files"), ownership, why);
@@ -227,14 +227,14 @@ bool trashFor(const QString& path, Trash_Place& place, QString& why) {
     const QString top = withSlash(volume.rootPath());
     const QString uid = QString::number(::getuid());
     place.top = top;
-    const Open_Entry topFolder(::open(encoded(top).constData(), kFolderFlags));
+    const Open_Folder topFolder(::open(encoded(top).constData(), kFolderFlags));
     if (!topFolder.isOpen()) {
       why = QStringLiteral("the volume's top folder \"%1\" cannot be opened (%2)").arg(top, System_Error_Text(errno));
       return false;
     }
     QStringList passedOver;
     // An administrator's "$top/.Trash" counts only as a real folder with the sticky bit.
-    const Open_Entry shared(::openat(topFolder.fd(), ".Trash", kFolderFlags | O_NOFOLLOW));
+    const Open_Folder shared(::openat(topFolder.fd(), ".Trash", kFolderFlags | O_NOFOLLOW));
     struct stat sharedInfo {};
     if (shared.isOpen() && ::fstat(shared.fd(), &sharedInfo) == 0 && (sharedInfo.st_mode & S_ISVTX)) {
       if (openTrash(shared.fd(), top + QStringLiteral(".Trash"), uid, Ownership::Judged, place, why)) return true;
@@ -250,7 +250,7 @@ bool trashFor(const QString& path, Trash_Place& place, QString& why) {
     why = QStringLiteral("the trash folder \"%1\" cannot be made").arg(Home_Trash_Folder());
     return false;
   }
-  const Open_Entry dataFolder(::open(encoded(data).constData(), kFolderFlags));
+  const Open_Folder dataFolder(::open(encoded(data).constData(), kFolderFlags));
   if (!dataFolder.isOpen()) {
     why = QStringLiteral("the trash folder \"%1\" cannot be opened (%2)").arg(data, System_Error_Text(errno));
     return false;
@@ -294,7 +294,7 @@ int writeWhole(int fd, const QByteArray& bytes) {
 // The item judged, held open (O_PATH) across its move, and how it looked
 // when it was judged.
 struct Held_Item {
-  Open_Entry entry;  // a descriptor of the entry itself (a link not followed)
+  Open_Folder entry;  // a descriptor of the entry itself (a link not followed)
   struct stat seen {};
 };
 
@@ -435,7 +435,7 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   // file anew once it leaves the cache, and fusefat stamps the entry renamed
   // with the time of the rename).
   Held_Item held;
-  held.entry = Open_Entry(::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  held.entry = Open_Folder(::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!held.entry.isOpen() || ::fstat(held.entry.fd(), &held.seen) != 0) return trashItem(pathIn, {}, errorText);
   // Judged whole where it stands, a moment before it moves: the file held.
   struct stat standing {};
