@@ -225,6 +225,17 @@ struct Known_Trash {
   QList<QPair<QString, File_Change>> below;  // Kept: a folder's entries that are not what the run read
 };
 
+// Why a source stays, as the middle of its KEPT line: what became of it
+// before it moved (changeText), or, for one that went and came back, that
+// what arrived in the trash was not what the run read (another took its
+// name in that moment). folder: the source is a folder.
+QString keptText(const Known_Trash& trash, bool folder = false) {
+  if (trash.outcome == Trash_Outcome::Put_Back)
+    return folder ? QStringLiteral("it did not arrive in the trash as the folder the run read")
+                  : QStringLiteral("it did not arrive in the trash as the file the run read");
+  return changeText(trash.change);
+}
+
 // Moves a file or folder the walk knows (item, a copy of what the walk
 // took in at path) to the trash when it is what the walk took in: another
 // file under its name, one written to or changed since, or one the walk
@@ -378,9 +389,9 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   const Known_Trash video = trashKnownWaited(known.item(videoFile), videoFile, false, &error);
   if (video.outcome == Trash_Outcome::Moved)
     e.g_SourceDeleted = true;
-  else if (video.outcome == Trash_Outcome::Kept)
-    e.g_DeletionNotes << QStringLiteral("-- Source video file KEPT, ") + changeText(video.change) +
-                             QStringLiteral(" - ") + quoted(videoFile);
+  else if (video.outcome == Trash_Outcome::Kept || video.outcome == Trash_Outcome::Put_Back)
+    e.g_DeletionNotes << QStringLiteral("-- Source video file KEPT, ") + keptText(video) + QStringLiteral(" - ") +
+                             quoted(videoFile);
   else
     noteTrashFailures(error);
   if (!f.g_DeleteSundryFiles) return;
@@ -392,9 +403,9 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
     const Known_Trash sundry = trashKnownWaited(known.item(path), path, false, &error);
     if (sundry.outcome == Trash_Outcome::Moved)
       e.g_SundryFilesDeleted << path;
-    else if (sundry.outcome == Trash_Outcome::Kept)
-      e.g_DeletionNotes << QStringLiteral("-- Ancillary file KEPT, ") + changeText(sundry.change) +
-                               QStringLiteral(" - ") + quoted(path);
+    else if (sundry.outcome == Trash_Outcome::Kept || sundry.outcome == Trash_Outcome::Put_Back)
+      e.g_DeletionNotes << QStringLiteral("-- Ancillary file KEPT, ") + keptText(sundry) + QStringLiteral(" - ") +
+                               quoted(path);
     else
       noteTrashFailures(error);
   }
@@ -413,8 +424,9 @@ void deleteSources(const QString& videoFile, const QString& baseName, const QStr
   if (folder.outcome == Trash_Outcome::Moved) {
     e.g_AttachFolderDeleted = true;
     e.g_AttachFolderDeletedPath = gatheredFolder;
-  } else if (folder.outcome == Trash_Outcome::Kept && folder.below.isEmpty()) {
-    e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, ") + changeText(folder.change) +
+  } else if (folder.outcome == Trash_Outcome::Put_Back ||
+             (folder.outcome == Trash_Outcome::Kept && folder.below.isEmpty())) {
+    e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, ") + keptText(folder, true) +
                              QStringLiteral(" - ") + quoted(gatheredFolder);
   } else if (folder.outcome == Trash_Outcome::Kept) {
     e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT folder KEPT, what it holds changed after the run "
@@ -451,8 +463,8 @@ void deleteSharedAttachments(const SharedAttachments& shared) {
                                                            : Known_Trash{Trash_Outcome::Kept, changed, {}};
     if (trash.outcome == Trash_Outcome::Moved)
       anyTrashed = true;
-    else if (trash.outcome == Trash_Outcome::Kept)
-      e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT file KEPT, ") + changeText(trash.change) +
+    else if (trash.outcome == Trash_Outcome::Kept || trash.outcome == Trash_Outcome::Put_Back)
+      e.g_DeletionNotes << QStringLiteral("-- Source video ATTACHMENT file KEPT, ") + keptText(trash) +
                                QStringLiteral(" - ") + quoted(it.key());
     else
       noteTrashFailures(error);

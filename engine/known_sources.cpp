@@ -2,11 +2,56 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrevin {
+
+// An entry held open while it is known, closed when the last copy of its
+// item goes.
+class Known_Item::Held {
+ public:
+  // Holds the entry at path (bytes as the file system holds them, a link
+  // not followed) when the bound leaves room: none otherwise.
+  static std::shared_ptr<const Held> take(const QByteArray& path) {
+    if (s_count.fetch_add(1) >= bound()) {
+      --s_count;
+      return {};
+    }
+    const int fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      --s_count;
+      return {};
+    }
+    return std::shared_ptr<const Held>(new Held(fd));
+  }
+  ~Held() {
+    ::close(m_fd);
+    --s_count;
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  explicit Held(int fd) : m_fd(fd) {}
+  // A quarter of the descriptors the process may have open, at most 256.
+  static int bound() {
+    static const int most = [] {
+      struct rlimit limit {};
+      if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+      return static_cast<int>(std::min<rlim_t>(256, limit.rlim_cur / 4));
+    }();
+    return most;
+  }
+  static inline std::atomic<int> s_count{0};
+  int m_fd;
+};
+
 namespace {
 
 // Every entry below folder (hidden ones too; links not followed; names as
@@ -49,6 +94,8 @@ void Known_Sources::add(const QString& path) {
   const QString key = withoutSlash(path);
   Known_Item item;
   item.m_path = key;
+  // Held first, so that what is stamped is the entry held.
+  item.m_held = Known_Item::Held::take(QFile::encodeName(key));
   item.m_entry = Stamp_Of(key, false);
   item.m_target = Stamp_Of(key, true);
   if (!item.isEmpty()) m_items.insert(key, item);
@@ -62,8 +109,12 @@ void Known_Sources::addTree(const QString& folder) {
   if (it == m_items.end() || it->m_entry.kind == S_IFLNK) return;
   it->m_tree = true;
   it->m_below.clear();
+  it->m_belowHeld.clear();
   const QByteArray base = QFile::encodeName(key) + '/';
-  for (const QByteArray& relative : entriesBelow(key)) it->m_below.insert(relative, Stamp_Of_Encoded(base + relative));
+  for (const QByteArray& relative : entriesBelow(key)) {
+    if (auto held = Known_Item::Held::take(base + relative)) it->m_belowHeld.append(std::move(held));
+    it->m_below.insert(relative, Stamp_Of_Encoded(base + relative));
+  }
 }
 
 File_Change Known_Sources::changeAt(const QString& path) const {

@@ -12,12 +12,21 @@
 // modification and change times, birth time and generation), as an entry (a link not
 // followed) and as what it leads to: a link that now leads elsewhere is
 // another source.
+//
+// Each entry taken in is also held open (O_PATH, which opens nothing on the
+// volume) for as long as the item is known: a FUSE driver that numbers its
+// files by their cache entry (exfat-fuse, fusefat, sshfs) gives a file that
+// left the kernel's cache a new inode number, and a held file never leaves
+// it, so only a real replacement shows another number. The descriptors held
+// at once are bounded (a quarter of the process's limit, at most 256); an
+// entry taken in beyond that is known by its stamp alone.
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
 #include "foundation/paths.h"
 
@@ -44,11 +53,14 @@ class Known_Item {
 
  private:
   friend class Known_Sources;
+  class Held;
   QString m_path;
+  std::shared_ptr<const Held> m_held;  // the entry held open, shared by the copies; none beyond the bound
   File_Stamp m_entry;
   File_Stamp m_target;
   bool m_tree = false;
   QHash<QByteArray, File_Stamp> m_below;  // path below the folder (the file system's bytes) -> its stamp
+  QList<std::shared_ptr<const Held>> m_belowHeld;  // the entries below it, held open
 };
 
 class Known_Sources {

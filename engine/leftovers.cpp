@@ -157,6 +157,7 @@ bool madeStandsAt(const Found_Run_Record::File& made, Stamp_Fields fields) {
 // The fields of a stamp that the moves of a run's file leave as they were,
 // from its stamp at its working name (Stamp_Fields::Moved, or fewer).
 Stamp_Fields afterMoves(Stamp_Fields here, Stamp_Fields asked) {
+  if (asked == Stamp_Fields::Kind_Size) return asked;  // in the trash, the file itself held across the move
   return here == Stamp_Fields::Kind_Size_Modified || asked == Stamp_Fields::Kind_Size_Modified
              ? Stamp_Fields::Kind_Size_Modified
              : Stamp_Fields::Moved;

@@ -643,6 +643,9 @@ void Entry_Write::forgetNamed() {
   for (const Going& file : going) {
     if (file.outcome == Trash_Outcome::Kept)
       m_problems << QStringLiteral("%1 changed after it was read; it was left as it is.").arg(file.path);
+    if (file.outcome == Trash_Outcome::Put_Back)
+      m_problems << QStringLiteral("%1 did not arrive in the trash as the file that was read; it was left as it is.")
+                        .arg(file.path);
     if (file.outcome == Trash_Outcome::Failed)
       m_problems << file.why.trimmed() + QStringLiteral("; it stays where it is, and its lines are not carried again.");
   }

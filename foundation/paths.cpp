@@ -148,45 +148,105 @@ int renameFault(Rename_Step step, const QByteArray& from) {
 
 }  // namespace
 
-bool Same_Entry_At(int aFolder, const QString& a, int bFolder, const QString& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::fstatat(aFolder, QFile::encodeName(a).constData(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstatat(bFolder, QFile::encodeName(b).constData(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 Rename_Fault Replace_Rename_Fault(Rename_Fault fault) { return g_renameFault.exchange(fault); }
 
-bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to) {
-  const QByteArray a = QFile::encodeName(from);
-  const QByteArray b = QFile::encodeName(to);
-  if (const int fault = renameFault(Rename_Step::Rename, a); fault != 0) {
-    errno = fault;
-  } else if (::renameat2(fromFolder, a.constData(), toFolder, b.constData(), RENAME_NOREPLACE) == 0) {
-    return true;
+bool Same_File_Seen(const struct stat& a, const struct stat& b, bool ownNumbers) {
+  if (a.st_dev != b.st_dev || (a.st_mode & S_IFMT) != (b.st_mode & S_IFMT)) return false;
+  if (!S_ISDIR(a.st_mode) && a.st_size != b.st_size) return false;
+  if (!ownNumbers) return a.st_ino == b.st_ino;
+  return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_uid == b.st_uid;
+}
+
+namespace {
+
+constexpr unsigned long kFuseType = 0x65735546;  // FUSE_SUPER_MAGIC
+
+bool onFuse(int fd) {
+  struct statfs volume {};
+  return ::fstatfs(fd, &volume) == 0 && static_cast<unsigned long>(volume.f_type) == kFuseType;
+}
+
+// A descriptor held on an entry, closed when it goes.
+class Held_Entry {
+ public:
+  explicit Held_Entry(int fd) : m_fd(fd) {}
+  Held_Entry(const Held_Entry&) = delete;
+  Held_Entry& operator=(const Held_Entry&) = delete;
+  ~Held_Entry() {
+    if (m_fd >= 0) ::close(m_fd);
   }
-  if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
-  if (::linkat(fromFolder, a.constData(), toFolder, b.constData(), 0) == 0) {
-    const int fault = renameFault(Rename_Step::Unlink, a);
-    if (fault == 0 && ::unlinkat(fromFolder, a.constData(), 0) == 0) return true;
-    const int error = fault != 0 ? fault : errno;
-    // The first name stays: the second name made here goes again, while it
-    // and the first still lead to the one file. One whose first name went
-    // meanwhile (another removed or renamed it) has only the new name, and
-    // keeps it.
-    if (!Same_Entry_At(fromFolder, from, toFolder, to)) return true;
-    ::unlinkat(toFolder, b.constData(), 0);
+  int fd() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+// The second name of a link made a moment ago, where the first could not
+// go: taken back while both still name the one file (false, road None), or
+// kept where the first went meanwhile or now leads to another file (true:
+// the entry moved). ownNumbers: the volume gave the second name a number of
+// its own.
+bool takeBackSecondName(int fromFolder, const QByteArray& a, int toFolder, const QByteArray& b, bool ownNumbers,
+                        int error, Rename_Road& road) {
+  struct stat first {};
+  struct stat second {};
+  if (::fstatat(fromFolder, a.constData(), &first, AT_SYMLINK_NOFOLLOW) != 0) return true;  // it went meanwhile
+  if (::fstatat(toFolder, b.constData(), &second, AT_SYMLINK_NOFOLLOW) != 0) {
+    road = Rename_Road::None;  // another took the second name away: the entry stands under its first alone
     errno = error;
     return false;
   }
-  if (errno == EEXIST) return false;
-  struct stat info {};
-  if (::fstatat(toFolder, b.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::renameat(fromFolder, a.constData(), toFolder, b.constData()) == 0;
+  if (!Same_File_Seen(first, second, ownNumbers)) return true;  // the first name leads to another file now
+  road = ::unlinkat(toFolder, b.constData(), 0) == 0 ? Rename_Road::None : Rename_Road::Both_Names;
+  errno = error;
+  return false;
+}
+
+}  // namespace
+
+bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to, Rename_Road* road) {
+  Rename_Road how = Rename_Road::None;
+  const bool moved = [&] {
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (const int fault = renameFault(Rename_Step::Rename, a); fault != 0) {
+      errno = fault;
+    } else if (::renameat2(fromFolder, a.constData(), toFolder, b.constData(), RENAME_NOREPLACE) == 0) {
+      how = Rename_Road::Renamed;
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;  // EEXIST among them: something came in meanwhile
+    // The entry held across the link: a volume that numbers each name apart
+    // (sshfs) keeps its number under the first name, and shows another under
+    // the second.
+    const Held_Entry held(::openat(fromFolder, a.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat heldInfo {};
+    const bool isHeld = held.fd() >= 0 && ::fstat(held.fd(), &heldInfo) == 0;
+    if (::linkat(fromFolder, a.constData(), toFolder, b.constData(), 0) == 0) {
+      struct stat first {};
+      struct stat second {};
+      const bool ownNumbers = isHeld && onFuse(held.fd()) &&
+                              ::fstatat(toFolder, b.constData(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              second.st_ino != heldInfo.st_ino &&
+                              ::fstatat(fromFolder, a.constData(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              first.st_ino == heldInfo.st_ino;
+      how = ownNumbers ? Rename_Road::Own_Numbers : Rename_Road::Second_Name;
+      const int fault = renameFault(Rename_Step::Unlink, a);
+      if (fault == 0 && ::unlinkat(fromFolder, a.constData(), 0) == 0) return true;
+      return takeBackSecondName(fromFolder, a, toFolder, b, ownNumbers, fault != 0 ? fault : errno, how);
+    }
+    if (errno == EEXIST) return false;
+    struct stat info {};
+    if (::fstatat(toFolder, b.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    if (::renameat(fromFolder, a.constData(), toFolder, b.constData()) != 0) return false;
+    how = Rename_Road::Renamed;
+    return true;
+  }();
+  if (road) *road = how;
+  return moved;
 }
 
 namespace {
@@ -243,10 +303,12 @@ File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now, Stamp_F
   if (!was.identity.known) return File_Change::New;
   const auto differ = [](qint64 a, qint64 b) { return a != -1 && b != -1 && a != b; };
   if (was.kind != now.kind) return File_Change::Replaced;
-  if (fields != Stamp_Fields::Kind_Size_Modified &&
+  const bool byIdentity = fields == Stamp_Fields::All || fields == Stamp_Fields::Moved;
+  if (byIdentity &&
       (!(was.identity == now.identity) || differ(was.bornNs, now.bornNs) || differ(was.generation, now.generation)))
     return File_Change::Replaced;
-  if (was.size != now.size || was.modifiedNs != now.modifiedNs) return File_Change::Changed;
+  if (was.size != now.size) return File_Change::Changed;
+  if (fields != Stamp_Fields::Kind_Size && was.modifiedNs != now.modifiedNs) return File_Change::Changed;
   if (fields == Stamp_Fields::All && was.statusChangedNs != now.statusChangedNs) return File_Change::Changed;
   return File_Change::Same;
 }
@@ -307,12 +369,19 @@ bool Locks_Reach_Every_Writer(int fd) {
 
 Stamp_Fields Fields_Kept_By_A_Move_Into(const QString& folder) {
   struct statfs volume {};
-  constexpr unsigned long kFuse = 0x65735546;  // FUSE_SUPER_MAGIC
   if (::statfs(QFile::encodeName(folder).constData(), &volume) != 0) return Stamp_Fields::Moved;
   const auto type = static_cast<unsigned long>(volume.f_type);
-  if (type == static_cast<unsigned long>(OVERLAYFS_SUPER_MAGIC) || type == kFuse)
+  if (type == static_cast<unsigned long>(OVERLAYFS_SUPER_MAGIC) || type == kFuseType)
     return Stamp_Fields::Kind_Size_Modified;
   return Stamp_Fields::Moved;
+}
+
+Stamp_Fields Fields_Kept_By_A_Held_Move_Into(const QString& folder) {
+  struct statfs volume {};
+  if (::statfs(QFile::encodeName(folder).constData(), &volume) == 0 &&
+      static_cast<unsigned long>(volume.f_type) == kFuseType)
+    return Stamp_Fields::Kind_Size;
+  return Fields_Kept_By_A_Move_Into(folder);
 }
 
 bool Path_To_Folder(QString& path) {

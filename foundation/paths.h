@@ -74,22 +74,39 @@ const char* Entry_Kind_Name(unsigned mode);
 // system's text ("No such file or directory"), or what stands there ("it is
 // a named pipe").
 bool Open_Plain_File(QFile& file, bool followLinks, QString* reason = nullptr);
+// How Rename_No_Replace_At moved an entry, or why it answered false.
+enum class Rename_Road {
+  None,         // it did not move: it stands under its first name alone
+  Renamed,      // one rename: the entry itself took the new name
+  Second_Name,  // it took a second name, then lost the first; both names showed one number
+  Own_Numbers,  // the same on a volume that gives each name a number of its own (sshfs)
+  Both_Names,   // (false) the first name could not go, nor the second be taken back: it stands under both
+};
 // Gives the entry at `from` the name `to` in one step, over no entry that
 // stands there or appears meanwhile; false (errno set, EEXIST where the name
 // is taken) when it keeps its name. Where the file system has no such rename:
 // a file takes a second name, then loses the first (should the first name
-// not go, the second is taken back while both still lead to the one file,
-// and the answer is false with the reason of the first name's removal);
-// where it has no second names either (a folder, or FAT), the plain rename,
-// the name being free a moment before.
+// not go, the second is taken back while both still name the one file, and
+// the answer is false with the reason of the first name's removal); where
+// it has no second names either (a folder, or FAT), the plain rename, the
+// name being free a moment before. Both names still name the one file when
+// they show one inode; on a volume that gives each name a number of its own
+// (sshfs: the first name kept the number the entry had, held open across
+// the link, and the second shows another), when they show the same kind,
+// size, modification time and owner (Same_File_Seen). A first name that
+// another removed meanwhile, or that now leads to another file, leaves the
+// entry moved. road (optional) tells how it went.
 bool Rename_No_Replace(const QString& from, const QString& to);
 // The same, each name taken in an open folder (a descriptor, or AT_FDCWD for
 // the current folder, where an absolute name ignores it): the folder opened
 // is the one used, whatever takes its path meanwhile.
-bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to);
-// Both names, each taken in an open folder as above, lead to one file (the
-// names themselves: links not followed).
-bool Same_Entry_At(int aFolder, const QString& a, int bFolder, const QString& b);
+bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to,
+                          Rename_Road* road = nullptr);
+// Whether two looks (stat) at entries of one volume show one file: the same
+// device, kind and (but for a folder) size, and the same inode; where the
+// volume gives each name of a file a number of its own (ownNumbers), the
+// same modification time and owner in the inode's place.
+bool Same_File_Seen(const struct stat& a, const struct stat& b, bool ownNumbers);
 // For tests: the steps of the rename above that a fault may be made to
 // happen at, as a volume that lacks the rename (EINVAL) or refuses to remove
 // a name does. The fault is given the entry's name as the call was given it
@@ -165,6 +182,7 @@ enum class Stamp_Fields {
   All,                 // the entry where it stood: every field
   Moved,               // the entry after a rename: all but the change time
   Kind_Size_Modified,  // the entry after a rename on an overlay or FUSE volume: its kind, size and modification time
+  Kind_Size,           // the entry after a move on a FUSE volume, the file itself held open across it: its kind and size
 };
 
 // A birth time or generation that either stamp lacks is not compared.
@@ -172,6 +190,11 @@ File_Change Compare_Stamps(const File_Stamp& was, const File_Stamp& now, Stamp_F
 // The fields a rename into the folder leaves as they were: Kind_Size_Modified
 // on an overlay or FUSE volume, else Moved.
 Stamp_Fields Fields_Kept_By_A_Move_Into(const QString& folder);
+// The same for an item held open across its move, which that descriptor
+// tells apart from any other file: on a FUSE volume, whose driver may stamp
+// the entry renamed with the time of the rename (fusefat), Kind_Size; else
+// as above.
+Stamp_Fields Fields_Kept_By_A_Held_Move_Into(const QString& folder);
 
 // ---- Splitting ----------------------------------------------------------
 
@@ -406,20 +429,26 @@ bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix,
                                    const std::function<bool(const QString& name)>& spared = {});
 // What Delete_To_RecycleBin_If did with the item.
 enum class Trash_Outcome {
-  Moved,   // it is in the trash
-  Kept,    // it was not the item the caller knows, and stays under its name
-  Failed,  // it could not go to the trash (errorText says why, and where it is)
+  Moved,     // it is in the trash
+  Kept,      // it was not the item the caller knows, and stays under its name
+  Put_Back,  // it went, did not arrive in the trash as the item judged, and is back under its name
+  Failed,    // it could not go to the trash (errorText says why, and where it is)
 };
 // Moves the file or folder at path to the trash only when it is the item the
-// caller knows, as it was. isTheOne is asked where the item stands, with
-// every field of its stamp (Stamp_Fields::All), a moment before it moves;
-// the item then goes straight into the trash (Delete_To_RecycleBin), and
-// isTheOne is asked again where it stands there, with the fields a rename
-// leaves as they were (Fields_Kept_By_A_Move_Into): an item that another
-// put under the name in that moment goes back under its name, its entry
-// removed, never over an entry that took that name meanwhile (it then stays
-// in the trash, and errorText says where). No folder is made beside the
-// item: at every moment it stands under its name or in the trash, whole.
+// caller knows, as it was. The entry is held open (O_PATH) from before it is
+// judged until it has been judged in the trash. isTheOne is asked where the
+// item stands, with every field of its stamp (Stamp_Fields::All), a moment
+// before it moves; the item then goes straight into the trash
+// (Delete_To_RecycleBin), and what arrived there must be the file held (the
+// same device, inode, kind and size; on a volume that gives each name a
+// number of its own and moved it by a second name, the same kind, size,
+// modification time and owner) and is asked of isTheOne again, with the
+// fields a move leaves as they were (Fields_Kept_By_A_Held_Move_Into). What
+// another put under the name in that moment goes back under its name
+// (Put_Back), its entry removed, never over an entry that took that name
+// meanwhile (it then stays in the trash, and errorText says where). No
+// folder is made beside the item: at every moment it stands under its name
+// or in the trash, whole.
 Trash_Outcome Delete_To_RecycleBin_If(const QString& path,
                                       const std::function<bool(const QString& at, Stamp_Fields fields)>& isTheOne,
                                       QString* errorText = nullptr);

@@ -100,7 +100,7 @@ bool makeFolder(const QString& folder) {
   return QFileInfo(folder).isDir();
 }
 
-// An open folder, closed when it goes.
+// An open folder (or an item held across its move), closed when it goes.
 class Open_Folder {
  public:
   Open_Folder() = default;
@@ -291,13 +291,22 @@ int writeWhole(int fd, const QByteArray& bytes) {
   return 0;
 }
 
+// The item judged, held open (O_PATH) across its move, and how it looked
+// when it was judged.
+struct Held_Item {
+  Open_Folder entry;  // a descriptor of the entry itself (a link not followed)
+  struct stat seen {};
+};
+
 // Moves the item at pathIn to the trash: its entry first, whole, then the
 // item under the entry's name. The trash shows it as shownPath (its name in
 // files/, the place its .trashinfo gives), pathIn itself when empty. When
-// given, stillTheOne is asked of the item where it stands in the trash: an
-// item it does not know goes back under its name, its entry removed.
+// given (with held, the item judged), what arrived in the trash must be the
+// file held (Same_File_Seen) and is asked of stillTheOne: an item that is
+// not goes back under its name, its entry removed (Put_Back).
 Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString* errorText,
-                        const std::function<bool(const QString& inTrash)>& stillTheOne = {}) {
+                        const std::function<bool(const QString& inTrash)>& stillTheOne = {},
+                        const Held_Item* held = nullptr) {
   QString path = pathIn;
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
@@ -356,9 +365,10 @@ Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString
     }
     // The entry stands whole: the item takes its name in files/, over nothing.
     if (step) step(path, Trash_Stage::Entry_Written);
-    if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name)) {
+    Rename_Road road = Rename_Road::None;
+    if (!Rename_No_Replace_At(AT_FDCWD, path, place.files.fd(), name, &road)) {
       const int error = errno;
-      if (Same_Entry_At(AT_FDCWD, path, place.files.fd(), name)) {
+      if (road == Rename_Road::Both_Names) {
         // Its name could not go, and the second name it took in the trash
         // could not be taken back: it stands in both, its entry with it.
         addError(errorText, path,
@@ -373,11 +383,16 @@ Trash_Outcome trashItem(const QString& pathIn, const QString& shownPath, QString
       return Trash_Outcome::Failed;
     }
     const QString inTrash = place.filesPath() + name;
-    if (!stillTheOne || stillTheOne(inTrash)) return Trash_Outcome::Moved;
+    if (!stillTheOne) return Trash_Outcome::Moved;
+    struct stat arrived {};
+    const bool theHeldFile =
+        held && ::fstatat(place.files.fd(), encoded(name).constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
+        Same_File_Seen(held->seen, arrived, road == Rename_Road::Own_Numbers);
+    if (theHeldFile && stillTheOne(inTrash)) return Trash_Outcome::Moved;
     // Not the item judged: it takes back its name, unless another took it in that moment.
     if (Rename_No_Replace_At(place.files.fd(), name, AT_FDCWD, path)) {
       ::unlinkat(place.info.fd(), entry.constData(), 0);
-      return Trash_Outcome::Kept;
+      return Trash_Outcome::Put_Back;
     }
     // Its name was taken again meanwhile: it stays in the trash, whole, and the error says where.
     const int error = errno;
@@ -414,12 +429,26 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path.isEmpty() || !QDir::isAbsolutePath(path) || !exists(path))
     return trashItem(pathIn, {}, errorText);  // its error
-  // Judged whole where it stands, a moment before it moves.
-  if (!isTheOne(path, Stamp_Fields::All)) return Trash_Outcome::Kept;
+  // Held from before it is judged until it is judged in the trash: what
+  // arrives there is told from any other file by this descriptor, never by
+  // a number or a time that a driver may make up (a FUSE driver numbers a
+  // file anew once it leaves the cache, and fusefat stamps the entry renamed
+  // with the time of the rename).
+  Held_Item held;
+  held.entry = Open_Folder(::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!held.entry.isOpen() || ::fstat(held.entry.fd(), &held.seen) != 0) return trashItem(pathIn, {}, errorText);
+  // Judged whole where it stands, a moment before it moves: the file held.
+  struct stat standing {};
+  if (!isTheOne(path, Stamp_Fields::All) || ::lstat(encoded(path).constData(), &standing) != 0 ||
+      !Same_File_Seen(held.seen, standing, false))
+    return Trash_Outcome::Kept;
   // What went is the item judged, unless another took its name in that moment.
-  return trashItem(path, {}, errorText, [&isTheOne](const QString& inTrash) {
-    return isTheOne(inTrash, Fields_Kept_By_A_Move_Into(QFileInfo(inTrash).absolutePath()));
-  });
+  return trashItem(
+      path, {}, errorText,
+      [&isTheOne](const QString& inTrash) {
+        return isTheOne(inTrash, Fields_Kept_By_A_Held_Move_Into(QFileInfo(inTrash).absolutePath()));
+      },
+      &held);
 }
 
 bool Delete_Matching_To_RecycleBin(const QString& folder, const QString& prefix, const QString& mask,

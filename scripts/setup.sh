@@ -13,20 +13,23 @@
 #                             the test of two roads to one folder; ntfs-3g,
 #                             exfat-fuse and fusefat with the tools that make
 #                             their images, for the tests on the volumes users
-#                             plug in, and trash-cli, which lists and restores
-#                             what went into a volume's trash there)
+#                             plug in; sshfs and OpenSSH's sftp server, which
+#                             serves a local folder to it as a network share,
+#                             for the tests on a share; and trash-cli, which
+#                             lists and restores what went into a volume's
+#                             trash there)
 #   scripts/setup.sh --bench  and what the benchmarks need besides: a virtual
 #                             X server (xvfb-run) for the window benchmarks;
 #                             for the one that measures the window from
-#                             outside, a click through the X server (xdotool)
-#                             and the accessibility bus in a session bus of
-#                             its own (at-spi2-core, dbus-run-session)
+#                             outside (with xdotool's click through the X
+#                             server), the accessibility bus in a session bus
+#                             of its own (at-spi2-core, dbus-run-session)
 set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl1-mesa-dev
   libgtest-dev googletest libbenchmark-dev mkvtoolnix ffmpeg
   xvfb xauth xdotool dbus dbus-x11 at-spi2-core bindfs
-  ntfs-3g exfatprogs exfat-fuse dosfstools fusefat trash-cli"
+  ntfs-3g exfatprogs exfat-fuse dosfstools fusefat sshfs openssh-sftp-server trash-cli"
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES="$PACKAGES xvfb xauth at-spi2-core dbus-daemon"
 fi

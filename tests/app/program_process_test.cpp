@@ -61,6 +61,18 @@ class ProgramFolder {
   }
   bool ok() const { return m_ok; }
   QString file(const QString& name) const { return m_dir.filePath(name); }
+  // The program with the test seams is started from a copy in the folder,
+  // "run-child", from now on: what another user must reach lies in the
+  // test's own folder, wherever the build tree is (under a folder only
+  // its owner may enter).
+  bool takeRunChildIn() {
+    const QString copy = file(QStringLiteral("run-child"));
+    if (!QFile::copy(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), copy) ||
+        !QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      return false;
+    m_runChild = copy;
+    return true;
+  }
 
   // Starts the program; its start-up line is logged on standard error.
   // inChild runs in the new process before the program starts.
@@ -81,12 +93,12 @@ class ProgramFolder {
     });
     QStringList args{m_dir.path()};
     if (!childArg.isEmpty()) args << childArg;
-    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), args);
+    process.start(m_runChild, args);
   }
   // The same with several further arguments.
   void startRunningWith(QProcess& process, const QStringList& childArgs) const {
     prepare(process, {});
-    process.start(QStringLiteral(OSTREVIN_RUN_CHILD_FILE), QStringList{m_dir.path()} + childArgs);
+    process.start(m_runChild, QStringList{m_dir.path()} + childArgs);
   }
   void prepare(QProcess& process, const std::function<void()>& inChild) const {
     // The program starts with the three signals at their defaults, whatever
@@ -154,6 +166,7 @@ class ProgramFolder {
  private:
   QTemporaryDir m_dir;
   QString m_program;
+  QString m_runChild = QStringLiteral(OSTREVIN_RUN_CHILD_FILE);
   bool m_ok = false;
 };
 
@@ -372,8 +385,10 @@ TEST(ProgramProcess, BesideARunningCopyASecondEndsAlsoWhenTheLockFileIsRootsAndR
   constexpr uid_t kUser = 65534;  // nobody
   ProgramFolder folder;
   ASSERT_TRUE(folder.ok());
+  ASSERT_TRUE(folder.takeRunChildIn());
   // The folder and what is in it are the user's; the lock file is root's.
-  for (const QString& entry : {QString(), QStringLiteral("ostrevin"), QStringLiteral("runtime")})
+  for (const QString& entry :
+       {QString(), QStringLiteral("ostrevin"), QStringLiteral("runtime"), QStringLiteral("run-child")})
     ASSERT_EQ(::chown(QFile::encodeName(folder.file(entry)).constData(), kUser, kUser), 0) << entry.toStdString();
   const QString lock = folder.file(QStringLiteral("Ostrevin.lock"));
   ASSERT_TRUE(folder.write(QStringLiteral("Ostrevin.lock"), {}));

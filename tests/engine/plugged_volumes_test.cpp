@@ -8,14 +8,18 @@
 #include "engine/batch_loops.h"
 #include "engine/walk_outputs.h"
 #include "tests/engine/batch_fixture.h"
+#include "foundation/paths.h"
 #include "tests/support/fuse_mount.h"
 
 #include <QProcess>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ostrevin;
@@ -25,69 +29,251 @@ namespace {
 
 std::string kindName(const ::testing::TestParamInfo<Fuse_Mount::Kind>& p) { return Fuse_Mount::nameOf(p.param); }
 
-// Delete Processed File with the videos on an NTFS disk as the desktop
-// mounts it (ntfs-3g, uid=, gid=, windows_names: every entry 0777, the
-// user's), or on exFAT mounted with umask=0: each source goes into the
-// volume's ".Trash-$uid", the log says so, trash-list lists it, and
-// trash-restore puts it back byte for byte. (FAT is mounted here through
-// fusefat only, whose files' stamps do not hold still across a run as the
-// kernel's FAT keeps them: the trash itself is shown on it in the trash's
-// own tests.)
-class PluggedVideos : public BatchFixture, public ::testing::WithParamInterface<Fuse_Mount::Kind> {};
+// The account a share is served as: another than the test's own where the
+// test may act as another (as root), so that what that account may not
+// change cannot be changed through the share; the test's own otherwise.
+uid_t shareAccount() { return ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1); }
+
+// Gives the entry (a link not followed) to the account; false with errno set.
+bool giveTo(const QString& path, uid_t account) {
+  return account == static_cast<uid_t>(-1) ||
+         ::lchown(QFile::encodeName(path).constData(), account, static_cast<gid_t>(account)) == 0;
+}
+
+// A volume the videos lie on, mounted for the length of a test: an image of
+// a disk (kind), or a folder of the test's own served as a share (sshfs) by
+// the share's account, which owns all of it. The account must reach the
+// served folder: the test's temporary folder is opened to others for it.
+struct Plugged_Disk {
+  // root: the test's temporary folder.
+  Plugged_Disk(const QString& root, Fuse_Mount::Kind kind)
+      : mountPoint(root + S("/plugged")),
+        served(root + S("/served")),
+        account(kind == Fuse_Mount::Kind::Sshfs ? shareAccount() : static_cast<uid_t>(-1)) {
+    if (kind == Fuse_Mount::Kind::Sshfs) {
+      if (!QDir().mkpath(served) || ::chmod(QFile::encodeName(root).constData(), 0755) != 0 ||
+          !giveTo(served, account)) {
+        why = S("the served folder cannot be set up: ") + S(std::strerror(errno));
+        return;
+      }
+      mounted = std::make_unique<Fuse_Mount>(kind, served, mountPoint, account);
+    } else {
+      mounted = std::make_unique<Fuse_Mount>(kind, root + S("/disk.img"), mountPoint);
+    }
+    why = mounted->why();
+  }
+  // Makes the folder below the volume's top (a share's by its account).
+  bool makeFolder(const QString& relative) const {
+    return QDir().mkpath(mountPoint + S("/") + relative);
+  }
+
+  QString mountPoint, served;
+  uid_t account;
+  QString why;  // "" once mounted
+  std::unique_ptr<Fuse_Mount> mounted;
+};
+
+// Delete Processed File and Delete Source Video Sundry Files with the videos
+// on an NTFS disk as the desktop mounts it (ntfs-3g, uid=, gid=,
+// windows_names: every entry 0777, the user's), on exFAT or FAT mounted
+// with umask=0 (exfat-fuse; fusefat, which stamps a file renamed with the
+// time of the rename), or on a share through sshfs, which gives each name of
+// a file a number of its own and moves a file into the trash by a second
+// name: each source and its sundry file go into the volume's
+// ".Trash-$uid", the log says so, trash-list lists them, and trash-restore
+// puts them back byte for byte. Also where the page cache was dropped
+// between the run and the clean-up, which gives every file that left it a
+// new inode number on exFAT: no source is taken for a replaced one.
+struct Plugged_Case {
+  const char* name;
+  Fuse_Mount::Kind kind;
+  bool dropCaches;  // the caches are dropped as mkvmerge ends
+};
+
+class PluggedVideos : public BatchFixture, public ::testing::WithParamInterface<Plugged_Case> {};
 
 TEST_P(PluggedVideos, EachSourceGoesToTheVolumesTrashAndComesBackWhole) {
-  const Fuse_Mount::Kind kind = GetParam();
-  const QString plugged = root + S("/plugged");
-  const Fuse_Mount mounted(kind, root + S("/disk.img"), plugged);
-  if (!mounted.why().isEmpty()) GTEST_SKIP() << Fuse_Mount::nameOf(kind) << ": " << mounted.why().toStdString();
+  const Plugged_Case& c = GetParam();
+  if (c.dropCaches) {
+    QFile drop(S("/proc/sys/vm/drop_caches"));
+    if (!drop.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the page cache cannot be dropped here: " << drop.errorString().toStdString();
+    // mkvmerge, then the caches dropped, before the program goes on.
+    const QString wrapper = root + S("/mkvmerge");
+    ASSERT_TRUE(writeBytes(wrapper, "#!/bin/sh\n\"" + QFile::encodeName(mkvmerge) +
+                                         "\" \"$@\"\nrc=$?\nsync\necho 3 > /proc/sys/vm/drop_caches\nexit $rc\n"));
+    ASSERT_TRUE(QFile(wrapper).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    mkvmerge = wrapper;
+  }
+  const Plugged_Disk disk(root, c.kind);
+  if (!disk.why.isEmpty()) GTEST_SKIP() << Fuse_Mount::nameOf(c.kind) << ": " << disk.why.toStdString();
   const QString trashList = QStandardPaths::findExecutable(S("trash-list"));
   if (trashList.isEmpty()) GTEST_SKIP() << "trash-cli is not installed";
-  videos = plugged + S("/Videos/");
-  ASSERT_TRUE(QDir().mkpath(videos));
+  videos = disk.mountPoint + S("/Videos/");
+  ASSERT_TRUE(disk.makeFolder(S("Videos")));
   configure();
   const QStringList names{S("Alpha Movie.mp4"), S("Beta.mp4")};
+  const QStringList sources{S("Alpha Movie.mp4"), S("Alpha Movie_Track1.ac3"), S("Beta.mp4")};
   QMap<QString, QByteArray> sums;
   for (const QString& name : names) {
     makeVideo(videos + name);
     if (HasFatalFailure()) return;
-    sums[name] = checksumOf(videos + name);
   }
+  ASSERT_TRUE(writeBytes(videos + S("Alpha Movie_Track1.ac3"), "a sundry file of Alpha Movie"));
+  for (const QString& name : sources) sums[name] = checksumOf(videos + name);
   foundation().g_DeleteProcessedFile = true;
-  foundation().g_LogVerbosity = 0;
+  foundation().g_DeleteSundryFiles = true;
+  foundation().g_LogVerbosity = 1;
 
   EXPECT_TRUE(Run_Batch(names));
   const QString entry = logEntry();
-  const QString volumeTrash = plugged + S("/.Trash-") + QString::number(::getuid());
-  for (const QString& name : names) {
+  const QString volumeTrash = disk.mountPoint + S("/.Trash-") + QString::number(::getuid());
+  for (const QString& name : names)
     EXPECT_EQ(entry.count(S("-- Source video file DELETED after Processing - \"") + videos + name + S("\"\r\n")), 1)
         << entry.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(videos + name));
-    EXPECT_EQ(checksumOf(volumeTrash + S("/files/") + name), sums[name]);
+  EXPECT_EQ(entry.count(S("-- Source video Ancillary files DELETED after Processing - \"") + videos +
+                        S("Alpha Movie.mp4\"\r\n")),
+            1)
+      << entry.toStdString();
+  for (const QString& name : sources) {
+    EXPECT_FALSE(QFileInfo::exists(videos + name)) << name.toStdString();
+    EXPECT_EQ(checksumOf(volumeTrash + S("/files/") + name), sums[name]) << name.toStdString();
   }
+  EXPECT_FALSE(entry.contains(S("KEPT"))) << entry.toStdString();
   EXPECT_FALSE(entry.contains(S("NOT DELETED"))) << entry.toStdString();
   EXPECT_EQ(trashed(), QStringList());  // the home trash lies on another volume
 
   QByteArray listed;
   ASSERT_TRUE(Trash_Cli(trashList, root, {}, listed)) << listed.toStdString();
-  std::cout << "trash-list (" << Fuse_Mount::nameOf(kind) << "):\n" << listed.toStdString();
-  for (const QString& name : names)
+  std::cout << "trash-list (" << c.name << "):\n" << listed.toStdString();
+  for (const QString& name : sources)
     EXPECT_TRUE(QString::fromUtf8(listed).contains(
         QRegularExpression(S("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") + QRegularExpression::escape(videos + name) + S("$"),
                            QRegularExpression::MultilineOption)))
         << listed.toStdString();
-  // trash-restore offers what was trashed from the folder it runs in: the first, twice.
-  for (int i = 0; i < names.size(); ++i) {
+  // trash-restore offers what was trashed from the folder it runs in: the first, each time.
+  for (int i = 0; i < sources.size(); ++i) {
     QByteArray restored;
     ASSERT_TRUE(Trash_Cli(QStandardPaths::findExecutable(S("trash-restore")), videos, "0\n", restored))
         << restored.toStdString();
   }
-  for (const QString& name : names) EXPECT_EQ(checksumOf(videos + name), sums[name]) << name.toStdString();
+  for (const QString& name : sources) EXPECT_EQ(checksumOf(videos + name), sums[name]) << name.toStdString();
   EXPECT_EQ(QDir(volumeTrash + S("/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PluggedVideos, ::testing::Values(Fuse_Mount::Kind::Ntfs, Fuse_Mount::Kind::Exfat),
-                         kindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, PluggedVideos,
+                         ::testing::Values(Plugged_Case{"NTFS", Fuse_Mount::Kind::Ntfs, false},
+                                           Plugged_Case{"exFAT", Fuse_Mount::Kind::Exfat, false},
+                                           Plugged_Case{"exFAT_CachesDropped", Fuse_Mount::Kind::Exfat, true},
+                                           Plugged_Case{"FAT", Fuse_Mount::Kind::Fat, false},
+                                           Plugged_Case{"sshfs", Fuse_Mount::Kind::Sshfs, false}),
+                         [](const ::testing::TestParamInfo<Plugged_Case>& p) { return std::string(p.param.name); });
+
+// A share's video folder that the user may read but not change (another
+// account's, mode 0755, with the user's videos in it): through sshfs the
+// move into the trash takes a second name of each source there and cannot
+// remove the first. The second name is taken back, and the log says NOT
+// DELETED with the system's reason for every source: each stands once, in
+// its folder, and nothing of it is in the trash.
+class ShareFolderNotChangeable : public BatchFixture {};
+
+TEST_F(ShareFolderNotChangeable, EverySourceStaysOnceAndTheLogSaysNotDeleted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a share's folder of another account needs root here";
+  const Plugged_Disk disk(root, Fuse_Mount::Kind::Sshfs);
+  if (!disk.why.isEmpty()) GTEST_SKIP() << "sshfs: " << disk.why.toStdString();
+  const QString trashList = QStandardPaths::findExecutable(S("trash-list"));
+  if (trashList.isEmpty()) GTEST_SKIP() << "trash-cli is not installed";
+  // On the server: the folder another account's (root's), the videos the share account's.
+  const QString served = disk.served + S("/Videos/");
+  ASSERT_TRUE(QDir().mkpath(served));
+  const QStringList names{S("Alpha Movie.mp4"), S("Beta.mp4")};
+  const QStringList sources{S("Alpha Movie.mp4"), S("Alpha Movie_Track1.ac3"), S("Beta.mp4")};
+  for (const QString& name : names) {
+    makeVideo(served + name);
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(writeBytes(served + S("Alpha Movie_Track1.ac3"), "a sundry file of Alpha Movie"));
+  QMap<QString, QByteArray> sums;
+  for (const QString& name : sources) {
+    ASSERT_TRUE(giveTo(served + name, disk.account)) << std::strerror(errno);
+    sums[name] = checksumOf(served + name);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(served).constData(), 0755), 0);
+  videos = disk.mountPoint + S("/Videos/");
+  configure();
+  foundation().g_DeleteProcessedFile = true;
+  foundation().g_DeleteSundryFiles = true;
+  foundation().g_LogVerbosity = 0;
+
+  EXPECT_TRUE(Run_Batch(names));
+  const QString entry = logEntry();
+  EXPECT_FALSE(entry.contains(S("DELETED after Processing"))) << entry.toStdString();
+  for (const QString& name : sources) {
+    EXPECT_EQ(entry.count(S("-- NOT DELETED: Could not move \"") + videos + name +
+                          S("\" to the trash: the trash did not take it (") + S(std::strerror(EACCES)) +
+                          S("); it was left in place\r\n")),
+              1)
+        << name.toStdString() << "\n"
+        << entry.toStdString();
+    EXPECT_EQ(checksumOf(videos + name), sums[name]) << name.toStdString();
+    EXPECT_EQ(checksumOf(served + name), sums[name]) << name.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(served + name).constData(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u) << name.toStdString() << " has another name on the server";
+  }
+  for (const QString& name : names) EXPECT_TRUE(QFileInfo::exists(target + Get_Base_Name(name) + S(".mkv")));
+  const QString volumeTrash = disk.served + S("/.Trash-") + QString::number(::getuid());
+  EXPECT_EQ(filesBelow(volumeTrash), QStringList());
+  QByteArray listed;
+  ASSERT_TRUE(Trash_Cli(trashList, root, {}, listed)) << listed.toStdString();
+  EXPECT_FALSE(listed.contains(QFile::encodeName(videos))) << listed.toStdString();
+}
+
+// On FAT through fusefat, a video really swapped for another file at the
+// last moment (the same size, other bytes: it took the name once the trash
+// entry stood, before the move) does not arrive in the trash as the file the
+// run read: it goes back under its name, its entry removed, and the log says
+// so, not that it changed after the run read it.
+namespace swapped {
+QString g_video;
+QString g_other;
+void step(const QString& item, Trash_Stage stage) {
+  if (stage == Trash_Stage::Entry_Written && item == g_video) ::rename(QFile::encodeName(g_other).constData(), QFile::encodeName(g_video).constData());
+}
+}  // namespace swapped
+
+class SwappedOnFat : public BatchFixture {};
+
+TEST_F(SwappedOnFat, AVideoSwappedAtTheLastMomentGoesBackWithTheTrueReason) {
+  const Plugged_Disk disk(root, Fuse_Mount::Kind::Fat);
+  if (!disk.why.isEmpty()) GTEST_SKIP() << "FAT: " << disk.why.toStdString();
+  videos = disk.mountPoint + S("/Videos/");
+  ASSERT_TRUE(disk.makeFolder(S("Videos")));
+  configure();
+  makeVideo(videos + S("Alpha.mp4"));
+  if (HasFatalFailure()) return;
+  QByteArray other = readBytes(videos + S("Alpha.mp4"));
+  other[other.size() - 1] = static_cast<char>(other.back() ^ 0x5A);
+  ASSERT_TRUE(writeBytes(videos + S("other"), other));
+  foundation().g_DeleteProcessedFile = true;
+  foundation().g_LogVerbosity = 0;
+  swapped::g_video = videos + S("Alpha.mp4");
+  swapped::g_other = videos + S("other");
+  const Trash_Step old = Replace_Trash_Step(swapped::step);
+  EXPECT_TRUE(Run_Batch(QStringList{S("Alpha.mp4")}));
+  Replace_Trash_Step(old);
+
+  const QString entry = logEntry();
+  EXPECT_EQ(entry.count(S("-- Source video file KEPT, it did not arrive in the trash as the file the run read - \"") +
+                        videos + S("Alpha.mp4\"\r\n")),
+            1)
+      << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("DELETED"))) << entry.toStdString();
+  EXPECT_FALSE(entry.contains(S("changed after the run read it"))) << entry.toStdString();
+  EXPECT_EQ(readBytes(videos + S("Alpha.mp4")), other);
+  EXPECT_FALSE(QFileInfo::exists(videos + S("other")));
+  EXPECT_EQ(filesBelow(disk.mountPoint + S("/.Trash-") + QString::number(::getuid())), QStringList());
+}
 
 // Where the move into the trash falls back to a second name and the removal
 // of the first, and that removal fails, the source stays in one place, the

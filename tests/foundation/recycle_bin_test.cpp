@@ -758,7 +758,7 @@ TEST_F(Trash, ATrashFolderSwappedInAfterItWasJudgedIsNeverWritten) {
     EXPECT_EQ(entriesBelow(volumeTrash), swap::g_swappedIn);
     if (c.judgedAnotherInTheTrash) {
       EXPECT_EQ(swappedInWhenJudged, swap::g_swappedIn);
-      EXPECT_EQ(outcome, Trash_Outcome::Kept) << error.toStdString();
+      EXPECT_EQ(outcome, Trash_Outcome::Put_Back) << error.toStdString();
       EXPECT_EQ(error, QString());
       EXPECT_EQ(read(file), QByteArray("precious bytes"));
       EXPECT_EQ(filesBelow(swap::g_away), QStringList());
@@ -1004,7 +1004,7 @@ TEST_F(Trash, OnlyTheItemTheCallerKnowsGoesAndAnotherTakesBackItsName) {
         },
         &error);
     const bool moved = c.atItsName && c.inTrash;
-    EXPECT_EQ(outcome, moved ? Trash_Outcome::Moved : Trash_Outcome::Kept);
+    EXPECT_EQ(outcome, moved ? Trash_Outcome::Moved : c.atItsName ? Trash_Outcome::Put_Back : Trash_Outcome::Kept);
     EXPECT_EQ(error, QString());
     // First where it stands, every field; then in the trash, under its name there.
     ASSERT_EQ(asked.size(), c.atItsName ? 2 : 1);
@@ -1028,6 +1028,44 @@ TEST_F(Trash, OnlyTheItemTheCallerKnowsGoesAndAnotherTakesBackItsName) {
       EXPECT_EQ(filesBelow(data + U("/Trash")), QStringList());  // no item, no entry
     }
   }
+}
+
+// The item is held open from before it is judged until it is judged in the
+// trash: a file of the same kind and size (its bytes other) that takes its
+// name at the last moment, once the trash entry stands, does not arrive in
+// the trash as the item judged, whatever a judge that looks at kind and size
+// alone says there. It goes back under its name, its entry removed.
+namespace lastMoment {
+QString g_item;
+QString g_other;
+void step(const QString& item, Trash_Stage stage) {
+  if (stage == Trash_Stage::Entry_Written && item == g_item)
+    ::rename(QFile::encodeName(g_other).constData(), QFile::encodeName(g_item).constData());
+}
+}  // namespace lastMoment
+
+TEST_F(Trash, AFileSwappedInAtTheLastMomentIsToldFromTheOneHeld) {
+  const QString item = work + U("/Movie.mp4");
+  write(item, "the video a run read");
+  write(work + U("/other"), "another file's bytes");
+  lastMoment::g_item = item;
+  lastMoment::g_other = work + U("/other");
+  QList<Stamp_Fields> asked;
+  const Trash_Step old = Replace_Trash_Step(lastMoment::step);
+  QString error;
+  const Trash_Outcome outcome = Delete_To_RecycleBin_If(
+      item,
+      [&](const QString&, Stamp_Fields fields) {
+        asked << fields;
+        return true;
+      },
+      &error);
+  Replace_Trash_Step(old);
+  EXPECT_EQ(outcome, Trash_Outcome::Put_Back);
+  EXPECT_EQ(error, QString());
+  EXPECT_EQ(asked, QList<Stamp_Fields>{Stamp_Fields::All});
+  EXPECT_EQ(read(item), QByteArray("another file's bytes"));
+  EXPECT_EQ(filesBelow(data + U("/Trash")), QStringList());
 }
 
 // An item found otherwise in the trash whose name was taken again meanwhile
@@ -1213,11 +1251,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PluggedVolume,
                          });
 
 // Where a volume lacks the rename that replaces nothing (NTFS through
-// ntfs-3g), the item takes a second name in the trash and then loses its
-// first. When the first name cannot go, the second is taken back: the item
-// stands in one place, its own, with its one name, the trash holds neither
-// it nor its entry, and the reason is the system's. The rename's answer is
-// false with that reason.
+// ntfs-3g, sshfs), the item takes a second name in the trash and then loses
+// its first. When the first name cannot go, the second is taken back: the
+// item stands in one place, its own, with its one name, the trash holds
+// neither it nor its entry, and the reason is the system's. The rename's
+// answer is false with that reason. Also on a share through sshfs, which
+// gives each name of a file a number of its own, where the folder is
+// another account's and the share's account may not change it.
 namespace refused {
 QByteArray g_item;
 bool g_lacksRename = true;
@@ -1229,31 +1269,54 @@ int fault(Rename_Step step, const QByteArray& from) {
 }  // namespace refused
 
 TEST_F(Trash, AnItemWhoseNameCannotGoAfterItsLinkInTheTrashStaysInOnePlace) {
+  enum class Volume { Plain, Ntfs, Share };
   struct Case {
     const char* name;
-    bool ntfs;  // on an NTFS volume, which really lacks the rename
+    Volume volume;
+    int error;  // the reason the first name does not go
   };
-  const Case cases[] = {{"a volume made to lack the rename", false}, {"NTFS through ntfs-3g", true}};
+  const Case cases[] = {{"a volume made to lack the rename", Volume::Plain, EPERM},
+                        {"NTFS through ntfs-3g", Volume::Ntfs, EPERM},
+                        {"a share's folder that the share's account may not change, through sshfs", Volume::Share, EACCES}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString plugged = root + U("/plugged");
+    const QString served = root + U("/served");
     std::unique_ptr<Fuse_Mount> mounted;
     QString folder = work;
     QString trash = data + U("/Trash");
-    if (c.ntfs) {
+    QString onServer;  // the item as the share's server sees it
+    if (c.volume == Volume::Ntfs) {
       mounted = std::make_unique<Fuse_Mount>(Fuse_Mount::Kind::Ntfs, root + U("/disk.img"), plugged);
-      if (!mounted->why().isEmpty()) {
-        std::cout << "[  SKIPPED ] NTFS: " << mounted->why().toStdString() << "\n";
+    } else if (c.volume == Volume::Share) {
+      // The share's account owns the served folder and the item; the
+      // folder the item lies in is root's. The account reaches all of it.
+      if (::geteuid() != 0) {
+        std::cout << "[  SKIPPED ] sshfs: a folder of another account needs root here\n";
         continue;
       }
-      folder = plugged;
-      trash = plugged + U("/.Trash-") + QString::number(::getuid());
+      constexpr uid_t kAccount = 65534;
+      ASSERT_TRUE(QDir().mkpath(served + U("/Films")));
+      write(served + U("/Films/Movie.mkv"), "precious bytes");
+      ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+      ASSERT_EQ(::chown(QFile::encodeName(served).constData(), kAccount, kAccount), 0);
+      ASSERT_EQ(::chown(QFile::encodeName(served + U("/Films/Movie.mkv")).constData(), kAccount, kAccount), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(served + U("/Films")).constData(), 0755), 0);
+      onServer = served + U("/Films/Movie.mkv");
+      mounted = std::make_unique<Fuse_Mount>(Fuse_Mount::Kind::Sshfs, served, plugged, kAccount);
     }
+    if (mounted && !mounted->why().isEmpty()) {
+      std::cout << "[  SKIPPED ] " << c.name << ": " << mounted->why().toStdString() << "\n";
+      continue;
+    }
+    if (mounted) trash = plugged + U("/.Trash-") + QString::number(::getuid());
+    if (c.volume == Volume::Ntfs) folder = plugged;
+    if (c.volume == Volume::Share) folder = plugged + U("/Films");
     const QString item = folder + U("/Movie.mkv");
-    write(item, "precious bytes");
+    if (c.volume != Volume::Share) write(item, "precious bytes");
     refused::g_item = "/Movie.mkv";
-    refused::g_lacksRename = !c.ntfs;
-    const Rename_Fault old = Replace_Rename_Fault(refused::fault);
+    refused::g_lacksRename = c.volume == Volume::Plain;
+    const Rename_Fault old = Replace_Rename_Fault(c.volume == Volume::Share ? nullptr : refused::fault);
     QString error;
     const bool moved = Delete_To_RecycleBin(item, &error);
     // The rename itself, to a free name beside it.
@@ -1264,15 +1327,18 @@ TEST_F(Trash, AnItemWhoseNameCannotGoAfterItsLinkInTheTrashStaysInOnePlace) {
 
     EXPECT_FALSE(moved);
     EXPECT_EQ(error, U("Could not move \"%1\" to the trash: the trash did not take it (%2); it was left in place")
-                         .arg(item, U(std::strerror(EPERM))));
+                         .arg(item, U(std::strerror(c.error))));
     EXPECT_FALSE(renamed);
-    EXPECT_EQ(renameError, EPERM);
+    EXPECT_EQ(renameError, c.error);
     EXPECT_FALSE(QFileInfo::exists(folder + U("/Renamed.mkv")));
     EXPECT_EQ(read(item), QByteArray("precious bytes"));
     struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &info), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(onServer.isEmpty() ? item : onServer).constData(), &info), 0);
     EXPECT_EQ(info.st_nlink, 1u);
     EXPECT_EQ(filesBelow(trash), QStringList());
+    if (!onServer.isEmpty()) {
+      EXPECT_EQ(filesBelow(served + U("/Films")), QStringList{U("Movie.mkv")});
+    }
     mounted.reset();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -28,6 +29,7 @@ const char* Fuse_Mount::nameOf(Kind kind) {
     case Kind::Ntfs: return "NTFS";
     case Kind::Exfat: return "exFAT";
     case Kind::Fat: return "FAT";
+    case Kind::Sshfs: return "sshfs";
   }
   return "?";
 }
@@ -48,6 +50,31 @@ QString Fuse_Mount::run(const QString& program, const QStringList& arguments, QS
   return {};
 }
 
+QString Fuse_Mount::mountShare(const QString& served, const QString& mountPoint, uid_t owner) {
+  const QString server = QStringLiteral("/usr/lib/openssh/sftp-server");
+  if (!QFileInfo(server).isExecutable()) return QStringLiteral("OpenSSH's sftp server is not installed (%1)").arg(server);
+  QString account;
+  if (owner != static_cast<uid_t>(-1) && owner != ::getuid()) {
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) return QStringLiteral("setpriv is not installed");
+    account = QStringLiteral("%1 --reuid=%2 --regid=%2 --clear-groups ").arg(setpriv).arg(owner);
+  }
+  // sshfs runs this in place of ssh, with ssh's arguments, which it leaves:
+  // the server speaks on its standard input and output, in the served folder.
+  const QString quotedServed = QLatin1Char('\'') + QString(served).replace(QLatin1String("'"), QLatin1String("'\\''")) +
+                               QLatin1Char('\'');
+  const QString script = mountPoint + QStringLiteral(".sftp-server");
+  QFile file(script);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(QStringLiteral("#!/bin/sh\nexec %1%2 -d %3\n").arg(account, server, quotedServed).toUtf8()) < 0 ||
+      !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    return QStringLiteral("the server's script \"%1\" cannot be written").arg(script);
+  file.close();
+  return run(QStringLiteral("sshfs"),
+             {QStringLiteral("localhost:"), mountPoint, QStringLiteral("-o"),
+              QStringLiteral("ssh_command=%1,idmap=user").arg(script)});
+}
+
 Fuse_Mount::Fuse_Mount(Kind kind, const QString& source, const QString& mountPoint, uid_t owner)
     : m_mountPoint(mountPoint) {
   if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
@@ -57,6 +84,11 @@ Fuse_Mount::Fuse_Mount(Kind kind, const QString& source, const QString& mountPoi
   QDir().mkpath(mountPoint);
   if (kind == Kind::Bindfs) {
     m_why = run(QStringLiteral("bindfs"), {source, mountPoint});
+    m_mounted = m_why.isEmpty();
+    return;
+  }
+  if (kind == Kind::Sshfs) {
+    m_why = mountShare(source, mountPoint, owner);
     m_mounted = m_why.isEmpty();
     return;
   }
@@ -88,6 +120,7 @@ Fuse_Mount::Fuse_Mount(Kind kind, const QString& source, const QString& mountPoi
         m_why = run(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+,umask=0"), source, mountPoint});
       break;
     case Kind::Bindfs:
+    case Kind::Sshfs:
       break;
   }
   m_mounted = m_why.isEmpty();

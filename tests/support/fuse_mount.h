@@ -5,7 +5,10 @@
 // system as the volumes users plug in are mounted: NTFS through ntfs-3g
 // with uid=, gid= and windows_names, as the desktop's disk service mounts
 // it (every entry shows mode 0777, owned by the user), exFAT through
-// exfat-fuse on a loop device and FAT through fusefat, both with umask=0.
+// exfat-fuse on a loop device and FAT through fusefat, both with umask=0;
+// or a folder served as a network share through sshfs (libfuse's defaults:
+// each name of a file shows a number of its own), by OpenSSH's sftp server
+// run here in place of ssh, as the share's account.
 // Where the machine cannot (no FUSE, no loop device, the tool missing) the
 // test is skipped with the reason.
 
@@ -22,10 +25,16 @@ bool Trash_Cli(const QString& program, const QString& folder, const QByteArray& 
 
 class Fuse_Mount {
  public:
-  enum class Kind { Bindfs, Ntfs, Exfat, Fat };
-  // Bindfs: source is the folder viewed. Otherwise source is the image file,
-  // made here (16 MiB); owner is the uid (and gid) the volume's entries show
-  // where the file system takes one (NTFS), the test's own by default.
+  enum class Kind { Bindfs, Ntfs, Exfat, Fat, Sshfs };
+  // Bindfs: source is the folder viewed. Sshfs: source is the folder
+  // served, and owner the account (uid and gid) the sftp server runs as, on
+  // whose behalf the share is reached: what that account may not change
+  // cannot be changed through the share, and its own files show as the
+  // test's (idmap=user). That account must reach the folder: a test sets up
+  // everything it serves inside its own temporary folder, open to others.
+  // Otherwise source is the image file, made here (16 MiB); owner is the
+  // uid (and gid) the volume's entries show where the file system takes one
+  // (NTFS), the test's own by default.
   Fuse_Mount(Kind kind, const QString& source, const QString& mountPoint, uid_t owner = static_cast<uid_t>(-1));
   ~Fuse_Mount();
   Fuse_Mount(const Fuse_Mount&) = delete;
@@ -40,6 +49,8 @@ class Fuse_Mount {
   // Runs the program (found on PATH or in the system folders) with the
   // arguments; "" when it ended well, else what it said.
   static QString run(const QString& program, const QStringList& arguments, QString* out = nullptr);
+  // Serves the folder through sshfs at mountPoint as owner; "" or why not.
+  static QString mountShare(const QString& served, const QString& mountPoint, uid_t owner);
 
   QString m_mountPoint;
   QString m_loop;  // the loop device the image is attached to, if any
