@@ -13,7 +13,6 @@
 
 #include <QProcess>
 #include <QMap>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -143,19 +142,12 @@ TEST_P(PluggedVideos, EachSourceGoesToTheVolumesTrashAndComesBackWhole) {
   EXPECT_EQ(trashed(), QStringList());  // the home trash lies on another volume
 
   QByteArray listed;
-  ASSERT_TRUE(Trash_Cli(trashList, root, {}, listed)) << listed.toStdString();
+  QStringList paths;
+  for (const QString& name : sources) paths << videos + name;
+  EXPECT_TRUE(Trash_List_Shows(root, paths, listed)) << listed.toStdString();
   std::cout << "trash-list (" << c.name << "):\n" << listed.toStdString();
-  for (const QString& name : sources)
-    EXPECT_TRUE(QString::fromUtf8(listed).contains(
-        QRegularExpression(S("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") + QRegularExpression::escape(videos + name) + S("$"),
-                           QRegularExpression::MultilineOption)))
-        << listed.toStdString();
-  // trash-restore offers what was trashed from the folder it runs in: the first, each time.
-  for (int i = 0; i < sources.size(); ++i) {
-    QByteArray restored;
-    ASSERT_TRUE(Trash_Cli(QStandardPaths::findExecutable(S("trash-restore")), videos, "0\n", restored))
-        << restored.toStdString();
-  }
+  QByteArray restored;
+  EXPECT_TRUE(Trash_Restore_Each(videos, paths, restored)) << restored.toStdString();
   for (const QString& name : sources) EXPECT_EQ(checksumOf(videos + name), sums[name]) << name.toStdString();
   EXPECT_EQ(QDir(volumeTrash + S("/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());

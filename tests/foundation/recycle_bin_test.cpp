@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -1203,18 +1202,12 @@ TEST_P(PluggedVolume, TheVolumesTrashTakesTheItemAndGivesItBack) {
   EXPECT_FALSE(QFileInfo::exists(data + U("/Trash"))) << "the home trash was made";
 
   QByteArray listed;
-  ASSERT_TRUE(Trash_Cli(U("trash-list"), cwd, {}, listed)) << listed.toStdString();
+  QStringList paths;
+  for (const QString& name : names) paths << plugged + U("/Films/") + name;
+  EXPECT_TRUE(Trash_List_Shows(cwd, paths, listed)) << listed.toStdString();
   std::cout << "trash-list (" << Fuse_Mount::nameOf(kind) << "):\n" << listed.toStdString();
-  for (const QString& name : names)
-    EXPECT_TRUE(QString::fromUtf8(listed).contains(QRegularExpression(
-        U("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") + QRegularExpression::escape(plugged + U("/Films/") + name) + U("$"),
-        QRegularExpression::MultilineOption)))
-        << listed.toStdString();
-  // trash-restore offers what was trashed from the folder it runs in; the first each time.
-  for (int i = 0; i < names.size(); ++i) {
-    QByteArray restored;
-    ASSERT_TRUE(Trash_Cli(U("trash-restore"), plugged + U("/Films"), "0\n", restored)) << restored.toStdString();
-  }
+  QByteArray restored;
+  EXPECT_TRUE(Trash_Restore_Each(plugged + U("/Films"), paths, restored)) << restored.toStdString();
   for (const QString& name : names) EXPECT_EQ(read(plugged + U("/Films/") + name), "the bytes of " + name.toUtf8());
   EXPECT_EQ(QDir(dashTrash + U("/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <unistd.h>
 
 namespace ostrevin::test {
@@ -21,6 +25,42 @@ bool Trash_Cli(const QString& program, const QString& folder, const QByteArray& 
   const bool ended = process.waitForFinished(60000);
   out = process.readAll();
   return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool Trash_List_Shows(const QString& folder, const QStringList& paths, QByteArray& out) {
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+  const auto listsAll = [&] {
+    if (!Trash_Cli(program, folder, {}, out)) return false;
+    const QString listed = QString::fromUtf8(out);
+    for (const QString& path : paths)
+      if (!listed.contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") +
+                                                  QRegularExpression::escape(path) + QStringLiteral("$"),
+                                              QRegularExpression::MultilineOption)))
+        return false;
+    return true;
+  };
+  const QDeadlineTimer limit(20000);
+  while (!listsAll()) {
+    if (limit.hasExpired()) return false;
+    QThread::msleep(200);
+  }
+  return true;
+}
+
+bool Trash_Restore_Each(const QString& folder, const QStringList& paths, QByteArray& out) {
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("trash-restore"));
+  const auto allBack = [&paths] {
+    return std::all_of(paths.cbegin(), paths.cend(), [](const QString& path) { return QFileInfo::exists(path); });
+  };
+  const QDeadlineTimer limit(20000);
+  while (!allBack()) {
+    if (limit.hasExpired()) return false;
+    const qsizetype back = std::count_if(paths.cbegin(), paths.cend(), [](const QString& p) { return QFileInfo::exists(p); });
+    Trash_Cli(program, folder, "0\n", out);  // offering nothing, it may end with a failure
+    if (std::count_if(paths.cbegin(), paths.cend(), [](const QString& p) { return QFileInfo::exists(p); }) == back)
+      QThread::msleep(200);
+  }
+  return true;
 }
 
 const char* Fuse_Mount::nameOf(Kind kind) {

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <sys/types.h>
 
 namespace ostrevin::test {
@@ -22,6 +23,18 @@ namespace ostrevin::test {
 // input on its standard input; what it said in out. False when it did not
 // start or did not end well.
 bool Trash_Cli(const QString& program, const QString& folder, const QByteArray& input, QByteArray& out);
+// Runs trash-list in folder until it lists each of the paths (a line of its
+// own after the deletion date and time) or 20 s have passed; out holds what
+// it said last. trash-list reads the trash of every mounted volume, and a
+// FUSE volume may answer it with a file's size from a moment before (a test
+// beside this one listed the trashes as the entry was being written), so the
+// listing is asked again until it holds.
+bool Trash_List_Shows(const QString& folder, const QStringList& paths, QByteArray& out);
+// Runs trash-restore in folder, choosing the first item it offers (those
+// trashed from that folder), until each of the paths stands again or 20 s
+// have passed (asked again, as trash-list above, where a FAT volume answers
+// from a moment before); out holds what it said last.
+bool Trash_Restore_Each(const QString& folder, const QStringList& paths, QByteArray& out);
 
 class Fuse_Mount {
  public:
