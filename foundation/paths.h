@@ -95,11 +95,12 @@ enum class Rename_Road {
 // the link, and the second shows another), when they show the same kind,
 // size, modification time and owner (Same_File_Seen). A first name that
 // another removed meanwhile, or that now leads to another file, leaves the
-// entry moved. road (optional) tells how it went.
+// entry moved.
 bool Rename_No_Replace(const QString& from, const QString& to);
 // The same, each name taken in an open folder (a descriptor, or AT_FDCWD for
 // the current folder, where an absolute name ignores it): the folder opened
-// is the one used, whatever takes its path meanwhile.
+// is the one used, whatever takes its path meanwhile. road (optional) tells
+// how it went.
 bool Rename_No_Replace_At(int fromFolder, const QString& from, int toFolder, const QString& to,
                           Rename_Road* road = nullptr);
 // Whether two looks (stat) at entries of one volume show one file: the same

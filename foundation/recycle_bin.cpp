@@ -436,7 +436,16 @@ Trash_Outcome Delete_To_RecycleBin_If(const QString& pathIn,
   // with the time of the rename).
   Held_Item held;
   held.entry = Open_Folder(::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!held.entry.isOpen() || ::fstat(held.entry.fd(), &held.seen) != 0) return trashItem(pathIn, {}, errorText);
+  if (!held.entry.isOpen() || ::fstat(held.entry.fd(), &held.seen) != 0) {
+    // Never moved unjudged: what stands under the name by now may be
+    // another file.
+    const int error = errno;
+    addError(errorText, path,
+             error == ENOENT ? QStringLiteral("it does not exist")
+                             : QStringLiteral("it could not be held to be judged (%1); it was left in place")
+                                   .arg(System_Error_Text(error)));
+    return Trash_Outcome::Failed;
+  }
   // Judged whole where it stands, a moment before it moves: the file held.
   struct stat standing {};
   if (!isTheOne(path, Stamp_Fields::All) || ::lstat(encoded(path).constData(), &standing) != 0 ||
